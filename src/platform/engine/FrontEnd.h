@@ -1,0 +1,136 @@
+#pragma once
+// The seam between the engine layer and whatever shows the game.
+//
+// Once per frame the engine asks the front end for the input of the frame
+// (`Poll`), runs every component, then hands it one `RenderList` that says
+// everything to draw (`Present`). The engine never includes SDL; the SDL
+// front end lives in platform/sdl and a null front end lets the game run
+// headless with the same code path.
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Color {
+    float r = 1.0f;
+    float g = 1.0f;
+    float b = 1.0f;
+    float a = 1.0f;
+
+    friend bool operator==(const Color&, const Color&) = default;
+};
+
+// Screen rectangle in pixels, origin at the window's top-left corner, y down.
+struct ScreenRect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float w = 0.0f;
+    float h = 0.0f;
+
+    bool Contains(glm::vec2 p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
+    friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
+};
+
+enum class PrimitiveShape { Box, Sphere, Capsule, Plane };
+
+// One shaded primitive in world space. Unit shapes: box of side 1, sphere of
+// diameter 1, capsule of height 2 and diameter 1 (along y), plane of 10 x 10
+// in the xz plane; `model` scales and places them.
+struct MeshDraw {
+    PrimitiveShape shape = PrimitiveShape::Box;
+    glm::mat4 model{1.0f};
+    Color color;
+};
+
+struct CameraView {
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    Color clearColor{0.05f, 0.06f, 0.1f, 1.0f};
+    // Light direction in world space (towards the light), for simple shading.
+    glm::vec3 lightDirection{0.4f, 1.0f, 0.3f};
+};
+
+// A small picture made without image files: a rounded tile with a symbol
+// drawn from the UI font. `symbol` may be empty (plain tile).
+struct SpriteLook {
+    std::string symbol;
+    Color background{0.3f, 0.3f, 0.35f, 1.0f};
+    Color foreground{1.0f, 1.0f, 1.0f, 1.0f};
+    bool rounded = true;
+};
+
+enum class FillMethod { None, Horizontal, Vertical, Radial };
+
+enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+struct UiQuad {
+    ScreenRect rect;
+    Color tint;                        // multiplies the sprite, or the plain colour without one
+    bool hasSprite = false;
+    SpriteLook sprite;
+    FillMethod fill = FillMethod::None;
+    float fillAmount = 1.0f;           // 0..1, used when fill != None
+};
+
+struct UiText {
+    ScreenRect rect;
+    std::string text;                  // may hold <color=#rrggbb>...</color> tags
+    Color color;                       // colour outside tags
+    int fontSize = 24;                 // pixels
+    TextAlign align = TextAlign::UpperLeft;
+    bool wrap = true;
+};
+
+// One UI draw in painter's order. `clip` limits drawing (scroll views);
+// an empty clip (w or h <= 0) means no clipping.
+struct UiDraw {
+    enum class Kind { Quad, Text } kind = Kind::Quad;
+    UiQuad quad;
+    UiText text;
+    ScreenRect clip;
+};
+
+struct RenderList {
+    bool hasCamera = false;
+    CameraView camera;
+    std::vector<MeshDraw> meshes;
+    std::vector<UiDraw> ui;
+};
+
+// Input gathered by the front end for one frame. Mouse and the first touch
+// both become the primary pointer.
+struct InputFrame {
+    glm::vec2 pointerPosition{0.0f};   // pixels, top-left origin
+    bool pointerDown = false;          // went down this frame
+    bool pointerUp = false;            // went up this frame
+    bool pointerHeld = false;          // is down now
+    float wheel = 0.0f;                // scroll wheel steps this frame (up positive)
+    std::string typedText;             // UTF-8 text typed this frame
+    int backspaces = 0;
+    bool submit = false;               // Enter
+    bool quitRequested = false;
+    glm::ivec2 screenSize{1280, 720};
+};
+
+// Sound: clips are addressed by name; the front end decides how to load them.
+class FrontEnd {
+public:
+    virtual ~FrontEnd() = default;
+    virtual InputFrame Poll() = 0;
+    virtual void Present(const RenderList& list) = 0;
+    virtual void PlayOneShot(const std::string& clip, float volume) = 0;
+    virtual void SetMasterVolume(float volume) = 0;
+    virtual void SetAudioPaused(bool paused) = 0;
+    // Size of the drawable area in pixels.
+    virtual glm::ivec2 ScreenSize() const = 0;
+    // Width and height in pixels of `text` (without colour tags) at `fontSize`;
+    // used for layout that depends on text (input caret, wrapping, content size).
+    virtual glm::vec2 MeasureText(const std::string& text, int fontSize) const = 0;
+};
+
+}  // namespace engine
