@@ -1,0 +1,135 @@
+#include "platform/sdl/PrimitiveMeshes.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace engine::sdl {
+namespace {
+
+constexpr float Pi = std::numbers::pi_v<float>;
+
+void AddTriangle(UnitMesh& mesh, const MeshVertex& a, const MeshVertex& b, const MeshVertex& c) {
+    mesh.vertices.push_back(a);
+    mesh.vertices.push_back(b);
+    mesh.vertices.push_back(c);
+}
+
+void AddQuad(UnitMesh& mesh, const MeshVertex& a, const MeshVertex& b, const MeshVertex& c, const MeshVertex& d) {
+    AddTriangle(mesh, a, b, c);
+    AddTriangle(mesh, a, c, d);
+}
+
+UnitMesh BuildBox() {
+    UnitMesh mesh;
+    // Each face: normal, and two axes spanning it so that u x v = normal.
+    const glm::vec3 faces[6][3] = {
+        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+    };
+    for (const auto& face : faces) {
+        const glm::vec3 n = face[0];
+        const glm::vec3 u = face[1] * 0.5f;
+        const glm::vec3 v = face[2] * 0.5f;
+        const glm::vec3 c = n * 0.5f;
+        AddQuad(mesh, {c - u - v, n}, {c + u - v, n}, {c + u + v, n}, {c - u + v, n});
+    }
+    return mesh;
+}
+
+// A surface of revolution around y: `ring(i)` gives (radius, height, normal
+// angle from the equator) of ring i, rings from the top (i = 0) down.
+template <typename RingFn>
+UnitMesh BuildRevolved(int rings, int segments, RingFn ring) {
+    UnitMesh mesh;
+    auto vertexAt = [&](int r, int s) {
+        const auto [radius, height, latitude] = ring(r);
+        const float angle = 2.0f * Pi * static_cast<float>(s) / static_cast<float>(segments);
+        const float cx = std::cos(angle);
+        const float sz = -std::sin(angle);
+        const glm::vec3 normal{std::cos(latitude) * cx, std::sin(latitude), std::cos(latitude) * sz};
+        return MeshVertex{{radius * cx, height, radius * sz}, normal};
+    };
+    for (int r = 0; r < rings; ++r) {
+        for (int s = 0; s < segments; ++s) {
+            const MeshVertex a = vertexAt(r, s);
+            const MeshVertex b = vertexAt(r + 1, s);
+            const MeshVertex c = vertexAt(r + 1, s + 1);
+            const MeshVertex d = vertexAt(r, s + 1);
+            // Skip the degenerate triangles at the poles.
+            if (r != 0) {
+                AddTriangle(mesh, a, b, d);
+            }
+            if (r != rings - 1) {
+                AddTriangle(mesh, b, c, d);
+            }
+        }
+    }
+    return mesh;
+}
+
+struct Ring {
+    float radius;
+    float height;
+    float latitude;
+};
+
+UnitMesh BuildSphere() {
+    constexpr int Rings = 12;
+    return BuildRevolved(Rings, 18, [](int r) {
+        const float latitude = Pi / 2.0f - Pi * static_cast<float>(r) / static_cast<float>(Rings);
+        return Ring{0.5f * std::cos(latitude), 0.5f * std::sin(latitude), latitude};
+    });
+}
+
+UnitMesh BuildCapsule() {
+    // Two hemispheres of radius 0.5 with centres at y = +-0.5, joined by a cylinder.
+    constexpr int CapRings = 6;
+    return BuildRevolved(2 * CapRings + 1, 18, [](int r) {
+        if (r <= CapRings) {
+            const float latitude = Pi / 2.0f - (Pi / 2.0f) * static_cast<float>(r) / static_cast<float>(CapRings);
+            return Ring{0.5f * std::cos(latitude), 0.5f + 0.5f * std::sin(latitude), latitude};
+        }
+        const int k = r - CapRings - 1;
+        const float latitude = -(Pi / 2.0f) * static_cast<float>(k) / static_cast<float>(CapRings);
+        return Ring{0.5f * std::cos(latitude), -0.5f + 0.5f * std::sin(latitude), latitude};
+    });
+}
+
+UnitMesh BuildPlane() {
+    // A grid of unit cells, so per-triangle depth sorting stays local.
+    UnitMesh mesh;
+    constexpr int Cells = 10;
+    const glm::vec3 up{0.0f, 1.0f, 0.0f};
+    for (int i = 0; i < Cells; ++i) {
+        for (int j = 0; j < Cells; ++j) {
+            const float x0 = -5.0f + static_cast<float>(i);
+            const float z0 = -5.0f + static_cast<float>(j);
+            const float x1 = x0 + 1.0f;
+            const float z1 = z0 + 1.0f;
+            AddQuad(mesh, {{x0, 0, z1}, up}, {{x1, 0, z1}, up}, {{x1, 0, z0}, up}, {{x0, 0, z0}, up});
+        }
+    }
+    return mesh;
+}
+
+}  // namespace
+
+const UnitMesh& MeshFor(PrimitiveShape shape) {
+    static const UnitMesh Box = BuildBox();
+    static const UnitMesh Sphere = BuildSphere();
+    static const UnitMesh Capsule = BuildCapsule();
+    static const UnitMesh Plane = BuildPlane();
+    switch (shape) {
+        case PrimitiveShape::Box:
+            return Box;
+        case PrimitiveShape::Sphere:
+            return Sphere;
+        case PrimitiveShape::Capsule:
+            return Capsule;
+        case PrimitiveShape::Plane:
+            return Plane;
+    }
+    return Box;
+}
+
+}  // namespace engine::sdl

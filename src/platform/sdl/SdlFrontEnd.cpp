@@ -1,0 +1,200 @@
+#include "platform/sdl/SdlFrontEnd.h"
+
+#include <SDL_image.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+
+namespace engine::sdl {
+
+bool SdlSession::Start() {
+    // Touches drive the pointer themselves; no mouse events made up from them.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        spdlog::error("SDL video cannot start: {}", SDL_GetError());
+        return false;
+    }
+    m_video = true;
+    if (TTF_Init() != 0) {
+        spdlog::error("SDL2_ttf cannot start: {}", TTF_GetError());
+        return false;
+    }
+    m_ttf = true;
+    return true;
+}
+
+SdlSession::~SdlSession() {
+    if (m_ttf) {
+        TTF_Quit();
+    }
+    if (m_video) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+}
+
+SdlFrontEnd::SdlFrontEnd(const SdlFrontEndOptions& options) : m_text(options.fontFile, options.boldFontFile) {}
+
+std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Create(const SdlFrontEndOptions& options) {
+    std::unique_ptr<SdlFrontEnd> frontEnd(new SdlFrontEnd(options));
+    if (!frontEnd->Open(options)) {
+        return nullptr;
+    }
+    return frontEnd;
+}
+
+bool SdlFrontEnd::Open(const SdlFrontEndOptions& options) {
+    if (!m_session.Start()) {
+        return false;
+    }
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    m_window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    std::max(options.width, 1), std::max(options.height, 1), flags));
+    if (!m_window) {
+        spdlog::error("window cannot be created: {}", SDL_GetError());
+        return false;
+    }
+    if (!options.softwareRenderer) {
+        const Uint32 rendererFlags =
+            SDL_RENDERER_ACCELERATED | (options.vsync ? Uint32{SDL_RENDERER_PRESENTVSYNC} : 0u);
+        m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, rendererFlags));
+    }
+    if (!m_renderer) {
+        m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (!m_renderer) {
+        spdlog::error("renderer cannot be created: {}", SDL_GetError());
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(m_renderer.get(), SDL_BLENDMODE_BLEND);
+    if (!m_text.HasFont()) {
+        spdlog::error("texts will not show: no UI font at {}", options.fontFile.string());
+    }
+    SDL_StartTextInput();
+    if (options.audio) {
+        m_sound =
+            std::make_unique<SoundPlayer>(options.soundsFolder.empty() ? DefaultSoundsFolder() : options.soundsFolder);
+    }
+    const glm::ivec2 size = ScreenSize();
+    spdlog::info("window {}x{} with the {} renderer", size.x, size.y, RendererName());
+    m_input.BeginFrame(size);
+    return true;
+}
+
+const char* SdlFrontEnd::RendererName() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(m_renderer.get(), &info) != 0 || info.name == nullptr) {
+        return "unknown";
+    }
+    return info.name;
+}
+
+glm::ivec2 SdlFrontEnd::ScreenSize() const {
+    int w = 0;
+    int h = 0;
+    if (SDL_GetRendererOutputSize(m_renderer.get(), &w, &h) != 0) {
+        SDL_GetWindowSize(m_window.get(), &w, &h);
+    }
+    return {w, h};
+}
+
+InputFrame SdlFrontEnd::Poll() {
+    m_input.BeginFrame(ScreenSize());
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            m_input.Frame().screenSize = ScreenSize();
+        }
+        m_input.Handle(event);
+    }
+    return m_input.Frame();
+}
+
+void SdlFrontEnd::Draw(const RenderList& list) {
+    SDL_Renderer* renderer = m_renderer.get();
+    SDL_RenderSetClipRect(renderer, nullptr);
+    const Color clear = list.hasCamera ? list.camera.clearColor : Color{0.0f, 0.0f, 0.0f, 1.0f};
+    const SDL_Color c = ToSdlColor(clear.r, clear.g, clear.b, 1.0f);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer);
+    if (list.hasCamera && !list.meshes.empty()) {
+        m_scene.Build(list, ScreenSize(), m_sceneVertices);
+        if (!m_sceneVertices.empty()) {
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(renderer, nullptr, m_sceneVertices.data(), static_cast<int>(m_sceneVertices.size()),
+                               nullptr, 0);
+        }
+    }
+    m_ui.Draw(renderer, list.ui, m_text, m_sprites, m_frame);
+}
+
+void SdlFrontEnd::Present(const RenderList& list) {
+    Draw(list);
+    SDL_RenderPresent(m_renderer.get());
+    m_lastFrame = list;
+    ++m_frame;
+    if (m_frame % 60 == 0) {
+        m_text.Evict(m_frame);
+        m_sprites.Evict(m_frame);
+    }
+}
+
+FrameImage SdlFrontEnd::CaptureFrame() {
+    // What a renderer keeps after presenting is undefined, so draw the frame again.
+    Draw(m_lastFrame);
+    FrameImage image;
+    const glm::ivec2 size = ScreenSize();
+    image.width = size.x;
+    image.height = size.y;
+    image.pixels.assign(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y), 0u);
+    if (size.x <= 0 || size.y <= 0 ||
+        SDL_RenderReadPixels(m_renderer.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, image.pixels.data(), size.x * 4) !=
+            0) {
+        spdlog::error("frame cannot be read back: {}", SDL_GetError());
+        return FrameImage{};
+    }
+    for (std::uint32_t& p : image.pixels) {
+        p |= 0xff000000u;  // the window is opaque whatever the back buffer's alpha says
+    }
+    return image;
+}
+
+bool SdlFrontEnd::SaveScreenshot(const std::filesystem::path& path) {
+    FrameImage image = CaptureFrame();
+    if (image.pixels.empty()) {
+        return false;
+    }
+    SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
+                                                             image.width * 4, SDL_PIXELFORMAT_ARGB8888));
+    if (!surface || IMG_SavePNG(surface.get(), path.c_str()) != 0) {
+        spdlog::error("screenshot {} cannot be written: {}", path.string(), IMG_GetError());
+        return false;
+    }
+    spdlog::info("screenshot written to {}", path.string());
+    return true;
+}
+
+void SdlFrontEnd::PlayOneShot(const std::string& clip, float volume) {
+    if (m_sound) {
+        m_sound->PlayOneShot(clip, volume);
+    }
+}
+
+void SdlFrontEnd::SetMasterVolume(float volume) {
+    if (m_sound) {
+        m_sound->SetMasterVolume(volume);
+    }
+}
+
+void SdlFrontEnd::SetAudioPaused(bool paused) {
+    if (m_sound) {
+        m_sound->SetPaused(paused);
+    }
+}
+
+glm::vec2 SdlFrontEnd::MeasureText(const std::string& text, int fontSize) const {
+    return m_text.Measure(text, fontSize);
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,109 @@
+#pragma once
+// The game's window: draws each RenderList with SDL's renderer (accelerated
+// when available, software otherwise), turns SDL events into InputFrames and
+// plays one-shot sounds.
+
+#include "platform/engine/FrontEnd.h"
+#include "platform/sdl/InputTranslator.h"
+#include "platform/sdl/SceneRasterizer.h"
+#include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/SoundPlayer.h"
+#include "platform/sdl/SpriteRenderer.h"
+#include "platform/sdl/TextRenderer.h"
+#include "platform/sdl/UiPainter.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine::sdl {
+
+struct SdlFrontEndOptions {
+    std::string title = "starsquad";
+    int width = 1280;
+    int height = 720;
+    bool hidden = false;  // no visible window (tests, screenshots)
+    bool softwareRenderer = false;
+    bool vsync = true;
+    bool audio = true;
+    std::filesystem::path soundsFolder;  // empty: DefaultSoundsFolder()
+    std::filesystem::path fontFile = DefaultFontFile;
+    std::filesystem::path boldFontFile = DefaultBoldFontFile;
+};
+
+// Pixels of a drawn frame, 0xAARRGGBB, rows top to bottom.
+struct FrameImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    std::uint32_t At(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    }
+};
+
+// Starts SDL's video and events and SDL2_ttf, and shuts them down after every
+// other part of the front end is gone.
+class SdlSession {
+public:
+    SdlSession() = default;
+    SdlSession(const SdlSession&) = delete;
+    SdlSession& operator=(const SdlSession&) = delete;
+    ~SdlSession();
+    bool Start();
+
+private:
+    bool m_video = false;
+    bool m_ttf = false;
+};
+
+class SdlFrontEnd final : public FrontEnd {
+public:
+    // Opens the window; null (and logged) when no window can be made, so the
+    // caller can fall back to running headless.
+    static std::unique_ptr<SdlFrontEnd> Create(const SdlFrontEndOptions& options);
+    ~SdlFrontEnd() override = default;
+    SdlFrontEnd(const SdlFrontEnd&) = delete;
+    SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;
+
+    InputFrame Poll() override;
+    void Present(const RenderList& list) override;
+    void PlayOneShot(const std::string& clip, float volume) override;
+    void SetMasterVolume(float volume) override;
+    void SetAudioPaused(bool paused) override;
+    glm::ivec2 ScreenSize() const override;
+    glm::vec2 MeasureText(const std::string& text, int fontSize) const override;
+
+    // Draws the last presented frame again and returns its pixels.
+    FrameImage CaptureFrame();
+    // Writes the last presented frame as a PNG; false (and logged) on failure.
+    bool SaveScreenshot(const std::filesystem::path& path);
+
+    // For tests and tools that drive the window directly; owned by this object.
+    SDL_Window* Window() const { return m_window.get(); }
+    const char* RendererName() const;
+    std::size_t CachedTextCount() const { return m_text.CachedCount(); }
+    SoundPlayer* Sound() const { return m_sound.get(); }
+
+private:
+    explicit SdlFrontEnd(const SdlFrontEndOptions& options);
+    bool Open(const SdlFrontEndOptions& options);
+    void Draw(const RenderList& list);
+
+    SdlSession m_session;  // first member: outlives every SDL object below
+    WindowHandle m_window;
+    RendererHandle m_renderer;
+    TextRenderer m_text;
+    SpriteRenderer m_sprites;
+    SceneRasterizer m_scene;
+    UiPainter m_ui;
+    InputTranslator m_input;
+    std::unique_ptr<SoundPlayer> m_sound;
+    std::vector<SDL_Vertex> m_sceneVertices;
+    RenderList m_lastFrame;
+    std::uint64_t m_frame = 0;
+};
+
+}  // namespace engine::sdl
