@@ -1,0 +1,74 @@
+#pragma once
+// A small hidden window on SDL's dummy video and audio drivers, so the
+// drawing tests run the software renderer without a display.
+
+#include "platform/sdl/SdlFrontEnd.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace engine::sdl::test {
+
+inline void UseDummyDrivers() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+inline std::unique_ptr<SdlFrontEnd> OpenTestWindow(int width = 200, int height = 150, bool audio = false) {
+    UseDummyDrivers();
+    SdlFrontEndOptions options;
+    options.width = width;
+    options.height = height;
+    options.hidden = true;
+    options.softwareRenderer = true;
+    options.vsync = false;
+    options.audio = audio;
+    return SdlFrontEnd::Create(options);
+}
+
+struct Rgb {
+    int r;
+    int g;
+    int b;
+};
+
+inline Rgb PixelAt(const FrameImage& image, int x, int y) {
+    const std::uint32_t p = image.At(x, y);
+    return {static_cast<int>((p >> 16) & 0xffu), static_cast<int>((p >> 8) & 0xffu), static_cast<int>(p & 0xffu)};
+}
+
+inline UiDraw QuadDraw(ScreenRect rect, Color tint) {
+    UiDraw draw;
+    draw.kind = UiDraw::Kind::Quad;
+    draw.quad.rect = rect;
+    draw.quad.tint = tint;
+    return draw;
+}
+
+inline UiDraw TextDraw(ScreenRect rect, std::string text, int size = 24) {
+    UiDraw draw;
+    draw.kind = UiDraw::Kind::Text;
+    draw.text.rect = rect;
+    draw.text.text = std::move(text);
+    draw.text.fontSize = size;
+    draw.text.color = Color{1.0f, 1.0f, 1.0f, 1.0f};
+    return draw;
+}
+
+inline constexpr Color Black{0.0f, 0.0f, 0.0f, 1.0f};
+inline constexpr Color Red{1.0f, 0.0f, 0.0f, 1.0f};
+inline constexpr Color Green{0.0f, 1.0f, 0.0f, 1.0f};
+inline constexpr Color Blue{0.0f, 0.0f, 1.0f, 1.0f};
+
+// A frame with only UI, on black.
+inline RenderList UiOnly(std::vector<UiDraw> draws) {
+    RenderList list;
+    list.hasCamera = true;
+    list.camera.clearColor = Black;
+    list.ui = std::move(draws);
+    return list;
+}
+
+}  // namespace engine::sdl::test
