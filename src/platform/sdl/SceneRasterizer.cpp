@@ -88,8 +88,12 @@ void SceneRasterizer::AddMesh(const MeshDraw& mesh, const CameraView& camera, gl
 }
 
 void SceneRasterizer::AddPolygon(std::vector<ClipVertex>& polygon, bool plane, float depth, glm::ivec2 viewport) {
-    // Sutherland-Hodgman against each plane in turn.
+    // Sutherland-Hodgman against each plane in turn; most triangles are inside all of them.
     for (int p = 0; p < 6 && !polygon.empty(); ++p) {
+        if (std::all_of(polygon.begin(), polygon.end(),
+                        [p](const ClipVertex& v) { return PlaneDistance(p, v.clip) >= 0.0f; })) {
+            continue;
+        }
         m_scratch.clear();
         for (std::size_t i = 0; i < polygon.size(); ++i) {
             const ClipVertex& a = polygon[i];

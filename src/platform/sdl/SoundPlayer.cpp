@@ -103,6 +103,16 @@ void SoundPlayer::SetPaused(bool paused) {
     }
 }
 
+std::size_t SoundPlayer::ActiveShots() {
+    if (m_device == 0) {
+        return 0;
+    }
+    SDL_LockAudioDevice(m_device);
+    const std::size_t count = m_mixer.ActiveVoices();
+    SDL_UnlockAudioDevice(m_device);
+    return count;
+}
+
 std::shared_ptr<const SoundClip> SoundPlayer::Clip(const std::string& name) {
     if (const auto it = m_clips.find(name); it != m_clips.end()) {
         return it->second;

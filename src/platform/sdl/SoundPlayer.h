@@ -30,6 +30,8 @@ public:
     void SetPaused(bool paused);
 
     bool HasDevice() const { return m_device != 0; }
+    // Shots still sounding (or held by the pause).
+    std::size_t ActiveShots();
     // The decoded clip, loading it if needed; null when missing or invalid.
     std::shared_ptr<const SoundClip> Clip(const std::string& name);
 

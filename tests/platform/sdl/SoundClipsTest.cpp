@@ -59,6 +59,25 @@ TEST(SoundPlayer, LoadsClipsOnceAndRefusesMissingOnes) {
     player.SetPaused(true);
 }
 
+TEST(SoundPlayer, DeviceMixesShotsToTheirEndAndPauseHoldsThem) {
+    UseDummyDrivers();
+    SoundPlayer player(Sounds);
+    ASSERT_TRUE(player.HasDevice()) << "the dummy audio driver opens a device";
+    auto waitForSilence = [&player]() {
+        for (int i = 0; i < 200 && player.ActiveShots() > 0; ++i) {
+            SDL_Delay(10);
+        }
+        return player.ActiveShots() == 0;
+    };
+    player.SetPaused(true);
+    player.PlayOneShot("button_click", 1.0f);
+    player.PlayOneShot("button_click", 0.5f);
+    SDL_Delay(150);
+    EXPECT_EQ(player.ActiveShots(), 2u) << "paused shots wait";
+    player.SetPaused(false);
+    EXPECT_TRUE(waitForSilence());
+}
+
 TEST(SoundPlayer, BrokenWavFilePlaysNothing) {
     UseDummyDrivers();
     const auto folder = std::filesystem::temp_directory_path() / "starsquad-sdl-broken-sounds";
