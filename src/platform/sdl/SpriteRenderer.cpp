@@ -26,6 +26,16 @@ std::string KeyOf(const SpriteLook& look, int width, int height) {
     return key;
 }
 
+// Large tiles are cached at sizes rounded up to a few steps, so a panel that
+// grows in an animation is not drawn anew every frame; the texture is scaled
+// to the rect when drawn.
+int CachedSide(int side) {
+    constexpr int MaxSide = 2048;
+    side = std::clamp(side, 1, MaxSide);
+    const int step = side < 64 ? 1 : (side < 256 ? 8 : 32);
+    return std::min(MaxSide, (side + step - 1) / step * step);
+}
+
 }  // namespace
 
 SurfaceHandle RenderTile(const SpriteLook& look, int width, int height) {
@@ -63,9 +73,8 @@ SurfaceHandle RenderTile(const SpriteLook& look, int width, int height) {
 
 const CachedTexture* SpriteRenderer::Get(SDL_Renderer* renderer, TextRenderer& text, const SpriteLook& look, int width,
                                          int height, std::uint64_t frame) {
-    constexpr int MaxSide = 2048;
-    width = std::clamp(width, 1, MaxSide);
-    height = std::clamp(height, 1, MaxSide);
+    width = CachedSide(width);
+    height = CachedSide(height);
     const std::string key = KeyOf(look, width, height);
     if (const CachedTexture* cached = m_cache.Find(key, frame)) {
         return cached;

@@ -14,7 +14,8 @@ public:
     // The corner radius of rounded tiles, as a share of the shorter side.
     static constexpr float CornerShare = 0.2f;
 
-    // The texture of `look` at `width` x `height` pixels; null on failure.
+    // The texture of `look` for a rect of `width` x `height` pixels (large
+    // sizes rounded up a little); null on failure.
     // Valid until the next Evict.
     const CachedTexture* Get(SDL_Renderer* renderer, TextRenderer& text, const SpriteLook& look, int width, int height,
                              std::uint64_t frame);
