@@ -1,0 +1,243 @@
+#include "services/Auth.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <spdlog/spdlog.h>
+
+#include "services/Ids.h"
+
+namespace services {
+
+namespace {
+
+constexpr int SessionKindAccount = 0;
+
+bool IsLocalChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) ||
+           std::string_view("!#$%&'*+/=?^_`{|}~-.").find(c) != std::string_view::npos;
+}
+
+bool IsDomainLabel(std::string_view label) {
+    if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') {
+        return false;
+    }
+    return std::all_of(label.begin(), label.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; });
+}
+
+Status InvalidEmail() {
+    return Status::Error(ErrorCode::InvalidEmail, "The email address is badly formatted.");
+}
+
+}  // namespace
+
+Auth::Auth(std::shared_ptr<SharedConnection> connection, std::shared_ptr<const Clock> clock, AuthOptions options)
+    : m_connection(std::move(connection)),
+      m_clock(std::move(clock)),
+      m_options(options),
+      m_hasher(options.passwordCost) {}
+
+Result<std::string> Auth::NormalizeEmail(std::string_view email) {
+    while (!email.empty() && std::isspace(static_cast<unsigned char>(email.front()))) {
+        email.remove_prefix(1);
+    }
+    while (!email.empty() && std::isspace(static_cast<unsigned char>(email.back()))) {
+        email.remove_suffix(1);
+    }
+    std::string normal(email);
+    std::transform(normal.begin(), normal.end(), normal.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    const std::size_t at = normal.find('@');
+    if (normal.size() > 254 || at == std::string::npos || normal.find('@', at + 1) != std::string::npos) {
+        return InvalidEmail();
+    }
+    const std::string_view local = std::string_view(normal).substr(0, at);
+    const std::string_view domain = std::string_view(normal).substr(at + 1);
+    if (local.empty() || local.size() > 64 || local.front() == '.' || local.back() == '.' ||
+        local.find("..") != std::string_view::npos || !std::all_of(local.begin(), local.end(), IsLocalChar)) {
+        return InvalidEmail();
+    }
+    std::size_t labels = 0;
+    std::size_t start = 0;
+    std::string_view last;
+    while (start <= domain.size()) {
+        std::size_t end = domain.find('.', start);
+        if (end == std::string_view::npos) {
+            end = domain.size();
+        }
+        last = domain.substr(start, end - start);
+        if (!IsDomainLabel(last)) {
+            return InvalidEmail();
+        }
+        ++labels;
+        start = end + 1;
+    }
+    if (labels < 2 || last.size() < 2 ||
+        !std::all_of(last.begin(), last.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); })) {
+        return InvalidEmail();
+    }
+    return normal;
+}
+
+Result<AuthSession> Auth::StartSession(SqliteDb& db, const std::string& uid) {
+    AuthSession session{uid, NewSecret()};
+    auto insert = db.Prepare("INSERT INTO sessions(token_hash, subject, kind, created_ms) VALUES(?1, ?2, ?3, ?4)");
+    insert->BindBlob(1, HashSecret(session.token)).Bind(2, std::string_view(uid)).Bind(3, SessionKindAccount);
+    insert->Bind(4, m_clock->NowMs());
+    if (Status status = insert->Run(); !status) {
+        return status;
+    }
+    return session;
+}
+
+Result<AuthSession> Auth::CreateAccount(std::string_view email, std::string_view password) {
+    Result<std::string> normal = NormalizeEmail(email);
+    if (!normal) {
+        return normal.GetStatus();
+    }
+    if (password.size() < m_options.minPasswordLength) {
+        return Status::Error(ErrorCode::WeakPassword, "Password should be at least " +
+                                                          std::to_string(m_options.minPasswordLength) + " characters.");
+    }
+    if (password.size() > m_options.maxPasswordLength) {
+        return Status::Error(ErrorCode::InvalidArgument, "The password is too long.");
+    }
+    // Hashing is slow on purpose; it runs outside the connection lock.
+    Result<std::string> hash = m_hasher.Hash(password);
+    if (!hash) {
+        return hash.GetStatus();
+    }
+    std::lock_guard lock(m_connection->mutex);
+    SqliteDb& db = *m_connection->db;
+    SqliteTransaction transaction(db);
+    if (!transaction.Begun()) {
+        return transaction.Begun();
+    }
+    {
+        auto exists = db.Prepare("SELECT 1 FROM accounts WHERE email = ?1");
+        exists->Bind(1, std::string_view(normal.Value()));
+        if (exists->Step()) {
+            return Status::Error(ErrorCode::AlreadyExists, "Account with this email already exists");
+        }
+    }
+    const std::string uid = NewUserId();
+    auto insert = db.Prepare(
+        "INSERT INTO accounts(uid, email, password_hash, game_player_id, can_sign_in, created_ms) "
+        "VALUES(?1, ?2, ?3, NULL, 1, ?4)");
+    insert->Bind(1, std::string_view(uid)).Bind(2, std::string_view(normal.Value()));
+    insert->Bind(3, std::string_view(hash.Value())).Bind(4, m_clock->NowMs());
+    if (Status status = insert->Run(); !status) {
+        return status;
+    }
+    Result<AuthSession> session = StartSession(db, uid);
+    if (!session) {
+        return session;
+    }
+    if (Status status = transaction.Commit(); !status) {
+        return status;
+    }
+    spdlog::info("Account {} created", uid);
+    return session;
+}
+
+Result<AuthSession> Auth::SignIn(std::string_view email, std::string_view password) {
+    Result<std::string> normal = NormalizeEmail(email);
+    if (!normal) {
+        return normal.GetStatus();
+    }
+    std::string uid;
+    std::string hash;
+    {
+        std::lock_guard lock(m_connection->mutex);
+        auto find =
+            m_connection->db->Prepare("SELECT uid, password_hash FROM accounts WHERE email = ?1 AND can_sign_in = 1");
+        find->Bind(1, std::string_view(normal.Value()));
+        if (!find->Step()) {
+            return Status::Error(ErrorCode::NotFound, "There is no account with this email.");
+        }
+        uid = find->ColumnText(0);
+        hash = find->ColumnText(1);
+    }
+    if (hash.empty() || !m_hasher.Verify(hash, password)) {
+        return Status::Error(ErrorCode::WrongPassword, "The password is wrong.");
+    }
+    std::lock_guard lock(m_connection->mutex);
+    return StartSession(*m_connection->db, uid);
+}
+
+Result<AuthSession> Auth::SignInWithServerAuthCode(std::string_view code) {
+    std::lock_guard lock(m_connection->mutex);
+    SqliteDb& db = *m_connection->db;
+    SqliteTransaction transaction(db);
+    if (!transaction.Begun()) {
+        return transaction.Begun();
+    }
+    std::string playerId;
+    {
+        // Taking the code out is what makes it single-use.
+        auto take = db.Prepare("DELETE FROM auth_codes WHERE code_hash = ?1 AND expires_ms >= ?2 RETURNING player_id");
+        take->BindBlob(1, HashSecret(code)).Bind(2, m_clock->NowMs());
+        if (!take->Step()) {
+            return Status::Error(ErrorCode::Unauthenticated, "The sign-in code is invalid or was already used.");
+        }
+        playerId = take->ColumnText(0);
+        while (take->Step()) {
+        }
+    }
+    std::string uid;
+    {
+        auto find = db.Prepare("SELECT uid FROM accounts WHERE game_player_id = ?1");
+        find->Bind(1, std::string_view(playerId));
+        if (find->Step()) {
+            uid = find->ColumnText(0);
+        }
+    }
+    if (uid.empty()) {
+        uid = NewUserId();
+        auto insert = db.Prepare(
+            "INSERT INTO accounts(uid, email, password_hash, game_player_id, can_sign_in, created_ms) "
+            "VALUES(?1, NULL, NULL, ?2, 1, ?3)");
+        insert->Bind(1, std::string_view(uid)).Bind(2, std::string_view(playerId)).Bind(3, m_clock->NowMs());
+        if (Status status = insert->Run(); !status) {
+            return status;
+        }
+        spdlog::info("Account {} created for a game-service player", uid);
+    }
+    Result<AuthSession> session = StartSession(db, uid);
+    if (!session) {
+        return session;
+    }
+    if (Status status = transaction.Commit(); !status) {
+        return status;
+    }
+    return session;
+}
+
+Status Auth::SignOut(std::string_view token) {
+    std::lock_guard lock(m_connection->mutex);
+    auto remove = m_connection->db->Prepare("DELETE FROM sessions WHERE token_hash = ?1 AND kind = ?2");
+    remove->BindBlob(1, HashSecret(token)).Bind(2, SessionKindAccount);
+    return remove->Run();
+}
+
+Result<Caller> Auth::Authenticate(std::string_view token) const {
+    std::lock_guard lock(m_connection->mutex);
+    auto find = m_connection->db->Prepare("SELECT subject FROM sessions WHERE token_hash = ?1 AND kind = ?2");
+    find->BindBlob(1, HashSecret(token)).Bind(2, SessionKindAccount);
+    if (!find->Step()) {
+        return Status::Error(ErrorCode::Unauthenticated, "Please sign in again.");
+    }
+    return Caller(find->ColumnText(0), false);
+}
+
+Status Auth::AddAccountWithoutSignIn(const std::string& uid) {
+    std::lock_guard lock(m_connection->mutex);
+    auto insert = m_connection->db->Prepare(
+        "INSERT OR IGNORE INTO accounts(uid, email, password_hash, game_player_id, can_sign_in, created_ms) "
+        "VALUES(?1, NULL, NULL, NULL, 0, ?2)");
+    insert->Bind(1, std::string_view(uid)).Bind(2, m_clock->NowMs());
+    return insert->Run();
+}
+
+}  // namespace services

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "services/Caller.h"
+#include "services/Clock.h"
+#include "services/PasswordHasher.h"
+#include "services/SharedConnection.h"
+#include "services/Status.h"
+
+namespace services {
+
+struct AuthSession {
+    std::string uid;
+    std::string token;  // bearer token of this sign-in; only its hash is stored
+};
+
+struct AuthOptions {
+    PasswordCost passwordCost;
+    std::size_t minPasswordLength = 8;
+    std::size_t maxPasswordLength = 1024;
+};
+
+// Accounts and sessions. Passwords are kept only as Argon2id strings and
+// never logged; session tokens and authorization codes only as hashes.
+class Auth {
+public:
+    Auth(std::shared_ptr<SharedConnection> connection, std::shared_ptr<const Clock> clock, AuthOptions options);
+
+    Result<AuthSession> CreateAccount(std::string_view email, std::string_view password);
+    Result<AuthSession> SignIn(std::string_view email, std::string_view password);
+    // Signs in with a one-time code from GameService::GetServerAuthCode; the
+    // first sign-in of a game-service player creates its account.
+    Result<AuthSession> SignInWithServerAuthCode(std::string_view code);
+    Status SignOut(std::string_view token);
+    // The caller a live session token stands for.
+    Result<Caller> Authenticate(std::string_view token) const;
+
+    // Lower-cased, trimmed, and checked to look like an address.
+    static Result<std::string> NormalizeEmail(std::string_view email);
+
+    // An account that holds data but can never sign in (seeded arena rivals).
+    Status AddAccountWithoutSignIn(const std::string& uid);
+
+private:
+    Result<AuthSession> StartSession(SqliteDb& db, const std::string& uid);
+
+    std::shared_ptr<SharedConnection> m_connection;
+    std::shared_ptr<const Clock> m_clock;
+    AuthOptions m_options;
+    PasswordHasher m_hasher;
+};
+
+}  // namespace services

@@ -1,0 +1,517 @@
+#include "services/Database.h"
+
+#include <algorithm>
+#include <cmath>
+#include <future>
+
+#include <spdlog/spdlog.h>
+
+namespace services {
+
+struct Database::WatchEntry {
+    WatchId id = 0;
+    Path path;
+    WatchCallback callback;
+    std::string lastJson;  // what the watcher saw last; touched by the writer thread only
+    bool active = true;    // guarded by m_watchMutex
+};
+
+struct Database::Job {
+    std::function<Status()> run;
+    std::promise<Status> done;
+};
+
+struct Database::ReaderLease {
+    Database* owner;
+    std::unique_ptr<SqliteDb> db;
+    ReaderLease(Database* o, std::unique_ptr<SqliteDb> d) : owner(o), db(std::move(d)) {}
+    ReaderLease(ReaderLease&& other) noexcept : owner(other.owner), db(std::move(other.db)) {}
+    ReaderLease(const ReaderLease&) = delete;
+    ~ReaderLease() {
+        if (db) {
+            std::lock_guard lock(owner->m_readersMutex);
+            owner->m_readers.push_back(std::move(db));
+            owner->m_readersFree.notify_one();
+        }
+    }
+};
+
+namespace {
+
+bool NodeEquals(const NodePtr& a, const NodePtr& b) {
+    if (!a || !b) {
+        return !a && !b;
+    }
+    if (a->IsLeaf() || b->IsLeaf()) {
+        return a->IsLeaf() && b->IsLeaf() && PlainEquals(*a->Value(), *b->Value());
+    }
+    const auto& x = a->GetChildren();
+    const auto& y = b->GetChildren();
+    if (x.size() != y.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        if (x[i].first != y[i].first || !NodeEquals(x[i].second, y[i].second)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string KeyOf(const Path& path) {
+    return path.empty() ? std::string() : path.back();
+}
+
+Status ConfigureConnection(SqliteDb& db, Durability durability) {
+    if (Status status = db.Exec("PRAGMA journal_mode=WAL"); !status) {
+        return status;
+    }
+    return db.Exec(durability == Durability::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+}
+
+}  // namespace
+
+Database::Database(DatabaseOptions options, std::shared_ptr<const RuleSet> rules, std::shared_ptr<const Clock> clock)
+    : m_options(std::move(options)), m_rules(std::move(rules)), m_clock(std::move(clock)) {}
+
+Database::~Database() {
+    {
+        std::lock_guard lock(m_queueMutex);
+        m_stopping = true;
+        m_queueReady.notify_all();
+    }
+    if (m_writer.joinable()) {
+        m_writer.join();
+    }
+    {
+        std::lock_guard lock(m_watchMutex);
+        m_notifierStopping = true;
+        m_deliveryDone.notify_all();
+    }
+    if (m_notifier.joinable()) {
+        m_notifier.join();
+    }
+}
+
+Status Database::Open() {
+    auto writer = SqliteDb::Open(m_options.file);
+    if (!writer) {
+        return writer.GetStatus();
+    }
+    m_writerDb = std::move(writer).Value();
+    if (Status status = ConfigureConnection(*m_writerDb, m_options.durability); !status) {
+        return status;
+    }
+    m_writerStore = std::make_unique<TreeStore>(*m_writerDb, m_rules->Indexes());
+    {
+        SqliteTransaction transaction(*m_writerDb);
+        if (!transaction.Begun()) {
+            return transaction.Begun();
+        }
+        if (Status status = m_writerStore->SyncIndexes(); !status) {
+            return status;
+        }
+        if (Status status = transaction.Commit(); !status) {
+            return status;
+        }
+    }
+    for (std::size_t i = 0; i < std::max<std::size_t>(1, m_options.readers); ++i) {
+        auto reader = SqliteDb::Open(m_options.file);
+        if (!reader) {
+            return reader.GetStatus();
+        }
+        if (Status status = reader.Value()->Exec("PRAGMA query_only=1"); !status) {
+            return status;
+        }
+        m_readers.push_back(std::move(reader).Value());
+    }
+    m_writer = std::thread([this] { WriterLoop(); });
+    m_notifier = std::thread([this] { NotifierLoop(); });
+    m_notifierId = m_notifier.get_id();
+    return Status::Ok();
+}
+
+Database::ReaderLease Database::LeaseReader() {
+    std::unique_lock lock(m_readersMutex);
+    m_readersFree.wait(lock, [this] { return !m_readers.empty(); });
+    std::unique_ptr<SqliteDb> db = std::move(m_readers.back());
+    m_readers.pop_back();
+    return ReaderLease(this, std::move(db));
+}
+
+NodePtr Database::ReadForRules(TreeStore& store, const Path& path) {
+    Result<NodePtr> node = store.Read(path);
+    return node ? node.Value() : nullptr;
+}
+
+Result<Snapshot> Database::Read(const Caller& caller, std::string_view pathText) {
+    Result<Path> path = ParsePath(pathText);
+    if (!path) {
+        return path.GetStatus();
+    }
+    ReaderLease lease = LeaseReader();
+    TreeStore store(*lease.db, m_rules->Indexes());
+    auto reader = [&](const Path& at) { return ReadForRules(store, at); };
+    if (!m_rules->CanRead(caller, path.Value(), m_clock->NowMs(), reader)) {
+        return Status::Error(ErrorCode::PermissionDenied, "Permission denied to read " + PathToText(path.Value()));
+    }
+    Result<NodePtr> node = store.Read(path.Value());
+    if (!node) {
+        return node.GetStatus();
+    }
+    return Snapshot(KeyOf(path.Value()), node.Value());
+}
+
+Result<Snapshot> Database::Query(const Caller& caller, std::string_view pathText, const ChildQuery& query) {
+    Result<Path> path = ParsePath(pathText);
+    if (!path) {
+        return path.GetStatus();
+    }
+    if (Status status = CheckKey(query.orderByChild); !status) {
+        return status;
+    }
+    ReaderLease lease = LeaseReader();
+    TreeStore store(*lease.db, m_rules->Indexes());
+    auto reader = [&](const Path& at) { return ReadForRules(store, at); };
+    if (!m_rules->CanRead(caller, path.Value(), m_clock->NowMs(), reader)) {
+        return Status::Error(ErrorCode::PermissionDenied, "Permission denied to read " + PathToText(path.Value()));
+    }
+    Result<NodePtr> node = store.Query(path.Value(), query);
+    if (!node) {
+        return node.GetStatus();
+    }
+    return Snapshot(KeyOf(path.Value()), node.Value());
+}
+
+Status Database::Submit(std::function<Status()> run) {
+    auto job = std::make_shared<Job>();
+    job->run = std::move(run);
+    std::future<Status> done = job->done.get_future();
+    {
+        std::lock_guard lock(m_queueMutex);
+        if (m_stopping || !m_writer.joinable()) {
+            return Status::Error(ErrorCode::Storage, "The database is closed");
+        }
+        m_queue.push_back(job);
+        ++m_unfinishedJobs;
+        m_queueReady.notify_one();
+    }
+    return done.get();
+}
+
+Status Database::WriteNode(const Caller& caller, const Path& path, const NodePtr& node) {
+    if (node && path.size() + static_cast<std::size_t>(node->Depth()) >= MaxDepth) {
+        return Status::Error(ErrorCode::LimitExceeded, "Write nested deeper than 31 keys");
+    }
+    const std::int64_t now = m_clock->NowMs();
+    return Submit([this, caller, path, node, now]() -> Status {
+        auto reader = [this](const Path& at) { return ReadForRules(*m_writerStore, at); };
+        if (Status status = m_rules->CheckWrite(caller, path, node, now, reader); !status) {
+            return status;
+        }
+        if (Status status = m_writerStore->Write(path, node); !status) {
+            return status;
+        }
+        m_changed.push_back(path);
+        return Status::Ok();
+    });
+}
+
+Status Database::SetValue(const Caller& caller, std::string_view pathText, const PlainValue& value) {
+    Result<Path> path = ParsePath(pathText);
+    if (!path) {
+        return path.GetStatus();
+    }
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        if (text->size() > m_options.maxWriteBytes) {
+            return Status::Error(ErrorCode::LimitExceeded, "Write larger than the limit");
+        }
+        if (!IsValidUtf8(*text)) {
+            return Status::Error(ErrorCode::InvalidArgument, "Text is not valid UTF-8");
+        }
+    }
+    if (const auto* number = std::get_if<double>(&value); number != nullptr && !std::isfinite(*number)) {
+        return Status::Error(ErrorCode::InvalidArgument, "Numbers must be finite");
+    }
+    return WriteNode(caller, path.Value(), Node::Leaf(value));
+}
+
+Status Database::SetServerTimestamp(const Caller& caller, std::string_view pathText) {
+    Result<Path> path = ParsePath(pathText);
+    if (!path) {
+        return path.GetStatus();
+    }
+    return WriteNode(caller, path.Value(), Node::Leaf(m_clock->NowMs()));
+}
+
+Status Database::SetJson(const Caller& caller, std::string_view pathText, std::string_view jsonText) {
+    Result<Path> path = ParsePath(pathText);
+    if (!path) {
+        return path.GetStatus();
+    }
+    if (jsonText.size() > m_options.maxWriteBytes) {
+        return Status::Error(ErrorCode::LimitExceeded, "Write larger than the limit");
+    }
+    Result<NodePtr> node = NodeFromJsonText(jsonText, m_clock->NowMs());
+    if (!node) {
+        return node.GetStatus();
+    }
+    return WriteNode(caller, path.Value(), node.Value());
+}
+
+Status Database::Remove(const Caller& caller, std::string_view pathText) {
+    Result<Path> path = ParsePath(pathText);
+    if (!path) {
+        return path.GetStatus();
+    }
+    return WriteNode(caller, path.Value(), nullptr);
+}
+
+Result<CompareAndSetResult> Database::CompareAndSet(const Caller& caller, std::string_view pathText,
+                                                    std::string_view expectedJson, std::string_view newJson) {
+    Result<Path> parsed = ParsePath(pathText);
+    if (!parsed) {
+        return parsed.GetStatus();
+    }
+    if (newJson.size() > m_options.maxWriteBytes) {
+        return Status::Error(ErrorCode::LimitExceeded, "Write larger than the limit");
+    }
+    const std::int64_t now = m_clock->NowMs();
+    NodePtr expected;
+    if (!expectedJson.empty()) {
+        Result<NodePtr> node = NodeFromJsonText(expectedJson, now);
+        if (!node) {
+            return node.GetStatus();
+        }
+        expected = node.Value();
+    }
+    Result<NodePtr> replacement = NodeFromJsonText(newJson, now);
+    if (!replacement) {
+        return replacement.GetStatus();
+    }
+    const Path path = parsed.Value();
+    NodePtr node = replacement.Value();
+    if (node && path.size() + static_cast<std::size_t>(node->Depth()) >= MaxDepth) {
+        return Status::Error(ErrorCode::LimitExceeded, "Write nested deeper than 31 keys");
+    }
+    auto outcome = std::make_shared<CompareAndSetResult>();
+    Status status = Submit([this, caller, path, node, expected, now, outcome]() -> Status {
+        auto reader = [this](const Path& at) { return ReadForRules(*m_writerStore, at); };
+        if (Status check = m_rules->CheckWrite(caller, path, node, now, reader); !check) {
+            return check;
+        }
+        if (!m_rules->CanRead(caller, path, now, reader)) {
+            return Status::Error(ErrorCode::PermissionDenied, "Permission denied to read " + PathToText(path));
+        }
+        Result<NodePtr> current = m_writerStore->Read(path);
+        if (!current) {
+            return current.GetStatus();
+        }
+        if (!NodeEquals(current.Value(), expected)) {
+            outcome->current = Snapshot(KeyOf(path), current.Value());
+            return Status::Ok();
+        }
+        if (Status write = m_writerStore->Write(path, node); !write) {
+            return write;
+        }
+        m_changed.push_back(path);
+        outcome->applied = true;
+        outcome->current = Snapshot(KeyOf(path), node);
+        return Status::Ok();
+    });
+    if (!status) {
+        return status;
+    }
+    return *outcome;
+}
+
+Result<WatchId> Database::Watch(const Caller& caller, std::string_view pathText, WatchCallback callback) {
+    Result<Path> path = ParsePath(pathText);
+    if (!path) {
+        return path.GetStatus();
+    }
+    auto entry = std::make_shared<WatchEntry>();
+    entry->path = path.Value();
+    entry->callback = std::move(callback);
+    {
+        std::lock_guard lock(m_watchMutex);
+        entry->id = m_nextWatchId++;
+    }
+    const std::int64_t now = m_clock->NowMs();
+    // Registered on the writer thread, so no change falls between the first value and the watch.
+    Status status = Submit([this, caller, entry, now]() -> Status {
+        auto reader = [this](const Path& at) { return ReadForRules(*m_writerStore, at); };
+        if (!m_rules->CanRead(caller, entry->path, now, reader)) {
+            return Status::Error(ErrorCode::PermissionDenied, "Permission denied to read " + PathToText(entry->path));
+        }
+        Result<NodePtr> current = m_writerStore->Read(entry->path);
+        if (!current) {
+            return current.GetStatus();
+        }
+        entry->lastJson = NodeToJsonText(current.Value());
+        m_firstDeliveries.push_back({entry, Snapshot(KeyOf(entry->path), current.Value())});
+        std::lock_guard lock(m_watchMutex);
+        m_watches.emplace(entry->id, entry);
+        return Status::Ok();
+    });
+    if (!status) {
+        return status;
+    }
+    return entry->id;
+}
+
+void Database::Unwatch(WatchId id) {
+    std::unique_lock lock(m_watchMutex);
+    auto it = m_watches.find(id);
+    if (it == m_watches.end()) {
+        return;
+    }
+    std::shared_ptr<WatchEntry> entry = it->second;
+    entry->active = false;
+    m_watches.erase(it);
+    if (std::this_thread::get_id() != m_notifierId) {
+        m_deliveryDone.wait(lock, [&] { return m_delivering != entry; });
+    }
+}
+
+void Database::CollectDeliveries(const Path& changed, std::vector<Delivery>& out,
+                                 std::vector<std::pair<std::shared_ptr<WatchEntry>, std::string>>& seen) {
+    std::vector<std::shared_ptr<WatchEntry>> touched;
+    {
+        std::lock_guard lock(m_watchMutex);
+        for (const auto& [id, entry] : m_watches) {
+            if (IsPrefixOf(changed, entry->path) || IsPrefixOf(entry->path, changed)) {
+                touched.push_back(entry);
+            }
+        }
+    }
+    for (const auto& entry : touched) {
+        Result<NodePtr> node = m_writerStore->Read(entry->path);
+        if (!node) {
+            continue;
+        }
+        std::string json = NodeToJsonText(node.Value());
+        auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == entry; });
+        const std::string& last = it != seen.end() ? it->second : entry->lastJson;
+        if (json == last) {
+            continue;
+        }
+        out.push_back({entry, Snapshot(KeyOf(entry->path), node.Value())});
+        if (it != seen.end()) {
+            it->second = std::move(json);
+        } else {
+            seen.emplace_back(entry, std::move(json));
+        }
+    }
+}
+
+void Database::WriterLoop() {
+    constexpr std::size_t MaxBatch = 256;
+    for (;;) {
+        std::vector<std::shared_ptr<Job>> batch;
+        {
+            std::unique_lock lock(m_queueMutex);
+            m_queueReady.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            if (m_queue.empty()) {
+                return;
+            }
+            while (!m_queue.empty() && batch.size() < MaxBatch) {
+                batch.push_back(std::move(m_queue.front()));
+                m_queue.pop_front();
+            }
+        }
+        std::vector<Status> results;
+        std::vector<Delivery> pending;
+        std::vector<std::pair<std::shared_ptr<WatchEntry>, std::string>> seen;
+        Status begun = m_writerDb->Exec("BEGIN IMMEDIATE");
+        for (const auto& job : batch) {
+            if (!begun) {
+                results.push_back(begun);
+                continue;
+            }
+            m_changed.clear();
+            m_firstDeliveries.clear();
+            Status status = m_writerDb->Exec("SAVEPOINT request");
+            if (status) {
+                status = job->run();
+                if (status) {
+                    status = m_writerDb->Exec("RELEASE request");
+                } else {
+                    m_writerDb->Exec("ROLLBACK TO request");
+                    m_writerDb->Exec("RELEASE request");
+                }
+            }
+            if (status) {
+                for (Delivery& first : m_firstDeliveries) {
+                    pending.push_back(std::move(first));
+                }
+                for (const Path& changed : m_changed) {
+                    CollectDeliveries(changed, pending, seen);
+                }
+            }
+            results.push_back(status);
+        }
+        if (begun) {
+            Status committed = m_writerDb->Exec("COMMIT");
+            if (!committed) {
+                spdlog::error("Database commit failed: {}", committed.Message());
+                m_writerDb->Exec("ROLLBACK");
+                for (Status& result : results) {
+                    if (result) {
+                        result = committed;
+                    }
+                }
+                pending.clear();
+                seen.clear();
+            }
+        }
+        for (auto& [entry, json] : seen) {
+            entry->lastJson = std::move(json);
+        }
+        if (!pending.empty()) {
+            std::lock_guard lock(m_watchMutex);
+            for (Delivery& delivery : pending) {
+                m_deliveries.push_back(std::move(delivery));
+            }
+            m_deliveryDone.notify_all();
+        }
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            batch[i]->done.set_value(results[i]);
+        }
+        std::lock_guard lock(m_queueMutex);
+        m_unfinishedJobs -= batch.size();
+        m_idle.notify_all();
+    }
+}
+
+void Database::NotifierLoop() {
+    std::unique_lock lock(m_watchMutex);
+    for (;;) {
+        m_deliveryDone.wait(lock, [this] { return m_notifierStopping || !m_deliveries.empty(); });
+        if (m_notifierStopping) {
+            return;
+        }
+        Delivery delivery = std::move(m_deliveries.front());
+        m_deliveries.pop_front();
+        if (!delivery.watch->active) {
+            continue;
+        }
+        m_delivering = delivery.watch;
+        lock.unlock();
+        delivery.watch->callback(delivery.snapshot);
+        lock.lock();
+        m_delivering.reset();
+        m_deliveryDone.notify_all();
+    }
+}
+
+void Database::WaitForDeliveries() {
+    {
+        std::unique_lock lock(m_queueMutex);
+        m_idle.wait(lock, [this] { return m_unfinishedJobs == 0; });
+    }
+    std::unique_lock lock(m_watchMutex);
+    m_deliveryDone.wait(lock, [this] { return m_deliveries.empty() && !m_delivering; });
+}
+
+}  // namespace services

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "services/Caller.h"
+#include "services/Clock.h"
+#include "services/Rules.h"
+#include "services/Snapshot.h"
+#include "services/Sqlite.h"
+#include "services/Status.h"
+#include "services/TreeStore.h"
+
+namespace services {
+
+using WatchId = std::uint64_t;
+// Receives the watched node's value: once at once, then after every change.
+using WatchCallback = std::function<void(const Snapshot&)>;
+
+struct CompareAndSetResult {
+    bool applied = false;  // false: the node held another value, see `current`
+    Snapshot current;      // the node after the request
+};
+
+enum class Durability {
+    Full,    // every acknowledged write survives a killed process and a power cut
+    Normal,  // every acknowledged write survives a killed process
+};
+
+struct DatabaseOptions {
+    std::string file;
+    Durability durability = Durability::Full;
+    std::size_t maxWriteBytes = DefaultMaxWriteBytes;
+    std::size_t readers = 4;
+};
+
+// The realtime JSON tree. Requests are synchronous and thread-safe; every
+// one names its caller and is checked against the access rules.
+//
+// Threads: writes are queued to one writer thread that groups the waiting
+// writes into one transaction (each write in its own savepoint, so one
+// refused write never takes others with it) and acknowledges them after the
+// commit. Reads and queries run on the caller's thread on a pooled read
+// connection and see every acknowledged write. Watch callbacks run on the
+// database's own notifier thread, one at a time, in commit order; they may
+// call back into the database. After Unwatch returns no callback of that
+// watch starts (or is still running, unless Unwatch was called from it).
+class Database {
+public:
+    Database(DatabaseOptions options, std::shared_ptr<const RuleSet> rules, std::shared_ptr<const Clock> clock);
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    ~Database();
+
+    // Opens the connections (the schema must already be current) and brings the declared indexes up to date.
+    Status Open();
+
+    Result<Snapshot> Read(const Caller& caller, std::string_view path);
+    Result<Snapshot> Query(const Caller& caller, std::string_view path, const ChildQuery& query);
+
+    Status SetValue(const Caller& caller, std::string_view path, const PlainValue& value);
+    Status SetServerTimestamp(const Caller& caller, std::string_view path);
+    Status SetJson(const Caller& caller, std::string_view path, std::string_view jsonText);
+    Status Remove(const Caller& caller, std::string_view path);
+    // Writes `newJson` only when the node's value equals `expectedJson`
+    // ("" = absent); otherwise returns the value it holds so the caller can retry.
+    Result<CompareAndSetResult> CompareAndSet(const Caller& caller, std::string_view path,
+                                              std::string_view expectedJson, std::string_view newJson);
+
+    Result<WatchId> Watch(const Caller& caller, std::string_view path, WatchCallback callback);
+    void Unwatch(WatchId id);
+
+    // Waits until every write queued so far is acknowledged and its watch callbacks have run.
+    void WaitForDeliveries();
+
+private:
+    struct WatchEntry;
+    struct Job;
+    struct Delivery {
+        std::shared_ptr<WatchEntry> watch;
+        Snapshot snapshot;
+    };
+
+    Status Submit(std::function<Status()> run);
+    Status WriteNode(const Caller& caller, const Path& path, const NodePtr& node);
+    void WriterLoop();
+    void NotifierLoop();
+    void CollectDeliveries(const Path& changed, std::vector<Delivery>& out,
+                           std::vector<std::pair<std::shared_ptr<WatchEntry>, std::string>>& seen);
+    NodePtr ReadForRules(TreeStore& store, const Path& path);
+
+    struct ReaderLease;
+    ReaderLease LeaseReader();
+
+    DatabaseOptions m_options;
+    std::shared_ptr<const RuleSet> m_rules;
+    std::shared_ptr<const Clock> m_clock;
+
+    std::unique_ptr<SqliteDb> m_writerDb;
+    std::unique_ptr<TreeStore> m_writerStore;
+    // Paths changed by the job that is running, and the deliveries waiting for the commit.
+    std::vector<Path> m_changed;
+    std::vector<Delivery> m_firstDeliveries;
+
+    std::mutex m_readersMutex;
+    std::condition_variable m_readersFree;
+    std::vector<std::unique_ptr<SqliteDb>> m_readers;
+
+    std::mutex m_queueMutex;
+    std::condition_variable m_queueReady;
+    std::condition_variable m_idle;
+    std::deque<std::shared_ptr<Job>> m_queue;
+    std::size_t m_unfinishedJobs = 0;
+    bool m_stopping = false;
+
+    std::mutex m_watchMutex;
+    std::condition_variable m_deliveryDone;
+    std::map<WatchId, std::shared_ptr<WatchEntry>> m_watches;
+    WatchId m_nextWatchId = 1;
+    std::deque<Delivery> m_deliveries;
+    std::shared_ptr<WatchEntry> m_delivering;
+    bool m_notifierStopping = false;
+
+    std::thread m_writer;
+    std::thread m_notifier;
+    std::thread::id m_notifierId;
+};
+
+}  // namespace services

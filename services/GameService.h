@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/Clock.h"
+#include "services/SharedConnection.h"
+#include "services/Status.h"
+
+namespace services {
+
+// The local player of one device, as the game service knows it.
+struct GamePlayer {
+    std::string playerId;
+    std::string displayName;
+    std::string token;  // bearer token for the calls below
+};
+
+struct AchievementDefinition {
+    std::string id;
+    std::string title;
+    std::string description;
+    int totalSteps = 0;  // 0: unlocked in one go; otherwise the steps needed
+};
+
+struct AchievementState {
+    std::string id;
+    bool completed = false;
+    double percent = 0.0;  // 0..100
+    int currentSteps = 0;
+    int totalSteps = 0;
+};
+
+struct LeaderboardDefinition {
+    std::string id;
+    std::string title;
+};
+
+struct LeaderboardEntry {
+    std::int64_t rank = 0;  // 1 = best
+    std::string playerId;
+    std::string displayName;
+    std::int64_t score = 0;
+};
+
+struct PlayerRanking {
+    std::optional<LeaderboardEntry> player;  // none while the player has no score
+    std::vector<LeaderboardEntry> entries;   // the player and its neighbours, best first
+};
+
+// Local player identity, server authorization codes, achievements and
+// leaderboards. Higher scores are better; a leaderboard keeps each
+// player's best score, ties going to whoever reached it first.
+class GameService {
+public:
+    GameService(std::shared_ptr<SharedConnection> connection, std::shared_ptr<const Clock> clock,
+                std::int64_t authCodeLifetimeMs = 5 * 60 * 1000);
+
+    // Signs in the local user of the device, creating its player the first time.
+    Result<GamePlayer> SignInLocalPlayer(std::string_view deviceId);
+    // A one-time code for Auth::SignInWithServerAuthCode.
+    Result<std::string> GetServerAuthCode(std::string_view playerToken);
+
+    Status DefineAchievement(const AchievementDefinition& definition, int sortOrder);
+    Status DefineLeaderboard(const LeaderboardDefinition& definition, int sortOrder);
+
+    std::vector<AchievementDefinition> AchievementDefinitions();
+    Result<std::vector<AchievementState>> AchievementStates(std::string_view playerToken);
+    Result<AchievementState> Unlock(std::string_view playerToken, std::string_view achievementId);
+    Result<AchievementState> Increment(std::string_view playerToken, std::string_view achievementId, int steps);
+    // Raises the steps to at least `steps`; never lowers them.
+    Result<AchievementState> SetSteps(std::string_view playerToken, std::string_view achievementId, int steps);
+
+    // True when the score became the player's new best.
+    Result<bool> SubmitScore(std::string_view playerToken, std::string_view leaderboardId, std::int64_t score);
+    Result<std::vector<LeaderboardEntry>> TopScores(std::string_view leaderboardId, std::size_t count);
+    Result<PlayerRanking> PlayerCentered(std::string_view playerToken, std::string_view leaderboardId,
+                                         std::size_t neighbours);
+
+private:
+    Result<std::string> PlayerOf(SqliteDb& db, std::string_view token);
+    Result<AchievementState> Advance(std::string_view playerToken, std::string_view achievementId, int steps,
+                                     bool absolute);
+    Result<std::vector<LeaderboardEntry>> Ranked(SqliteDb& db, const std::string& leaderboardId, std::int64_t offset,
+                                                 std::size_t count);
+
+    std::shared_ptr<SharedConnection> m_connection;
+    std::shared_ptr<const Clock> m_clock;
+    std::int64_t m_authCodeLifetimeMs;
+};
+
+}  // namespace services

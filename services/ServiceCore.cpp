@@ -1,0 +1,91 @@
+#include "services/ServiceCore.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <spdlog/spdlog.h>
+
+#include "services/DefaultRules.h"
+#include "services/Schema.h"
+#include "services/Seed.h"
+
+namespace services {
+
+namespace {
+
+Result<std::string> ReadRulesText(const std::string& file) {
+    if (file.empty()) {
+        return std::string(DefaultRulesJson);
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return Status::Error(ErrorCode::InvalidArgument, "Cannot read the rule file " + file);
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+Result<std::unique_ptr<ServiceCore>> ServiceCore::Open(ServiceOptions options) {
+    std::unique_ptr<ServiceCore> core(new ServiceCore());
+    core->m_clock = options.clock ? options.clock : std::make_shared<SystemClock>();
+
+    Result<std::string> rulesText = ReadRulesText(options.rulesFile);
+    if (!rulesText) {
+        return rulesText.GetStatus();
+    }
+    Result<RuleSet> rules = RuleSet::Parse(rulesText.Value());
+    if (!rules) {
+        return Status::Error(
+            ErrorCode::InvalidArgument,
+            (options.rulesFile.empty() ? std::string("rules.json") : options.rulesFile) + ": " + rules.Message());
+    }
+
+    auto opened = SqliteDb::Open(options.file);
+    if (!opened) {
+        return opened.GetStatus();
+    }
+    core->m_connection = std::make_shared<SharedConnection>();
+    core->m_connection->db = std::move(opened).Value();
+    SqliteDb& db = *core->m_connection->db;
+    if (Status status = db.Exec("PRAGMA journal_mode=WAL"); !status) {
+        return status;
+    }
+    if (Status status =
+            db.Exec(options.durability == Durability::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+        !status) {
+        return status;
+    }
+    if (Status status = MigrateSchema(db); !status) {
+        return status;
+    }
+
+    AuthOptions authOptions;
+    authOptions.passwordCost = options.passwordCost;
+    core->m_auth = std::make_unique<Auth>(core->m_connection, core->m_clock, authOptions);
+    core->m_games = std::make_unique<GameService>(core->m_connection, core->m_clock);
+    core->m_analytics = std::make_unique<Analytics>(core->m_connection, core->m_clock);
+
+    DatabaseOptions databaseOptions;
+    databaseOptions.file = options.file;
+    databaseOptions.durability = options.durability;
+    databaseOptions.maxWriteBytes = options.maxWriteBytes;
+    core->m_database = std::make_unique<Database>(
+        databaseOptions, std::make_shared<const RuleSet>(std::move(rules).Value()), core->m_clock);
+    if (Status status = core->m_database->Open(); !status) {
+        return status;
+    }
+    core->m_options = std::move(options);
+    if (!core->m_options.seedDir.empty()) {
+        Result<bool> seeded = LoadSeedIfNew(*core, core->m_options.seedDir);
+        if (!seeded) {
+            return seeded.GetStatus();
+        }
+    }
+    spdlog::info("Services open on {}", core->m_options.file);
+    return core;
+}
+
+}  // namespace services

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+
+#include "services/Sqlite.h"
+
+namespace services {
+
+// The connection that accounts, game service and analytics share; their
+// requests are short, so one lock serialises them.
+struct SharedConnection {
+    std::mutex mutex;
+    std::unique_ptr<SqliteDb> db;
+};
+
+}  // namespace services

@@ -1,0 +1,511 @@
+#include "services/TreeStore.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include <spdlog/spdlog.h>
+
+namespace services {
+
+namespace {
+
+constexpr int KindBool = 1;
+constexpr int KindNumber = 2;
+constexpr int KindText = 3;
+
+enum Rank : int { RankMissing = 0, RankFalse = 1, RankTrue = 2, RankNumber = 3, RankText = 4, RankObject = 5 };
+
+struct OrderValue {
+    int rank = RankMissing;
+    PlainValue value = std::int64_t{0};
+};
+
+OrderValue OrderOf(const NodePtr& childNode, const std::string& orderBy) {
+    NodePtr node = childNode && !childNode->IsLeaf() ? childNode->Child(orderBy) : nullptr;
+    if (!node) {
+        return {};
+    }
+    if (!node->IsLeaf()) {
+        return {RankObject, std::int64_t{0}};
+    }
+    const PlainValue& value = *node->Value();
+    if (const auto* b = std::get_if<bool>(&value)) {
+        return {*b ? RankTrue : RankFalse, std::int64_t{0}};
+    }
+    if (std::holds_alternative<std::string>(value)) {
+        return {RankText, value};
+    }
+    return {RankNumber, value};
+}
+
+OrderValue OrderOfBound(const PlainValue& value) {
+    if (const auto* b = std::get_if<bool>(&value)) {
+        return {*b ? RankTrue : RankFalse, std::int64_t{0}};
+    }
+    if (std::holds_alternative<std::string>(value)) {
+        return {RankText, value};
+    }
+    return {RankNumber, value};
+}
+
+double AsDouble(const PlainValue& value) {
+    if (const auto* i = std::get_if<std::int64_t>(&value)) {
+        return static_cast<double>(*i);
+    }
+    if (const auto* d = std::get_if<double>(&value)) {
+        return *d;
+    }
+    return 0.0;
+}
+
+// -1, 0, 1 comparing two order values of the same rank family.
+int CompareOrder(const OrderValue& a, const OrderValue& b) {
+    if (a.rank != b.rank) {
+        return a.rank < b.rank ? -1 : 1;
+    }
+    if (a.rank == RankNumber) {
+        const double x = AsDouble(a.value);
+        const double y = AsDouble(b.value);
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    if (a.rank == RankText) {
+        const auto& x = std::get<std::string>(a.value);
+        const auto& y = std::get<std::string>(b.value);
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    return 0;
+}
+
+std::string KeySort(const std::string& key) {
+    std::int64_t number = 0;
+    if (IsIntegerKey(key, &number)) {
+        const auto biased = static_cast<std::uint32_t>(number + 2147483648LL);
+        std::string sort(1, '\0');
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            sort += static_cast<char>((biased >> shift) & 0xFF);
+        }
+        return sort;
+    }
+    return "\x01" + key;
+}
+
+void BindPlain(SqliteStatement& statement, int index, const PlainValue& value) {
+    if (const auto* i = std::get_if<std::int64_t>(&value)) {
+        statement.Bind(index, *i);
+    } else if (const auto* d = std::get_if<double>(&value)) {
+        statement.Bind(index, *d);
+    } else if (const auto* s = std::get_if<std::string>(&value)) {
+        statement.Bind(index, std::string_view(*s));
+    } else {
+        statement.Bind(index, std::int64_t{std::get<bool>(value) ? 1 : 0});
+    }
+}
+
+PlainValue ReadLeafValue(SqliteStatement& statement, int kindColumn, int valueColumn) {
+    switch (statement.ColumnInt(kindColumn)) {
+        case KindBool:
+            return statement.ColumnInt(valueColumn) != 0;
+        case KindNumber:
+            if (statement.ColumnType(valueColumn) == SQLITE_INTEGER) {
+                return statement.ColumnInt(valueColumn);
+            }
+            return statement.ColumnDouble(valueColumn);
+        default:
+            return statement.ColumnText(valueColumn);
+    }
+}
+
+// Collects leaf rows into a tree, then freezes it in key order.
+struct NodeBuilder {
+    std::optional<PlainValue> value;
+    std::map<std::string, std::unique_ptr<NodeBuilder>> children;
+
+    void Add(std::string_view relative, PlainValue leaf) {
+        NodeBuilder* node = this;
+        std::size_t start = 0;
+        while (start < relative.size()) {
+            const std::size_t end = relative.find('/', start);
+            std::string key(relative.substr(start, end - start));
+            auto& child = node->children[key];
+            if (!child) {
+                child = std::make_unique<NodeBuilder>();
+            }
+            node = child.get();
+            start = end + 1;
+        }
+        node->value = std::move(leaf);
+    }
+
+    NodePtr Freeze() const {
+        if (value) {
+            return Node::Leaf(*value);
+        }
+        Node::Children frozen;
+        frozen.reserve(children.size());
+        for (const auto& [key, child] : children) {
+            frozen.emplace_back(key, child->Freeze());
+        }
+        std::sort(frozen.begin(), frozen.end(), [](const auto& a, const auto& b) { return KeyLess(a.first, b.first); });
+        return Node::Branch(std::move(frozen));
+    }
+};
+
+}  // namespace
+
+std::string EncodePath(const Path& path, std::size_t count) {
+    std::string encoded;
+    for (std::size_t i = 0; i < count && i < path.size(); ++i) {
+        encoded += path[i];
+        encoded += '/';
+    }
+    return encoded;
+}
+
+std::string PrefixEnd(const std::string& prefix) {
+    std::string end = prefix;
+    end.back() = static_cast<char>('/' + 1);
+    return end;
+}
+
+TreeStore::TreeStore(SqliteDb& db, std::vector<IndexSpec> indexes) : m_db(db), m_indexes(std::move(indexes)) {}
+
+bool TreeStore::IsIndexed(const Path& path, const std::string& child) const {
+    return std::any_of(m_indexes.begin(), m_indexes.end(),
+                       [&](const IndexSpec& spec) { return spec.parent == path && spec.child == child; });
+}
+
+Result<NodePtr> TreeStore::Read(const Path& path) {
+    const std::string prefix = EncodePath(path);
+    NodeBuilder root;
+    if (prefix.empty()) {
+        auto rows = m_db.Prepare("SELECT path, kind, value FROM tree_leaf");
+        while (rows->Step()) {
+            root.Add(rows->ColumnText(0), ReadLeafValue(*rows, 1, 2));
+        }
+        if (!rows->Error()) {
+            return rows->Error();
+        }
+        return root.children.empty() ? NodePtr{} : root.Freeze();
+    }
+    {
+        auto leaf = m_db.Prepare("SELECT kind, value FROM tree_leaf WHERE path = ?1");
+        leaf->Bind(1, std::string_view(prefix));
+        if (leaf->Step()) {
+            return Node::Leaf(ReadLeafValue(*leaf, 0, 1));
+        }
+        if (!leaf->Error()) {
+            return leaf->Error();
+        }
+    }
+    auto rows = m_db.Prepare("SELECT path, kind, value FROM tree_leaf WHERE path > ?1 AND path < ?2");
+    rows->Bind(1, std::string_view(prefix)).Bind(2, std::string_view(PrefixEnd(prefix)));
+    while (rows->Step()) {
+        const std::string full = rows->ColumnText(0);
+        root.Add(std::string_view(full).substr(prefix.size()), ReadLeafValue(*rows, 1, 2));
+    }
+    if (!rows->Error()) {
+        return rows->Error();
+    }
+    return root.children.empty() ? NodePtr{} : root.Freeze();
+}
+
+Status TreeStore::InsertLeaves(std::string& prefix, const NodePtr& node) {
+    if (node->IsLeaf()) {
+        auto insert = m_db.Prepare("INSERT INTO tree_leaf(path, kind, value) VALUES(?1, ?2, ?3)");
+        const PlainValue& value = *node->Value();
+        const int kind = std::holds_alternative<bool>(value)          ? KindBool
+                         : std::holds_alternative<std::string>(value) ? KindText
+                                                                      : KindNumber;
+        insert->Bind(1, std::string_view(prefix)).Bind(2, kind);
+        BindPlain(*insert, 3, value);
+        return insert->Run();
+    }
+    for (const auto& [key, child] : node->GetChildren()) {
+        const std::size_t size = prefix.size();
+        prefix += key;
+        prefix += '/';
+        Status status = InsertLeaves(prefix, child);
+        prefix.resize(size);
+        if (!status) {
+            return status;
+        }
+    }
+    return Status::Ok();
+}
+
+Status TreeStore::Write(const Path& path, const NodePtr& node) {
+    std::string prefix = EncodePath(path);
+    if (prefix.empty()) {
+        if (Status status = m_db.Prepare("DELETE FROM tree_leaf")->Run(); !status) {
+            return status;
+        }
+    } else {
+        auto remove = m_db.Prepare("DELETE FROM tree_leaf WHERE path >= ?1 AND path < ?2");
+        remove->Bind(1, std::string_view(prefix)).Bind(2, std::string_view(PrefixEnd(prefix)));
+        if (Status status = remove->Run(); !status) {
+            return status;
+        }
+    }
+    if (node) {
+        // A plain value on the way down becomes a node with children.
+        for (std::size_t count = 1; count < path.size(); ++count) {
+            auto remove = m_db.Prepare("DELETE FROM tree_leaf WHERE path = ?1");
+            remove->Bind(1, std::string_view(EncodePath(path, count)));
+            if (Status status = remove->Run(); !status) {
+                return status;
+            }
+        }
+        if (Status status = InsertLeaves(prefix, node); !status) {
+            return status;
+        }
+    }
+    for (const IndexSpec& spec : m_indexes) {
+        if (Status status = UpdateIndex(spec, path, node); !status) {
+            return status;
+        }
+    }
+    return Status::Ok();
+}
+
+Status TreeStore::PutIndexRow(const std::string& parent, const std::string& child, const std::string& key,
+                              const NodePtr& childNode) {
+    if (!childNode) {
+        auto remove = m_db.Prepare("DELETE FROM tree_index WHERE parent = ?1 AND child = ?2 AND key = ?3");
+        remove->Bind(1, std::string_view(parent)).Bind(2, std::string_view(child)).Bind(3, std::string_view(key));
+        return remove->Run();
+    }
+    const OrderValue order = OrderOf(childNode, child);
+    auto put = m_db.Prepare(
+        "INSERT OR REPLACE INTO tree_index(parent, child, key, keysort, rank, value) VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+    put->Bind(1, std::string_view(parent)).Bind(2, std::string_view(child)).Bind(3, std::string_view(key));
+    put->BindBlob(4, KeySort(key)).Bind(5, order.rank);
+    BindPlain(*put, 6, order.value);
+    return put->Run();
+}
+
+Status TreeStore::RecomputeIndexRow(const IndexSpec& spec, const std::string& key) {
+    Path childPath = spec.parent;
+    childPath.push_back(key);
+    const std::string childPrefix = EncodePath(childPath);
+    // Only the ordering value matters, so read just that child (and whether the child exists at all).
+    Path valuePath = childPath;
+    valuePath.push_back(spec.child);
+    Result<NodePtr> value = Read(valuePath);
+    if (!value) {
+        return value.GetStatus();
+    }
+    NodePtr stand;
+    if (value.Value()) {
+        stand = Node::Branch({{spec.child, value.Value()}});
+    } else {
+        auto exists = m_db.Prepare("SELECT 1 FROM tree_leaf WHERE path >= ?1 AND path < ?2 LIMIT 1");
+        exists->Bind(1, std::string_view(childPrefix)).Bind(2, std::string_view(PrefixEnd(childPrefix)));
+        if (exists->Step()) {
+            stand = Node::Leaf(false);  // present, ordering child missing
+        } else if (!exists->Error()) {
+            return exists->Error();
+        }
+    }
+    return PutIndexRow(EncodePath(spec.parent), spec.child, key, stand);
+}
+
+Status TreeStore::UpdateIndex(const IndexSpec& spec, const Path& path, const NodePtr& node) {
+    if (path.size() > spec.parent.size()) {
+        if (!IsPrefixOf(spec.parent, path)) {
+            return Status::Ok();
+        }
+        return RecomputeIndexRow(spec, path[spec.parent.size()]);
+    }
+    if (!IsPrefixOf(path, spec.parent)) {
+        return Status::Ok();
+    }
+    const std::string parent = EncodePath(spec.parent);
+    auto clear = m_db.Prepare("DELETE FROM tree_index WHERE parent = ?1 AND child = ?2");
+    clear->Bind(1, std::string_view(parent)).Bind(2, std::string_view(spec.child));
+    if (Status status = clear->Run(); !status) {
+        return status;
+    }
+    NodePtr indexed = NodeAt(node, spec.parent, path.size());
+    if (indexed && !indexed->IsLeaf()) {
+        for (const auto& [key, child] : indexed->GetChildren()) {
+            if (Status status = PutIndexRow(parent, spec.child, key, child); !status) {
+                return status;
+            }
+        }
+    }
+    return Status::Ok();
+}
+
+Status TreeStore::BuildIndex(const IndexSpec& spec) {
+    const std::string parent = EncodePath(spec.parent);
+    auto clear = m_db.Prepare("DELETE FROM tree_index WHERE parent = ?1 AND child = ?2");
+    clear->Bind(1, std::string_view(parent)).Bind(2, std::string_view(spec.child));
+    if (Status status = clear->Run(); !status) {
+        return status;
+    }
+    // One pass over the indexed node's leaves: collect each child's ordering value.
+    std::vector<std::pair<std::string, NodePtr>> rows;
+    {
+        auto leaves = m_db.Prepare("SELECT path, kind, value FROM tree_leaf WHERE path > ?1 AND path < ?2");
+        const std::string from = parent;
+        leaves->Bind(1, std::string_view(from)).Bind(2, std::string_view(parent.empty() ? "\xff" : PrefixEnd(parent)));
+        const std::string orderPart = spec.child + "/";
+        while (leaves->Step()) {
+            const std::string full = leaves->ColumnText(0);
+            std::string_view rest = std::string_view(full).substr(parent.size());
+            const std::size_t slash = rest.find('/');
+            std::string key(rest.substr(0, slash));
+            std::string_view below = rest.substr(slash + 1);
+            if (rows.empty() || rows.back().first != key) {
+                rows.emplace_back(key, Node::Leaf(false));
+            }
+            if (below == orderPart) {
+                rows.back().second = Node::Branch({{spec.child, Node::Leaf(ReadLeafValue(*leaves, 1, 2))}});
+            } else if (below.substr(0, orderPart.size()) == orderPart) {
+                rows.back().second = Node::Branch({{spec.child, Node::Branch({{"x", Node::Leaf(false)}})}});
+            }
+        }
+        if (!leaves->Error()) {
+            return leaves->Error();
+        }
+    }
+    for (const auto& [key, stand] : rows) {
+        if (Status status = PutIndexRow(parent, spec.child, key, stand); !status) {
+            return status;
+        }
+    }
+    auto record = m_db.Prepare("INSERT OR IGNORE INTO tree_index_spec(parent, child) VALUES(?1, ?2)");
+    record->Bind(1, std::string_view(parent)).Bind(2, std::string_view(spec.child));
+    spdlog::info("Built the index of {} by {} ({} children)", PathToText(spec.parent), spec.child, rows.size());
+    return record->Run();
+}
+
+Status TreeStore::SyncIndexes() {
+    std::vector<std::pair<std::string, std::string>> recorded;
+    {
+        auto specs = m_db.Prepare("SELECT parent, child FROM tree_index_spec");
+        while (specs->Step()) {
+            recorded.emplace_back(specs->ColumnText(0), specs->ColumnText(1));
+        }
+    }
+    for (const IndexSpec& spec : m_indexes) {
+        const auto entry = std::make_pair(EncodePath(spec.parent), spec.child);
+        if (std::find(recorded.begin(), recorded.end(), entry) == recorded.end()) {
+            if (Status status = BuildIndex(spec); !status) {
+                return status;
+            }
+        }
+    }
+    for (const auto& [parent, child] : recorded) {
+        const bool declared = std::any_of(m_indexes.begin(), m_indexes.end(), [&](const IndexSpec& spec) {
+            return EncodePath(spec.parent) == parent && spec.child == child;
+        });
+        if (!declared) {
+            auto drop = m_db.Prepare("DELETE FROM tree_index WHERE parent = ?1 AND child = ?2");
+            drop->Bind(1, std::string_view(parent)).Bind(2, std::string_view(child));
+            auto forget = m_db.Prepare("DELETE FROM tree_index_spec WHERE parent = ?1 AND child = ?2");
+            forget->Bind(1, std::string_view(parent)).Bind(2, std::string_view(child));
+            if (Status status = drop->Run(); !status) {
+                return status;
+            }
+            if (Status status = forget->Run(); !status) {
+                return status;
+            }
+        }
+    }
+    return Status::Ok();
+}
+
+Result<NodePtr> TreeStore::Query(const Path& path, const ChildQuery& query) {
+    Node::Children results;
+    if (IsIndexed(path, query.orderByChild)) {
+        std::string sql = "SELECT key FROM tree_index WHERE parent = ?1 AND child = ?2";
+        if (query.startAt) {
+            sql += " AND (rank, value) >= (?3, ?4)";
+        }
+        if (query.endAt) {
+            sql += " AND (rank, value) <= (?5, ?6)";
+        }
+        sql += " ORDER BY rank, value, keysort";
+        if (query.limitToFirst) {
+            sql += " LIMIT ?7";
+        }
+        std::vector<std::string> keys;
+        {
+            auto select = m_db.Prepare(sql);
+            const std::string parent = EncodePath(path);
+            select->Bind(1, std::string_view(parent)).Bind(2, std::string_view(query.orderByChild));
+            if (query.startAt) {
+                const OrderValue bound = OrderOfBound(*query.startAt);
+                select->Bind(3, bound.rank);
+                BindPlain(*select, 4, bound.value);
+            }
+            if (query.endAt) {
+                const OrderValue bound = OrderOfBound(*query.endAt);
+                select->Bind(5, bound.rank);
+                BindPlain(*select, 6, bound.value);
+            }
+            if (query.limitToFirst) {
+                select->Bind(7, static_cast<std::int64_t>(*query.limitToFirst));
+            }
+            while (select->Step()) {
+                keys.push_back(select->ColumnText(0));
+            }
+            if (!select->Error()) {
+                return select->Error();
+            }
+        }
+        Path childPath = path;
+        childPath.emplace_back();
+        for (const std::string& key : keys) {
+            childPath.back() = key;
+            Result<NodePtr> child = Read(childPath);
+            if (!child) {
+                return child;
+            }
+            if (child.Value()) {
+                results.emplace_back(key, child.Value());
+            }
+        }
+        return Node::Branch(std::move(results), false);
+    }
+    spdlog::info("Query of {} by {} has no declared index; reading the whole node", PathToText(path),
+                 query.orderByChild);
+    Result<NodePtr> node = Read(path);
+    if (!node) {
+        return node;
+    }
+    if (!node.Value() || node.Value()->IsLeaf()) {
+        return NodePtr{};
+    }
+    struct Entry {
+        OrderValue order;
+        std::string key;
+        NodePtr node;
+    };
+    std::vector<Entry> entries;
+    for (const auto& [key, child] : node.Value()->GetChildren()) {
+        Entry entry{OrderOf(child, query.orderByChild), key, child};
+        if (query.startAt && CompareOrder(entry.order, OrderOfBound(*query.startAt)) < 0) {
+            continue;
+        }
+        if (query.endAt && CompareOrder(entry.order, OrderOfBound(*query.endAt)) > 0) {
+            continue;
+        }
+        entries.push_back(std::move(entry));
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        const int order = CompareOrder(a.order, b.order);
+        return order != 0 ? order < 0 : KeyLess(a.key, b.key);
+    });
+    if (query.limitToFirst && entries.size() > *query.limitToFirst) {
+        entries.resize(*query.limitToFirst);
+    }
+    for (Entry& entry : entries) {
+        results.emplace_back(entry.key, entry.node);
+    }
+    return Node::Branch(std::move(results), false);
+}
+
+}  // namespace services

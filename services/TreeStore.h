@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "services/Node.h"
+#include "services/Snapshot.h"
+#include "services/Sqlite.h"
+#include "services/TreeLimits.h"
+
+namespace services {
+
+// A declared ordered index: the children of `parent` ordered by their child `child`.
+struct IndexSpec {
+    Path parent;
+    std::string child;
+};
+
+// Children of a node ordered by one child's value (missing, false, true,
+// numbers, texts, then nodes with children; ties by key), between inclusive
+// bounds, the first `limitToFirst` of them.
+struct ChildQuery {
+    std::string orderByChild;
+    std::optional<PlainValue> startAt;
+    std::optional<PlainValue> endAt;
+    std::optional<std::size_t> limitToFirst;
+};
+
+// The tree on one SQLite connection. One row per leaf, keyed by its path, so
+// a subtree is one range of the primary key; declared indexes keep one row
+// per child of the indexed node so ordered queries read only their window.
+class TreeStore {
+public:
+    TreeStore(SqliteDb& db, std::vector<IndexSpec> indexes);
+
+    Result<NodePtr> Read(const Path& path);
+    // Replaces the subtree at `path` (null deletes it); keeps indexes current.
+    Status Write(const Path& path, const NodePtr& node);
+    // Builds indexes that the rules declare but the file does not have yet,
+    // and drops those no longer declared.
+    Status SyncIndexes();
+    // Answers from a declared index when there is one, else by reading the node.
+    Result<NodePtr> Query(const Path& path, const ChildQuery& query);
+    bool IsIndexed(const Path& path, const std::string& child) const;
+
+private:
+    Status UpdateIndex(const IndexSpec& spec, const Path& path, const NodePtr& node);
+    Status PutIndexRow(const std::string& parent, const std::string& child, const std::string& key,
+                       const NodePtr& childNode);
+    Status RecomputeIndexRow(const IndexSpec& spec, const std::string& key);
+    Status BuildIndex(const IndexSpec& spec);
+    Status InsertLeaves(std::string& prefix, const NodePtr& node);
+
+    SqliteDb& m_db;
+    std::vector<IndexSpec> m_indexes;
+};
+
+// Path encoding of the leaf table: every key followed by '/'.
+std::string EncodePath(const Path& path, std::size_t count);
+inline std::string EncodePath(const Path& path) {
+    return EncodePath(path, path.size());
+}
+// The smallest encoded path above every path inside `prefix`'s subtree.
+std::string PrefixEnd(const std::string& prefix);
+
+}  // namespace services

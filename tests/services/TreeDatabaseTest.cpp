@@ -1,0 +1,164 @@
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/services/ServiceFixture.h"
+
+namespace services::testing {
+namespace {
+
+using TreeDatabaseTest = ServiceTest;
+const Caller Admin = Caller::Operator();
+
+TEST_F(TreeDatabaseTest, SubtreeRoundTripsThroughJsonAndSnapshot) {
+    ASSERT_TRUE(Db().SetJson(Admin, "users/u1",
+                             R"({"username":"Vega","arenaRating":1000,"HeroesData":{"heroesData":[
+                                 {"ID":0,"Level":3,"SkillLevels":[1,2,1],"Locked":false}]},
+                                 "ratio":0.5,"empty":[],"gone":null})"));
+    auto snapshot = Db().Read(Admin, "users/u1");
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->Key(), "u1");
+    // Children in key order; empty lists and nulls are not stored.
+    std::vector<std::string> keys;
+    for (const Snapshot& child : snapshot->Children()) {
+        keys.push_back(child.Key());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"HeroesData", "arenaRating", "ratio", "username"}));
+    EXPECT_EQ(snapshot->Child("arenaRating").Value(), PlainValue(std::int64_t{1000}));
+    EXPECT_EQ(snapshot->Child("username").Value(), PlainValue(std::string("Vega")));
+    EXPECT_FALSE(snapshot->Child("HeroesData").Value().has_value());
+    EXPECT_EQ(snapshot->Child("HeroesData/heroesData/0/SkillLevels").JsonText(), "[1,2,1]");
+    EXPECT_FALSE(snapshot->HasChild("empty"));
+    EXPECT_EQ(JsonAt("users/u1/ratio"), "0.5");
+    EXPECT_FALSE(Db().Read(Admin, "users/nobody")->Exists());
+    EXPECT_EQ(Db().Read(Admin, "users/nobody")->JsonText(), "");
+}
+
+TEST_F(TreeDatabaseTest, IntegerKeysComeBackInNumberOrderAndAsArrays) {
+    std::string list = "[";
+    for (int i = 0; i < 12; ++i) {
+        list += (i ? "," : "") + std::to_string(i * 10);
+    }
+    list += "]";
+    ASSERT_TRUE(Db().SetJson(Admin, "list", list));
+    EXPECT_EQ(JsonAt("list"), list);
+    ASSERT_TRUE(Db().SetJson(Admin, "mixed", R"({"b":1,"10":2,"a":3,"9":4,"-1":5})"));
+    std::vector<std::string> keys;
+    for (const Snapshot& child : Db().Read(Admin, "mixed")->Children()) {
+        keys.push_back(child.Key());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"-1", "9", "10", "a", "b"}));
+}
+
+TEST_F(TreeDatabaseTest, PlainValuesReplaceAndDeleteNodes) {
+    ASSERT_TRUE(Db().SetJson(Admin, "a", R"({"b":{"c":1,"d":2}})"));
+    ASSERT_TRUE(Db().SetValue(Admin, "a/b", PlainValue(true)));
+    EXPECT_EQ(JsonAt("a"), R"({"b":true})");
+    // Writing below a plain value turns it into a node with children.
+    ASSERT_TRUE(Db().SetValue(Admin, "a/b/e", PlainValue(std::string("x"))));
+    EXPECT_EQ(JsonAt("a"), R"({"b":{"e":"x"}})");
+    ASSERT_TRUE(Db().Remove(Admin, "a/b/e"));
+    EXPECT_EQ(JsonAt("a"), "");
+}
+
+TEST_F(TreeDatabaseTest, ServerTimestampIsTheServersTimeInMilliseconds) {
+    m_clock->Set(1'234'567'890'123);
+    ASSERT_TRUE(Db().SetServerTimestamp(Admin, "users/u1/loginTime"));
+    ASSERT_TRUE(Db().SetJson(Admin, "users/u2", R"({"loginTime":{".sv":"timestamp"}})"));
+    EXPECT_EQ(JsonAt("users/u1/loginTime"), "1234567890123");
+    EXPECT_EQ(JsonAt("users/u2/loginTime"), "1234567890123");
+    EXPECT_EQ(Db().SetJson(Admin, "x", R"({".sv":"increment"})").Code(), ErrorCode::InvalidArgument);
+}
+
+TEST_F(TreeDatabaseTest, WritesBreakingTheLimitsAreRefusedAndChangeNothing) {
+    ASSERT_TRUE(Db().SetJson(Admin, "keep", R"({"v":1})"));
+    std::string deep = "1";
+    for (int i = 0; i < 31; ++i) {
+        deep = "{\"k\":" + deep + "}";
+    }
+    std::string deepPath = "keep";
+    for (int i = 0; i < 31; ++i) {
+        deepPath += "/k";
+    }
+    const std::string big = "\"" + std::string(DefaultMaxWriteBytes, 'x') + "\"";
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string json;
+        ErrorCode code;
+    };
+    const std::vector<Case> cases = {
+        {"dot in a path key", "keep/a.b", "1", ErrorCode::InvalidArgument},
+        {"dollar in a value key", "keep", R"({"$x":1})", ErrorCode::InvalidArgument},
+        {"hash", "keep", R"({"a#":1})", ErrorCode::InvalidArgument},
+        {"bracket", "keep", R"({"a[":1})", ErrorCode::InvalidArgument},
+        {"control character", "keep", "{\"a\\u0001\":1}", ErrorCode::InvalidArgument},
+        {"key of 769 bytes", "keep/" + std::string(769, 'k'), "1", ErrorCode::InvalidArgument},
+        {"value 32 keys deep", "keep", deep, ErrorCode::LimitExceeded},
+        {"path 32 keys deep", deepPath, "1", ErrorCode::LimitExceeded},
+        {"write over the size limit", "keep", big, ErrorCode::LimitExceeded},
+        {"broken JSON", "keep", R"({"v":)", ErrorCode::InvalidArgument},
+    };
+    for (const Case& c : cases) {
+        Status status = Db().SetJson(Admin, c.path, c.json);
+        EXPECT_FALSE(status) << c.name;
+        EXPECT_FALSE(status.Message().empty()) << c.name;
+        if (c.code == ErrorCode::LimitExceeded) {
+            EXPECT_EQ(status.Code(), ErrorCode::LimitExceeded) << c.name << ": " << status.Message();
+        }
+    }
+    EXPECT_EQ(JsonAt("keep"), R"({"v":1})");
+    // A key of exactly 768 bytes and 31 keys of depth are fine.
+    EXPECT_TRUE(Db().SetValue(Admin, "keep/" + std::string(768, 'k'), PlainValue(std::int64_t{1})));
+    EXPECT_TRUE(Db().SetValue(Admin, deepPath.substr(0, deepPath.size() - 2), PlainValue(std::int64_t{1})));
+}
+
+TEST_F(TreeDatabaseTest, CompareAndSetAppliesOnlyOverTheExpectedValue) {
+    ASSERT_TRUE(
+        Db().SetJson(Admin, "chat", R"({"messages":[{"authorID":"","messageAuthor":"A","messageText":"hi"}]})"));
+    const std::string seen = JsonAt("chat");
+    auto first = Db().CompareAndSet(Admin, "chat", seen,
+                                    R"({"messages":[{"authorID":"","messageAuthor":"A","messageText":"hi"},
+                                                    {"authorID":"","messageAuthor":"B","messageText":"yo"}]})");
+    ASSERT_TRUE(first) << first.Message();
+    EXPECT_TRUE(first->applied);
+    // A second writer still holding the old value sees the conflict and the current value.
+    auto stale = Db().CompareAndSet(Admin, "chat", seen, R"({"messages":[]})");
+    ASSERT_TRUE(stale);
+    EXPECT_FALSE(stale->applied);
+    EXPECT_EQ(stale->current.ChildrenCount(), 1u);
+    EXPECT_EQ(stale->current.Child("messages").ChildrenCount(), 2u);
+    // Absent is expected as "".
+    EXPECT_TRUE(Db().CompareAndSet(Admin, "counter", "", "1")->applied);
+    EXPECT_FALSE(Db().CompareAndSet(Admin, "counter", "", "2")->applied);
+    EXPECT_EQ(JsonAt("counter"), "1");
+}
+
+TEST_F(TreeDatabaseTest, ConcurrentCompareAndSetRetriesLoseNoIncrement) {
+    ASSERT_TRUE(Db().SetValue(Admin, "counter", PlainValue(std::int64_t{0})));
+    constexpr int Threads = 4;
+    constexpr int PerThread = 25;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t) {
+        threads.emplace_back([this] {
+            for (int i = 0; i < PerThread; ++i) {
+                std::string seen = Db().Read(Admin, "counter")->JsonText();
+                for (;;) {
+                    auto result = Db().CompareAndSet(Admin, "counter", seen, std::to_string(std::stoi(seen) + 1));
+                    ASSERT_TRUE(result);
+                    if (result->applied) {
+                        break;
+                    }
+                    seen = result->current.JsonText();
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(JsonAt("counter"), std::to_string(Threads * PerThread));
+}
+
+}  // namespace
+}  // namespace services::testing
