@@ -23,7 +23,8 @@ def main():
         content = json.load(f)
     heroes = content["heroIds"]
     starters = content["starterHeroIds"]
-    skills = content["skillLevelsPerHero"]
+    skills_default = content["skillLevelsPerHero"]
+    skills_by_hero = {int(k): v for k, v in content.get("skillLevelsByHero", {}).items()}
     rng = random.Random(20240611)
     rivals = []
     count = len(NAMES)
@@ -39,6 +40,7 @@ def main():
         for hero in heroes:
             unlocked = hero in owned
             upgrades = min(5, round(strength * 5 * rng.uniform(0.6, 1.0))) if unlocked else 0
+            skills = skills_by_hero.get(hero, skills_default)
             skill_levels = [1] * skills
             for _ in range(upgrades):
                 skill_levels[rng.randrange(skills)] += 1
@@ -52,7 +54,7 @@ def main():
                 "m_equippedItems": [],
             })
         # The three strongest owned heroes, rarest (highest id) first.
-        squad = sorted(owned, reverse=True)[:3]
+        squad = sorted(owned, reverse=True)[:3] if len(owned) > 3 else [0, 2, 1]
         locations = [0] * 6
         for loc in range(1, 6):
             locations[loc] = max(0, round(strength * 10) - 2 * (loc - 1))

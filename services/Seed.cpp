@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
+#include "services/Node.h"
 #include "services/ServiceCore.h"
 
 namespace services {
@@ -76,6 +78,12 @@ struct Content {
     std::set<int> itemIds;
     int creditsRewardItemId = -1;
     std::size_t skillLevelsPerHero = 3;
+    std::map<int, std::size_t> skillLevelsByHero;  // heroes with another number of skills
+
+    std::size_t SkillLevels(int hero) const {
+        auto it = skillLevelsByHero.find(hero);
+        return it != skillLevelsByHero.end() ? it->second : skillLevelsPerHero;
+    }
 };
 
 Content CheckContent(const Json& json, Problems& problems) {
@@ -97,6 +105,20 @@ Content CheckContent(const Json& json, Problems& problems) {
         problems.Add(file, "/skillLevelsPerHero", "must be a positive integer");
     } else {
         content.skillLevelsPerHero = json["skillLevelsPerHero"].get<std::size_t>();
+    }
+    const Json byHero = json.value("skillLevelsByHero", Json::object());
+    if (!byHero.is_object()) {
+        problems.Add(file, "/skillLevelsByHero", "must map hero ids to skill counts");
+    } else {
+        for (auto it = byHero.begin(); it != byHero.end(); ++it) {
+            std::int64_t hero = 0;
+            if (!IsIntegerKey(it.key(), &hero) || content.heroIds.count(static_cast<int>(hero)) == 0 ||
+                !IsInt(it.value()) || it.value().get<int>() < 1) {
+                problems.Add(file, "/skillLevelsByHero/" + it.key(), "must map a hero id to a positive skill count");
+            } else {
+                content.skillLevelsByHero[static_cast<int>(hero)] = it.value().get<std::size_t>();
+            }
+        }
     }
     return content;
 }
@@ -266,9 +288,9 @@ void CheckHeroes(const Json& heroes, const Content& content, const std::string& 
                 problems.Add(file, here + "/" + key, "must be a non-negative integer (Level at least 1)");
             }
         }
-        if (!hero["SkillLevels"].is_array() || hero["SkillLevels"].size() != content.skillLevelsPerHero) {
-            problems.Add(file, here + "/SkillLevels",
-                         "must list " + std::to_string(content.skillLevelsPerHero) + " skill levels");
+        const std::size_t skills = IsInt(hero["ID"]) ? content.SkillLevels(hero["ID"].get<int>()) : 0;
+        if (!hero["SkillLevels"].is_array() || hero["SkillLevels"].size() != skills) {
+            problems.Add(file, here + "/SkillLevels", "must list " + std::to_string(skills) + " skill levels");
         }
         if (!hero["Locked"].is_boolean()) {
             problems.Add(file, here + "/Locked", "must be true or false");

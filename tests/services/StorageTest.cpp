@@ -44,6 +44,7 @@ TEST_F(StorageTest, SeedLoadsIntoANewDatabaseOnce) {
     EXPECT_TRUE(rival.Child("username").Value().has_value());
     EXPECT_EQ(rival.Child("SquadData/squadHeroes").ChildrenCount(), 3u);
     EXPECT_EQ(rival.Child("HeroesData/heroesData/0/SkillLevels").ChildrenCount(), 3u);
+    EXPECT_EQ(rival.Child("HeroesData/heroesData/6/SkillLevels").ChildrenCount(), 4u);
     // Rivals are accounts that cannot sign in.
     EXPECT_EQ(m_core->Accounts().SignIn("@", "x").Code(), ErrorCode::InvalidEmail);
 
