@@ -66,22 +66,32 @@ struct SpriteLook {
 
 enum class FillMethod { None, Horizontal, Vertical, Radial };
 
-enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAlign {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 struct UiQuad {
     ScreenRect rect;
-    Color tint;                        // multiplies the sprite, or the plain colour without one
+    Color tint;  // multiplies the sprite, or the plain colour without one
     bool hasSprite = false;
     SpriteLook sprite;
     FillMethod fill = FillMethod::None;
-    float fillAmount = 1.0f;           // 0..1, used when fill != None
+    float fillAmount = 1.0f;  // 0..1, used when fill != None
 };
 
 struct UiText {
     ScreenRect rect;
-    std::string text;                  // may hold <color=#rrggbb>...</color> tags
-    Color color;                       // colour outside tags
-    int fontSize = 24;                 // pixels
+    std::string text;   // may hold <color=#rrggbb>...</color> tags
+    Color color;        // colour outside tags
+    int fontSize = 24;  // pixels
     TextAlign align = TextAlign::UpperLeft;
     bool wrap = true;
 };
@@ -105,14 +115,14 @@ struct RenderList {
 // Input gathered by the front end for one frame. Mouse and the first touch
 // both become the primary pointer.
 struct InputFrame {
-    glm::vec2 pointerPosition{0.0f};   // pixels, top-left origin
-    bool pointerDown = false;          // went down this frame
-    bool pointerUp = false;            // went up this frame
-    bool pointerHeld = false;          // is down now
-    float wheel = 0.0f;                // scroll wheel steps this frame (up positive)
-    std::string typedText;             // UTF-8 text typed this frame
+    glm::vec2 pointerPosition{0.0f};  // pixels, top-left origin
+    bool pointerDown = false;         // went down this frame
+    bool pointerUp = false;           // went up this frame
+    bool pointerHeld = false;         // is down now
+    float wheel = 0.0f;               // scroll wheel steps this frame (up positive)
+    std::string typedText;            // UTF-8 text typed this frame
     int backspaces = 0;
-    bool submit = false;               // Enter
+    bool submit = false;  // Enter
     bool quitRequested = false;
     glm::ivec2 screenSize{1280, 720};
 };

@@ -1,0 +1,137 @@
+#pragma once
+// Base of every scene component. The scene calls the hooks in the usual
+// engine order: Awake when the component first exists on an active object,
+// OnEnable each time it becomes active and enabled, Start before its first
+// Update, then Update / FixedUpdate / LateUpdate every frame; OnDisable when
+// it stops being active, OnDestroy when it is destroyed at the end of a frame.
+
+#include "platform/engine/Coroutine.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Object.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class FieldVisitor;
+class GameObject;
+class Transform;
+class Component;
+
+template <class T>
+std::unique_ptr<Component> MakeComponent() {
+    return std::make_unique<T>();
+}
+using ComponentFactory = std::unique_ptr<Component> (*)();
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& GetGameObject() const { return *m_gameObject; }
+    Transform& GetTransform() const;
+
+    // A disabled component keeps its sequences but gets no frame hooks.
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+    // Timed sequences belong to the component: they stop when its object is
+    // deactivated or the component is destroyed. Starting one on an inactive
+    // object logs an error and returns an empty handle.
+    CoroutineHandle StartCoroutine(Coroutine coroutine);
+    void StopCoroutine(CoroutineHandle handle);
+    void StopAllCoroutines();
+    bool IsCoroutineRunning(CoroutineHandle handle) const;
+
+    // Editor fields, by their code names: loading, copying and tools use this.
+    virtual void VisitFields(FieldVisitor& /*visitor*/) {}
+
+    // ---- engine internals ----
+    void SetGameObject(GameObject* owner) { m_gameObject = owner; }
+    void SetFactory(ComponentFactory factory) { m_factory = factory; }
+    ComponentFactory Factory() const { return m_factory; }
+    void SetEnabledRaw(bool enabled) { m_enabled = enabled; }
+    bool Awoken() const { return m_awoken; }
+    bool Started() const { return m_started; }
+    bool Live() const { return m_live; }
+    void RunAwake();
+    void RunStart();
+    void SetLive(bool live);
+    void RunCoroutines(std::uint64_t frame, double gameTime, double realTime);
+    bool HasCoroutines() const { return !m_tasks.empty(); }
+    void MarkDestroyPending() { m_destroyPending = true; }
+    bool IsDestroyPending() const { return m_destroyPending; }
+
+    // Hooks. Engine components use the Engine* hooks to register themselves,
+    // so game subclasses may override the plain hooks freely.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+protected:
+    virtual void EngineEnable() {}
+    virtual void EngineDisable() {}
+
+private:
+    void CompactTasks();
+
+    GameObject* m_gameObject = nullptr;
+    ComponentFactory m_factory = nullptr;
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_started = false;
+    bool m_live = false;
+    bool m_destroyPending = false;
+    int m_runningTasks = 0;
+    std::vector<std::unique_ptr<TaskEntry>> m_tasks;
+};
+
+}  // namespace engine
+
+#include "platform/engine/GameObject.h"
+
+namespace engine {
+
+template <class T>
+T* Component::GetComponent() const {
+    return m_gameObject->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return m_gameObject->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return m_gameObject->GetComponentInParent<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+    return m_gameObject->GetComponents<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return m_gameObject->GetComponentsInChildren<T>(includeInactive);
+}
+
+}  // namespace engine

@@ -1,0 +1,129 @@
+#include "platform/engine/Coroutine.h"
+
+#include "platform/engine/Engine.h"
+
+#include <spdlog/spdlog.h>
+
+#include <exception>
+
+namespace engine {
+
+namespace {
+// Waits end a hair early so that sums of float frame times reach them
+// (three frames of 0.1 s finish a 0.3 s wait).
+constexpr double WaitTolerance = 1e-5;
+}  // namespace
+
+std::coroutine_handle<> Coroutine::FinalAwaiter::await_suspend(HandleType h) noexcept {
+    if (h.promise().parent) {
+        return h.promise().parent;
+    }
+    return std::noop_coroutine();
+}
+
+void Coroutine::promise_type::unhandled_exception() const noexcept {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        spdlog::error("timed sequence ended by an exception: {}", e.what());
+    } catch (...) {
+        spdlog::error("timed sequence ended by an unknown exception");
+    }
+}
+
+std::coroutine_handle<> Coroutine::NestedAwaiter::await_suspend(HandleType parent) noexcept {
+    TaskEntry* root = parent.promise().root;
+    child.promise().root = root;
+    child.promise().parent = parent;
+    root->PushFrame(child);
+    return child;
+}
+
+void Coroutine::NestedAwaiter::await_resume() noexcept {
+    if (child) {
+        TaskEntry* root = child.promise().root;
+        root->PopFrame(child);
+        child.destroy();
+        child = {};
+    }
+}
+
+TaskEntry::TaskEntry(std::uint64_t id, Coroutine::HandleType root) : m_id(id) {
+    root.promise().root = this;
+    m_frames.push_back(root);
+}
+
+TaskEntry::~TaskEntry() {
+    DestroyFrames();
+}
+
+void TaskEntry::DestroyFrames() {
+    // Innermost first: a parent frame still refers to the child it awaits.
+    while (!m_frames.empty()) {
+        std::coroutine_handle<> h = m_frames.back();
+        m_frames.pop_back();
+        h.destroy();
+    }
+    m_wait.predicate = nullptr;
+}
+
+void TaskEntry::PopFrame(std::coroutine_handle<> h) {
+    if (!m_frames.empty() && m_frames.back() == h) {
+        m_frames.pop_back();
+    }
+}
+
+void TaskEntry::Resume() {
+    if (m_killed || Done()) {
+        return;
+    }
+    m_wait = WaitState{};
+    m_running = true;
+    Innermost().resume();
+    m_running = false;
+    if (m_killed) {
+        DestroyFrames();
+    }
+}
+
+void TaskEntry::Kill() {
+    m_killed = true;
+    if (!m_running) {
+        DestroyFrames();
+    }
+}
+
+bool TaskEntry::IsReady(std::uint64_t frame, double gameTime, double realTime) const {
+    if (Finished() || m_running || m_wait.frame >= frame) {
+        return false;
+    }
+    switch (m_wait.kind) {
+        case WaitState::Kind::None:
+        case WaitState::Kind::NextFrame:
+            return true;
+        case WaitState::Kind::GameTime:
+            return gameTime + WaitTolerance >= m_wait.until;
+        case WaitState::Kind::RealTime:
+            return realTime + WaitTolerance >= m_wait.until;
+        case WaitState::Kind::Until:
+            return !m_wait.predicate || m_wait.predicate();
+    }
+    return true;
+}
+
+namespace detail {
+void BeginWait(TaskEntry* root, WaitState::Kind kind, double seconds, std::function<bool()> predicate) {
+    WaitState& w = root->Wait();
+    const TimeState& time = Engine::Current()->GetTime();
+    w.kind = kind;
+    w.frame = time.frameCount;
+    w.predicate = std::move(predicate);
+    if (kind == WaitState::Kind::GameTime) {
+        w.until = time.gameTime + seconds;
+    } else if (kind == WaitState::Kind::RealTime) {
+        w.until = time.realTime + seconds;
+    }
+}
+}  // namespace detail
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#pragma once
+// The running engine: one context object owning the scene, time, input,
+// resources, preferences, audio state, the UI event system, the main-thread
+// dispatcher and the front end. Game code reaches the running one through
+// static accessors (`Time::DeltaTime()`, `Input::GetPointerDown()`,
+// `Physics::Raycast(...)`, `Resources::LoadAll<T>(...)`, `PlayerPrefs::GetInt(...)`).
+//
+// Frame order (`RunFrame`):
+//   1. time advances (sampled once for the whole frame)
+//   2. work posted to the dispatcher runs
+//   3. input is polled from the front end
+//   4. UI events: presses, clicks, drags, typing, against the layout the player saw
+//   5. Start of components that became active
+//   6. FixedUpdate steps (fixed clock, 0.02 s by default)
+//   7. Update
+//   8. timed sequences resume (NextFrame, WaitForSeconds, WaitUntil, ...)
+//   9. LateUpdate
+//  10. end-of-frame destruction (OnDisable, OnDestroy), delayed ones included
+//  11. UI layout, the RenderList is built and presented
+
+#include "platform/engine/FrontEnd.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+namespace engine {
+
+class Scene;
+class Resources;
+class PreferenceStore;
+class Dispatcher;
+class UiSystem;
+class Material;
+
+struct TimeState {
+    std::uint64_t frameCount = 0;
+    double gameTime = 0.0;  // scaled, seconds since start
+    double realTime = 0.0;  // unscaled
+    float deltaTime = 0.0f;
+    float unscaledDeltaTime = 0.0f;
+    float timeScale = 1.0f;
+    float fixedDeltaTime = 0.02f;
+    double fixedAccumulator = 0.0;
+    bool inFixedStep = false;
+};
+
+struct AudioState {
+    float masterVolume = 1.0f;
+    bool paused = false;
+};
+
+struct EngineConfig {
+    // Folder that "Prefabs/..." resource paths map to.
+    std::filesystem::path contentRoot;
+    // Where preferences (and later the embedded database) are written.
+    std::filesystem::path dataDir;
+    std::filesystem::path configDir;
+};
+
+class Engine {
+public:
+    Engine(std::unique_ptr<FrontEnd> frontEnd, EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The running engine (the most recently created one still alive).
+    static Engine* Current();
+
+    // Runs one frame; `realDelta` is the real time since the last frame, taken
+    // from the caller's clock. Game time advances by realDelta × time scale.
+    void RunFrame(float realDelta);
+
+    // Calls OnApplicationPause on every active component.
+    void SetApplicationPaused(bool paused);
+    // Calls OnApplicationQuit and saves the preferences. Also run by the destructor.
+    void Quit();
+    bool QuitRequested() const { return m_quitRequested; }
+    void RequestQuit() { m_quitRequested = true; }
+
+    Scene& GetScene() { return *m_scene; }
+    TimeState& GetTime() { return m_time; }
+    const InputFrame& GetInput() const { return m_input; }
+    const InputFrame& GetPreviousInput() const { return m_previousInput; }
+    Resources& GetResources() { return *m_resources; }
+    PreferenceStore& GetPreferences() { return *m_preferences; }
+    const std::shared_ptr<Dispatcher>& GetDispatcher() const { return m_dispatcher; }
+    UiSystem& GetUi() { return *m_ui; }
+    AudioState& GetAudio() { return m_audio; }
+    FrontEnd& GetFrontEnd() { return *m_frontEnd; }
+    const EngineConfig& Config() const { return m_config; }
+    glm::ivec2 ScreenSize() const { return m_screenSize; }
+    const RenderList& LastRenderList() const { return m_renderList; }
+    const std::shared_ptr<Material>& Sky() const { return m_sky; }
+    void SetSky(std::shared_ptr<Material> sky) { m_sky = std::move(sky); }
+
+private:
+    void BuildRenderList();
+
+    EngineConfig m_config;
+    std::unique_ptr<FrontEnd> m_frontEnd;
+    std::shared_ptr<Dispatcher> m_dispatcher;
+    std::unique_ptr<Scene> m_scene;
+    std::unique_ptr<Resources> m_resources;
+    std::unique_ptr<PreferenceStore> m_preferences;
+    std::unique_ptr<UiSystem> m_ui;
+    std::shared_ptr<Material> m_sky;
+    TimeState m_time;
+    AudioState m_audio;
+    InputFrame m_input;
+    InputFrame m_previousInput;
+    glm::ivec2 m_screenSize{1280, 720};
+    RenderList m_renderList;
+    bool m_quitRequested = false;
+    bool m_quitDone = false;
+    Engine* m_previous = nullptr;
+};
+
+}  // namespace engine

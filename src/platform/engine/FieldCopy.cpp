@@ -1,0 +1,169 @@
+#include "platform/engine/FieldCopy.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <variant>
+
+namespace engine {
+
+std::string DemangledName(const std::type_info& type) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string result = (status == 0 && name) ? name : type.name();
+    std::free(name);
+    return result;
+}
+
+std::string Asset::Name() const {
+    const auto slash = m_resourcePath.find_last_of('/');
+    return slash == std::string::npos ? m_resourcePath : m_resourcePath.substr(slash + 1);
+}
+
+namespace {
+
+using TapeValue = std::variant<int, float, bool, std::string, Color, glm::vec2, glm::vec3, glm::vec4, std::size_t,
+                               Object*, std::shared_ptr<Asset>>;
+
+// Records every field value in visiting order.
+class TapeWriter final : public FieldVisitor {
+public:
+    std::vector<TapeValue> tape;
+
+    void Visit(std::string_view, int& v) override { tape.emplace_back(v); }
+    void Visit(std::string_view, float& v) override { tape.emplace_back(v); }
+    void Visit(std::string_view, bool& v) override { tape.emplace_back(v); }
+    void Visit(std::string_view, std::string& v) override { tape.emplace_back(v); }
+    void Visit(std::string_view, Color& v) override { tape.emplace_back(v); }
+    void Visit(std::string_view, glm::vec2& v) override { tape.emplace_back(v); }
+    void Visit(std::string_view, glm::vec3& v) override { tape.emplace_back(v); }
+    void Visit(std::string_view, glm::vec4& v) override { tape.emplace_back(v); }
+    void VisitEnum(std::string_view, EnumAccess& e) override { tape.emplace_back(e.Get()); }
+    void VisitList(std::string_view, ListAccess& list) override {
+        tape.emplace_back(list.Size());
+        for (std::size_t i = 0; i < list.Size(); ++i) {
+            list.VisitElement(*this, i);
+        }
+    }
+    void VisitStruct(std::string_view, StructAccess& s) override { s.VisitFields(*this); }
+    void VisitObjectRef(std::string_view, ObjectRefAccess& r) override { tape.emplace_back(r.Get()); }
+    void VisitAssetRef(std::string_view, AssetRefAccess& r) override { tape.emplace_back(r.Get()); }
+};
+
+// Plays a tape back into an object of the same type.
+class TapeReader final : public FieldVisitor {
+public:
+    TapeReader(const std::vector<TapeValue>& tape, const CloneMap* map) : m_tape(tape), m_map(map) {}
+
+    void Visit(std::string_view, int& v) override { Take(v); }
+    void Visit(std::string_view, float& v) override { Take(v); }
+    void Visit(std::string_view, bool& v) override { Take(v); }
+    void Visit(std::string_view, std::string& v) override { Take(v); }
+    void Visit(std::string_view, Color& v) override { Take(v); }
+    void Visit(std::string_view, glm::vec2& v) override { Take(v); }
+    void Visit(std::string_view, glm::vec3& v) override { Take(v); }
+    void Visit(std::string_view, glm::vec4& v) override { Take(v); }
+    void VisitEnum(std::string_view, EnumAccess& e) override {
+        int v = e.Get();
+        Take(v);
+        e.Set(v);
+    }
+    void VisitList(std::string_view, ListAccess& list) override {
+        std::size_t size = 0;
+        Take(size);
+        list.Resize(size);
+        for (std::size_t i = 0; i < size; ++i) {
+            list.VisitElement(*this, i);
+        }
+    }
+    void VisitStruct(std::string_view, StructAccess& s) override { s.VisitFields(*this); }
+    void VisitObjectRef(std::string_view, ObjectRefAccess& r) override {
+        Object* target = nullptr;
+        Take(target);
+        if (m_map && target) {
+            auto it = m_map->find(target);
+            if (it != m_map->end()) {
+                target = it->second;
+            }
+        }
+        r.Set(target);
+    }
+    void VisitAssetRef(std::string_view, AssetRefAccess& r) override {
+        std::shared_ptr<Asset> asset;
+        Take(asset);
+        r.Set(asset);
+    }
+
+private:
+    template <class T>
+    void Take(T& out) {
+        if (m_next < m_tape.size()) {
+            if (const T* v = std::get_if<T>(&m_tape[m_next])) {
+                out = *v;
+            }
+            ++m_next;
+        }
+    }
+    const std::vector<TapeValue>& m_tape;
+    const CloneMap* m_map;
+    std::size_t m_next = 0;
+};
+
+class Lister final : public FieldVisitor {
+public:
+    std::vector<FieldInfo> fields;
+
+    void Visit(std::string_view n, int&) override { Add(n, "int"); }
+    void Visit(std::string_view n, float&) override { Add(n, "float"); }
+    void Visit(std::string_view n, bool&) override { Add(n, "bool"); }
+    void Visit(std::string_view n, std::string&) override { Add(n, "string"); }
+    void Visit(std::string_view n, Color&) override { Add(n, "color"); }
+    void Visit(std::string_view n, glm::vec2&) override { Add(n, "vec2"); }
+    void Visit(std::string_view n, glm::vec3&) override { Add(n, "vec3"); }
+    void Visit(std::string_view n, glm::vec4&) override { Add(n, "vec4"); }
+    void VisitEnum(std::string_view n, EnumAccess&) override { Add(n, "enum"); }
+    void VisitList(std::string_view n, ListAccess&) override { Add(n, "list"); }
+    void VisitStruct(std::string_view n, StructAccess& s) override {
+        Add(n, "struct");
+        const std::string saved = m_prefix;
+        m_prefix += std::string(n) + "/";
+        s.VisitFields(*this);
+        m_prefix = saved;
+    }
+    void VisitObjectRef(std::string_view n, ObjectRefAccess&) override { Add(n, "object"); }
+    void VisitAssetRef(std::string_view n, AssetRefAccess&) override { Add(n, "asset"); }
+
+private:
+    void Add(std::string_view name, const char* kind) { fields.push_back({m_prefix + std::string(name), kind}); }
+    std::string m_prefix;
+};
+
+}  // namespace
+
+void CopyFields(Component& source, Component& target, const CloneMap& map) {
+    TapeWriter writer;
+    source.VisitFields(writer);
+    TapeReader reader(writer.tape, &map);
+    target.VisitFields(reader);
+}
+
+void CopyFields(Asset& source, Asset& target) {
+    TapeWriter writer;
+    source.VisitFields(writer);
+    TapeReader reader(writer.tape, nullptr);
+    target.VisitFields(reader);
+}
+
+std::vector<FieldInfo> ListFields(Component& component) {
+    Lister lister;
+    component.VisitFields(lister);
+    return lister.fields;
+}
+
+std::vector<FieldInfo> ListFields(Asset& asset) {
+    Lister lister;
+    asset.VisitFields(lister);
+    return lister.fields;
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// A weak reference to a scene object or component. It reads as empty (and
+// compares equal to nullptr) once its target has been destroyed, so game code
+// can keep references to combatants, targets or widgets without dangling.
+
+#include "platform/engine/Object.h"
+
+#include <cstddef>
+#include <memory>
+#include <type_traits>
+
+namespace engine {
+
+template <class T>
+class Handle {
+public:
+    Handle() = default;
+    Handle(std::nullptr_t) {}
+    Handle(T* target) {
+        if (target) {
+            m_token = static_cast<const Object*>(target)->Token();
+        }
+    }
+    template <class U>
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : Handle(static_cast<T*>(other.Get())) {}
+
+    T* Get() const {
+        if (!m_token || !m_token->object) {
+            return nullptr;
+        }
+        return static_cast<T*>(m_token->object);
+    }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    void Reset() { m_token.reset(); }
+
+    friend bool operator==(const Handle& a, const Handle& b) { return a.Get() == b.Get(); }
+    friend bool operator==(const Handle& a, std::nullptr_t) { return a.Get() == nullptr; }
+    friend bool operator==(const Handle& a, const T* b) { return a.Get() == b; }
+
+private:
+    std::shared_ptr<ObjectToken> m_token;
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#include "platform/engine/MeshRenderer.h"
+
+#include "platform/engine/Scene.h"
+#include "platform/engine/ui/UiEnums.h"
+
+namespace engine {
+
+void MeshRenderer::EngineEnable() {
+    SceneRegistry::Add(GetGameObject().GetScene().Registry().meshRenderers, this);
+}
+void MeshRenderer::EngineDisable() {
+    SceneRegistry::Remove(GetGameObject().GetScene().Registry().meshRenderers, this);
+}
+
+void TextMesh::VisitFields(FieldVisitor& v) {
+    v.Field("text", text);
+    v.Field("color", color);
+    v.Field("characterSize", characterSize);
+    v.Field("anchor", anchor);
+}
+
+void TextMesh::EngineEnable() {
+    SceneRegistry::Add(GetGameObject().GetScene().Registry().textMeshes, this);
+}
+void TextMesh::EngineDisable() {
+    SceneRegistry::Remove(GetGameObject().GetScene().Registry().textMeshes, this);
+}
+
+}  // namespace engine

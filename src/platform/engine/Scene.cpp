@@ -1,0 +1,363 @@
+#include "platform/engine/Scene.h"
+
+#include <spdlog/spdlog.h>
+
+namespace engine {
+
+Scene::~Scene() {
+    Clear();
+}
+
+GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
+    auto object = std::make_unique<GameObject>(*this, std::move(name), false);
+    GameObject* raw = object.get();
+    if (parent) {
+        parent->AttachChild(std::move(object));
+    } else {
+        AddRoot(std::move(object));
+    }
+    RefreshSubtree(*raw);
+    return raw;
+}
+
+GameObject* Scene::FindRoot(std::string_view name) const {
+    for (const auto& root : m_roots) {
+        if (root->Name() == name && !root->IsDestroyPending()) {
+            return root.get();
+        }
+    }
+    return nullptr;
+}
+
+void Scene::AddRoot(std::unique_ptr<GameObject> object) {
+    object->SetInScene(true);
+    m_roots.push_back(std::move(object));
+}
+
+std::unique_ptr<GameObject> Scene::DetachRoot(GameObject* object) {
+    auto it = std::find_if(m_roots.begin(), m_roots.end(), [object](const auto& r) { return r.get() == object; });
+    if (it == m_roots.end()) {
+        return nullptr;
+    }
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    m_roots.erase(it);
+    owned->SetInScene(false);
+    return owned;
+}
+
+void Scene::OnComponentAttached(Component* component) {
+    m_components.push_back(component);
+    UpdateComponentState(*component);
+}
+
+void Scene::OnComponentDetached(Component* component) {
+    component->MarkDestroyPending();
+    m_componentsDirty = true;
+}
+
+void Scene::UpdateComponentState(Component& c) {
+    GameObject& object = c.GetGameObject();
+    if (c.IsDestroyPending()) {
+        return;
+    }
+    if (object.ActiveInHierarchy() && !c.Awoken()) {
+        c.RunAwake();
+    }
+    // Awake may have changed the object's state; read it again.
+    const bool shouldLive = object.ActiveInHierarchy() && c.Enabled() && !c.IsDestroyPending();
+    c.SetLive(shouldLive);
+    if (!object.ActiveInHierarchy()) {
+        c.StopAllCoroutines();
+    }
+}
+
+void Scene::RefreshSubtree(GameObject& object) {
+    const bool before = object.ActiveInHierarchy();
+    object.RefreshActiveInHierarchy();
+    if (!before && !object.ActiveInHierarchy()) {
+        return;  // nothing below can have changed
+    }
+    // Components see the change parents first. Hooks may change the tree, so
+    // walk snapshots through handles.
+    std::vector<Handle<Component>> components;
+    components.reserve(object.Components().size());
+    for (const auto& c : object.Components()) {
+        components.emplace_back(c.get());
+    }
+    for (auto& c : components) {
+        if (c && &c->GetGameObject() == &object) {
+            UpdateComponentState(*c);
+        }
+    }
+    std::vector<Handle<GameObject>> children;
+    children.reserve(object.Children().size());
+    for (const auto& child : object.Children()) {
+        children.emplace_back(child.get());
+    }
+    for (auto& child : children) {
+        if (child && child->Parent() == &object) {
+            RefreshSubtree(*child);
+        }
+    }
+}
+
+template <class F>
+void Scene::ForEachLiveStarted(F&& f) {
+    const std::size_t count = m_components.size();
+    for (std::size_t i = 0; i < count && i < m_components.size(); ++i) {
+        Component* c = m_components[i];
+        if (c->Live() && c->Started()) {
+            f(*c);
+        }
+    }
+}
+
+void Scene::RunStarts() {
+    // Components created by a Start run their own Start in the same pass.
+    for (std::size_t i = 0; i < m_components.size(); ++i) {
+        Component* c = m_components[i];
+        if (c->Live() && !c->Started()) {
+            c->RunStart();
+        }
+    }
+}
+
+void Scene::RunFixedUpdates() {
+    ForEachLiveStarted([](Component& c) { c.FixedUpdate(); });
+}
+
+void Scene::RunUpdates() {
+    ForEachLiveStarted([](Component& c) { c.Update(); });
+}
+
+void Scene::RunLateUpdates() {
+    ForEachLiveStarted([](Component& c) { c.LateUpdate(); });
+}
+
+void Scene::RunCoroutines(std::uint64_t frame, double gameTime, double realTime) {
+    const std::size_t count = m_components.size();
+    for (std::size_t i = 0; i < count && i < m_components.size(); ++i) {
+        Component* c = m_components[i];
+        if (c->HasCoroutines() && !c->IsDestroyPending()) {
+            c->RunCoroutines(frame, gameTime, realTime);
+        }
+    }
+}
+
+void Scene::BroadcastApplicationPause(bool paused) {
+    ForEachLiveStarted([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Scene::BroadcastApplicationQuit() {
+    ForEachLiveStarted([](Component& c) { c.OnApplicationQuit(); });
+}
+
+void Scene::RequestDestroy(Object* object, float delay, double now) {
+    if (!object || m_clearing) {
+        return;
+    }
+    if (auto* go = dynamic_cast<GameObject*>(object); go && go->IsPrototype()) {
+        spdlog::error("Destroy ignored: '{}' is a loaded template", go->Name());
+        return;
+    }
+    if (auto* c = dynamic_cast<Component*>(object); c && c->GetGameObject().IsPrototype()) {
+        spdlog::error("Destroy ignored: a component of the loaded template '{}'", c->GetGameObject().Name());
+        return;
+    }
+    if (delay > 0.0f) {
+        m_delayed.push_back({object->Token(), now + static_cast<double>(delay)});
+    } else {
+        m_pendingDestroy.push_back(object->Token());
+    }
+}
+
+void Scene::BeginDestroy(Component& c) {
+    if (c.IsDestroyPending()) {
+        return;
+    }
+    c.SetLive(false);
+    c.StopAllCoroutines();
+    c.MarkDestroyPending();
+    if (c.Awoken()) {
+        c.OnDestroy();
+    }
+    c.StopAllCoroutines();
+}
+
+void Scene::BeginDestroy(GameObject& object) {
+    if (object.IsDestroyPending()) {
+        return;
+    }
+    object.MarkDestroyPending();
+    object.RefreshActiveInHierarchy();
+    std::vector<Handle<Component>> components;
+    for (const auto& c : object.Components()) {
+        components.emplace_back(c.get());
+    }
+    for (auto& c : components) {
+        if (c) {
+            BeginDestroy(*c);
+        }
+    }
+    std::vector<Handle<GameObject>> children;
+    for (const auto& child : object.Children()) {
+        children.emplace_back(child.get());
+    }
+    for (auto& child : children) {
+        if (child) {
+            BeginDestroy(*child);
+        }
+    }
+}
+
+void Scene::ProcessDestroys(double now) {
+    std::vector<std::unique_ptr<GameObject>> deadObjects;
+    std::vector<std::unique_ptr<Component>> deadComponents;
+
+    for (auto it = m_delayed.begin(); it != m_delayed.end();) {
+        if (!it->token->object) {
+            it = m_delayed.erase(it);
+        } else if (it->time <= now + 1e-9) {
+            m_pendingDestroy.push_back(it->token);
+            it = m_delayed.erase(it);
+        } else {
+            ++it;
+        }
+    }
+
+    // OnDestroy hooks may destroy more; keep going until nothing is left.
+    for (int round = 0; round < 32 && !m_pendingDestroy.empty(); ++round) {
+        std::vector<std::shared_ptr<ObjectToken>> batch;
+        batch.swap(m_pendingDestroy);
+        std::vector<Object*> started;
+        for (const auto& token : batch) {
+            Object* target = token->object;
+            if (!target) {
+                continue;
+            }
+            if (auto* go = dynamic_cast<GameObject*>(target)) {
+                if (!go->IsDestroyPending()) {
+                    BeginDestroy(*go);
+                    started.push_back(go);
+                }
+            } else if (auto* c = dynamic_cast<Component*>(target)) {
+                if (!c->IsDestroyPending()) {
+                    BeginDestroy(*c);
+                    started.push_back(c);
+                }
+            }
+        }
+        // Unlink after every hook of the batch has run.
+        for (Object* target : started) {
+            if (auto* go = dynamic_cast<GameObject*>(target)) {
+                std::unique_ptr<GameObject> owned = go->Parent() ? go->Parent()->DetachChild(go) : DetachRoot(go);
+                if (owned) {
+                    deadObjects.push_back(std::move(owned));
+                }
+            } else if (auto* c = static_cast<Component*>(target)) {
+                if (!c->GetGameObject().IsDestroyPending()) {
+                    if (auto owned = c->GetGameObject().DetachComponent(c)) {
+                        deadComponents.push_back(std::move(owned));
+                    }
+                }
+            }
+        }
+        m_componentsDirty = true;
+    }
+    if (m_componentsDirty) {
+        CompactComponents();
+    }
+    deadComponents.clear();
+    deadObjects.clear();
+}
+
+void Scene::CompactComponents() {
+    std::erase_if(m_components, [](Component* c) { return c->IsDestroyPending(); });
+    m_componentsDirty = false;
+}
+
+void Scene::Clear() {
+    std::vector<Handle<GameObject>> roots;
+    for (const auto& root : m_roots) {
+        roots.emplace_back(root.get());
+    }
+    for (auto& root : roots) {
+        if (root) {
+            BeginDestroy(*root);
+        }
+    }
+    m_clearing = true;
+    CompactComponents();
+    m_delayed.clear();
+    m_pendingDestroy.clear();
+    m_roots.clear();
+    m_components.clear();
+    m_registry = SceneRegistry{};
+    m_clearing = false;
+}
+
+GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent, std::optional<glm::vec3> position,
+                               std::optional<glm::quat> rotation, CloneMap* mapOut) {
+    CloneMap map;
+    std::vector<std::pair<Component*, Component*>> pairs;
+    std::unique_ptr<GameObject> copy = CloneTree(original, map, pairs);
+    for (auto& [source, target] : pairs) {
+        CopyFields(*source, *target, map);
+    }
+    GameObject* raw = copy.get();
+    if (parent) {
+        parent->AttachChild(std::move(copy));
+    } else {
+        AddRoot(std::move(copy));
+    }
+    if (position) {
+        raw->GetTransform().SetPosition(*position);
+    }
+    if (rotation) {
+        raw->GetTransform().SetRotation(*rotation);
+    }
+    if (mapOut) {
+        *mapOut = std::move(map);
+    }
+    RefreshSubtree(*raw);
+    return raw;
+}
+
+std::unique_ptr<GameObject> Scene::CloneTree(const GameObject& source, CloneMap& map,
+                                             std::vector<std::pair<Component*, Component*>>& pairs) {
+    auto copy = std::make_unique<GameObject>(*this, source.Name(), false);
+    copy->SetActiveSelfRaw(source.ActiveSelf());
+    copy->SetLayer(source.Layer());
+    Transform& t = copy->GetTransform();
+    const Transform& s = source.GetTransform();
+    t.SetLocalPosition(s.LocalPosition());
+    t.SetLocalRotation(s.LocalRotation());
+    t.SetLocalScale(s.LocalScale());
+    map[&source] = copy.get();
+    for (const auto& component : source.Components()) {
+        if (component->IsDestroyPending()) {
+            continue;
+        }
+        ComponentFactory factory = component->Factory();
+        if (!factory) {
+            spdlog::error("Instantiate: a component of '{}' cannot be copied (type {} has no factory)", source.Name(),
+                          DemangledName(typeid(*component)));
+            continue;
+        }
+        std::unique_ptr<Component> made = factory();
+        made->SetFactory(factory);
+        made->SetEnabledRaw(component->Enabled());
+        Component* raw = copy->AttachComponent(std::move(made));
+        map[component.get()] = raw;
+        pairs.emplace_back(component.get(), raw);
+    }
+    for (const auto& child : source.Children()) {
+        if (child->IsDestroyPending()) {
+            continue;
+        }
+        copy->AttachChild(CloneTree(*child, map, pairs));
+    }
+    return copy;
+}
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+#pragma once
+// The scene: owns the root objects, knows every live component in creation
+// order, runs the hooks, and destroys objects at the end of the frame.
+
+#include "platform/engine/FieldCopy.h"
+#include "platform/engine/GameObject.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class Collider;
+class MeshRenderer;
+class Canvas;
+class TextMesh;
+
+// Components the engine looks up every frame register themselves here
+// while they are active and enabled.
+struct SceneRegistry {
+    std::vector<Camera*> cameras;
+    std::vector<Collider*> colliders;
+    std::vector<MeshRenderer*> meshRenderers;
+    std::vector<Canvas*> canvases;
+    std::vector<TextMesh*> textMeshes;
+
+    template <class T>
+    static void Add(std::vector<T*>& list, T* item) {
+        if (std::find(list.begin(), list.end(), item) == list.end()) {
+            list.push_back(item);
+        }
+    }
+    template <class T>
+    static void Remove(std::vector<T*>& list, T* item) {
+        list.erase(std::remove(list.begin(), list.end(), item), list.end());
+    }
+};
+
+class Scene {
+public:
+    Scene() = default;
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    const std::vector<std::unique_ptr<GameObject>>& Roots() const { return m_roots; }
+    GameObject* FindRoot(std::string_view name) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+
+    // Deep-copies `original` (a template or a live object). References inside
+    // the copy point into the copy. With a position the copy is placed there in
+    // world space; otherwise it keeps the original's local transform under `parent`.
+    GameObject* Instantiate(const GameObject& original, GameObject* parent,
+                            std::optional<glm::vec3> position = std::nullopt,
+                            std::optional<glm::quat> rotation = std::nullopt, CloneMap* mapOut = nullptr);
+
+    void RequestDestroy(Object* object, float delay, double now);
+
+    // Frame phases.
+    void RunStarts();
+    void RunFixedUpdates();
+    void RunUpdates();
+    void RunCoroutines(std::uint64_t frame, double gameTime, double realTime);
+    void RunLateUpdates();
+    void ProcessDestroys(double now);
+    void BroadcastApplicationPause(bool paused);
+    void BroadcastApplicationQuit();
+    // Destroys everything now (hooks run first, then memory is freed).
+    void Clear();
+
+    SceneRegistry& Registry() { return m_registry; }
+    std::size_t ComponentCount() const { return m_components.size(); }
+
+    // ---- called by objects and components ----
+    void AddRoot(std::unique_ptr<GameObject> object);
+    std::unique_ptr<GameObject> DetachRoot(GameObject* object);
+    void OnComponentAttached(Component* component);
+    void OnComponentDetached(Component* component);
+    // Recomputes active-in-hierarchy below `object` and runs Awake / OnEnable
+    // / OnDisable where the state changed.
+    void RefreshSubtree(GameObject& object);
+    void UpdateComponentState(Component& component);
+
+private:
+    template <class F>
+    void ForEachLiveStarted(F&& f);
+    std::unique_ptr<GameObject> CloneTree(const GameObject& source, CloneMap& map,
+                                          std::vector<std::pair<Component*, Component*>>& pairs);
+    void BeginDestroy(GameObject& object);
+    void BeginDestroy(Component& component);
+    void CompactComponents();
+
+    std::vector<std::unique_ptr<GameObject>> m_roots;
+    std::vector<Component*> m_components;
+    bool m_componentsDirty = false;
+    struct DelayedDestroy {
+        std::shared_ptr<ObjectToken> token;
+        double time;
+    };
+    std::vector<DelayedDestroy> m_delayed;
+    std::vector<std::shared_ptr<ObjectToken>> m_pendingDestroy;
+    SceneRegistry m_registry;
+    bool m_clearing = false;
+};
+
+template <class T>
+T* Scene::FindObjectOfType(bool includeInactive) const {
+    for (const auto& root : m_roots) {
+        if (T* found = root->GetComponentInChildren<T>(includeInactive)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#pragma once
+// The UI pass: lays out every canvas into screen rectangles, emits the UI
+// draws in painter's order, and routes the pointer and typing to widgets.
+// Events are handled at the start of a frame against the layout the player
+// last saw; EventSystem::IsPointerOverUI() then tells game code whether a tap
+// belongs to the UI rather than to the 3D scene.
+
+#include "platform/engine/FrontEnd.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/PointerEvents.h"
+#include "platform/engine/ui/RectTransform.h"
+
+#include <vector>
+
+namespace engine {
+
+class Scene;
+class Camera;
+class GameObject;
+class InputField;
+class Component;
+
+class UiSystem {
+public:
+    explicit UiSystem(FrontEnd& frontEnd) : m_frontEnd(frontEnd) {}
+
+    // Step 4 of the frame.
+    void ProcessInput(const InputFrame& input, const InputFrame& previous);
+    // Step 11: lay out and append UI draws (world texts and canvases) to `list`.
+    void Build(Scene& scene, glm::vec2 screenSize, RenderList& list);
+
+    bool PointerOverUI() const { return m_pointerOverUI; }
+    // The topmost raycast-target graphic at `point`, from the last layout.
+    Graphic* HitTest(glm::vec2 point) const;
+
+    InputField* Focused() const;
+    void SetFocused(InputField* field);
+    void ClearFocus(InputField* field);
+
+private:
+    struct Hit {
+        ScreenRect rect;
+        Handle<Graphic> graphic;
+    };
+    struct Affine {
+        glm::vec2 offset{0.0f};
+        glm::vec2 scale{1.0f};
+        ScreenRect Map(const LocalRect& r) const;
+    };
+    struct NodeState {
+        Affine affine;
+        ScreenRect clip;  // empty: none
+        float alpha = 1.0f;
+        bool blocksRaycasts = true;
+    };
+
+    void LayoutNode(GameObject& object, RectTransform& rt, const LocalRect& rect, const NodeState& parent,
+                    RenderList& list);
+    void LayoutChildren(GameObject& object, const LocalRect& rect, const NodeState& state, RenderList& list);
+    glm::vec2 PreferredSize(GameObject& object);
+    void PrepareNode(GameObject& object);
+    void EmitGraphics(GameObject& object, const ScreenRect& rect, const NodeState& state, RenderList& list);
+    void BuildWorldTexts(Scene& scene, RenderList& list);
+
+    FrontEnd& m_frontEnd;
+    std::vector<Hit> m_hits;      // last frame's, painter's order
+    std::vector<Hit> m_building;  // this frame's
+    bool m_pointerOverUI = false;
+
+    Handle<Component> m_pressTarget;
+    Handle<Component> m_dragTarget;
+    Handle<Component> m_dragCandidate;
+    glm::vec2 m_pressPosition{0.0f};
+    bool m_dragging = false;
+    bool m_eligibleForClick = false;
+    Handle<Component> m_focused;
+};
+
+class EventSystem {
+public:
+    // True when the pointer is over a raycast-target UI graphic.
+    static bool IsPointerOverUI();
+};
+
+}  // namespace engine

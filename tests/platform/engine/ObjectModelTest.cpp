@@ -1,0 +1,149 @@
+#include "EngineFixture.h"
+
+#include <string>
+#include <vector>
+
+namespace engine::testing {
+namespace {
+
+std::vector<std::string> g_log;
+
+class Recorder : public Component {
+public:
+    std::string tag = "r";
+    void Awake() override { g_log.push_back(tag + ".Awake"); }
+    void OnEnable() override { g_log.push_back(tag + ".OnEnable"); }
+    void Start() override { g_log.push_back(tag + ".Start"); }
+    void Update() override { g_log.push_back(tag + ".Update"); }
+    void FixedUpdate() override { g_log.push_back(tag + ".FixedUpdate"); }
+    void LateUpdate() override { g_log.push_back(tag + ".LateUpdate"); }
+    void OnDisable() override { g_log.push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { g_log.push_back(tag + ".OnDestroy"); }
+};
+
+class ObjectModelTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        g_log.clear();
+    }
+};
+
+TEST_F(ObjectModelTest, HooksRunInEngineOrder) {
+    GameObject* object = GameObject::Create("A");
+    object->AddComponent<Recorder>();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+
+    g_log.clear();
+    engine->RunFrame(0.02f);  // exactly one fixed step
+    EXPECT_EQ(g_log, (std::vector<std::string>{"r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate"}));
+
+    g_log.clear();
+    Object::Destroy(object);
+    EXPECT_TRUE(g_log.empty()) << "destruction waits for the end of the frame";
+    engine->RunFrame(0.01f);  // no fixed step yet (0.01 of 0.02)
+    EXPECT_EQ(g_log, (std::vector<std::string>{"r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"}));
+}
+
+TEST_F(ObjectModelTest, InactiveObjectAwakesOnFirstActivation) {
+    GameObject* parent = GameObject::Create("Parent");
+    parent->SetActive(false);
+    GameObject* child = GameObject::Create("Child", parent);
+    child->AddComponent<Recorder>();
+    Frames(2);
+    EXPECT_TRUE(g_log.empty());
+
+    parent->SetActive(true);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    g_log.clear();
+    parent->SetActive(false);
+    parent->SetActive(true);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"r.OnDisable", "r.OnEnable"}));
+    EXPECT_TRUE(child->ActiveInHierarchy());
+}
+
+TEST_F(ObjectModelTest, DisabledComponentGetsNoFrameHooks) {
+    GameObject* object = GameObject::Create("A");
+    auto* r = object->AddComponent<Recorder>();
+    r->SetEnabled(false);
+    g_log.clear();
+    Frames(1);
+    EXPECT_TRUE(g_log.empty());
+    r->SetEnabled(true);
+    Frames(1, 0.01f);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+}
+
+TEST_F(ObjectModelTest, HandlesReadEmptyOnlyAfterTheFrameEnds) {
+    GameObject* object = GameObject::Create("Target");
+    GameObject* child = GameObject::Create("Child", object);
+    Handle<GameObject> handle = object;
+    Handle<GameObject> childHandle = child;
+    Handle<Recorder> component = child->AddComponent<Recorder>();
+
+    Object::Destroy(object);
+    EXPECT_TRUE(handle);
+    Frames(1);
+    EXPECT_FALSE(handle);
+    EXPECT_TRUE(handle == nullptr);
+    EXPECT_FALSE(childHandle);
+    EXPECT_FALSE(component);
+    EXPECT_EQ(GetScene().ComponentCount(), 0u);
+}
+
+TEST_F(ObjectModelTest, DelayedDestroyUsesGameTime) {
+    Handle<GameObject> object = GameObject::Create("Later");
+    Object::Destroy(object, 1.0f);
+    Time::SetTimeScale(0.0f);
+    Frames(20);
+    EXPECT_TRUE(object) << "paused game time holds a delayed destruction";
+    Time::SetTimeScale(1.0f);
+    Frames(9);
+    EXPECT_TRUE(object);
+    Frames(1);
+    EXPECT_FALSE(object);
+}
+
+TEST_F(ObjectModelTest, DestroyingAComponentKeepsTheObject) {
+    GameObject* object = GameObject::Create("A");
+    Handle<Recorder> r = object->AddComponent<Recorder>();
+    Object::Destroy(r);
+    Frames(1);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(object->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(object->Name(), "A");
+}
+
+TEST_F(ObjectModelTest, FindsComponentsUpAndDownTheTree) {
+    GameObject* root = GameObject::Create("Root");
+    GameObject* mid = GameObject::Create("Mid", root);
+    GameObject* leaf = GameObject::Create("Leaf", mid);
+    auto* top = root->AddComponent<Recorder>();
+    auto* bottom = leaf->AddComponent<Recorder>();
+    EXPECT_EQ(leaf->GetComponentInParent<Recorder>(), bottom);
+    EXPECT_EQ(mid->GetComponentInParent<Recorder>(), top);
+    EXPECT_EQ(mid->GetComponentInChildren<Recorder>(), bottom);
+    leaf->SetActive(false);
+    EXPECT_EQ(mid->GetComponentInChildren<Recorder>(), nullptr);
+    EXPECT_EQ(mid->GetComponentInChildren<Recorder>(true), bottom);
+    EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true).size(), 2u);
+    EXPECT_EQ(root->GetTransform().Find("Mid/Leaf"), &leaf->GetTransform());
+}
+
+TEST_F(ObjectModelTest, ReparentingKeepsWorldPlacement) {
+    GameObject* a = GameObject::Create("A");
+    a->GetTransform().SetLocalPosition({10.0f, 0.0f, 0.0f});
+    a->GetTransform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+    GameObject* b = GameObject::Create("B");
+    b->GetTransform().SetPosition({10.0f, 0.0f, 5.0f});
+    b->SetParent(a);
+    const glm::vec3 world = b->GetTransform().Position();
+    EXPECT_NEAR(world.z, 5.0f, 1e-4f);
+    EXPECT_NEAR(world.x, 10.0f, 1e-4f);
+    // +90 degrees about y turns +z towards +x, as in the usual engine.
+    EXPECT_NEAR(a->GetTransform().Forward().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(b->GetTransform().LocalPosition().x, -5.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace engine::testing
