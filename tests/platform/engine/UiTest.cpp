@@ -1,0 +1,275 @@
+#include "EngineFixture.h"
+
+#include <gmock/gmock.h>
+
+namespace engine::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+class UiTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<RectTransform>();
+        canvas->AddComponent<Canvas>();
+    }
+    // A UI object with a rectangle (anchors, pivot, position, size).
+    GameObject* Widget(const char* name, GameObject* parent, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,
+                       glm::vec2 position, glm::vec2 size) {
+        GameObject* o = GameObject::Create(name, parent);
+        auto* rt = o->AddComponent<RectTransform>();
+        rt->anchorMin = anchorMin;
+        rt->anchorMax = anchorMax;
+        rt->pivot = pivot;
+        rt->anchoredPosition = position;
+        rt->sizeDelta = size;
+        return o;
+    }
+    // A centred button of `size` at canvas position `center` (pixels from the
+    // top-left at 1280 x 720), counting its clicks.
+    Button* MakeButton(const char* name, glm::vec2 center, glm::vec2 size, int& clicks, GameObject* parent = nullptr) {
+        GameObject* o = Widget(name, parent ? parent : canvas, {0.0f, 1.0f}, {0.0f, 1.0f}, {0.5f, 0.5f},
+                               {center.x, -center.y}, size);
+        o->AddComponent<Image>();
+        auto* b = o->AddComponent<Button>();
+        b->onClick.AddListener([&clicks] { ++clicks; });
+        return b;
+    }
+    ScreenRect RectOf(GameObject* o) { return o->GetComponent<RectTransform>()->GetScreenRect(); }
+    void Drag(glm::vec2 from, glm::vec2 to, int steps = 4) {
+        frontEnd->QueuePointerDown(from);
+        for (int i = 1; i <= steps; ++i) {
+            frontEnd->QueuePointerMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+        }
+        frontEnd->QueuePointerUp(to);
+        Frames(steps + 2);
+    }
+
+    GameObject* canvas = nullptr;
+};
+
+TEST_F(UiTest, AnchoredRectsFollowTheScreenSize) {
+    GameObject* corner =
+        Widget("TopRight", canvas, {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-20.0f, -20.0f}, {200.0f, 100.0f});
+    GameObject* bar =
+        Widget("BottomBar", canvas, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 10.0f}, {-40.0f, 50.0f});
+    struct Case {
+        glm::ivec2 screen;
+        ScreenRect corner;
+        ScreenRect bar;
+    };
+    const float s = std::sqrt(1.5f);  // 1920 x 720 blends width (x1.5) and height (x1) scaling
+    for (const Case& c : {Case{{1280, 720}, {1060, 20, 200, 100}, {20, 660, 1240, 50}},
+                          Case{{2560, 1440}, {2120, 40, 400, 200}, {40, 1320, 2480, 100}},
+                          Case{{1920, 720},
+                               {1920 - 220 * s, 20 * s, 200 * s, 100 * s},
+                               {20 * s, 720 - 60 * s, 1920 - 40 * s, 50 * s}}}) {
+        SCOPED_TRACE(c.screen.x);
+        frontEnd->SetScreenSize(c.screen);
+        Frames(1);
+        for (auto [object, expected] : {std::pair{corner, c.corner}, std::pair{bar, c.bar}}) {
+            const ScreenRect r = RectOf(object);
+            EXPECT_NEAR(r.x, expected.x, 0.01f);
+            EXPECT_NEAR(r.y, expected.y, 0.01f);
+            EXPECT_NEAR(r.w, expected.w, 0.01f);
+            EXPECT_NEAR(r.h, expected.h, 0.01f);
+        }
+    }
+}
+
+TEST_F(UiTest, TopmostWidgetTakesTheClickAndDisabledButtonsBlockIt) {
+    int lowerClicks = 0;
+    int upperClicks = 0;
+    MakeButton("Lower", {400, 300}, {200, 100}, lowerClicks);
+    Button* upper = MakeButton("Upper", {450, 300}, {200, 100}, upperClicks);
+    Frames(1);
+
+    frontEnd->QueueClick({480, 300});  // both cover this point; Upper is drawn later
+    Frames(2);
+    EXPECT_EQ(upperClicks, 1);
+    EXPECT_EQ(lowerClicks, 0);
+    EXPECT_TRUE(EventSystem::IsPointerOverUI());
+
+    upper->interactable = false;
+    Frames(1);
+    frontEnd->QueueClick({480, 300});
+    Frames(2);
+    EXPECT_EQ(upperClicks, 1) << "a non-interactable button ignores the click";
+    EXPECT_EQ(lowerClicks, 0) << "and does not let it through";
+    EXPECT_EQ(frontEnd->LastRenderList().ui.back().quad.tint, upper->disabledColor);
+
+    frontEnd->QueueClick({320, 300});  // only Lower here
+    Frames(2);
+    EXPECT_EQ(lowerClicks, 1);
+
+    frontEnd->QueuePointerDown({320, 300});
+    frontEnd->QueuePointerUp({900, 600});  // released elsewhere: no click
+    Frames(2);
+    EXPECT_EQ(lowerClicks, 1);
+    EXPECT_FALSE(EventSystem::IsPointerOverUI());
+}
+
+TEST_F(UiTest, InputFieldTakesTypingWhileFocused) {
+    GameObject* o = Widget("Name", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 60.0f});
+    o->AddComponent<Image>();
+    auto* field = o->AddComponent<InputField>();
+    GameObject* label = Widget("Text", o, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    field->textComponent = label->AddComponent<Text>();
+    field->characterLimit = 4;
+    std::vector<std::string> changes;
+    std::string submitted;
+    std::string ended;
+    field->onValueChanged.AddListener([&](const std::string& t) { changes.push_back(t); });
+    field->onSubmit.AddListener([&](const std::string& t) { submitted = t; });
+    field->onEndEdit.AddListener([&](const std::string& t) { ended = t; });
+    Frames(1);
+
+    InputFrame typing;
+    typing.typedText = "ab";
+    frontEnd->QueueInput(typing);  // not focused yet: ignored
+    frontEnd->QueueClick({640, 360});
+    frontEnd->QueueInput(typing);
+    InputFrame edit;
+    edit.backspaces = 1;
+    edit.typedText = "céz!";
+    frontEnd->QueueInput(edit);
+    Frames(5);
+    EXPECT_EQ(field->GetText(), "acéz") << "limited to 4 characters, not bytes";
+    EXPECT_TRUE(field->IsFocused());
+    EXPECT_EQ(field->textComponent->text, "acéz|");
+
+    InputFrame submit;
+    submit.submit = true;
+    frontEnd->QueueInput(submit);
+    Frames(1);
+    EXPECT_THAT(changes, ElementsAre("ab", "acéz"));
+    EXPECT_EQ(submitted, "acéz");
+    EXPECT_EQ(ended, "acéz");
+    EXPECT_FALSE(field->IsFocused());
+}
+
+TEST_F(UiTest, ScrollViewDragsItsContentWithinBoundsAndDoesNotClick) {
+    GameObject* view = Widget("Scroll", canvas, {0, 1}, {0, 1}, {0, 1}, {100, -100}, {200, 200});
+    view->AddComponent<Image>();
+    auto* scroll = view->AddComponent<ScrollRect>();
+    GameObject* content = Widget("Content", view, {0, 1}, {1, 1}, {0, 1}, {0, 0}, {0, 0});
+    content->AddComponent<VerticalLayoutGroup>()->spacing = 10.0f;
+    content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    scroll->content = content->GetComponent<RectTransform>();
+    std::vector<int> clicks(10, 0);
+    std::vector<GameObject*> cards;
+    for (int i = 0; i < 10; ++i) {
+        Button* b = MakeButton("Card", {0, 0}, {200, 50}, clicks[static_cast<std::size_t>(i)], content);
+        cards.push_back(&b->GetGameObject());
+    }
+    Frames(2);
+    // Cards stack from the top of the view: 50 high, 10 apart; content 590 high.
+    EXPECT_FLOAT_EQ(RectOf(cards[0]).y, 100.0f);
+    EXPECT_FLOAT_EQ(RectOf(cards[1]).y, 160.0f);
+    EXPECT_FLOAT_EQ(RectOf(content).h, 590.0f);
+    EXPECT_EQ(frontEnd->LastRenderList().ui.back().clip, (ScreenRect{100, 100, 200, 200}));
+
+    Drag({200, 280}, {200, 160});  // up by 120
+    EXPECT_FLOAT_EQ(RectOf(cards[0]).y, -20.0f);
+    EXPECT_EQ(std::count(clicks.begin(), clicks.end(), 1), 0) << "a drag is not a click";
+
+    Drag({200, 280}, {200, -700});  // far beyond the end: stops at the last card
+    EXPECT_FLOAT_EQ(RectOf(content).y + RectOf(content).h, 300.0f);
+
+    InputFrame wheel;
+    wheel.pointerPosition = {200, 200};
+    wheel.wheel = 2.0f;  // two steps up, 40 px each
+    frontEnd->QueueInput(wheel);
+    Frames(2);
+    EXPECT_FLOAT_EQ(RectOf(content).y, 100.0f - 390.0f + 80.0f);
+
+    // Cards scrolled out of the view cannot be clicked through its edge.
+    frontEnd->QueueClick({200, 320});
+    Frames(2);
+    EXPECT_EQ(std::count(clicks.begin(), clicks.end(), 1), 0);
+    frontEnd->QueueClick({200, 290});
+    Frames(2);
+    EXPECT_EQ(std::count(clicks.begin(), clicks.end(), 1), 1);
+}
+
+TEST_F(UiTest, GridLayoutFillsRowsThenColumns) {
+    GameObject* grid = Widget("Grid", canvas, {0, 1}, {0, 1}, {0, 1}, {0, 0}, {330, 400});
+    auto* layout = grid->AddComponent<GridLayoutGroup>();
+    layout->cellSize = {100, 80};
+    layout->spacing = {10, 10};
+    layout->padding.left = 5;
+    layout->padding.top = 5;
+    std::vector<GameObject*> cells;
+    for (int i = 0; i < 4; ++i) {
+        cells.push_back(Widget("Cell", grid, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {1, 1}));
+    }
+    Frames(1);
+    EXPECT_EQ(RectOf(cells[2]), (ScreenRect{225, 5, 100, 80}));
+    EXPECT_EQ(RectOf(cells[3]), (ScreenRect{5, 95, 100, 80}));
+}
+
+TEST_F(UiTest, GraphicsBecomeDrawsWithTagsTintsFillAndSlider) {
+    GameObject* label = Widget("Label", canvas, {0, 1}, {0, 1}, {0, 1}, {10, -10}, {400, 40});
+    auto* text = label->AddComponent<Text>();
+    text->text = "Hull <color=#ff0000>12</color>";
+    GameObject* bar = Widget("Bar", canvas, {0, 1}, {0, 1}, {0, 1}, {10, -60}, {200, 20});
+    bar->AddComponent<Image>()->color = Color{0.2f, 0.2f, 0.2f, 1.0f};
+    auto* slider = bar->AddComponent<Slider>();
+    slider->maxValue = 10.0f;
+    slider->wholeNumbers = true;
+    GameObject* fill = Widget("Fill", bar, {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});
+    auto* fillImage = fill->AddComponent<Image>();
+    fillImage->fillMethod = FillMethod::Horizontal;
+    fillImage->fillAmount = 0.5f;
+    slider->fillRect = fill->GetComponent<RectTransform>();
+    float reported = -1.0f;
+    slider->onValueChanged.AddListener([&](float v) { reported = v; });
+    slider->SetValue(3.4f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(reported, 3.0f);
+    EXPECT_FLOAT_EQ(RectOf(fill).w, 60.0f);
+
+    const auto& ui = frontEnd->LastRenderList().ui;
+    ASSERT_EQ(ui.size(), 3u);
+    EXPECT_EQ(ui[0].kind, UiDraw::Kind::Text);
+    EXPECT_EQ(ui[0].text.text, "Hull <color=#ff0000>12</color>");
+    EXPECT_EQ(ui[0].text.rect, (ScreenRect{10, 10, 400, 40}));
+    EXPECT_EQ(ui[2].quad.fill, FillMethod::Horizontal);
+    EXPECT_FLOAT_EQ(ui[2].quad.fillAmount, 0.5f);
+
+    frontEnd->QueuePointerDown({10 + 180, 70});  // 90% along the bar
+    frontEnd->QueuePointerUp({10 + 180, 70});
+    Frames(2);
+    EXPECT_FLOAT_EQ(slider->Value(), 9.0f);
+}
+
+TEST(ColorTagsTest, ParsesTagsIntoRuns) {
+    const Color white{1, 1, 1, 1};
+    const Color red{1, 0, 0, 1};
+    const Color blue{0, 0, 1, 1};
+    struct Case {
+        const char* text;
+        std::vector<TextRun> runs;
+    };
+    const std::vector<Case> cases{
+        {"plain", {{"plain", white}}},
+        {"a <color=#ff0000>b</color> c", {{"a ", white}, {"b", red}, {" c", white}}},
+        {"<color=#ff0000>x<color=#0000ff>y</color>z</color>", {{"x", red}, {"y", blue}, {"z", red}}},
+        {"<color=#ff000080>half</color>", {{"half", Color{1, 0, 0, 128.0f / 255.0f}}}},
+        {"<color=blue>b</color>", {{"b", blue}}},
+        {"<color=#zz>bad</color>", {{"<color=#zz>bad", white}}},
+        {"tail</color><b>", {{"tail<b>", white}}},
+        {"open <color=#ff0000", {{"open <color=#ff0000", white}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseColorTags(c.text, white), c.runs) << c.text;
+    }
+    EXPECT_EQ(StripColorTags("Deal <color=#ffcc00>40</color> damage"), "Deal 40 damage");
+    EXPECT_EQ(ParseHexColor("#4aa3ff"), (Color{74 / 255.0f, 163 / 255.0f, 1.0f, 1.0f}));
+    EXPECT_FALSE(ParseHexColor("4aa3ff"));
+}
+
+}  // namespace
+}  // namespace engine::testing
