@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <sstream>
@@ -10,9 +11,12 @@
 
 namespace engine {
 
-PreferenceStore::PreferenceStore(std::filesystem::path file) : m_file(std::move(file)) {
+PreferenceStore::PreferenceStore(std::filesystem::path file)
+    : m_file(std::move(file)), m_values(std::make_unique<nlohmann::json>(nlohmann::json::object())) {
     Load();
 }
+
+PreferenceStore::~PreferenceStore() = default;
 
 void PreferenceStore::Load() {
     std::error_code ec;
@@ -30,53 +34,53 @@ void PreferenceStore::Load() {
         std::filesystem::rename(m_file, aside, ec);
         return;
     }
-    m_values = std::move(parsed);
+    *m_values = std::move(parsed);
 }
 
 int PreferenceStore::GetInt(std::string_view key, int fallback) const {
-    auto it = m_values.find(key);
-    return it != m_values.end() && it->is_number_integer() ? it->get<int>() : fallback;
+    auto it = m_values->find(key);
+    return it != m_values->end() && it->is_number_integer() ? it->get<int>() : fallback;
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float fallback) const {
-    auto it = m_values.find(key);
-    return it != m_values.end() && it->is_number_float() ? it->get<float>() : fallback;
+    auto it = m_values->find(key);
+    return it != m_values->end() && it->is_number_float() ? it->get<float>() : fallback;
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view fallback) const {
-    auto it = m_values.find(key);
-    return it != m_values.end() && it->is_string() ? it->get<std::string>() : std::string(fallback);
+    auto it = m_values->find(key);
+    return it != m_values->end() && it->is_string() ? it->get<std::string>() : std::string(fallback);
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {
-    m_values[std::string(key)] = value;
+    (*m_values)[std::string(key)] = value;
     m_dirty = true;
 }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) {
-    m_values[std::string(key)] = static_cast<double>(value);
+    (*m_values)[std::string(key)] = static_cast<double>(value);
     m_dirty = true;
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
-    m_values[std::string(key)] = std::string(value);
+    (*m_values)[std::string(key)] = std::string(value);
     m_dirty = true;
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {
-    return m_values.find(key) != m_values.end();
+    return m_values->find(key) != m_values->end();
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
-    auto it = m_values.find(key);
-    if (it != m_values.end()) {
-        m_values.erase(it);
+    auto it = m_values->find(key);
+    if (it != m_values->end()) {
+        m_values->erase(it);
         m_dirty = true;
     }
 }
 
 void PreferenceStore::DeleteAll() {
-    m_values = nlohmann::json::object();
+    *m_values = nlohmann::json::object();
     m_dirty = true;
 }
 
@@ -90,7 +94,7 @@ bool PreferenceStore::Save() {
     temp += ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << m_values.dump(2) << '\n';
+        out << m_values->dump(2) << '\n';
         out.flush();
         if (!out) {
             spdlog::error("cannot write preferences to {}", temp.string());

@@ -4,9 +4,10 @@
 // (temporary file, then rename). A corrupt or unreadable file is logged, set
 // aside as "<file>.corrupt" and the store starts empty.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,9 @@ namespace engine {
 class PreferenceStore {
 public:
     explicit PreferenceStore(std::filesystem::path file);
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
 
     int GetInt(std::string_view key, int fallback = 0) const;
     float GetFloat(std::string_view key, float fallback = 0.0f) const;
@@ -33,7 +37,7 @@ private:
     void Load();
 
     std::filesystem::path m_file;
-    nlohmann::json m_values = nlohmann::json::object();
+    std::unique_ptr<nlohmann::json> m_values;
     bool m_dirty = false;
 };
 
