@@ -245,6 +245,38 @@ TEST_F(UiTest, GraphicsBecomeDrawsWithTagsTintsFillAndSlider) {
     EXPECT_FLOAT_EQ(slider->Value(), 9.0f);
 }
 
+TEST_F(UiTest, WorldSpaceWidgetsFollowTheirObjectOnScreen) {
+    GameObject* cam = GameObject::Create("Camera");
+    cam->GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
+    Camera* camera = cam->AddComponent<Camera>();
+    GameObject* bar = GameObject::Create("HealthBar");
+    bar->GetTransform().SetPosition({2.0f, 1.0f, 0.0f});
+    bar->GetTransform().SetLocalScale(glm::vec3(0.01f));
+    bar->AddComponent<RectTransform>()->sizeDelta = {100.0f, 20.0f};
+    bar->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
+    bar->AddComponent<Image>();
+    GameObject* label = GameObject::Create("Damage");
+    label->GetTransform().SetPosition({-2.0f, 0.0f, 0.0f});
+    label->AddComponent<TextMesh>()->text = "-40";
+    Frames(1);
+
+    const glm::vec3 p = camera->WorldToScreenPoint({2.0f, 1.0f, 0.0f});
+    const float pixelsPerUnit = camera->PixelsPerUnitAt(10.0f);
+    const ScreenRect r = RectOf(bar);
+    EXPECT_NEAR(r.x + r.w * 0.5f, p.x, 0.01f);
+    EXPECT_NEAR(r.y + r.h * 0.5f, p.y, 0.01f);
+    EXPECT_NEAR(r.w, pixelsPerUnit, 0.01f) << "100 canvas units of 0.01 world units each";
+    bool textDrawn = false;
+    for (const UiDraw& d : frontEnd->LastRenderList().ui) {
+        if (d.kind == UiDraw::Kind::Text && d.text.text == "-40") {
+            textDrawn = true;
+            EXPECT_LT(d.text.rect.x + d.text.rect.w, 640.0f) << "left of the centre, like its object";
+        }
+    }
+    EXPECT_TRUE(textDrawn);
+    EXPECT_TRUE(EventSystem::IsPointerOverUI() == false);
+}
+
 TEST(ColorTagsTest, ParsesTagsIntoRuns) {
     const Color white{1, 1, 1, 1};
     const Color red{1, 0, 0, 1};
