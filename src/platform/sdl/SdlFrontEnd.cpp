@@ -5,6 +5,15 @@
 
 #include <algorithm>
 
+#if defined(__SANITIZE_ADDRESS__)
+// SDL leaves libdbus's process-wide state alive on purpose (shutting it down
+// is the application's call and would break other users of libdbus), so the
+// leak checker would report it at every exit of a sanitizer build.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+#endif
+
 namespace engine::sdl {
 
 bool SdlSession::Start() {
