@@ -1,0 +1,105 @@
+#pragma once
+// What the battle rules and the hero and item records need from the layers
+// above them (the game flow's catalogs and battle operations, the profile,
+// the sound player). Those layers install their implementations when they are
+// created and remove them when they go; tests and the simulator install their
+// own. Keeping these as interfaces lets the battle rules depend downwards only.
+//
+// Every link may be absent (null): callers then skip the call, so a combatant
+// works on its own in tools and tests.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "battle/ItemData.h"
+#include "platform/engine/FrontEnd.h"
+
+class HeroController;
+struct HeroData;
+
+// Kinds of sound the game's sound player serves. Values as stored.
+enum class SoundType {
+    RobotDeath = 0,
+    HumanoidDeath = 1,
+    AnimalDeath = 2,
+    Run = 3,
+    Wheel = 4,
+    UI_Button = 5,
+    UI_Popup = 6,
+    Upgrade = 7,
+    Victory = 8,
+    Loss = 9,
+    Pickup = 10,
+};
+
+// The game flow's catalogs. Lookups return null when nothing matches; the
+// returned hero templates live as long as the loaded content.
+class CatalogLinks {
+public:
+    virtual ~CatalogLinks() = default;
+    virtual std::shared_ptr<ItemData> GetItemByID(int id) const = 0;
+    virtual HeroController* GetHeroByID(int id) const = 0;
+    // A missing item counts as an armor enhancement.
+    virtual bool CompareItemsTypes(ItemData::ItemType type, int itemID) const = 0;
+    // Colour per rarity (0 = common ... 3 = legendary).
+    virtual const std::vector<engine::Color>& RarityColors() const = 0;
+    virtual engine::Color BuffColor() const = 0;
+    virtual engine::Color DebuffColor() const = 0;
+};
+
+// The game flow's side of a running battle.
+class BattleFlowLinks {
+public:
+    virtual ~BattleFlowLinks() = default;
+    // A combatant died: take it out of the room now, destroy it after `delay`.
+    virtual void RemoveHero(HeroController& hero, float delay) = 0;
+    // Queue the next turn (`forced`: a stunned turn hands on at once).
+    virtual void NextTurn(bool forced) = 0;
+    virtual void SpawnDamageText(int value, bool isCritical, glm::vec3 position) = 0;
+    virtual void SpawnHealingText(int value, glm::vec3 position) = 0;
+    virtual void SpawnBuffText(const std::string& text, glm::vec3 position) = 0;
+    // An active skill began its action (the auto-battle switch waits for it).
+    virtual void ActionStarted() = 0;
+    // Give `hero` the next turn as well, if it is the acting combatant.
+    virtual void RepeatCurrHeroTurn(HeroController& hero) = 0;
+};
+
+// The profile's hero records, squad, inventory and balance values. The
+// profile owns the records; combatants and screens share them.
+class ProfileLinks {
+public:
+    virtual ~ProfileLinks() = default;
+    // The record of a hero; a missing one is created (locked, level 1).
+    virtual std::shared_ptr<HeroData> GetHeroData(int id) = 0;
+    // Copies a hero's progress into the profile's record.
+    virtual void SaveHeroState(const HeroData& heroData) = 0;
+    // Binds a combatant to its record (creating one when missing).
+    virtual void LoadHeroState(HeroController& hero) = 0;
+    virtual void AddItemToInventory(int id, int amount) = 0;
+    virtual void RemoveItemFromInventory(int id, int amount) = 0;
+    virtual void CheckAchievements() = 0;
+    // Hero id per squad slot; below 0 is an empty slot.
+    virtual std::vector<int> SquadHeroes() const = 0;
+    // Balance values: the rarity coefficients of upgrade costs and hero power.
+    virtual float UpgradeCostModRare() const = 0;
+    virtual float UpgradeCostModEpic() const = 0;
+    virtual float UpgradeCostModLegendary() const = 0;
+};
+
+// The sound player.
+class SoundLinks {
+public:
+    virtual ~SoundLinks() = default;
+    virtual void PlaySound(SoundType type) = 0;
+};
+
+// Where the installed links live. Null until a layer installs itself.
+struct GameLinks {
+    static CatalogLinks* catalog;
+    static BattleFlowLinks* battleFlow;
+    static ProfileLinks* profile;
+    static SoundLinks* sound;
+};

@@ -1,0 +1,82 @@
+#include "battle/HealthBar.h"
+
+#include "battle/Buff.h"
+#include "battle/GameLinks.h"
+#include "battle/HeroController.h"
+#include "platform/engine/GameObject.h"
+
+void BuffStatusIcon::SetBuffStatus(Buff& buff) {
+    if (engine::Image* background = GetComponent<engine::Image>(); background != nullptr && GameLinks::catalog) {
+        background->color = buff.IsNegative() ? GameLinks::catalog->DebuffColor() : GameLinks::catalog->BuffColor();
+    }
+    if (engine::Image* icon = m_icon.Get()) {
+        icon->sprite = buff.GetIcon();
+    }
+    if (engine::TextMesh* label = m_lifetimeLabel.Get()) {
+        label->text = std::to_string(buff.GetCurrLifetime());
+    }
+}
+
+void HealthBar::VisitFields(engine::FieldVisitor& v) {
+    v.Field("m_fill", m_fill);
+    v.Field("m_levelIcon", m_levelIcon);
+    v.Field("m_levelLabel", m_levelLabel);
+    v.Field("m_arrow", m_arrow);
+    v.Field("m_highValueColor", m_highValueColor);
+    v.Field("m_mediumValueColor", m_mediumValueColor);
+    v.Field("m_lowValueColor", m_lowValueColor);
+    v.Field("m_mediumValueThreshold", m_mediumValueThreshold);
+    v.Field("m_lowValueThreshold", m_lowValueThreshold);
+    v.Field("m_buffsIcons", m_buffsIcons);
+}
+
+void HealthBar::SetOwner(HeroController& owner) {
+    m_owner = &owner;
+    owner.FillRarityLevelLabels(m_levelIcon.Get(), m_levelLabel.Get());
+}
+
+void HealthBar::SetPercent(float percent) {
+    engine::Image* fill = m_fill.Get();
+    if (fill == nullptr) {
+        return;
+    }
+    fill->fillAmount = percent;
+    if (percent < m_lowValueThreshold) {
+        fill->color = m_lowValueColor;
+    } else if (percent < m_mediumValueThreshold) {
+        fill->color = m_mediumValueColor;
+    } else {
+        fill->color = m_highValueColor;
+    }
+}
+
+void HealthBar::RefreshBuffs() {
+    for (const auto& slot : m_buffsIcons) {
+        if (slot) {
+            slot->GetGameObject().SetActive(false);
+        }
+    }
+    HeroController* owner = m_owner.Get();
+    if (owner == nullptr) {
+        return;
+    }
+    const std::vector<Buff*> buffs = owner->GetBuffs();
+    for (std::size_t i = 0; i < m_buffsIcons.size() && i < buffs.size(); ++i) {
+        if (BuffStatusIcon* slot = m_buffsIcons[i].Get()) {
+            slot->SetBuffStatus(*buffs[i]);
+            slot->GetGameObject().SetActive(true);
+        }
+    }
+}
+
+void HealthBar::ShowArrow() {
+    if (engine::GameObject* arrow = m_arrow.Get()) {
+        arrow->SetActive(true);
+    }
+}
+
+void HealthBar::HideArrow() {
+    if (engine::GameObject* arrow = m_arrow.Get()) {
+        arrow->SetActive(false);
+    }
+}

@@ -1,0 +1,625 @@
+#include "battle/HeroController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <spdlog/spdlog.h>
+
+#include "battle/Buff.h"
+#include "battle/Ambience.h"
+#include "battle/GameLinks.h"
+#include "battle/HealthBar.h"
+#include "battle/HeroData.h"
+#include "battle/MathHelper.h"
+#include "platform/engine/Instantiate.h"
+
+namespace {
+
+float Clamp01(float value) {
+    if (value <= 0.0f) {
+        return 0.0f;
+    }
+    return value > 1.0f ? 1.0f : value;
+}
+
+template <class T>
+std::vector<T*> LiveTargets(const std::vector<engine::Handle<T>>& handles) {
+    std::vector<T*> result;
+    result.reserve(handles.size());
+    for (const auto& handle : handles) {
+        if (T* target = handle.Get()) {
+            result.push_back(target);
+        }
+    }
+    return result;
+}
+
+template <class T>
+std::vector<engine::Handle<T>> Handles(const std::vector<T*>& list) {
+    return std::vector<engine::Handle<T>>(list.begin(), list.end());
+}
+
+}  // namespace
+
+void HeroController::VisitFields(engine::FieldVisitor& v) {
+    v.Field("m_ID", m_ID);
+    v.Field("m_cost", m_cost);
+    v.Field("m_avatar", m_avatar);
+    v.Field("m_title", m_title);
+    v.Field("m_rarity", m_rarity);
+    v.Field("m_type", m_type);
+    v.Field("m_unlockType", m_unlockType);
+    v.Field("m_shootPosition", m_shootPosition);
+    v.Field("m_healthBar", m_healthBar);
+    v.Field("m_baseLevel", m_baseLevel);
+    v.Field("m_health", m_health);
+    v.Field("m_attack", m_attack);
+    v.Field("m_initiative", m_initiative);
+    v.Field("m_regen", m_regen);
+    v.Field("m_resistance", m_resistance);
+    v.Field("m_armor", m_armor);
+    v.Field("m_dodge", m_dodge);
+    v.Field("m_accuracy", m_accuracy);
+    v.Field("m_critChance", m_critChance);
+    v.Field("m_healthPerLevel", m_healthPerLevel);
+    v.Field("m_attackPerLevel", m_attackPerLevel);
+    v.Field("m_initiativePerLevel", m_initiativePerLevel);
+    v.Field("m_regenPerLevel", m_regenPerLevel);
+    v.Field("m_resistancePerLevel", m_resistancePerLevel);
+    v.Field("m_armorPerLevel", m_armorPerLevel);
+    v.Field("m_dodgePerLevel", m_dodgePerLevel);
+    v.Field("m_accuracyPerLevel", m_accuracyPerLevel);
+    v.Field("m_critChancePerLevel", m_critChancePerLevel);
+    v.Field("m_itemSlots", m_itemSlots);
+    v.Field("m_deathEffect", m_deathEffect);
+    v.Field("m_skills", m_skills);
+}
+
+// ---- creation -----------------------------------------------------------------
+
+void HeroController::Awake() {
+    m_animator = GetComponentInChildren<engine::Animator>(true);
+    if (HealthBar* bar = m_healthBar.Get()) {
+        bar->SetOwner(*this);
+    }
+    for (const auto& skillTemplate : m_skills) {
+        if (!skillTemplate) {
+            continue;
+        }
+        if (engine::Handle<Skill> live = engine::Instantiate(skillTemplate, &GetGameObject())) {
+            m_currSkills.push_back(live);
+        }
+    }
+    m_initRotation = GetTransform().Rotation();
+    ResetCurrentToModified();
+}
+
+void HeroController::Start() {
+    StartCoroutine(AnnouncementSequence());
+    if (m_ID < FirstEnemyID && !m_AIcontrolled && GameLinks::profile != nullptr) {
+        GameLinks::profile->LoadHeroState(*this);
+        SetLevel(m_level);
+    }
+}
+
+void HeroController::Update() {
+    if (HealthBar* bar = m_healthBar.Get()) {
+        bar->SetPercent(HealthPercent());
+    }
+}
+
+void HeroController::ResetCurrentToModified() {
+    m_currHealth = m_modified.health;
+    m_currAttack = m_modified.attack;
+    m_currInitiative = m_modified.initiative;
+    m_currRegen = m_modified.regen;
+    m_currResistance = m_modified.resistance;
+    m_currArmor = m_modified.armor;
+    m_currDodge = m_modified.dodge;
+    m_currAccuracy = m_modified.accuracy;
+    m_currCritChance = m_modified.critChance;
+}
+
+// ---- properties -----------------------------------------------------------------
+
+float HeroController::HealthPercent() const {
+    if (m_modified.health <= 0) {
+        return 0.0f;
+    }
+    return static_cast<float>(m_currHealth) / static_cast<float>(m_modified.health);
+}
+
+int HeroController::LevelCap() const {
+    if (m_ID >= FirstEnemyID || m_AIcontrolled) {
+        return EnemyLevelCap;
+    }
+    int upgradeLevel = 0;
+    if (GameLinks::profile != nullptr) {
+        if (auto record = GameLinks::profile->GetHeroData(m_ID)) {
+            upgradeLevel = record->UpgradeLevel;
+        }
+    } else if (m_heroData) {
+        upgradeLevel = m_heroData->UpgradeLevel;
+    }
+    return 10 * (upgradeLevel + 1);
+}
+
+float HeroController::RarityCoef() const {
+    if (m_rarity == HeroRarity::Common || GameLinks::profile == nullptr) {
+        return 1.0f;
+    }
+    switch (m_rarity) {
+        case HeroRarity::Rare:
+            return GameLinks::profile->UpgradeCostModRare();
+        case HeroRarity::Epic:
+            return GameLinks::profile->UpgradeCostModEpic();
+        case HeroRarity::Legendary:
+            return GameLinks::profile->UpgradeCostModLegendary();
+        case HeroRarity::Common:
+            break;
+    }
+    return 1.0f;
+}
+
+int HeroController::CurrentUpgradeCost() const {
+    const float coef = RarityCoef();
+    const int upgradeLevel = m_heroData ? m_heroData->UpgradeLevel : 0;
+    const float base = coef * 100.0f + 400.0f;
+    const float exponent = coef * 0.2f + 2.0f;
+    const float growth = std::pow(static_cast<float>(upgradeLevel + 1), exponent);
+    return MathHelper::CeilToInt(base * growth);
+}
+
+void HeroController::SetLevelAndSave(int level) {
+    m_level = level;
+    if (m_heroData) {
+        m_heroData->Level = level;
+    }
+    SaveState();
+}
+
+void HeroController::SetExperience(int exp) {
+    m_exp = exp;
+    if (m_heroData) {
+        m_heroData->Experience = exp;
+    }
+    CheckExp();
+}
+
+void HeroController::SetHealth(int value) {
+    m_currHealth = std::min(value, m_modified.health);
+    if (m_currHealth <= 0) {
+        ChangeState(HeroState::Death);
+        return;
+    }
+    ActivatePassiveSkills(Skill::SkillTrigger::LesserHealthPercentage);
+    ActivatePassiveSkills(Skill::SkillTrigger::BiggerHealthPercentage);
+}
+
+void HeroController::SetAttack(int value) { m_currAttack = std::max(0, value); }
+void HeroController::SetRegen(int value) { m_currRegen = std::max(0, value); }
+void HeroController::SetCritChance(float value) { m_currCritChance = Clamp01(value); }
+void HeroController::SetDodge(float value) { m_currDodge = Clamp01(value); }
+void HeroController::SetAccuracy(float value) { m_currAccuracy = Clamp01(value); }
+void HeroController::SetArmor(float value) { m_currArmor = Clamp01(value); }
+
+// ---- set-up and levels ----------------------------------------------------------
+
+void HeroController::SetHeroData(std::shared_ptr<HeroData> data) {
+    if (!data) {
+        return;
+    }
+    m_heroData = std::move(data);
+    HeroData& record = *m_heroData;
+    SetLevelAndSave(record.Level);
+    SetExperience(record.Experience);
+
+    m_modified = Stats{m_health, m_attack, m_initiative, m_regen, m_resistance, m_armor, m_dodge, m_accuracy,
+                       m_critChance};
+    record.CheckItemsList();
+    for (int id : *record.m_equippedItems) {
+        const auto item = GameLinks::catalog != nullptr ? GameLinks::catalog->GetItemByID(id) : nullptr;
+        if (!item) {
+            // The profile keeps equipment consistent with the catalog; an unknown
+            // id (content removed since the save) simply adds nothing.
+            spdlog::error("hero {}: equipped item {} is not in the item catalog", m_ID, id);
+            continue;
+        }
+        m_modified.health += item->HealthBonus();
+        m_modified.attack += item->AttackBonus();
+        m_modified.initiative += item->InitiativeBonus();
+        m_modified.regen += item->RegenBonus();
+        m_modified.resistance += item->ResistanceBonus();
+        m_modified.armor += item->ArmorBonus();
+        m_modified.dodge += item->DodgeBonus();
+        m_modified.accuracy += item->AccuracyBonus();
+        m_modified.critChance += item->CritChanceBonus();
+    }
+    // A record with fewer skill levels than live skills leaves the rest at level 1.
+    for (std::size_t i = 0; i < m_currSkills.size() && i < record.SkillLevels.size(); ++i) {
+        if (Skill* skill = m_currSkills[i].Get()) {
+            skill->SetSkillLevel(record.SkillLevels[i]);
+        }
+    }
+    ResetCurrentToModified();
+}
+
+void HeroController::SetLevel(int level) {
+    const int capped = std::min(LevelCap(), level);
+    m_level = capped;
+    const int g = capped - 1;
+    const float gf = static_cast<float>(g);
+    m_modified.health += m_healthPerLevel * g;
+    m_modified.attack += m_attackPerLevel * g;
+    m_modified.initiative += m_initiativePerLevel * g;
+    m_modified.regen += m_regenPerLevel * g;
+    m_modified.resistance += m_resistancePerLevel * gf;
+    m_modified.armor += m_armorPerLevel * gf;
+    m_modified.dodge += m_dodgePerLevel * gf;
+    m_modified.accuracy += m_accuracyPerLevel * gf;
+    m_modified.critChance += m_critChancePerLevel * gf;
+    ResetCurrentToModified();
+    if (HealthBar* bar = m_healthBar.Get()) {
+        bar->SetOwner(*this);
+    }
+}
+
+int HeroController::GetNeededExpForLevel(int level) {
+    // Each product is rounded to single precision before the next step: level 3
+    // needs 161, because 0.6f × 100 lands just above 60.
+    const float fraction = static_cast<float>(level) * 0.2f;
+    const float percent = fraction * 100.0f;
+    return MathHelper::CeilToInt(percent) + 100;
+}
+
+void HeroController::CheckExp() {
+    const int cap = LevelCap();
+    if (m_level < cap) {
+        const int need = GetNeededExpForLevel(m_level);
+        // Every level gained in one call costs the amount of the level held on entry.
+        while (need > 0 && m_exp >= need) {
+            m_exp -= need;
+            m_level += 1;
+        }
+        m_level = std::min(cap, m_level);
+    } else {
+        m_level = cap;
+        m_exp = GetNeededExpForLevel(cap);
+    }
+    if (m_heroData) {
+        m_heroData->Experience = m_exp;
+        m_heroData->Level = m_level;
+    }
+    SaveState();
+}
+
+void HeroController::SaveState() {
+    if (m_heroData && GameLinks::profile != nullptr) {
+        GameLinks::profile->SaveHeroState(*m_heroData);
+    }
+}
+
+void HeroController::FillRarityLevelLabels(engine::Image* levelIcon, engine::TextMesh* levelLabel) const {
+    if (levelIcon != nullptr && GameLinks::catalog != nullptr) {
+        const auto& colors = GameLinks::catalog->RarityColors();
+        const auto index = static_cast<std::size_t>(m_rarity);
+        if (index < colors.size()) {
+            levelIcon->color = colors[index];
+        }
+    }
+    if (levelLabel != nullptr) {
+        levelLabel->text = std::to_string(m_level);
+    }
+}
+
+// ---- battle rules ---------------------------------------------------------------
+
+bool HeroController::CheckDodge(const HeroController& attacker) const {
+    const float r = MathHelper::RandomValue();
+    return r + attacker.m_currAccuracy < m_currDodge;
+}
+
+void HeroController::GetDamage(int damage, HeroController* attacker, bool isCritical, bool ignoreArmor,
+                               bool ignoreDodge, bool isDodged) {
+    const float armor = ignoreArmor ? 0.0f : m_currArmor;
+    const int d = std::max(0, MathHelper::FloorToInt((1.0f - armor) * static_cast<float>(damage)));
+    if (!ignoreDodge && isDodged) {
+        PushAnnounce(AnnounceType::Buff, "Dodge", 0, false);
+    } else if (d <= 0) {
+        PushAnnounce(AnnounceType::Buff, "Block", 0, false);
+    } else if (m_reflectionCount > 0 && attacker != this) {
+        // The attacker is named as its own attacker, so the hit cannot bounce again.
+        if (attacker != nullptr) {
+            attacker->GetDamage(d, attacker, isCritical, ignoreArmor, false, false);
+        }
+        PushAnnounce(AnnounceType::Buff, "Reflected", 0, false);
+    } else {
+        m_currHealth -= d;
+        PushAnnounce(AnnounceType::Damage, "", d, isCritical);
+        ActivatePassiveSkills(Skill::SkillTrigger::GotDamage);
+        if (isCritical) {
+            ActivatePassiveSkills(Skill::SkillTrigger::GotCriticalDamage);
+            for (HeroController* member : GetTeamMembers()) {
+                member->ActivatePassiveSkills(Skill::SkillTrigger::AllyGotCriticalDamage);
+            }
+        }
+        ActivatePassiveSkills(Skill::SkillTrigger::LesserHealthPercentage);
+    }
+    // After every hit, whatever it did: a hit on a fallen combatant still
+    // counts as a kill for the attacker's passives.
+    if (m_currHealth <= 0) {
+        m_currHealth = 0;
+        ChangeState(HeroState::Death);
+        if (attacker != nullptr && attacker != this) {
+            attacker->ActivatePassiveSkills(Skill::SkillTrigger::TargetDeath);
+        }
+    }
+}
+
+void HeroController::Heal(int healAmount) {
+    m_currHealth = std::min(m_currHealth + healAmount, m_modified.health);
+    PushAnnounce(AnnounceType::Healing, "", healAmount, false);
+    ActivatePassiveSkills(Skill::SkillTrigger::GotHealing);
+    ActivatePassiveSkills(Skill::SkillTrigger::BiggerHealthPercentage);
+}
+
+void HeroController::ActivatePassiveSkills(Skill::SkillTrigger triggerType) {
+    for (Skill* skill : LiveTargets(m_currSkills)) {
+        if (!skill->IsPassive() || skill->TriggerType() != triggerType || skill->TriggerCount() <= 0) {
+            continue;
+        }
+        const float fraction = HealthPercent();
+        if (triggerType == Skill::SkillTrigger::BiggerHealthPercentage && !(skill->TriggerValue() < fraction)) {
+            continue;
+        }
+        if (triggerType == Skill::SkillTrigger::LesserHealthPercentage && !(skill->TriggerValue() > fraction)) {
+            continue;
+        }
+        skill->SetTriggerCount(skill->TriggerCount() - 1);
+        skill->PerformAction(*this, *this);
+    }
+}
+
+void HeroController::ChangeState(HeroState newState, float animSpeed) {
+    if (newState == m_state) {
+        return;
+    }
+    engine::Animator* animator = m_animator.Get();
+    switch (newState) {
+        case HeroState::Idle:
+            SetHoverEnabled(true);
+            if (animator != nullptr) {
+                animator->SetBool("Move", false);
+            }
+            GetTransform().SetRotation(m_initRotation);
+            break;
+        case HeroState::Run:
+            SetHoverEnabled(false);
+            if (animator != nullptr) {
+                animator->speed = animSpeed;
+                animator->SetBool("Move", true);
+            }
+            break;
+        case HeroState::Attack:
+            SetHoverEnabled(false);
+            if (animator != nullptr) {
+                animator->SetTrigger("Attack");
+            }
+            break;
+        case HeroState::Death:
+            Die();
+            return;  // Die records the state unless a passive cancelled the death
+    }
+    m_state = newState;
+}
+
+void HeroController::Die() {
+    if (m_dying) {
+        return;  // a passive of the death itself reached the death check again
+    }
+    m_dying = true;
+    ActivatePassiveSkills(Skill::SkillTrigger::Death);
+    if (m_currHealth > 0) {
+        m_dying = false;  // a Death passive healed it: the death does not happen
+        return;
+    }
+    for (HeroController* member : GetTeamMembers()) {
+        member->ActivatePassiveSkills(Skill::SkillTrigger::AllyDeath);
+    }
+    for (HeroController* enemy : GetEnemyTeamMembers()) {
+        enemy->ActivatePassiveSkills(Skill::SkillTrigger::EnemyDeath);
+    }
+    SetHoverEnabled(false);
+    engine::Animator* animator = m_animator.Get();
+    if (animator != nullptr) {
+        animator->SetTrigger("Die");
+    }
+    StopAllCoroutines();  // movement, strikes and the announcements still queued
+    if ((m_type == HeroType::Mechanism || m_type == HeroType::Cyborg) && GameLinks::sound != nullptr) {
+        GameLinks::sound->PlaySound(SoundType::RobotDeath);
+    }
+    if (const engine::GameObject* effect = m_deathEffect.Get()) {
+        engine::Instantiate(effect, GetTransform().Position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                            GetGameObject().Parent());
+    }
+    if (GameLinks::battleFlow != nullptr) {
+        GameLinks::battleFlow->RemoveHero(*this, animator != nullptr ? DeathDelay : 0.0f);
+    }
+    m_state = HeroState::Death;
+    m_dying = false;
+}
+
+void HeroController::SetHoverEnabled(bool enabled) {
+    if (FloatingItem* hover = GetComponent<FloatingItem>()) {
+        hover->SetEnabled(enabled);
+    }
+}
+
+void HeroController::OnTurnStart() {
+    for (Skill* skill : LiveTargets(m_currSkills)) {
+        skill->OnTurnStart();
+    }
+    ActivatePassiveSkills(Skill::SkillTrigger::TurnStart);
+    if (m_currRegen > 0) {
+        PushAnnounce(AnnounceType::Healing, "", std::min(m_modified.health - m_currHealth, m_currRegen), false);
+        SetHealth(m_currHealth + m_currRegen);
+    }
+    const bool stunned = m_stunCount > 0;  // noted before the buffs tick
+    for (Buff* buff : LiveTargets(m_activeBuffs)) {
+        buff->OnTurnStart();
+    }
+    RefreshBuffsIndication();
+    if (stunned) {
+        m_currInitiative -= 100;
+        if (GameLinks::battleFlow != nullptr) {
+            GameLinks::battleFlow->NextTurn(true);
+        }
+    }
+}
+
+void HeroController::OnTurnEnd() {
+    ActivatePassiveSkills(Skill::SkillTrigger::TurnEnd);
+    if (GameLinks::battleFlow != nullptr) {
+        GameLinks::battleFlow->NextTurn(false);
+    }
+}
+
+// ---- buffs ------------------------------------------------------------------------
+
+void HeroController::PushBuff(const Buff& buff, HeroController* attacker, int level) {
+    const auto& allowed = buff.AllowedHeroTypes();
+    if (!allowed.empty() && std::find(allowed.begin(), allowed.end(), m_type) == allowed.end()) {
+        return;
+    }
+    engine::Handle<Buff> copy = engine::Instantiate(&buff, &GetGameObject());
+    if (!copy) {
+        return;
+    }
+    copy->SetLevel(level);
+    copy->SetOwnerAndAttacker(*this, attacker);
+    m_activeBuffs.push_back(copy);
+    RefreshBuffsIndication();
+    PushAnnounce(AnnounceType::Buff, buff.GetTitle(), 0, false);
+}
+
+void HeroController::PushBuffToTeamMembers(const Buff& buff, HeroController* attacker, int level) {
+    for (HeroController* member : GetTeamMembers()) {
+        member->PushBuff(buff, attacker, level);
+    }
+}
+
+void HeroController::PopBuff(Buff& buff) {
+    std::erase_if(m_activeBuffs, [&buff](const engine::Handle<Buff>& h) { return h.Get() == &buff || !h; });
+    engine::Object::Destroy(&buff);
+    RefreshBuffsIndication();
+}
+
+Buff* HeroController::GetBuff(int idx) const {
+    const std::vector<Buff*> buffs = GetBuffs();
+    if (idx < 0 || static_cast<std::size_t>(idx) >= buffs.size()) {
+        return nullptr;
+    }
+    return buffs[static_cast<std::size_t>(idx)];
+}
+
+std::vector<Buff*> HeroController::GetBuffs() const { return LiveTargets(m_activeBuffs); }
+
+void HeroController::ExtendBuffs(int turns, bool negative) {
+    for (Buff* buff : LiveTargets(m_activeBuffs)) {
+        if (buff->IsNegative() == negative) {
+            buff->IncreaseCurrLifetime(turns);
+        }
+    }
+    PushAnnounce(AnnounceType::Buff, negative ? "Debuffs extended" : "Buffs extended", 0, false);
+    RefreshBuffsIndication();
+}
+
+void HeroController::RefreshBuffsIndication() {
+    if (HealthBar* bar = m_healthBar.Get()) {
+        bar->RefreshBuffs();
+    }
+}
+
+// ---- teams, skills, points -------------------------------------------------------
+
+void HeroController::SetTeamMembers(const std::vector<HeroController*>& list) { m_teamMembers = Handles(list); }
+
+void HeroController::SetEnemyTeamMembers(const std::vector<HeroController*>& list) {
+    m_enemyTeamMembers = Handles(list);
+}
+
+std::vector<HeroController*> HeroController::GetTeamMembers() const { return LiveTargets(m_teamMembers); }
+
+std::vector<HeroController*> HeroController::GetEnemyTeamMembers() const { return LiveTargets(m_enemyTeamMembers); }
+
+std::vector<Skill*> HeroController::GetSkills() const { return LiveTargets(m_currSkills); }
+
+std::vector<Skill*> HeroController::GetBaseSkills() const { return LiveTargets(m_skills); }
+
+glm::vec3 HeroController::GetShootPosition() const {
+    if (const engine::GameObject* point = m_shootPosition.Get()) {
+        return point->GetTransform().Position();
+    }
+    return GetTransform().Position();
+}
+
+HealthBar* HeroController::GetHealthBar() const { return m_healthBar.Get(); }
+
+void HeroController::ShowArrow(bool disableAllArrows) {
+    if (disableAllArrows) {
+        for (HeroController* enemy : GetEnemyTeamMembers()) {
+            enemy->HideArrow();
+        }
+        for (HeroController* member : GetTeamMembers()) {
+            member->HideArrow();
+        }
+    }
+    if (HealthBar* bar = m_healthBar.Get()) {
+        bar->ShowArrow();
+    }
+}
+
+void HeroController::HideArrow() {
+    if (HealthBar* bar = m_healthBar.Get()) {
+        bar->HideArrow();
+    }
+}
+
+// ---- announcements -------------------------------------------------------------
+
+void HeroController::PushAnnounce(AnnounceType type, std::string announceText, int value, bool flag) {
+    m_announcementsOrder.push_back(Announce{type, std::move(announceText), value, flag});
+}
+
+void HeroController::ShowAnnounce(const Announce& announce) const {
+    BattleFlowLinks* flow = GameLinks::battleFlow;
+    if (flow == nullptr) {
+        return;
+    }
+    const glm::vec3 position = GetTransform().Position() + glm::vec3(0.0f, 1.0f, 0.0f);
+    switch (announce.type) {
+        case AnnounceType::Healing:
+            flow->SpawnHealingText(announce.value, position);
+            break;
+        case AnnounceType::Damage:
+            flow->SpawnDamageText(announce.value, announce.flag, position);
+            break;
+        case AnnounceType::Buff:
+            flow->SpawnBuffText(announce.announceText, position);
+            break;
+        case AnnounceType::Debuff:
+            break;  // never queued; shows nothing
+    }
+}
+
+engine::Coroutine HeroController::AnnouncementSequence() {
+    // One text every 0.2 seconds, so a burst of events reads one at a time.
+    while (true) {
+        if (!m_announcementsOrder.empty()) {
+            const Announce next = m_announcementsOrder.front();
+            m_announcementsOrder.pop_front();
+            ShowAnnounce(next);
+        }
+        co_await engine::WaitForSeconds(AnnouncementInterval);
+    }
+}

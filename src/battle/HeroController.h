@@ -1,0 +1,254 @@
+#pragma once
+// One hero: its definition (authored in the hero template), its statistics
+// for the current battle, its live skills and buffs, its experience and level,
+// and the rules by which it takes damage, heals, regenerates, dies and fires
+// its passive skills.
+//
+// The same component serves the hero catalog (templates that mirror the
+// player's saved progress for screens and rewards) and the combatants of a
+// battle (copies of templates, or enemies placed in a room).
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "battle/ItemData.h"
+#include "battle/Skill.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/BuiltinAssets.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Coroutine.h"
+#include "platform/engine/Fields.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/ui/Graphic.h"
+
+class Buff;
+class HealthBar;
+struct HeroData;
+
+class HeroController : public engine::Component {
+public:
+    enum class HeroRarity { Common = 0, Rare = 1, Epic = 2, Legendary = 3 };
+    enum class HeroType { Mechanism = 0, Humanoid = 1, Animal = 2, Insect = 3, Cyborg = 4 };
+    enum class UnlockType { Purchase = 0, Craft = 1 };
+    enum class AnnounceType { Buff = 0, Debuff = 1, Damage = 2, Healing = 3 };
+    enum class HeroState { Idle = 0, Run = 1, Attack = 2, Death = 3 };
+
+    // Ids from here on are enemy-only heroes: no profile record, level cap 100.
+    static constexpr int FirstEnemyID = 900;
+    static constexpr int EnemyLevelCap = 100;
+    // Time a fallen combatant with an animator stays before it is removed.
+    static constexpr float DeathDelay = 2.0f;
+    static constexpr float AnnouncementInterval = 0.2f;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void VisitFields(engine::FieldVisitor& v) override;
+
+    // ---- definition ----
+    int ID() const { return m_ID; }
+    HeroType Type() const { return m_type; }
+    HeroRarity Rarity() const { return m_rarity; }
+    UnlockType HeroUnlockType() const { return m_unlockType; }
+    const std::vector<ItemData::ItemType>& ItemSlots() const { return m_itemSlots; }
+    const std::string& Title() const { return m_title; }
+    int Cost() const { return m_cost; }
+    const std::shared_ptr<engine::Sprite>& Avatar() const { return m_avatar; }
+
+    int MaxHealth() const { return m_modified.health; }
+    float HealthPercent() const;
+    int LevelCap() const;
+    // 1 for common heroes, the balance's coefficient for the other rarities.
+    float RarityCoef() const;
+    int CurrentUpgradeCost() const;
+
+    // ---- read-write properties ----
+    bool IsAI() const { return m_AIcontrolled; }
+    void SetIsAI(bool ai) { m_AIcontrolled = ai; }
+    int BaseLevel() const { return m_baseLevel; }
+    void SetBaseLevel(int level) { m_baseLevel = level; }
+    int StunCount() const { return m_stunCount; }
+    void SetStunCount(int count) { m_stunCount = count; }
+    int ReflectionCount() const { return m_reflectionCount; }
+    void SetReflectionCount(int count) { m_reflectionCount = count; }
+    int Level() const { return m_level; }
+    // The level property's setter: copies into the record and saves.
+    // (SetLevel is the level growth of a battle.)
+    void SetLevelAndSave(int level);
+    int Experience() const { return m_exp; }
+    // Copies into the record and runs the experience check.
+    void SetExperience(int exp);
+    int Health() const { return m_currHealth; }
+    void SetHealth(int value);
+    int Attack() const { return m_currAttack; }
+    void SetAttack(int value);
+    int Regen() const { return m_currRegen; }
+    void SetRegen(int value);
+    int Initiative() const { return m_currInitiative; }
+    void SetInitiative(int value) { m_currInitiative = value; }
+    float CritChance() const { return m_currCritChance; }
+    void SetCritChance(float value);
+    float Dodge() const { return m_currDodge; }
+    void SetDodge(float value);
+    float Accuracy() const { return m_currAccuracy; }
+    void SetAccuracy(float value);
+    float Armor() const { return m_currArmor; }
+    void SetArmor(float value);
+    float Resistance() const { return m_currResistance; }
+    HeroState State() const { return m_state; }
+    const std::shared_ptr<HeroData>& GetHeroData() const { return m_heroData; }
+
+    // ---- set-up and levels ----
+    // Mirrors a profile record: level, experience, base statistics plus
+    // equipment, skill levels. No level growth.
+    void SetHeroData(std::shared_ptr<HeroData> data);
+    // Adds the growth of `level` (capped) on top of the modified statistics.
+    void SetLevel(int level);
+    static int GetNeededExpForLevel(int level);
+    void SaveState();
+    void FillRarityLevelLabels(engine::Image* levelIcon, engine::TextMesh* levelLabel) const;
+
+    // ---- battle rules ----
+    void GetDamage(int damage, HeroController* attacker, bool isCritical, bool ignoreArmor, bool ignoreDodge,
+                   bool isDodged);
+    void Heal(int healAmount);
+    bool CheckDodge(const HeroController& attacker) const;
+    void ActivatePassiveSkills(Skill::SkillTrigger triggerType);
+    void OnTurnStart();
+    void OnTurnEnd();
+    void ChangeState(HeroState newState, float animSpeed = 1.0f);
+
+    // ---- buffs ----
+    void PushBuff(const Buff& buff, HeroController* attacker, int level);
+    void PushBuffToTeamMembers(const Buff& buff, HeroController* attacker, int level);
+    void PopBuff(Buff& buff);
+    Buff* GetBuff(int idx) const;
+    std::vector<Buff*> GetBuffs() const;
+    void ExtendBuffs(int turns, bool negative);
+    void RefreshBuffsIndication();
+
+    // ---- teams, skills, points ----
+    void SetTeamMembers(const std::vector<HeroController*>& list);
+    void SetEnemyTeamMembers(const std::vector<HeroController*>& list);
+    std::vector<HeroController*> GetTeamMembers() const;
+    std::vector<HeroController*> GetEnemyTeamMembers() const;
+    std::vector<Skill*> GetSkills() const;
+    std::vector<Skill*> GetBaseSkills() const;
+    glm::vec3 GetShootPosition() const;
+    HealthBar* GetHealthBar() const;
+    void ShowArrow(bool disableAllArrows);
+    void HideArrow();
+
+    // ---- announcements ----
+    struct Announce {
+        AnnounceType type = AnnounceType::Buff;
+        std::string announceText;
+        int value = 0;
+        bool flag = false;  // damage: the hit was critical
+    };
+    void PushAnnounce(AnnounceType type, std::string announceText, int value, bool flag);
+    const std::deque<Announce>& PendingAnnouncements() const { return m_announcementsOrder; }
+
+    // ---- editor fields ----
+    int m_ID = 0;
+    int m_cost = 1000;
+    std::shared_ptr<engine::Sprite> m_avatar;
+    std::string m_title = "Hero";
+    HeroRarity m_rarity = HeroRarity::Common;
+    HeroType m_type = HeroType::Mechanism;
+    UnlockType m_unlockType = UnlockType::Purchase;
+    engine::Handle<engine::GameObject> m_shootPosition;
+    engine::Handle<HealthBar> m_healthBar;
+    int m_baseLevel = 1;
+    int m_health = 100;
+    int m_attack = 10;
+    int m_initiative = 1;
+    int m_regen = 0;
+    float m_resistance = 0.0f;
+    float m_armor = 0.0f;
+    float m_dodge = 0.05f;
+    float m_accuracy = 0.0f;
+    float m_critChance = 0.05f;
+    int m_healthPerLevel = 10;
+    int m_attackPerLevel = 5;
+    int m_initiativePerLevel = 0;
+    int m_regenPerLevel = 0;
+    float m_resistancePerLevel = 0.0f;
+    float m_armorPerLevel = 0.0f;
+    float m_dodgePerLevel = 0.0f;
+    float m_accuracyPerLevel = 0.02f;
+    float m_critChancePerLevel = 0.01f;
+    std::vector<ItemData::ItemType> m_itemSlots;
+    engine::Handle<engine::GameObject> m_deathEffect;
+    std::vector<engine::Handle<Skill>> m_skills;
+
+private:
+    struct Stats {
+        int health = 100;
+        int attack = 10;
+        int initiative = 1;
+        int regen = 0;
+        float resistance = 0.0f;
+        float armor = 0.0f;
+        float dodge = 0.05f;
+        float accuracy = 0.0f;
+        float critChance = 0.05f;
+    };
+
+    void CheckExp();
+    void ResetCurrentToModified();
+    void Die();
+    void ShowAnnounce(const Announce& announce) const;
+    engine::Coroutine AnnouncementSequence();
+    void SetHoverEnabled(bool enabled);
+
+    // Battle state: modified = base + equipment + growth (the full values),
+    // current = what damage, healing, buffs and turns change.
+    Stats m_modified;
+    int m_currHealth = 100;
+    int m_currAttack = 10;
+    int m_currInitiative = 1;
+    int m_currRegen = 0;
+    float m_currResistance = 0.0f;
+    float m_currArmor = 0.0f;
+    float m_currDodge = 0.05f;
+    float m_currAccuracy = 0.05f;
+    float m_currCritChance = 0.05f;
+    int m_stunCount = 0;
+    int m_reflectionCount = 0;
+    int m_level = 1;
+    int m_exp = 0;
+    bool m_AIcontrolled = false;
+    bool m_dying = false;
+    glm::quat m_initRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    std::shared_ptr<HeroData> m_heroData;
+    HeroState m_state = HeroState::Idle;
+    engine::Handle<engine::Animator> m_animator;
+    std::vector<engine::Handle<HeroController>> m_teamMembers;
+    std::vector<engine::Handle<HeroController>> m_enemyTeamMembers;
+    std::vector<engine::Handle<Buff>> m_activeBuffs;
+    std::deque<Announce> m_announcementsOrder;
+    std::vector<engine::Handle<Skill>> m_currSkills;
+};
+
+using Announce = HeroController::Announce;
+
+template <>
+struct engine::EnumTraits<HeroController::HeroRarity> {
+    static constexpr EnumEntry Entries[] = {{"Common", 0}, {"Rare", 1}, {"Epic", 2}, {"Legendary", 3}};
+};
+template <>
+struct engine::EnumTraits<HeroController::HeroType> {
+    static constexpr EnumEntry Entries[] = {
+        {"Mechanism", 0}, {"Humanoid", 1}, {"Animal", 2}, {"Insect", 3}, {"Cyborg", 4}};
+};
+template <>
+struct engine::EnumTraits<HeroController::UnlockType> {
+    static constexpr EnumEntry Entries[] = {{"Purchase", 0}, {"Craft", 1}};
+};

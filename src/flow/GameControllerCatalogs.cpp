@@ -1,0 +1,180 @@
+// Creation of the game controller and the catalogs it serves.
+
+#include <spdlog/spdlog.h>
+
+#include "flow/GameController.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/RenderSettings.h"
+#include "platform/engine/Resources.h"
+
+GameController* GameController::instance = nullptr;
+
+std::string_view GameController::LocationName(GalaxyLocation location) {
+    for (const engine::EnumEntry& entry : engine::EnumTraits<GalaxyLocation>::Entries) {
+        if (entry.value == static_cast<int>(location)) {
+            return entry.name;
+        }
+    }
+    return {};
+}
+
+std::string GameController::LocationFolder(GalaxyLocation location) {
+    return "Prefabs/Rooms/Fights/" + std::string(LocationName(location));
+}
+
+void GameController::VisitFields(engine::FieldVisitor& v) {
+    v.Field("m_playerHeroes", m_playerHeroes);
+    v.Field("m_arenaLevels", m_arenaLevels);
+    v.Field("m_rarityColors", m_rarityColors);
+    v.Field("m_buffColor", m_buffColor);
+    v.Field("m_debuffColor", m_debuffColor);
+    v.Field("m_loadingScreen", m_loadingScreen);
+    v.Field("m_loadingText", m_loadingText);
+    v.Field("m_soundButtonImg", m_soundButtonImg);
+    v.Field("m_soundOnImg", m_soundOnImg);
+    v.Field("m_soundOffImg", m_soundOffImg);
+    v.Field("m_baseRoom", m_baseRoom);
+    v.Field("m_activeHeroIndicator", m_activeHeroIndicator);
+    v.Field("m_floatingTextDamage", m_floatingTextDamage);
+    v.Field("m_floatingTextHealing", m_floatingTextHealing);
+    v.Field("m_floatingTextBuff", m_floatingTextBuff);
+}
+
+void GameController::Awake() {
+    if (instance == nullptr) {
+        instance = this;
+        GameLinks::catalog = this;
+    }
+    // All static content is loaded here, before the first frame is shown.
+    SetLoadingText("LOADING LOCATIONS...");
+    PreloadRooms();
+    SetLoadingText("LOADING ITEMS...");
+    LoadItemsData();
+    SetLoadingText("LOADING CRAFT SCHEMES...");
+    LoadCraftData();
+    SetLoadingText("LOADING HEROES...");
+    LoadHeroesData();
+    ApplySoundPreference();
+    m_defaultSkybox = engine::RenderSettings::Skybox();
+}
+
+void GameController::OnDestroy() {
+    if (instance == this) {
+        instance = nullptr;
+    }
+    if (GameLinks::catalog == this) {
+        GameLinks::catalog = nullptr;
+    }
+}
+
+void GameController::SetLoadingText(const std::string& text) {
+    spdlog::info("{}", text);
+    if (engine::Text* label = m_loadingText.Get()) {
+        label->text = text;
+    }
+}
+
+void GameController::ApplySoundPreference() {
+    m_soundEnabled = engine::PlayerPrefs::GetInt(SoundsPreference, 1) == 1;
+    if (engine::Image* button = m_soundButtonImg.Get()) {
+        button->sprite = m_soundEnabled ? m_soundOnImg : m_soundOffImg;
+    }
+    engine::AudioListener::SetVolume(m_soundEnabled ? 1.0f : 0.0f);
+}
+
+// ---- loaders ----------------------------------------------------------------------
+
+void GameController::PreloadRooms() {
+    for (GalaxyLocation location : LocationLoadOrder) {
+        m_rooms[location] = engine::Resources::LoadAll<engine::GameObject>(LocationFolder(location));
+    }
+}
+
+void GameController::LoadItemsData() {
+    for (auto& item : engine::Resources::LoadAll<ItemData>(ItemsFolder)) {
+        m_itemsData.push_back(std::move(item));
+    }
+}
+
+void GameController::LoadCraftData() {
+    for (auto& scheme : engine::Resources::LoadAll<CraftScheme>(CraftSchemesFolder)) {
+        m_craftSchemes.push_back(std::move(scheme));
+    }
+}
+
+void GameController::LoadHeroesData() {
+    for (const auto& hero : m_playerHeroes) {
+        HeroController* controller = hero ? hero->GetComponent<HeroController>() : nullptr;
+        m_playerHeroesControllers.emplace_back(controller);
+    }
+}
+
+// ---- lookups ----------------------------------------------------------------------
+
+std::shared_ptr<ItemData> GameController::GetItemByID(int id) const {
+    for (const auto& item : m_itemsData) {
+        if (item->ID() == id) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+HeroController* GameController::GetHeroByID(int id) const {
+    for (const auto& hero : m_playerHeroesControllers) {
+        if (hero && hero->ID() == id) {
+            return hero.Get();
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<CraftScheme> GameController::GetCraftSchemeForItem(const ItemData& item) const {
+    return GetCraftSchemeForItem(item.ID());
+}
+
+std::shared_ptr<CraftScheme> GameController::GetCraftSchemeForItem(int itemID) const {
+    for (const auto& scheme : m_craftSchemes) {
+        if (scheme->ItemID() == itemID) {
+            return scheme;
+        }
+    }
+    return nullptr;
+}
+
+bool GameController::CompareItemsTypes(int id1, int id2) const {
+    const auto first = GetItemByID(id1);
+    return CompareItemsTypes(first ? first->Type() : ItemData::ItemType::ArmorEnhancement, id2);
+}
+
+bool GameController::CompareItemsTypes(ItemData::ItemType type, int itemID) const {
+    const auto item = GetItemByID(itemID);
+    return type == (item ? item->Type() : ItemData::ItemType::ArmorEnhancement);
+}
+
+std::vector<HeroController*> GameController::GetSquadHeroes() const {
+    std::vector<HeroController*> squad;
+    if (GameLinks::profile == nullptr) {
+        return squad;
+    }
+    for (int id : GameLinks::profile->SquadHeroes()) {
+        // An id outside the catalog is an empty slot, like a negative one.
+        squad.push_back(id < 0 ? nullptr : GetHeroByID(id));
+    }
+    return squad;
+}
+
+std::vector<engine::GameObject*> GameController::GetSquadHeroesPrefabs() const {
+    std::vector<engine::GameObject*> squad;
+    for (HeroController* hero : GetSquadHeroes()) {
+        squad.push_back(hero != nullptr ? &hero->GetGameObject() : nullptr);
+    }
+    return squad;
+}
+
+const std::vector<engine::Handle<engine::GameObject>>& GameController::GetLevels(GalaxyLocation location) const {
+    static const std::vector<engine::Handle<engine::GameObject>> None;
+    const auto it = m_rooms.find(location);
+    return it == m_rooms.end() ? None : it->second;
+}
