@@ -1,0 +1,50 @@
+#pragma once
+// What references and queries ask of a database back end. The embedded client
+// serves it from the in-process service core; a network client can serve it
+// over a connection to the server without the game noticing.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/online/DataSnapshot.h"
+#include "platform/online/DatabaseValue.h"
+#include "platform/online/Task.h"
+#include "services/TreeStore.h"
+
+namespace online {
+
+struct DatabaseError {
+    std::string message;
+};
+
+// One watch delivery. When `error` is set the watch was refused or failed and
+// `snapshot` is empty.
+struct ValueChangedEventArgs {
+    DataSnapshot snapshot;
+    std::optional<DatabaseError> error;
+};
+
+using ValueChangedHandler = std::function<void(const ValueChangedEventArgs&)>;
+using ListenerId = std::uint64_t;
+using ChildQuery = services::ChildQuery;
+
+class DatabaseClient {
+public:
+    virtual ~DatabaseClient() = default;
+
+    // Requests of one client are carried out in the order they were made.
+    virtual Task<DataSnapshot> Read(const std::string& path) = 0;
+    virtual Task<DataSnapshot> Query(const std::string& path, const ChildQuery& query) = 0;
+    virtual Task<Unit> Set(const std::string& path, const DatabaseValue& value) = 0;
+    virtual Task<Unit> SetJson(const std::string& path, const std::string& jsonText) = 0;
+
+    // The handler runs on the main thread (through the engine's dispatcher):
+    // first with the node's current value, then after every change at or
+    // below it. After Unwatch (called on the main thread) it never runs again.
+    virtual ListenerId Watch(const std::string& path, ValueChangedHandler handler) = 0;
+    virtual void Unwatch(ListenerId id) = 0;
+};
+
+}  // namespace online

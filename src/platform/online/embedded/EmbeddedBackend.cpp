@@ -1,0 +1,62 @@
+#include "platform/online/embedded/EmbeddedBackend.h"
+
+#include "platform/online/embedded/EmbeddedContext.h"
+#include "platform/online/embedded/EmbeddedDatabase.h"
+#include "platform/online/embedded/EmbeddedServices.h"
+
+namespace online::embedded {
+
+services::Result<std::shared_ptr<EmbeddedBackend>> EmbeddedBackend::Open(EmbeddedOptions options) {
+    auto core = services::ServiceCore::Open(options.service);
+    if (!core) {
+        return core.GetStatus();
+    }
+    auto context = std::make_shared<EmbeddedContext>(std::move(core).Value(), std::move(options.deviceId),
+                                                     std::move(options.dispatcher));
+    return std::shared_ptr<EmbeddedBackend>(new EmbeddedBackend(std::move(context)));
+}
+
+EmbeddedBackend::EmbeddedBackend(std::shared_ptr<EmbeddedContext> context)
+    : m_context(std::move(context)),
+      m_database(std::make_shared<EmbeddedDatabase>(m_context)),
+      m_auth(std::make_unique<EmbeddedAuth>(m_context)),
+      m_games(std::make_unique<EmbeddedGameService>(m_context)),
+      m_analytics(std::make_unique<EmbeddedAnalytics>(m_context)) {}
+
+EmbeddedBackend::~EmbeddedBackend() = default;
+
+Task<DependencyStatus> EmbeddedBackend::CheckAndFixDependenciesAsync() {
+    // The core opened (and migrated) its file already; report from a worker
+    // like any other result.
+    TaskSource<DependencyStatus> source;
+    m_context->ServiceWorker().Post([source]() mutable { source.SetResult(DependencyStatus::Available); });
+    return source.GetTask();
+}
+
+AuthService& EmbeddedBackend::Auth() {
+    return *m_auth;
+}
+
+DatabaseReference EmbeddedBackend::RootReference() {
+    return DatabaseReference(m_database, "");
+}
+
+GameServiceClient& EmbeddedBackend::Games() {
+    return *m_games;
+}
+
+AnalyticsClient& EmbeddedBackend::Analytics() {
+    return *m_analytics;
+}
+
+services::ServiceCore& EmbeddedBackend::Core() {
+    return m_context->Core();
+}
+
+void EmbeddedBackend::Flush() {
+    m_context->ServiceWorker().Flush();
+    m_context->DatabaseWorker().Flush();
+    m_context->Core().Db().WaitForDeliveries();
+}
+
+}  // namespace online::embedded

@@ -1,0 +1,55 @@
+#pragma once
+// The embedded back end: the hosted services' own code, in-process, on one
+// SQLite file. The game's default.
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/Dispatcher.h"
+#include "platform/online/Backend.h"
+#include "services/ServiceCore.h"
+
+namespace online::embedded {
+
+class EmbeddedContext;
+class EmbeddedAuth;
+class EmbeddedGameService;
+class EmbeddedAnalytics;
+class EmbeddedDatabase;
+
+struct EmbeddedOptions {
+    services::ServiceOptions service;
+    // The device's unique id: the game service's local player belongs to it.
+    std::string deviceId;
+    // Where watch deliveries go; null: the running engine's dispatcher.
+    std::shared_ptr<engine::Dispatcher> dispatcher;
+};
+
+class EmbeddedBackend final : public Backend {
+public:
+    static services::Result<std::shared_ptr<EmbeddedBackend>> Open(EmbeddedOptions options);
+    ~EmbeddedBackend() override;
+
+    Task<DependencyStatus> CheckAndFixDependenciesAsync() override;
+    AuthService& Auth() override;
+    DatabaseReference RootReference() override;
+    GameServiceClient& Games() override;
+    AnalyticsClient& Analytics() override;
+
+    // The service core itself, for tools and tests acting as an operator.
+    services::ServiceCore& Core();
+    // Waits until every request made so far has been carried out and its
+    // watch deliveries handed to the dispatcher (tests).
+    void Flush();
+
+private:
+    explicit EmbeddedBackend(std::shared_ptr<EmbeddedContext> context);
+
+    std::shared_ptr<EmbeddedContext> m_context;
+    std::shared_ptr<EmbeddedDatabase> m_database;
+    std::unique_ptr<EmbeddedAuth> m_auth;
+    std::unique_ptr<EmbeddedGameService> m_games;
+    std::unique_ptr<EmbeddedAnalytics> m_analytics;
+};
+
+}  // namespace online::embedded

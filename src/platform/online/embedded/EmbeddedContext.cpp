@@ -1,0 +1,172 @@
+#include "platform/online/embedded/EmbeddedContext.h"
+
+#include <spdlog/spdlog.h>
+
+#include <vector>
+
+namespace online::embedded {
+
+namespace {
+// Hands one delivery to the main thread; it is dropped there if the
+// listener was removed in the meantime.
+void Deliver(const std::shared_ptr<WatchListener>& listener, ValueChangedEventArgs args) {
+    if (!listener->dispatcher) {
+        spdlog::error("watch of {}: no main-thread dispatcher, delivery dropped", listener->path);
+        return;
+    }
+    listener->dispatcher->Post([listener, args = std::move(args)] {
+        if (listener->active.load(std::memory_order_acquire)) {
+            listener->handler(args);
+        }
+    });
+}
+}  // namespace
+
+EmbeddedContext::EmbeddedContext(std::unique_ptr<services::ServiceCore> core, std::string deviceId,
+                                 std::shared_ptr<engine::Dispatcher> dispatcher)
+    : m_core(std::move(core)),
+      m_deviceId(std::move(deviceId)),
+      m_dispatcher(std::move(dispatcher)),
+      m_databaseWorker(std::make_unique<SerialWorker>("database")),
+      m_serviceWorker(std::make_unique<SerialWorker>("services")) {}
+
+EmbeddedContext::~EmbeddedContext() {
+    // Finish the queued requests first: they use the core.
+    m_serviceWorker.reset();
+    m_databaseWorker.reset();
+    std::lock_guard lock(m_watchMutex);
+    for (auto& [id, listener] : m_watches) {
+        listener->active.store(false, std::memory_order_release);
+        if (listener->watch != 0) {
+            m_core->Db().Unwatch(listener->watch);
+        }
+    }
+}
+
+services::Caller EmbeddedContext::CurrentCaller() const {
+    std::string token;
+    {
+        std::lock_guard lock(m_sessionMutex);
+        token = m_token;
+    }
+    if (token.empty()) {
+        return services::Caller::Anonymous();
+    }
+    services::Result<services::Caller> caller = m_core->Accounts().Authenticate(token);
+    return caller ? caller.Value() : services::Caller::Anonymous();
+}
+
+std::string EmbeddedContext::CurrentUserId() const {
+    std::lock_guard lock(m_sessionMutex);
+    return m_userId;
+}
+
+void EmbeddedContext::SetSession(const services::AuthSession& session) {
+    std::string previous;
+    {
+        std::lock_guard lock(m_sessionMutex);
+        previous = m_token;
+        m_token = session.token;
+        m_userId = session.uid;
+    }
+    if (!previous.empty() && previous != session.token) {
+        m_core->Accounts().SignOut(previous);
+    }
+    RebindWatches();
+}
+
+void EmbeddedContext::ClearSession() {
+    std::string previous;
+    {
+        std::lock_guard lock(m_sessionMutex);
+        previous.swap(m_token);
+        m_userId.clear();
+    }
+    if (previous.empty()) {
+        return;
+    }
+    m_core->Accounts().SignOut(previous);
+    RebindWatches();
+}
+
+std::string EmbeddedContext::PlayerToken() const {
+    std::lock_guard lock(m_sessionMutex);
+    return m_playerToken;
+}
+
+void EmbeddedContext::SetPlayerToken(std::string token) {
+    std::lock_guard lock(m_sessionMutex);
+    m_playerToken = std::move(token);
+}
+
+ListenerId EmbeddedContext::AddWatch(const std::string& path, ValueChangedHandler handler) {
+    auto listener = std::make_shared<WatchListener>();
+    listener->path = path;
+    listener->handler = std::move(handler);
+    listener->dispatcher = m_dispatcher ? m_dispatcher : engine::Dispatcher::Main();
+    {
+        std::lock_guard lock(m_watchMutex);
+        listener->id = m_nextWatch++;
+        m_watches.emplace(listener->id, listener);
+    }
+    m_databaseWorker->Post([this, listener] { Bind(listener); });
+    return listener->id;
+}
+
+void EmbeddedContext::RemoveWatch(ListenerId id) {
+    std::shared_ptr<WatchListener> listener;
+    {
+        std::lock_guard lock(m_watchMutex);
+        auto found = m_watches.find(id);
+        if (found == m_watches.end()) {
+            return;
+        }
+        listener = found->second;
+        m_watches.erase(found);
+    }
+    // No delivery runs after this, even one already posted to the main thread.
+    listener->active.store(false, std::memory_order_release);
+    m_databaseWorker->Post([this, listener] {
+        if (listener->watch != 0) {
+            m_core->Db().Unwatch(listener->watch);
+            listener->watch = 0;
+        }
+    });
+}
+
+void EmbeddedContext::Bind(const std::shared_ptr<WatchListener>& listener) {
+    if (listener->watch != 0) {
+        m_core->Db().Unwatch(listener->watch);
+        listener->watch = 0;
+    }
+    if (!listener->active.load(std::memory_order_acquire)) {
+        return;
+    }
+    std::weak_ptr<WatchListener> weak = listener;
+    services::Result<services::WatchId> watch =
+        m_core->Db().Watch(CurrentCaller(), listener->path, [weak](const services::Snapshot& snapshot) {
+            if (std::shared_ptr<WatchListener> target = weak.lock()) {
+                Deliver(target, ValueChangedEventArgs{DataSnapshot(snapshot), std::nullopt});
+            }
+        });
+    if (!watch) {
+        Deliver(listener, ValueChangedEventArgs{DataSnapshot(), DatabaseError{watch.Message()}});
+        return;
+    }
+    listener->watch = watch.Value();
+}
+
+void EmbeddedContext::RebindWatches() {
+    std::vector<std::shared_ptr<WatchListener>> listeners;
+    {
+        std::lock_guard lock(m_watchMutex);
+        for (auto& [id, listener] : m_watches) {
+            listeners.push_back(listener);
+        }
+    }
+    for (auto& listener : listeners) {
+        m_databaseWorker->Post([this, listener] { Bind(listener); });
+    }
+}
+
+}  // namespace online::embedded

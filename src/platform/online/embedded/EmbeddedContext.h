@@ -1,0 +1,81 @@
+#pragma once
+// Shared state of the embedded back end: the service core, the signed-in
+// session, the workers that carry out requests and the watches. Every client
+// object holds it, so it lives as long as any reference or service handle.
+// Work queued on the workers refers to it by plain pointer: the workers are
+// stopped before anything else of it goes.
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/engine/Dispatcher.h"
+#include "platform/online/DatabaseClient.h"
+#include "platform/online/Executor.h"
+#include "services/ServiceCore.h"
+
+namespace online::embedded {
+
+struct WatchListener {
+    ListenerId id = 0;
+    std::string path;
+    ValueChangedHandler handler;
+    std::shared_ptr<engine::Dispatcher> dispatcher;
+    std::atomic<bool> active{true};
+    services::WatchId watch = 0;  // touched only on the database worker
+};
+
+class EmbeddedContext {
+public:
+    EmbeddedContext(std::unique_ptr<services::ServiceCore> core, std::string deviceId,
+                    std::shared_ptr<engine::Dispatcher> dispatcher);
+    ~EmbeddedContext();
+
+    services::ServiceCore& Core() { return *m_core; }
+    const std::string& DeviceId() const { return m_deviceId; }
+
+    // Requests to the tree, in order.
+    SerialWorker& DatabaseWorker() { return *m_databaseWorker; }
+    // Accounts (password hashing is slow), game service and analytics.
+    SerialWorker& ServiceWorker() { return *m_serviceWorker; }
+
+    // The caller the current session stands for (anonymous when signed out
+    // or when the session has expired).
+    services::Caller CurrentCaller() const;
+    std::string CurrentUserId() const;
+    void SetSession(const services::AuthSession& session);
+    void ClearSession();
+
+    // Game-service player token of this device (empty until signed in).
+    std::string PlayerToken() const;
+    void SetPlayerToken(std::string token);
+
+    ListenerId AddWatch(const std::string& path, ValueChangedHandler handler);
+    void RemoveWatch(ListenerId id);
+
+private:
+    // On the database worker: (re)registers a watch for the current caller.
+    void Bind(const std::shared_ptr<WatchListener>& listener);
+    // Watches are registered for a caller; a change of session registers them again.
+    void RebindWatches();
+
+    std::unique_ptr<services::ServiceCore> m_core;
+    std::string m_deviceId;
+    std::shared_ptr<engine::Dispatcher> m_dispatcher;
+
+    mutable std::mutex m_sessionMutex;
+    std::string m_token;
+    std::string m_userId;
+    std::string m_playerToken;
+
+    std::mutex m_watchMutex;
+    std::map<ListenerId, std::shared_ptr<WatchListener>> m_watches;
+    ListenerId m_nextWatch = 1;
+
+    std::unique_ptr<SerialWorker> m_databaseWorker;
+    std::unique_ptr<SerialWorker> m_serviceWorker;
+};
+
+}  // namespace online::embedded
