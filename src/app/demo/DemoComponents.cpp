@@ -54,4 +54,17 @@ void RegisterDemoTypes() {
     r.RegisterComponent<ButtonToText>("ButtonToText");
 }
 
+bool LoadDemoScene() {
+    static const bool registered = [] {
+        RegisterDemoTypes();
+        return true;
+    }();
+    (void)registered;
+    engine::Handle<engine::GameObject> scene = engine::Resources::Load<engine::GameObject>("Prefabs/Demo/Scene");
+    if (!scene) {
+        return false;
+    }
+    return static_cast<bool>(engine::Instantiate(scene));
+}
+
 }  // namespace demo

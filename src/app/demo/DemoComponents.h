@@ -61,4 +61,8 @@ private:
 // Registers the demo's component types with the engine.
 void RegisterDemoTypes();
 
+// Registers the types once and places the demo room in the running engine's
+// scene; false when its template cannot be loaded.
+bool LoadDemoScene();
+
 }  // namespace demo

@@ -73,6 +73,9 @@ void Engine::RunFrame(float realDelta) {
     if (m_input.quitRequested) {
         m_quitRequested = true;
     }
+    if (m_input.pauseChange != InputFrame::PauseChange::None) {
+        SetApplicationPaused(m_input.pauseChange == InputFrame::PauseChange::Paused);
+    }
 
     m_ui->ProcessInput(m_input, m_previousInput);
     m_scene->RunStarts();

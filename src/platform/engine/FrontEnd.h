@@ -125,6 +125,9 @@ struct InputFrame {
     bool submit = false;  // Enter
     bool quitRequested = false;
     glm::ivec2 screenSize{1280, 720};
+    // The application went to the background (minimised, sent away on a
+    // phone) or came back this frame.
+    enum class PauseChange { None, Paused, Resumed } pauseChange = PauseChange::None;
 };
 
 // Sound: clips are addressed by name; the front end decides how to load them.

@@ -10,6 +10,7 @@ void InputTranslator::BeginFrame(glm::ivec2 screenSize) {
     m_frame.backspaces = 0;
     m_frame.submit = false;
     m_frame.quitRequested = false;
+    m_frame.pauseChange = InputFrame::PauseChange::None;
     m_frame.screenSize = screenSize;
 }
 
@@ -83,9 +84,19 @@ void InputTranslator::Handle(const SDL_Event& event) {
         case SDL_APP_TERMINATING:
             m_frame.quitRequested = true;
             break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            m_frame.pauseChange = InputFrame::PauseChange::Paused;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            m_frame.pauseChange = InputFrame::PauseChange::Resumed;
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 m_frame.quitRequested = true;
+            } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                m_frame.pauseChange = InputFrame::PauseChange::Paused;
+            } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                m_frame.pauseChange = InputFrame::PauseChange::Resumed;
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && m_frame.pointerHeld) {
                 // A release outside the window never arrives; let the pointer go.
                 m_finger.reset();

@@ -47,7 +47,19 @@ SdlFrontEnd::SdlFrontEnd(const SdlFrontEndOptions& options) : m_text(options.fon
 
 std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Create(const SdlFrontEndOptions& options) {
     std::unique_ptr<SdlFrontEnd> frontEnd(new SdlFrontEnd(options));
-    if (!frontEnd->Open(options)) {
+    if (frontEnd->Open(options)) {
+        return frontEnd;
+    }
+    if (!options.offscreenFallback) {
+        return nullptr;
+    }
+    frontEnd.reset();
+    spdlog::info("no display: drawing offscreen");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SdlFrontEndOptions offscreen = options;
+    offscreen.softwareRenderer = true;
+    frontEnd.reset(new SdlFrontEnd(offscreen));
+    if (!frontEnd->Open(offscreen)) {
         return nullptr;
     }
     return frontEnd;
@@ -182,6 +194,51 @@ bool SdlFrontEnd::SaveScreenshot(const std::filesystem::path& path) {
     }
     spdlog::info("screenshot written to {}", path.string());
     return true;
+}
+
+void SdlFrontEnd::PushMouseButton(glm::vec2 position, bool pressed) {
+    const Uint32 windowID = SDL_GetWindowID(m_window.get());
+    const Uint32 buttonType = pressed ? Uint32{SDL_MOUSEBUTTONDOWN} : Uint32{SDL_MOUSEBUTTONUP};
+    for (const Uint32 type : {Uint32{SDL_MOUSEMOTION}, buttonType}) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.windowID = windowID;
+            event.motion.x = static_cast<int>(position.x);
+            event.motion.y = static_cast<int>(position.y);
+        } else {
+            event.button.windowID = windowID;
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.clicks = 1;
+            event.button.x = static_cast<int>(position.x);
+            event.button.y = static_cast<int>(position.y);
+        }
+        SDL_PushEvent(&event);
+    }
+}
+
+FrameImage LoadImageFile(const std::filesystem::path& path) {
+    SurfaceHandle loaded(IMG_Load(path.c_str()));
+    if (!loaded) {
+        spdlog::error("image {} cannot be read: {}", path.string(), IMG_GetError());
+        return FrameImage{};
+    }
+    SurfaceHandle argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!argb) {
+        spdlog::error("image {} cannot be converted: {}", path.string(), SDL_GetError());
+        return FrameImage{};
+    }
+    FrameImage image;
+    image.width = argb->w;
+    image.height = argb->h;
+    image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+    for (int y = 0; y < image.height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                                 static_cast<std::ptrdiff_t>(y) * argb->pitch);
+        std::copy(row, row + image.width, image.pixels.begin() + static_cast<std::ptrdiff_t>(y) * image.width);
+    }
+    return image;
 }
 
 void SdlFrontEnd::PlayOneShot(const std::string& clip, float volume) {

@@ -28,6 +28,9 @@ struct SdlFrontEndOptions {
     bool softwareRenderer = false;
     bool vsync = true;
     bool audio = true;
+    // When no window can be opened (no display), draw into SDL's offscreen
+    // dummy video driver instead; used for screenshots on machines without one.
+    bool offscreenFallback = false;
     std::filesystem::path soundsFolder;  // empty: DefaultSoundsFolder()
     std::filesystem::path fontFile = DefaultFontFile;
     std::filesystem::path boldFontFile = DefaultBoldFontFile;
@@ -59,6 +62,9 @@ private:
     bool m_ttf = false;
 };
 
+// Reads a PNG (or any image SDL2_image knows); empty on failure (logged).
+FrameImage LoadImageFile(const std::filesystem::path& path);
+
 class SdlFrontEnd final : public FrontEnd {
 public:
     // Opens the window; null (and logged) when no window can be made, so the
@@ -80,6 +86,10 @@ public:
     FrameImage CaptureFrame();
     // Writes the last presented frame as a PNG; false (and logged) on failure.
     bool SaveScreenshot(const std::filesystem::path& path);
+    // Queues a real mouse move and left-button press (or release) at
+    // `position` (window pixels) in SDL's event queue, so the next Poll sees
+    // it as it would a player's.
+    void PushMouseButton(glm::vec2 position, bool pressed);
 
     // For tests and tools that drive the window directly; owned by this object.
     SDL_Window* Window() const { return m_window.get(); }
