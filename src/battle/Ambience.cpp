@@ -6,7 +6,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 
-void FloatingItem::Start() { m_initPos = GetTransform().Position(); }
+void FloatingItem::Start() {
+    m_initPos = GetTransform().Position();
+}
 
 void FloatingItem::FixedUpdate() {
     // The fixed-step clock: the hover does not depend on the frame rate.

@@ -16,7 +16,9 @@ void Buff::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_applyEffect", m_applyEffect);
 }
 
-void Buff::Start() { EnsureLifetime(); }
+void Buff::Start() {
+    EnsureLifetime();
+}
 
 void Buff::EnsureLifetime() {
     // The lifetime starts at the levelled length when the copy first counts.
@@ -59,7 +61,9 @@ void Buff::PerformAction() {
     SpawnApplyEffect();
 }
 
-void Buff::CancelAction() { Change(false); }
+void Buff::CancelAction() {
+    Change(false);
+}
 
 void Buff::Change(bool applying) {
     HeroController* owner = m_owner.Get();

@@ -81,9 +81,9 @@ private:
 
 template <>
 struct engine::EnumTraits<Buff::BuffType> {
-    static constexpr EnumEntry Entries[] = {{"Attack", 0},       {"AttackPercent", 1}, {"CritChance", 2},
-                                            {"Initiative", 3},   {"Accuracy", 4},      {"Regen", 5},
-                                            {"RegenPercent", 6}, {"ArmorPercent", 7},  {"Stun", 8},
+    static constexpr EnumEntry Entries[] = {{"Attack", 0},       {"AttackPercent", 1},    {"CritChance", 2},
+                                            {"Initiative", 3},   {"Accuracy", 4},         {"Regen", 5},
+                                            {"RegenPercent", 6}, {"ArmorPercent", 7},     {"Stun", 8},
                                             {"Reflection", 9},   {"PeriodicalDamage", 10}};
 };
 

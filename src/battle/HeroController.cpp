@@ -5,8 +5,8 @@
 
 #include <spdlog/spdlog.h>
 
-#include "battle/Buff.h"
 #include "battle/Ambience.h"
+#include "battle/Buff.h"
 #include "battle/GameLinks.h"
 #include "battle/HealthBar.h"
 #include "battle/HeroData.h"
@@ -196,12 +196,24 @@ void HeroController::SetHealth(int value) {
     ActivatePassiveSkills(Skill::SkillTrigger::BiggerHealthPercentage);
 }
 
-void HeroController::SetAttack(int value) { m_currAttack = std::max(0, value); }
-void HeroController::SetRegen(int value) { m_currRegen = std::max(0, value); }
-void HeroController::SetCritChance(float value) { m_currCritChance = Clamp01(value); }
-void HeroController::SetDodge(float value) { m_currDodge = Clamp01(value); }
-void HeroController::SetAccuracy(float value) { m_currAccuracy = Clamp01(value); }
-void HeroController::SetArmor(float value) { m_currArmor = Clamp01(value); }
+void HeroController::SetAttack(int value) {
+    m_currAttack = std::max(0, value);
+}
+void HeroController::SetRegen(int value) {
+    m_currRegen = std::max(0, value);
+}
+void HeroController::SetCritChance(float value) {
+    m_currCritChance = Clamp01(value);
+}
+void HeroController::SetDodge(float value) {
+    m_currDodge = Clamp01(value);
+}
+void HeroController::SetAccuracy(float value) {
+    m_currAccuracy = Clamp01(value);
+}
+void HeroController::SetArmor(float value) {
+    m_currArmor = Clamp01(value);
+}
 
 // ---- set-up and levels ----------------------------------------------------------
 
@@ -214,8 +226,8 @@ void HeroController::SetHeroData(std::shared_ptr<HeroData> data) {
     SetLevelAndSave(record.Level);
     SetExperience(record.Experience);
 
-    m_modified = Stats{m_health, m_attack, m_initiative, m_regen, m_resistance, m_armor, m_dodge, m_accuracy,
-                       m_critChance};
+    m_modified =
+        Stats{m_health, m_attack, m_initiative, m_regen, m_resistance, m_armor, m_dodge, m_accuracy, m_critChance};
     record.CheckItemsList();
     for (int id : *record.m_equippedItems) {
         const auto item = GameLinks::catalog != nullptr ? GameLinks::catalog->GetItemByID(id) : nullptr;
@@ -522,7 +534,9 @@ Buff* HeroController::GetBuff(int idx) const {
     return buffs[static_cast<std::size_t>(idx)];
 }
 
-std::vector<Buff*> HeroController::GetBuffs() const { return LiveTargets(m_activeBuffs); }
+std::vector<Buff*> HeroController::GetBuffs() const {
+    return LiveTargets(m_activeBuffs);
+}
 
 void HeroController::ExtendBuffs(int turns, bool negative) {
     for (Buff* buff : LiveTargets(m_activeBuffs)) {
@@ -542,19 +556,29 @@ void HeroController::RefreshBuffsIndication() {
 
 // ---- teams, skills, points -------------------------------------------------------
 
-void HeroController::SetTeamMembers(const std::vector<HeroController*>& list) { m_teamMembers = Handles(list); }
+void HeroController::SetTeamMembers(const std::vector<HeroController*>& list) {
+    m_teamMembers = Handles(list);
+}
 
 void HeroController::SetEnemyTeamMembers(const std::vector<HeroController*>& list) {
     m_enemyTeamMembers = Handles(list);
 }
 
-std::vector<HeroController*> HeroController::GetTeamMembers() const { return LiveTargets(m_teamMembers); }
+std::vector<HeroController*> HeroController::GetTeamMembers() const {
+    return LiveTargets(m_teamMembers);
+}
 
-std::vector<HeroController*> HeroController::GetEnemyTeamMembers() const { return LiveTargets(m_enemyTeamMembers); }
+std::vector<HeroController*> HeroController::GetEnemyTeamMembers() const {
+    return LiveTargets(m_enemyTeamMembers);
+}
 
-std::vector<Skill*> HeroController::GetSkills() const { return LiveTargets(m_currSkills); }
+std::vector<Skill*> HeroController::GetSkills() const {
+    return LiveTargets(m_currSkills);
+}
 
-std::vector<Skill*> HeroController::GetBaseSkills() const { return LiveTargets(m_skills); }
+std::vector<Skill*> HeroController::GetBaseSkills() const {
+    return LiveTargets(m_skills);
+}
 
 glm::vec3 HeroController::GetShootPosition() const {
     if (const engine::GameObject* point = m_shootPosition.Get()) {
@@ -563,7 +587,9 @@ glm::vec3 HeroController::GetShootPosition() const {
     return GetTransform().Position();
 }
 
-HealthBar* HeroController::GetHealthBar() const { return m_healthBar.Get(); }
+HealthBar* HeroController::GetHealthBar() const {
+    return m_healthBar.Get();
+}
 
 void HeroController::ShowArrow(bool disableAllArrows) {
     if (disableAllArrows) {

@@ -27,7 +27,9 @@ int HeroData::GetPower() const {
     return power;
 }
 
-void HeroData::UpgradeSkill(int idx) { SkillLevels.at(static_cast<std::size_t>(idx)) += 1; }
+void HeroData::UpgradeSkill(int idx) {
+    SkillLevels.at(static_cast<std::size_t>(idx)) += 1;
+}
 
 void HeroData::SetSkillsCount(int count) {
     if (!SkillLevels.empty()) {
@@ -44,7 +46,9 @@ void HeroData::SetLevelData(int level, int exp) {
     CheckItemsList();
 }
 
-void HeroData::SetItemsData(const std::vector<int>& equippedItems) { m_equippedItems = equippedItems; }
+void HeroData::SetItemsData(const std::vector<int>& equippedItems) {
+    m_equippedItems = equippedItems;
+}
 
 void HeroData::CheckItemsList() {
     if (!m_equippedItems) {
@@ -57,7 +61,9 @@ std::vector<int>& HeroData::EquippedItems() {
     return *m_equippedItems;
 }
 
-void HeroData::RemoveItem(const ItemData& item) { RemoveItem(item.ID()); }
+void HeroData::RemoveItem(const ItemData& item) {
+    RemoveItem(item.ID());
+}
 
 void HeroData::RemoveItem(int id) {
     std::vector<int>& items = EquippedItems();

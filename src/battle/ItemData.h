@@ -41,8 +41,8 @@ public:
     std::shared_ptr<engine::Sprite> m_icon;
     ItemRarity m_rarity = ItemRarity::Common;
     ItemType m_type = ItemType::BattleModule;
-    int m_cost = 1;        // sale price and share of hero power
-    int m_stackSize = 1;   // most units one inventory cell holds
+    int m_cost = 1;       // sale price and share of hero power
+    int m_stackSize = 1;  // most units one inventory cell holds
     int m_healthBonus = 0;
     int m_attackBonus = 0;
     int m_initiativeBonus = 0;

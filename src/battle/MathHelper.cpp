@@ -32,7 +32,9 @@ Pcg32& MathHelper::Rng() {
     return rng;
 }
 
-void MathHelper::SetSeed(std::uint64_t seed) { Rng().Seed(seed); }
+void MathHelper::SetSeed(std::uint64_t seed) {
+    Rng().Seed(seed);
+}
 
 int MathHelper::RandomRange(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) {
@@ -64,8 +66,8 @@ float MathHelper::RandomRange(float minInclusive, float maxInclusive) {
 }
 
 bool MathHelper::Approximately(float a, float b) {
-    const float tolerance = std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
-                                     std::numeric_limits<float>::denorm_min() * 8.0f);
+    const float tolerance =
+        std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::denorm_min() * 8.0f);
     return std::fabs(b - a) < tolerance;
 }
 
@@ -81,6 +83,10 @@ std::string MathHelper::ToRoundedString(float value, int digits) {
     return buffer;
 }
 
-int MathHelper::CeilToInt(float value) { return static_cast<int>(std::ceil(value)); }
+int MathHelper::CeilToInt(float value) {
+    return static_cast<int>(std::ceil(value));
+}
 
-int MathHelper::FloorToInt(float value) { return static_cast<int>(std::floor(value)); }
+int MathHelper::FloorToInt(float value) {
+    return static_cast<int>(std::floor(value));
+}

@@ -41,8 +41,8 @@ public:
     std::vector<engine::Handle<engine::GameObject>> m_enterPoints;
     std::vector<engine::Handle<engine::GameObject>> m_standPoints;
     std::vector<engine::Handle<HeroController>> m_enemyHeroes;  // in room order
-    std::vector<glm::vec2> m_dropTable;  // x = item id, y = weight
-    int m_minMoneyReward = 100;          // both ends included
+    std::vector<glm::vec2> m_dropTable;                         // x = item id, y = weight
+    int m_minMoneyReward = 100;                                 // both ends included
     int m_maxMoneyReward = 120;
     int m_expReward = 100;
 };

@@ -40,7 +40,9 @@ void Skill::Awake() {
     m_currTriggerCount = m_triggerCount;
 }
 
-std::string Skill::GetTitle() const { return m_title + " [Level " + std::to_string(m_level) + "]"; }
+std::string Skill::GetTitle() const {
+    return m_title + " [Level " + std::to_string(m_level) + "]";
+}
 
 int Skill::DrawValue() const {
     return m_minValue == m_maxValue ? m_minValue : MathHelper::RandomRange(m_minValue, m_maxValue);
@@ -60,7 +62,9 @@ int Skill::CalcHealing() const {
     return MathHelper::CeilToInt(factor * static_cast<float>(DrawValue()));
 }
 
-void Skill::OnTurnStart() { m_currCD = std::max(0, m_currCD - 1); }
+void Skill::OnTurnStart() {
+    m_currCD = std::max(0, m_currCD - 1);
+}
 
 void Skill::SetSkillLevel(int level) {
     m_baseMinValue = m_minValue;

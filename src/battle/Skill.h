@@ -139,7 +139,7 @@ struct engine::EnumTraits<Skill::SkillTrigger> {
 
 template <>
 struct engine::EnumTraits<Skill::UpgradeType> {
-    static constexpr EnumEntry Entries[] = {{"None", 0},         {"ReducedCooldown", 1}, {"ProjectilesCount", 2},
-                                            {"MinMaxValue", 3},  {"AttackModifier", 4},  {"TriggerCount", 5},
+    static constexpr EnumEntry Entries[] = {{"None", 0},           {"ReducedCooldown", 1}, {"ProjectilesCount", 2},
+                                            {"MinMaxValue", 3},    {"AttackModifier", 4},  {"TriggerCount", 5},
                                             {"CriticalDamage", 6}, {"BetterBuffs", 7}};
 };

@@ -79,8 +79,8 @@ TEST(MathHelper, ToRoundedString) {
         const char* text;
     };
     const Case cases[] = {
-        {3.0f, 2, "3"}, {2.5f, 1, "2.5"}, {2.5f, 2, "2.50"}, {0.0f, 2, "0"},
-        {-0.0f, 1, "0"}, {1.25f, 0, "1"}, {12.345f, 1, "12.3"}, {100.0f, 3, "100"},
+        {3.0f, 2, "3"},  {2.5f, 1, "2.5"}, {2.5f, 2, "2.50"},    {0.0f, 2, "0"},
+        {-0.0f, 1, "0"}, {1.25f, 0, "1"},  {12.345f, 1, "12.3"}, {100.0f, 3, "100"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MathHelper::ToRoundedString(c.value, c.digits), c.text) << c.value << " with " << c.digits;

@@ -1,0 +1,214 @@
+#pragma once
+// A headless engine with fake game links, and builders for hero, skill and
+// buff templates made in code (prototype objects, as loaded templates are).
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/BattleTypes.h"
+#include "battle/Buff.h"
+#include "battle/GameLinks.h"
+#include "battle/HealthBar.h"
+#include "battle/HeroController.h"
+#include "battle/HeroData.h"
+#include "battle/ItemData.h"
+#include "battle/MathHelper.h"
+#include "battle/Skill.h"
+#include "platform/engine/Instantiate.h"
+#include "tests/platform/engine/EngineFixture.h"
+
+namespace battle_testing {
+
+class FakeCatalog : public CatalogLinks {
+public:
+    std::shared_ptr<ItemData> GetItemByID(int id) const override {
+        const auto it = items.find(id);
+        return it == items.end() ? nullptr : it->second;
+    }
+    HeroController* GetHeroByID(int id) const override {
+        const auto it = heroes.find(id);
+        return it == heroes.end() ? nullptr : it->second;
+    }
+    bool CompareItemsTypes(ItemData::ItemType type, int itemID) const override {
+        const auto item = GetItemByID(itemID);
+        return type == (item ? item->Type() : ItemData::ItemType::ArmorEnhancement);
+    }
+    const std::vector<engine::Color>& RarityColors() const override { return rarityColors; }
+    engine::Color BuffColor() const override { return {0.0f, 1.0f, 0.0f, 1.0f}; }
+    engine::Color DebuffColor() const override { return {1.0f, 0.0f, 0.0f, 1.0f}; }
+
+    std::shared_ptr<ItemData> AddItem(int id, ItemData::ItemType type, int cost = 1) {
+        auto item = std::make_shared<ItemData>();
+        item->m_ID = id;
+        item->m_type = type;
+        item->m_cost = cost;
+        items[id] = item;
+        return item;
+    }
+
+    std::map<int, std::shared_ptr<ItemData>> items;
+    std::map<int, HeroController*> heroes;
+    std::vector<engine::Color> rarityColors{
+        {0.1f, 0.1f, 0.1f, 1.0f}, {0.2f, 0.2f, 0.2f, 1.0f}, {0.3f, 0.3f, 0.3f, 1.0f}, {0.4f, 0.4f, 0.4f, 1.0f}};
+};
+
+class FakeProfile : public ProfileLinks {
+public:
+    std::shared_ptr<HeroData> GetHeroData(int id) override {
+        auto& record = records[id];
+        if (!record) {
+            record = std::make_shared<HeroData>();
+            record->ID = id;
+        }
+        return record;
+    }
+    void SaveHeroState(const HeroData& heroData) override { saves.push_back(heroData.ID); }
+    void LoadHeroState(HeroController& hero) override { hero.SetHeroData(GetHeroData(hero.ID())); }
+    void AddItemToInventory(int id, int amount) override { inventory[id] += amount; }
+    void RemoveItemFromInventory(int id, int amount) override { inventory[id] -= amount; }
+    void CheckAchievements() override { ++achievementChecks; }
+    std::vector<int> SquadHeroes() const override { return squad; }
+    float UpgradeCostModRare() const override { return rare; }
+    float UpgradeCostModEpic() const override { return epic; }
+    float UpgradeCostModLegendary() const override { return legendary; }
+
+    std::map<int, std::shared_ptr<HeroData>> records;
+    std::map<int, int> inventory;  // change per item id
+    std::vector<int> saves;
+    std::vector<int> squad{0, 2, 1};
+    int achievementChecks = 0;
+    float rare = 1.2f;
+    float epic = 1.5f;
+    float legendary = 2.0f;
+};
+
+class FakeFlow : public BattleFlowLinks {
+public:
+    void RemoveHero(HeroController& hero, float delay) override {
+        removed.push_back(&hero);
+        removeDelays.push_back(delay);
+    }
+    void NextTurn(bool forced) override { nextTurns.push_back(forced); }
+    void SpawnDamageText(int value, bool isCritical, glm::vec3) override {
+        texts.push_back("-" + std::to_string(value) + (isCritical ? "!" : ""));
+    }
+    void SpawnHealingText(int value, glm::vec3) override { texts.push_back("+" + std::to_string(value)); }
+    void SpawnBuffText(const std::string& text, glm::vec3) override { texts.push_back(text); }
+    void ActionStarted() override { ++actionsStarted; }
+    void RepeatCurrHeroTurn(HeroController&) override { ++repeats; }
+
+    std::vector<HeroController*> removed;
+    std::vector<float> removeDelays;
+    std::vector<bool> nextTurns;
+    std::vector<std::string> texts;
+    int actionsStarted = 0;
+    int repeats = 0;
+};
+
+class FakeSound : public SoundLinks {
+public:
+    void PlaySound(SoundType type) override { played.push_back(type); }
+    std::vector<SoundType> played;
+};
+
+class BattleTest : public engine::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        RegisterBattleTypes();
+        MathHelper::SetSeed(1234);
+        GameLinks::catalog = &catalog;
+        GameLinks::profile = &profile;
+        GameLinks::battleFlow = &flow;
+        GameLinks::sound = &sound;
+    }
+    void TearDown() override {
+        GameLinks::catalog = nullptr;
+        GameLinks::profile = nullptr;
+        GameLinks::battleFlow = nullptr;
+        GameLinks::sound = nullptr;
+        GetScene().Clear();
+        m_prototypes.clear();
+        EngineTest::TearDown();
+    }
+
+    template <class T>
+    T* MakeTemplate(const std::string& name) {
+        m_prototypes.push_back(std::make_unique<engine::GameObject>(GetScene(), name, true));
+        return m_prototypes.back()->AddComponent<T>();
+    }
+
+    // A hero template with the start values as its base statistics and no growth.
+    HeroController* MakeHeroTemplate(int id, HeroController::HeroType type = HeroController::HeroType::Humanoid) {
+        HeroController* hero = MakeTemplate<HeroController>("Hero" + std::to_string(id));
+        hero->m_ID = id;
+        hero->m_type = type;
+        hero->m_healthPerLevel = 0;
+        hero->m_attackPerLevel = 0;
+        hero->m_accuracyPerLevel = 0.0f;
+        hero->m_critChancePerLevel = 0.0f;
+        hero->m_dodge = 0.0f;
+        catalog.heroes[id] = hero;
+        return hero;
+    }
+
+    // A passive support skill; heals its owner by `heal` when it fires.
+    Skill* MakePassive(Skill::SkillTrigger trigger, int heal = 0, float value = 0.0f, int count = 5) {
+        Skill* skill = MakeTemplate<Skill>("Passive");
+        skill->m_passive = true;
+        skill->m_isAttacking = false;
+        skill->m_trigger = trigger;
+        skill->m_triggerCount = count;
+        skill->m_triggerValue = value;
+        skill->m_cooldown = 0;
+        skill->m_minValue = heal;
+        skill->m_maxValue = heal;
+        return skill;
+    }
+
+    Buff* MakeBuff(const std::string& title, Buff::BuffType type, float amount, bool negative, int lifetime = 2) {
+        Buff* buff = MakeTemplate<Buff>(title);
+        buff->m_title = title;
+        buff->m_type = type;
+        buff->m_amount = amount;
+        buff->m_isNegative = negative;
+        buff->m_lifetime = lifetime;
+        buff->m_applyToAll = false;
+        return buff;
+    }
+
+    // A live combatant made from a template (creation steps run at once).
+    HeroController* Spawn(HeroController* prototype, bool ai = true) {
+        engine::Handle<HeroController> hero = engine::Instantiate(static_cast<const HeroController*>(prototype));
+        hero->SetIsAI(ai);
+        return hero.Get();
+    }
+
+    static void MakeTeams(const std::vector<HeroController*>& left, const std::vector<HeroController*>& right) {
+        for (HeroController* hero : left) {
+            hero->SetTeamMembers(left);
+            hero->SetEnemyTeamMembers(right);
+        }
+        for (HeroController* hero : right) {
+            hero->SetTeamMembers(right);
+            hero->SetEnemyTeamMembers(left);
+        }
+    }
+
+    // Passive firings used so far by live skill `index`.
+    static int Fired(const HeroController& hero, std::size_t index, int count = 5) {
+        return count - hero.GetSkills().at(index)->TriggerCount();
+    }
+
+    FakeCatalog catalog;
+    FakeProfile profile;
+    FakeFlow flow;
+    FakeSound sound;
+
+private:
+    std::vector<std::unique_ptr<engine::GameObject>> m_prototypes;
+};
+
+}  // namespace battle_testing
