@@ -6,6 +6,8 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <set>
 
@@ -330,7 +332,61 @@ std::unique_ptr<GameObject> ContentLoader::BuildTemplate(const json& root) {
     return BuildObject(root, "");
 }
 
+void ContentLoader::ReadPlacement(const json& node, const std::string& pointer, GameObject& object) {
+    // Through the field reader, so that problems read alike.
+    JsonFieldReader reader(*this, node, pointer);
+    Transform& t = object.GetTransform();
+    if (node.contains("active")) {
+        bool active = object.ActiveSelf();
+        reader.Field("active", active);
+        object.SetActiveSelfRaw(active);
+    }
+    if (node.contains("layer")) {
+        int layer = object.Layer();
+        reader.Field("layer", layer);
+        if (layer < 0 || layer > 31) {
+            Problem(pointer + "/layer", "layer must be between 0 and 31");
+        } else {
+            object.SetLayer(layer);
+        }
+    }
+    if (node.contains("position")) {
+        glm::vec3 position = t.LocalPosition();
+        reader.Field("position", position);
+        t.SetLocalPosition(position);
+    }
+    if (node.contains("rotation")) {
+        // The reader writes only a well-formed value; a broken one keeps the rotation.
+        glm::vec3 rotation(std::numeric_limits<float>::quiet_NaN());
+        reader.Field("rotation", rotation);
+        if (!std::isnan(rotation.x)) {
+            t.SetLocalEulerAngles(rotation);
+        }
+    }
+    if (node.contains("scale")) {
+        glm::vec3 scale = t.LocalScale();
+        reader.Field("scale", scale);
+        t.SetLocalScale(scale);
+    }
+}
+
+namespace {
+
+void ReportUnknownKeys(ContentLoader& loader, const json& node, const std::string& pointer,
+                       const std::vector<std::string>& known) {
+    for (const auto& [key, value] : node.items()) {
+        if (std::find(known.begin(), known.end(), key) == known.end()) {
+            loader.Problem(pointer + JsonPointerPart(key), "unknown field");
+        }
+    }
+}
+
+}  // namespace
+
 std::unique_ptr<GameObject> ContentLoader::BuildObject(const json& node, const std::string& pointer) {
+    if (node.contains("prefab")) {
+        return BuildInstancePlaceholder(node, pointer);
+    }
     std::string name = "GameObject";
     if (auto it = node.find("name"); it != node.end() && it->is_string()) {
         name = it->get<std::string>();
@@ -338,37 +394,9 @@ std::unique_ptr<GameObject> ContentLoader::BuildObject(const json& node, const s
         Problem(pointer + "/name", it == node.end() ? "missing object name" : "expected a text");
     }
     auto object = std::make_unique<GameObject>(m_scene, name, true);
-    Transform& t = object->GetTransform();
-    static const std::vector<std::string> ObjectKeys{"name",     "active", "layer",      "position",
-                                                     "rotation", "scale",  "components", "children"};
-
-    // Transform and flags go through the same reader so that problems read alike.
-    bool active = true;
-    int layer = 0;
-    glm::vec3 position(0.0f);
-    glm::vec3 rotation(0.0f);
-    glm::vec3 scale(1.0f);
-    JsonFieldReader reader(*this, node, pointer);
-    reader.Field("active", active);
-    reader.Field("layer", layer);
-    reader.Field("position", position);
-    reader.Field("rotation", rotation);
-    reader.Field("scale", scale);
-    if (layer < 0 || layer > 31) {
-        Problem(pointer + "/layer", "layer must be between 0 and 31");
-        layer = 0;
-    }
-    object->SetActiveSelfRaw(active);
-    object->SetLayer(layer);
-    t.SetLocalPosition(position);
-    t.SetLocalEulerAngles(rotation);
-    t.SetLocalScale(scale);
-    for (const auto& [key, value] : node.items()) {
-        if (std::find(ObjectKeys.begin(), ObjectKeys.end(), key) == ObjectKeys.end()) {
-            Problem(pointer + JsonPointerPart(key), "unknown field");
-        }
-    }
-
+    ReadPlacement(node, pointer, *object);
+    ReportUnknownKeys(*this, node, pointer,
+                      {"name", "active", "layer", "position", "rotation", "scale", "components", "children"});
     if (auto it = node.find("components"); it != node.end()) {
         if (!it->is_array()) {
             Problem(pointer + "/components", "expected a list of components");
@@ -416,6 +444,104 @@ std::unique_ptr<GameObject> ContentLoader::BuildObject(const json& node, const s
         }
     }
     return object;
+}
+
+std::unique_ptr<GameObject> ContentLoader::BuildInstancePlaceholder(const json& node, const std::string& pointer) {
+    std::string name;
+    if (auto it = node.find("name"); it != node.end() && !it->is_string()) {
+        Problem(pointer + "/name", "expected a text");
+    } else if (it != node.end()) {
+        name = it->get<std::string>();
+    }
+    ReportUnknownKeys(*this, node, pointer,
+                      {"name", "prefab", "active", "layer", "position", "rotation", "scale", "overrides"});
+    // Named now so that the tree keeps its order and paths; filled in by BuildInstance.
+    auto object = std::make_unique<GameObject>(m_scene, name, true);
+    m_instances.push_back({Handle<GameObject>(object.get()), node, pointer});
+    return object;
+}
+
+void ContentLoader::BuildInstances() {
+    // Building an instance loads other files, which use loaders of their own.
+    std::vector<PendingInstance> pending;
+    pending.swap(m_instances);
+    for (const PendingInstance& instance : pending) {
+        BuildInstance(instance);
+    }
+}
+
+void ContentLoader::BuildInstance(const PendingInstance& pending) {
+    GameObject* object = pending.object.Get();
+    if (!object) {
+        return;
+    }
+    const json& entry = pending.entry;
+    const std::string& p = pending.pointer;
+    const json& prefab = entry["prefab"];
+    if (!prefab.is_string()) {
+        Problem(p + "/prefab", "expected the path of an object template, found " + TypeOf(prefab));
+        return;
+    }
+    const std::string path = prefab.get<std::string>();
+    bool cycle = false;
+    GameObject* source = m_resources.LoadFinishedTemplate(path, cycle);
+    if (cycle) {
+        Problem(p + "/prefab", "instance cycle: template \"" + path +
+                                   "\" contains an instance of this template, directly or through others");
+        return;
+    }
+    if (!source) {
+        Problem(p + "/prefab", "no object template \"" + path + "\"");
+        return;
+    }
+    m_scene.CopyIntoPrototype(*source, *object);
+    if (object->Name().empty()) {
+        object->SetName(source->Name());
+    }
+    ReadPlacement(entry, p, *object);
+    if (auto it = entry.find("overrides"); it != entry.end()) {
+        ApplyOverrides(*it, p + "/overrides", *object, path);
+    }
+}
+
+void ContentLoader::ApplyOverrides(const json& overrides, const std::string& pointer, GameObject& root,
+                                   const std::string& templatePath) {
+    if (!overrides.is_object()) {
+        Problem(pointer, "expected an object of component types and their fields, found " + TypeOf(overrides));
+        return;
+    }
+    for (const auto& [typeName, fields] : overrides.items()) {
+        const std::string cp = pointer + JsonPointerPart(typeName);
+        const ComponentType* type = TypeRegistry::Instance().FindComponent(typeName);
+        if (!type) {
+            Problem(cp, "unknown component type \"" + typeName + "\"");
+            continue;
+        }
+        // The exact registered type, as in the template's own "type" entries.
+        Component* component = nullptr;
+        for (const auto& c : root.Components()) {
+            if (c->Factory() == type->factory) {
+                component = c.get();
+                break;
+            }
+        }
+        if (!component) {
+            Problem(cp, "template \"" + templatePath + "\" has no " + typeName + " on its root");
+            continue;
+        }
+        if (!fields.is_object()) {
+            Problem(cp, "expected an object of fields, found " + TypeOf(fields));
+            continue;
+        }
+        if (auto e = fields.find("enabled"); e != fields.end()) {
+            if (e->is_boolean()) {
+                component->SetEnabledRaw(e->get<bool>());
+            } else {
+                Problem(cp + "/enabled", "expected true or false");
+            }
+        }
+        ReadFields(fields, cp, [component](FieldVisitor& v) { component->VisitFields(v); }, {"enabled"});
+    }
 }
 
 std::shared_ptr<Asset> ContentLoader::BuildAsset(const json& root) {

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Asset.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Handle.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,10 +22,13 @@ class ContentLoader {
 public:
     ContentLoader(Resources& resources, Scene& scene, std::string file);
 
-    // Builds the tree; references are resolved by ResolveReferences, after
-    // the caller has cached the result (so templates may refer to each other).
+    // Builds the tree; instances of other templates (children with a
+    // "prefab" key) are filled in by BuildInstances and references resolved
+    // by ResolveReferences, both after the caller has cached the result (so
+    // templates may refer to each other).
     std::unique_ptr<GameObject> BuildTemplate(const nlohmann::json& root);
     std::shared_ptr<Asset> BuildAsset(const nlohmann::json& root);
+    void BuildInstances();
     void ResolveReferences(GameObject* treeRoot);
 
     // Reads a component's or asset's fields from a JSON object (used for inline assets too).
@@ -45,12 +49,27 @@ public:
     std::shared_ptr<Asset> BuildInlineAsset(const nlohmann::json& object, const std::string& pointer);
 
 private:
+    // A child entry that instances another template: an empty object in the
+    // tree until BuildInstances copies the template into it.
+    struct PendingInstance {
+        Handle<GameObject> object;
+        nlohmann::json entry;
+        std::string pointer;
+    };
+
     std::unique_ptr<GameObject> BuildObject(const nlohmann::json& node, const std::string& pointer);
+    std::unique_ptr<GameObject> BuildInstancePlaceholder(const nlohmann::json& node, const std::string& pointer);
+    void BuildInstance(const PendingInstance& pending);
+    void ApplyOverrides(const nlohmann::json& overrides, const std::string& pointer, GameObject& root,
+                        const std::string& templatePath);
+    // Applies the "active", "layer", "position", "rotation" and "scale" keys present in `node`.
+    void ReadPlacement(const nlohmann::json& node, const std::string& pointer, GameObject& object);
 
     Resources& m_resources;
     Scene& m_scene;
     std::string m_file;
     std::vector<Deferred> m_deferred;
+    std::vector<PendingInstance> m_instances;
 };
 
 std::string JsonPointerPart(std::string_view key);

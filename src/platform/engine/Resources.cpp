@@ -84,13 +84,19 @@ Resources::Entry& Resources::LoadEntry(const std::string& key) {
     if (auto it = m_cache.find(key); it != m_cache.end()) {
         return it->second;
     }
+    // Map nodes stay put, so `entry` stays valid while other files load.
     Entry& entry = m_cache[key];
+    ReadEntry(entry, key);
+    return entry;
+}
+
+void Resources::ReadEntry(Entry& entry, const std::string& key) {
     const std::string file = FileFor(key);
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         entry.failed = true;
         AddProblem(file + ": /: file not found");
-        return entry;
+        return;
     }
     std::stringstream text;
     text << in.rdbuf();
@@ -100,27 +106,56 @@ Resources::Entry& Resources::LoadEntry(const std::string& key) {
     } catch (const nlohmann::json::parse_error& e) {
         entry.failed = true;
         AddProblem(file + ": /: not valid JSON (" + e.what() + ")");
-        return entry;
+        return;
     }
-    ContentLoader loader(*this, m_scene, file);
+    auto loader = std::make_unique<ContentLoader>(*this, m_scene, file);
     if (root.is_object() && root.contains("assetType")) {
-        entry.asset = loader.BuildAsset(root);
+        entry.asset = loader->BuildAsset(root);
         if (!entry.asset) {
             entry.failed = true;
-            return entry;
+            return;
         }
         entry.asset->SetResourcePath(key);
-        loader.ResolveReferences(nullptr);
-    } else {
-        entry.prototype = loader.BuildTemplate(root);
-        if (!entry.prototype) {
-            entry.failed = true;
-            return entry;
-        }
-        loader.ResolveReferences(entry.prototype.get());
+        ++m_finishDepth;
+        loader->ResolveReferences(nullptr);
+        --m_finishDepth;
+        return;
     }
-    // Resolving may have added entries; map nodes stay put, so `entry` is still valid.
-    return entry;
+    entry.prototype = loader->BuildTemplate(root);
+    if (!entry.prototype) {
+        entry.failed = true;
+        return;
+    }
+    entry.unfinished = std::move(loader);
+    m_toFinish.push_back(key);
+}
+
+void Resources::Finish(Entry& entry) {
+    if (!entry.unfinished || entry.finishing) {
+        return;
+    }
+    entry.finishing = true;
+    ++m_finishDepth;
+    // Instances first: references in the template may point into them.
+    entry.unfinished->BuildInstances();
+    entry.unfinished->ResolveReferences(entry.prototype.get());
+    --m_finishDepth;
+    entry.finishing = false;
+    entry.unfinished.reset();
+}
+
+void Resources::FinishQueued() {
+    // Loads made while finishing (depth > 0) only queue; this loop picks them up.
+    if (m_finishDepth > 0) {
+        return;
+    }
+    while (!m_toFinish.empty()) {
+        const std::string key = std::move(m_toFinish.back());
+        m_toFinish.pop_back();
+        if (auto it = m_cache.find(key); it != m_cache.end()) {
+            Finish(it->second);
+        }
+    }
 }
 
 GameObject* Resources::LoadTemplate(std::string_view resourcePath) {
@@ -130,6 +165,23 @@ GameObject* Resources::LoadTemplate(std::string_view resourcePath) {
         return nullptr;
     }
     Entry& entry = LoadEntry(*key);
+    FinishQueued();
+    return entry.prototype.get();
+}
+
+GameObject* Resources::LoadFinishedTemplate(std::string_view resourcePath, bool& cycle) {
+    cycle = false;
+    auto key = Canonical(resourcePath);
+    if (!key || key->empty()) {
+        AddProblem(std::string(resourcePath) + ": /: resource path leaves the content folder");
+        return nullptr;
+    }
+    Entry& entry = LoadEntry(*key);
+    if (entry.finishing) {
+        cycle = true;
+        return nullptr;
+    }
+    Finish(entry);
     return entry.prototype.get();
 }
 
@@ -139,7 +191,9 @@ std::shared_ptr<Asset> Resources::LoadAsset(std::string_view resourcePath) {
         AddProblem(std::string(resourcePath) + ": /: resource path leaves the content folder");
         return nullptr;
     }
-    return LoadEntry(*key).asset;
+    Entry& entry = LoadEntry(*key);
+    FinishQueued();
+    return entry.asset;
 }
 
 }  // namespace engine

@@ -23,6 +23,7 @@
 
 namespace engine {
 
+class ContentLoader;
 class Scene;
 
 class Resources {
@@ -64,13 +65,28 @@ private:
     struct Entry {
         std::unique_ptr<GameObject> prototype;
         std::shared_ptr<Asset> asset;
+        // A template built but with its instances and references still to do.
+        std::unique_ptr<ContentLoader> unfinished;
+        bool finishing = false;
         bool failed = false;
     };
+    // Reads and builds a file once; a template is queued for finishing.
     Entry& LoadEntry(const std::string& key);
+    void ReadEntry(Entry& entry, const std::string& key);
+    void Finish(Entry& entry);
+    // Finishes every queued template; only the outermost load does it, so a
+    // reference to another template needs no more than its root to exist.
+    void FinishQueued();
+    // For template instances nested in other templates: the finished
+    // prototype root, or null; `cycle` is set when the template is itself
+    // being finished further up (it contains an instance of the asker).
+    GameObject* LoadFinishedTemplate(std::string_view resourcePath, bool& cycle);
 
     Scene& m_scene;
     std::filesystem::path m_contentRoot;
     std::map<std::string, Entry> m_cache;
+    std::vector<std::string> m_toFinish;
+    int m_finishDepth = 0;
     std::vector<std::string> m_problems;
     friend class ContentLoader;
 };

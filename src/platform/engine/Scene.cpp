@@ -299,8 +299,8 @@ void Scene::Clear() {
 GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent, std::optional<glm::vec3> position,
                                std::optional<glm::quat> rotation, CloneMap* mapOut) {
     CloneMap map;
-    std::vector<std::pair<Component*, Component*>> pairs;
-    std::unique_ptr<GameObject> copy = CloneTree(original, map, pairs);
+    ComponentPairs pairs;
+    std::unique_ptr<GameObject> copy = CloneTree(original, false, map, pairs);
     for (auto& [source, target] : pairs) {
         CopyFields(*source, *target, map);
     }
@@ -323,17 +323,31 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent, s
     return raw;
 }
 
-std::unique_ptr<GameObject> Scene::CloneTree(const GameObject& source, CloneMap& map,
-                                             std::vector<std::pair<Component*, Component*>>& pairs) {
-    auto copy = std::make_unique<GameObject>(*this, source.Name(), false);
-    copy->SetActiveSelfRaw(source.ActiveSelf());
-    copy->SetLayer(source.Layer());
-    Transform& t = copy->GetTransform();
+void Scene::CopyIntoPrototype(const GameObject& source, GameObject& target) {
+    CloneMap map;
+    ComponentPairs pairs;
+    CloneContents(source, target, map, pairs);
+    for (auto& [from, to] : pairs) {
+        CopyFields(*from, *to, map);
+    }
+}
+
+std::unique_ptr<GameObject> Scene::CloneTree(const GameObject& source, bool prototype, CloneMap& map,
+                                             ComponentPairs& pairs) {
+    auto copy = std::make_unique<GameObject>(*this, source.Name(), prototype);
+    CloneContents(source, *copy, map, pairs);
+    return copy;
+}
+
+void Scene::CloneContents(const GameObject& source, GameObject& copy, CloneMap& map, ComponentPairs& pairs) {
+    copy.SetActiveSelfRaw(source.ActiveSelf());
+    copy.SetLayer(source.Layer());
+    Transform& t = copy.GetTransform();
     const Transform& s = source.GetTransform();
     t.SetLocalPosition(s.LocalPosition());
     t.SetLocalRotation(s.LocalRotation());
     t.SetLocalScale(s.LocalScale());
-    map[&source] = copy.get();
+    map[&source] = &copy;
     for (const auto& component : source.Components()) {
         if (component->IsDestroyPending()) {
             continue;
@@ -347,7 +361,7 @@ std::unique_ptr<GameObject> Scene::CloneTree(const GameObject& source, CloneMap&
         std::unique_ptr<Component> made = factory();
         made->SetFactory(factory);
         made->SetEnabledRaw(component->Enabled());
-        Component* raw = copy->AttachComponent(std::move(made));
+        Component* raw = copy.AttachComponent(std::move(made));
         map[component.get()] = raw;
         pairs.emplace_back(component.get(), raw);
     }
@@ -355,9 +369,8 @@ std::unique_ptr<GameObject> Scene::CloneTree(const GameObject& source, CloneMap&
         if (child->IsDestroyPending()) {
             continue;
         }
-        copy->AttachChild(CloneTree(*child, map, pairs));
+        copy.AttachChild(CloneTree(*child, copy.IsPrototype(), map, pairs));
     }
-    return copy;
 }
 
 }  // namespace engine

@@ -63,6 +63,12 @@ public:
                             std::optional<glm::vec3> position = std::nullopt,
                             std::optional<glm::quat> rotation = std::nullopt, CloneMap* mapOut = nullptr);
 
+    // Makes `target`, an empty prototype object, a deep copy of `source`: its
+    // flags, local transform, components and children (prototypes too), with
+    // references inside re-pointed into the copy. For template instances
+    // nested in other templates; `target` keeps its name and place.
+    void CopyIntoPrototype(const GameObject& source, GameObject& target);
+
     void RequestDestroy(Object* object, float delay, double now);
 
     // Frame phases.
@@ -93,8 +99,10 @@ public:
 private:
     template <class F>
     void ForEachLiveStarted(F&& f);
-    std::unique_ptr<GameObject> CloneTree(const GameObject& source, CloneMap& map,
-                                          std::vector<std::pair<Component*, Component*>>& pairs);
+    using ComponentPairs = std::vector<std::pair<Component*, Component*>>;
+    std::unique_ptr<GameObject> CloneTree(const GameObject& source, bool prototype, CloneMap& map,
+                                          ComponentPairs& pairs);
+    void CloneContents(const GameObject& source, GameObject& copy, CloneMap& map, ComponentPairs& pairs);
     void BeginDestroy(GameObject& object);
     void BeginDestroy(Component& component);
     void CompactComponents();
