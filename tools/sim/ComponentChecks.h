@@ -1,0 +1,32 @@
+#pragma once
+// Value checks of one component or data asset, beyond what the typed loader
+// already checks (types, enumeration names, references that resolve).
+
+#include "tools/sim/CheckScope.h"
+
+class Buff;
+class Bullet;
+class CraftScheme;
+class FloatingText;
+class GameController;
+class HealthBar;
+class HeroController;
+class ItemData;
+class RoomController;
+class Skill;
+
+namespace content_check {
+
+void CheckItem(const CheckScope& scope, const ItemData& item);
+void CheckRecipe(const CheckScope& scope, const CraftScheme& recipe);
+void CheckHero(const CheckScope& scope, const HeroController& hero);
+void CheckSkill(const CheckScope& scope, const Skill& skill);
+void CheckBuff(const CheckScope& scope, const Buff& buff);
+void CheckBullet(const CheckScope& scope, const Bullet& bullet);
+void CheckHealthBar(const CheckScope& scope, const HealthBar& bar);
+void CheckFloatingText(const CheckScope& scope, const FloatingText& text);
+// `battleRoom`: a campaign or arena room, which needs points, a camera and enemies.
+void CheckRoom(const CheckScope& scope, const RoomController& room, bool battleRoom);
+void CheckGameScene(const CheckScope& scope, const GameController& game);
+
+}  // namespace content_check
