@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 
+#include "battle/HealthBar.h"
 #include "battle/RoomController.h"
 #include "flow/FlowTypes.h"
 #include "flow/GameController.h"
+#include "platform/engine/Paths.h"
 #include "tests/battle/BattleFixture.h"
 
 namespace {
@@ -149,6 +151,45 @@ TEST_F(GameControllerCatalogsTest, SoundIsOnExactlyWhenThePreferenceIsOneOrMissi
         Frames(1);
         EXPECT_EQ(GameController::instance, nullptr);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped game scene: its catalogs load whole, and a hero copied from the
+// catalog comes alive with its skills and health bar.
+TEST(ShippedGameScene, LoadsItsCatalogsAndHeroesComeAlive) {
+    battle_testing::FakeProfile profile;
+    GameLinks::profile = &profile;
+    RegisterFlowTypes();
+    {
+        engine::Engine engine(std::make_unique<engine::NullFrontEnd>(),
+                              engine::EngineConfig{engine::DefaultContentRoot(), {}, {}});
+        auto scene = engine::Resources::Load<engine::GameObject>("Prefabs/Scenes/Game");
+        ASSERT_TRUE(scene);
+        GameController* game = engine::Instantiate(scene.Get())->GetComponent<GameController>();
+        EXPECT_GE(game->GetPlayerHeroes().size(), 12u);
+        EXPECT_GE(game->GetItems().size(), 30u);
+        EXPECT_GE(game->GetCraftSchemes().size(), 8u);
+        EXPECT_EQ(game->GetLevels(Location::Spaceship).size(), 1u);
+        for (Location location :
+             {Location::Mars, Location::Forge, Location::Laguna, Location::Pegasus, Location::Proxima}) {
+            EXPECT_GE(game->GetLevels(location).size(), 6u) << GameController::LocationName(location);
+        }
+
+        HeroController* hero = engine::Instantiate(static_cast<const HeroController*>(game->GetHeroByID(0))).Get();
+        ASSERT_NE(hero, nullptr);
+        engine.RunFrame(0.02f);  // first active: bound to its record and levelled
+        EXPECT_EQ(hero->GetSkills().size(), hero->GetBaseSkills().size());
+        EXPECT_EQ(hero->GetHeroData(), profile.records.at(0));
+        EXPECT_EQ(hero->Health(), hero->MaxHealth());
+        ASSERT_NE(hero->GetHealthBar(), nullptr);
+        EXPECT_EQ(hero->GetHealthBar()->m_levelLabel->text, "1");
+        EXPECT_EQ(hero->GetHealthBar()->m_levelIcon->color, game->RarityColors()[0]);
+        engine.GetScene().Clear();
+    }
+    GameLinks::profile = nullptr;
 }
 
 }  // namespace
