@@ -4,6 +4,7 @@
 
 #include <system_error>
 
+#include "platform/engine/Dispatcher.h"
 #include "platform/online/embedded/EmbeddedBackend.h"
 
 namespace online {
@@ -32,6 +33,11 @@ std::shared_ptr<Backend> StartEmbeddedBackend(const std::filesystem::path& dataD
         spdlog::error("no seed data at {}: a new database starts empty", seedDir.string());
     }
     options.deviceId = deviceId;
+    // Taken here, on the main thread: watches hand their notifications to it.
+    options.dispatcher = engine::Dispatcher::Main();
+    if (!options.dispatcher) {
+        spdlog::error("the online back end was started before the engine: watch notifications will be dropped");
+    }
     auto backend = embedded::EmbeddedBackend::Open(std::move(options));
     if (!backend) {
         spdlog::error("the embedded online database could not be opened: {}", backend.Message());

@@ -13,6 +13,8 @@ namespace online {
 // development builds).
 std::filesystem::path DefaultSeedFolder();
 
+// Call on the main thread once the engine exists (its dispatcher receives
+// the watch notifications).
 // Opens <dataDir>/starsquad.db, creating, migrating and seeding it from
 // `seedDir` when it is new, and makes it the default back end. Null (and
 // logged) when it cannot be opened; the game then stays off line.

@@ -10,11 +10,12 @@ namespace {
 // Hands one delivery to the main thread; it is dropped there if the
 // listener was removed in the meantime.
 void Deliver(const std::shared_ptr<WatchListener>& listener, ValueChangedEventArgs args) {
-    if (!listener->dispatcher) {
+    const std::shared_ptr<engine::Dispatcher> dispatcher = listener->dispatcher.lock();
+    if (!dispatcher) {
         spdlog::error("watch of {}: no main-thread dispatcher, delivery dropped", listener->path);
         return;
     }
-    listener->dispatcher->Post([listener, args = std::move(args)] {
+    dispatcher->Post([listener, args = std::move(args)] {
         if (listener->active.load(std::memory_order_acquire)) {
             listener->handler(args);
         }

@@ -22,7 +22,8 @@ struct WatchListener {
     ListenerId id = 0;
     std::string path;
     ValueChangedHandler handler;
-    std::shared_ptr<engine::Dispatcher> dispatcher;
+    // Weak: work waiting in the dispatcher holds the listener.
+    std::weak_ptr<engine::Dispatcher> dispatcher;
     std::atomic<bool> active{true};
     services::WatchId watch = 0;  // touched only on the database worker
 };
