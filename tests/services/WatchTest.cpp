@@ -64,7 +64,10 @@ TEST_F(WatchTest, WatchNeedsTheRightToRead) {
     auto refused = Db().Watch(Caller::Anonymous(), "users", recorder.Callback());
     EXPECT_EQ(refused.Code(), ErrorCode::PermissionDenied);
     auto allowed = Db().Watch(Caller::Anonymous(), "balance", recorder.Callback());
-    EXPECT_TRUE(allowed);
+    ASSERT_TRUE(allowed);
+    // The first delivery runs on the notifier thread; the recorder must not
+    // go away under it.
+    Db().Unwatch(allowed.Value());
 }
 
 }  // namespace
