@@ -1,32 +1,33 @@
-// starsquad-sim: the battle simulator's command line. For now it checks the
-// game's content (--check); the battle runs come with the simulator.
+// starsquad-sim: the battle simulator for balance work, and the content
+// checker. Runs real battles of a campaign level or an arena match-up
+// headless, many times from one seed, and reports win rates, turns and what
+// each hero did; replays one battle turn by turn; prints the campaign's
+// balance table.
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <spdlog/spdlog.h>
 #include <CLI/CLI.hpp>
 
 #include "platform/engine/Paths.h"
+#include "tools/sim/Batch.h"
+#include "tools/sim/Campaign.h"
 #include "tools/sim/ContentChecker.h"
+#include "tools/sim/ContentSummary.h"
+#include "tools/sim/GameBackend.h"
+#include "tools/sim/ProgressBar.h"
+#include "tools/sim/Report.h"
 
-int main(int argc, char** argv) {
-    CLI::App cli{"starsquad-sim: battle simulator and content checker for starsquad"};
-    bool check = false;
-    std::string content;
-    cli.add_flag("--check", check, "Validate every content file and exit non-zero on any problem");
-    cli.add_option("--content", content, "Content folder to use instead of the shipped Prefabs/")
-        ->check(CLI::ExistingDirectory);
-    CLI11_PARSE(cli, argc, argv);
+namespace {
 
-    if (!check) {
-        std::fputs(cli.help().c_str(), stdout);
-        return 0;
-    }
-    // Problems are printed once, as plain lines; the loaders' own log stays quiet.
-    spdlog::set_level(spdlog::level::off);
-    const std::filesystem::path root = content.empty() ? engine::DefaultContentRoot() : std::filesystem::path(content);
+// Runs at least this long get a progress bar.
+constexpr int ProgressBarRuns = 200;
+
+int RunCheck(const std::filesystem::path& root) {
     content_check::ContentChecker checker(root);
     const auto problems = checker.Run();
     for (const std::string& line : problems) {
@@ -39,5 +40,158 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "content check: %s is fine (%s)\n", root.string().c_str(),
                  content_check::Summary(checker.Counts()).c_str());
+    return 0;
+}
+
+// Squad members from the command line's lists; a level without an upgrade
+// level gets the fewest upgrades whose level cap allows it.
+std::vector<sim::SquadMember> Members(const std::vector<int>& ids, const std::vector<int>& levels,
+                                      const std::vector<int>& upgrades) {
+    std::vector<sim::SquadMember> members;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        sim::SquadMember m;
+        m.id = ids[i];
+        m.level = i < levels.size() ? levels[i] : 1;
+        m.upgradeLevel = i < upgrades.size() ? upgrades[i] : std::max(0, (m.level - 1) / 10);
+        members.push_back(m);
+    }
+    return members;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"starsquad-sim: battle simulator and content checker for starsquad"};
+    bool check = false;
+    std::string content;
+    std::string location;
+    int level = 0;
+    int arenaRoom = -1;
+    std::vector<int> squad{0, 1, 2};
+    std::vector<int> heroLevels;
+    std::vector<int> upgradeLevels;
+    std::vector<int> opponentSquad;
+    std::vector<int> opponentLevels;
+    int runs = 1000;
+    std::uint64_t seed = 1;
+    int replay = -1;
+    bool table = false;
+    bool markdown = false;
+    int replays = 1;
+    float step = 0.1f;
+    bool json = false;
+    bool quiet = false;
+
+    cli.add_flag("--check", check, "Validate every content file and exit non-zero on any problem");
+    cli.add_option("--content", content, "Content folder to use instead of the shipped Prefabs/")
+        ->check(CLI::ExistingDirectory);
+    auto* locationOption =
+        cli.add_option("--location", location, "Campaign location: Spaceship, Mars, Forge, Laguna, Pegasus, Proxima");
+    cli.add_option("--level", level, "Level index within the location (from 0)")->needs(locationOption);
+    auto* arenaOption =
+        cli.add_option("--arena-room", arenaRoom, "Arena room index: an arena match-up")->excludes(locationOption);
+    cli.add_option("--squad", squad, "Hero ids per squad slot, -1 for an empty slot")->delimiter(',');
+    cli.add_option("--hero-levels", heroLevels, "Level per squad slot (default 1)")->delimiter(',');
+    cli.add_option("--upgrade-levels", upgradeLevels,
+                   "Upgrades bought per squad slot (default: the fewest whose level cap allows the level)")
+        ->delimiter(',');
+    cli.add_option("--opponent-squad", opponentSquad, "Arena opponent's hero ids per slot")
+        ->delimiter(',')
+        ->needs(arenaOption);
+    cli.add_option("--opponent-levels", opponentLevels, "Arena opponent's level per slot")
+        ->delimiter(',')
+        ->needs(arenaOption);
+    cli.add_option("--runs", runs, "Battles to run (per level with --table)")->check(CLI::Range(1, 100000000));
+    cli.add_option("--seed", seed, "Seed of the batch; run N uses a seed derived from it and N");
+    cli.add_option("--replay", replay, "Print the turn-by-turn log of run N of the batch")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_flag("--table", table, "Run every level of every location with the squad a player would have there");
+    cli.add_flag("--markdown", markdown, "With --table: print the table as Markdown");
+    cli.add_option("--replays", replays, "With --table: wins of every level beyond the first")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--step", step, "Simulated frame step in game seconds")->check(CLI::Range(0.001f, 0.1f));
+    cli.add_flag("--json", json, "Print machine-readable results");
+    cli.add_flag("--quiet", quiet, "No progress bar");
+    CLI11_PARSE(cli, argc, argv);
+
+    // Results go to standard output as plain lines; the loaders' log stays quiet.
+    spdlog::set_level(spdlog::level::off);
+    const std::filesystem::path root = content.empty() ? engine::DefaultContentRoot() : std::filesystem::path(content);
+    if (check) {
+        return RunCheck(root);
+    }
+    if (!table && location.empty() && arenaRoom < 0) {
+        std::fputs(cli.help().c_str(), stdout);
+        return 0;
+    }
+
+    const sim::ContentSummary summary = sim::ReadContentSummary(root);
+    auto backend = sim::MakeGameBackend(root);
+    const bool showProgress = !quiet && replay < 0;
+
+    if (table) {
+        sim::CampaignOptions options;
+        options.runs = cli.count("--runs") ? runs : options.runs;
+        options.replays = replays;
+        options.seed = seed;
+        options.frameStep = step;
+        options.purchases = sim::DefaultPurchasePlan();
+        sim::ProgressBar bar("table", showProgress);
+        const auto rows =
+            sim::RunCampaign(*backend, summary, options, [&](int done, int total) { bar.Update(done, total); });
+        bar.Finish();
+        const std::string text = json       ? sim::CampaignTableJson(rows).dump(2) + "\n"
+                                 : markdown ? sim::CampaignTableMarkdown(rows)
+                                            : sim::CampaignTableText(rows);
+        std::fputs(text.c_str(), stdout);
+        return 0;
+    }
+
+    sim::MatchSetup setup;
+    if (arenaRoom >= 0) {
+        if (arenaRoom >= summary.arenaRooms) {
+            std::fprintf(stderr, "--arena-room %d: the content has %d arena room(s)\n", arenaRoom, summary.arenaRooms);
+            return 2;
+        }
+        setup.arenaRoom = arenaRoom;
+        setup.opponent = Members(opponentSquad, opponentLevels, {});
+    } else {
+        if (summary.LevelCount(location) == 0) {
+            std::fprintf(stderr, "--location %s: no such location with levels\n", location.c_str());
+            return 2;
+        }
+        if (level < 0 || level >= summary.LevelCount(location)) {
+            std::fprintf(stderr, "--level %d: %s has levels 0 to %d\n", level, location.c_str(),
+                         summary.LevelCount(location) - 1);
+            return 2;
+        }
+        setup.location = location;
+        setup.level = level;
+    }
+    setup.squad = Members(squad, heroLevels, upgradeLevels);
+    setup.frameStep = step;
+
+    if (replay >= 0) {
+        setup.recordLog = true;
+        const sim::MatchResult result = backend->Run(setup, sim::RunSeed(seed, replay));
+        if (!result.error.empty()) {
+            std::fprintf(stderr, "%s\n", result.error.c_str());
+            return 1;
+        }
+        std::fputs(sim::ReplayText(setup, result, seed, replay).c_str(), stdout);
+        return 0;
+    }
+
+    sim::ProgressBar bar("battles", showProgress && runs >= ProgressBarRuns);
+    const sim::BatchSummary batch =
+        sim::RunBatch(*backend, setup, runs, seed, [&](int done, int total) { bar.Update(done, total); });
+    bar.Finish();
+    if (!batch.error.empty()) {
+        std::fprintf(stderr, "%s\n", batch.error.c_str());
+        return 1;
+    }
+    const std::string text =
+        json ? sim::JsonReport(setup, batch, seed).dump(2) + "\n" : sim::TextReport(setup, batch, seed);
+    std::fputs(text.c_str(), stdout);
     return 0;
 }

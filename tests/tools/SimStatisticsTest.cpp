@@ -1,0 +1,87 @@
+#include <gmock/gmock.h>
+
+#include <vector>
+
+#include "tools/sim/Campaign.h"
+#include "tools/sim/Match.h"
+#include "tools/sim/Statistics.h"
+
+namespace {
+
+TEST(SimStatistics, WilsonIntervalStaysInsideTheRangeAndMatchesKnownValues) {
+    struct Case {
+        int successes;
+        int trials;
+        double low;
+        double high;
+    };
+    const Case cases[] = {
+        {0, 10, 0.0, 0.2775}, {5, 10, 0.2366, 0.7634},     {10, 10, 0.7225, 1.0},
+        {1, 1, 0.2065, 1.0},  {734, 1000, 0.7057, 0.7606}, {0, 0, 0.0, 1.0},
+    };
+    for (const Case& c : cases) {
+        const sim::Interval interval = sim::WilsonInterval(c.successes, c.trials);
+        EXPECT_NEAR(interval.low, c.low, 5e-4) << c.successes << "/" << c.trials;
+        EXPECT_NEAR(interval.high, c.high, 5e-4) << c.successes << "/" << c.trials;
+    }
+}
+
+TEST(SimStatistics, MedianAndNinetiethPercentileByNearestRank) {
+    struct Case {
+        std::vector<double> values;
+        double mean;
+        double median;
+        double p90;
+    };
+    const Case cases[] = {
+        {{}, 0.0, 0.0, 0.0},
+        {{7}, 7.0, 7.0, 7.0},
+        {{3, 1, 2}, 2.0, 2.0, 3.0},
+        {{4, 1, 3, 2}, 2.5, 2.5, 4.0},
+        {{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, 5.5, 5.5, 9.0},       // rank 9 of 10
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 6.0, 6.0, 10.0},  // rank ceil(9.9) = 10
+        {{5, 5, 5, 5, 5, 5, 5, 5, 5, 50}, 9.5, 5.0, 5.0},
+    };
+    for (const Case& c : cases) {
+        const sim::SampleSummary s = sim::Summarise(c.values);
+        EXPECT_DOUBLE_EQ(s.mean, c.mean);
+        EXPECT_DOUBLE_EQ(s.median, c.median);
+        EXPECT_DOUBLE_EQ(s.p90, c.p90) << "count " << c.values.size();
+        EXPECT_EQ(s.count, static_cast<int>(c.values.size()));
+    }
+}
+
+TEST(SimStatistics, RunSeedsAreStableAndDistinct) {
+    EXPECT_EQ(sim::RunSeed(7, 3), sim::RunSeed(7, 3));
+    EXPECT_NE(sim::RunSeed(7, 3), sim::RunSeed(7, 4));
+    EXPECT_NE(sim::RunSeed(7, 3), sim::RunSeed(8, 3));
+    // Neighbouring batches do not share runs shifted by one.
+    EXPECT_NE(sim::RunSeed(7, 1), sim::RunSeed(8, 0));
+}
+
+sim::SquadMember Member(int id, int level) {
+    sim::SquadMember member;
+    member.id = id;
+    member.level = level;
+    return member;
+}
+
+// The campaign model mirrors the game's rules for enemy scaling and upgrade
+// prices; these are the game's own worked examples.
+TEST(SimCampaignModel, FollowsTheGamesScalingAndUpgradePrices) {
+    const std::vector<sim::SquadMember> squad{Member(-1, 1), Member(3, 6), Member(4, 9)};
+    EXPECT_THAT(sim::ScaledEnemyLevels({2, 2}, squad), ::testing::ElementsAre(4, 4));
+    EXPECT_THAT(sim::ScaledEnemyLevels({5, 5}, squad), ::testing::ElementsAre(5, 5)) << "never scaled down";
+    EXPECT_THAT(sim::ScaledEnemyLevels({99, 95}, {Member(0, 100), Member(1, 100), Member(2, 100)}),
+                ::testing::ElementsAre(100, 97))
+        << "capped at 100";
+
+    const int common[] = {500, 2298, 5606, 10557, 17247};
+    const int rare[] = {520, 2457, 6092, 11605, 19130};
+    for (int u = 0; u < 5; ++u) {
+        EXPECT_EQ(sim::UpgradeCost(0, u), common[u]) << u;
+        EXPECT_EQ(sim::UpgradeCost(1, u), rare[u]) << u;
+    }
+}
+
+}  // namespace
