@@ -1,10 +1,12 @@
 #include "app/Client.h"
 
 #include "app/demo/DemoComponents.h"
+#include "platform/device/DeviceId.h"
 #include "platform/engine/GameEngine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/NullFrontEnd.h"
 #include "platform/engine/Paths.h"
+#include "platform/online/StartEmbeddedBackend.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "platform/sdl/SoundPlayer.h"
 
@@ -78,6 +80,15 @@ int RunClient(const ClientOptions& options) {
         return 1;
     }
     engine::Engine engine(std::move(choice.frontEnd), config);
+
+    // The online services run in-process on one SQLite file in the data
+    // folder, created and seeded on first start. Without them the game runs
+    // off line.
+    const std::shared_ptr<online::Backend> backend =
+        online::StartEmbeddedBackend(paths.dataDir, device::LoadOrCreateDeviceId(paths.dataDir));
+    if (!backend) {
+        spdlog::error("the online services could not be started; playing off line");
+    }
 
     if (!demo::LoadDemoScene()) {
         spdlog::error("the demo scene could not be loaded from {}", config.contentRoot.string());
