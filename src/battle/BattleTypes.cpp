@@ -12,6 +12,7 @@
 #include "battle/ItemData.h"
 #include "battle/RoomController.h"
 #include "battle/Skill.h"
+#include "battle/SkillButton.h"
 #include "platform/engine/Registry.h"
 
 void RegisterBattleTypes() {
@@ -22,6 +23,7 @@ void RegisterBattleTypes() {
         r.RegisterAsset<CraftScheme>("CraftScheme");
         r.RegisterComponent<HeroController>("HeroController");
         r.RegisterComponent<Skill>("Skill");
+        r.RegisterComponent<SkillButton>("SkillButton");
         r.RegisterComponent<Buff>("Buff");
         r.RegisterComponent<Bullet>("Bullet");
         r.RegisterComponent<HealthBar>("HealthBar");

@@ -1,5 +1,6 @@
 #include "battle/Buff.h"
 
+#include "battle/GameLinks.h"
 #include "battle/MathHelper.h"
 #include "platform/engine/Instantiate.h"
 
@@ -138,6 +139,9 @@ void Buff::OnTurnStart() {
     }
     if (m_currLifetime <= 0) {
         CancelAction();
+        if (owner != nullptr && GameLinks::events != nullptr) {
+            GameLinks::events->BuffExpired(*owner, *this);
+        }
         if (owner != nullptr) {
             owner->PopBuff(*this);
         }

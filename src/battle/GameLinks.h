@@ -17,8 +17,14 @@
 #include "battle/ItemData.h"
 #include "platform/engine/FrontEnd.h"
 
+class Buff;
 class HeroController;
+class Skill;
 struct HeroData;
+
+namespace engine {
+class GameObject;
+}
 
 // Kinds of sound the game's sound player serves. Values as stored.
 enum class SoundType {
@@ -65,6 +71,41 @@ public:
     virtual void ActionStarted() = 0;
     // Give `hero` the next turn as well, if it is the acting combatant.
     virtual void RepeatCurrHeroTurn(HeroController& hero) = 0;
+    // A player combatant reached its stand point at the start of the battle.
+    virtual void TransitionEnd() = 0;
+    // The battle is open (the walk-in is over and no dialog holds it).
+    virtual bool IsBattleStarted() const = 0;
+    // The player's combatants choose their skills themselves.
+    virtual bool AutoBattle() const = 0;
+    virtual bool IsPaused() const = 0;
+    virtual void Win() = 0;
+    virtual void Loss() = 0;
+    virtual void ShowActiveHeroIndicator() = 0;
+    // Back to the game's default sky (a room without a sky of its own).
+    virtual void ResetSkybox() = 0;
+    // The hero template of each squad slot; null for an empty slot.
+    virtual std::vector<HeroController*> GetSquadHeroes() const = 0;
+    // One skill button object per skill position (each carries a SkillButton).
+    virtual std::vector<engine::GameObject*> GetSkillsButtons() const = 0;
+};
+
+// Who did what in a battle, for the simulator's statistics and replays. The
+// game installs none; nothing here changes the battle.
+class BattleEventLinks {
+public:
+    virtual ~BattleEventLinks() = default;
+    // A turn was given to `hero` (`stunned`: it loses it).
+    virtual void TurnStarted(const HeroController& hero, bool stunned) = 0;
+    virtual void SkillPerformed(const HeroController& owner, const Skill& skill, const HeroController& target) = 0;
+    // `hero` lost `amount` health to a hit credited to `source` (may be null).
+    virtual void DamageTaken(const HeroController& hero, const HeroController* source, int amount, bool critical) = 0;
+    // A hit on `hero` did nothing: "Dodge", "Block" or "Reflected".
+    virtual void HitAvoided(const HeroController& hero, const HeroController* source, const std::string& how) = 0;
+    // `hero` regained `restored` health (asked for `amount`) from `source`.
+    virtual void Healed(const HeroController& hero, const HeroController* source, int amount, int restored) = 0;
+    virtual void BuffApplied(const HeroController& hero, const Buff& buff, const HeroController* attacker) = 0;
+    virtual void BuffExpired(const HeroController& hero, const Buff& buff) = 0;
+    virtual void Died(const HeroController& hero) = 0;
 };
 
 // The profile's hero records, squad, inventory and balance values. The
@@ -87,6 +128,11 @@ public:
     virtual float UpgradeCostModRare() const = 0;
     virtual float UpgradeCostModEpic() const = 0;
     virtual float UpgradeCostModLegendary() const = 0;
+    // The first fight (the tutorial on the ship) has been won. Without a
+    // profile that says otherwise, it has.
+    virtual bool IsFirstFightDone() const { return true; }
+    // Completed levels of a location (by its GalaxyLocation value).
+    virtual int LocationLevels(int /*location*/) const { return 0; }
 };
 
 // The sound player.
@@ -102,4 +148,5 @@ struct GameLinks {
     static BattleFlowLinks* battleFlow;
     static ProfileLinks* profile;
     static SoundLinks* sound;
+    static BattleEventLinks* events;
 };

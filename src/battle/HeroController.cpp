@@ -333,20 +333,38 @@ bool HeroController::CheckDodge(const HeroController& attacker) const {
 
 void HeroController::GetDamage(int damage, HeroController* attacker, bool isCritical, bool ignoreArmor,
                                bool ignoreDodge, bool isDodged) {
+    TakeHit(damage, attacker, isCritical, ignoreArmor, ignoreDodge, isDodged, attacker);
+}
+
+void HeroController::TakeHit(int damage, HeroController* attacker, bool isCritical, bool ignoreArmor, bool ignoreDodge,
+                             bool isDodged, const HeroController* creditTo) {
     const float armor = ignoreArmor ? 0.0f : m_currArmor;
     const int d = std::max(0, MathHelper::FloorToInt((1.0f - armor) * static_cast<float>(damage)));
+    BattleEventLinks* events = GameLinks::events;
     if (!ignoreDodge && isDodged) {
         PushAnnounce(AnnounceType::Buff, "Dodge", 0, false);
+        if (events != nullptr) {
+            events->HitAvoided(*this, creditTo, "Dodge");
+        }
     } else if (d <= 0) {
         PushAnnounce(AnnounceType::Buff, "Block", 0, false);
+        if (events != nullptr) {
+            events->HitAvoided(*this, creditTo, "Block");
+        }
     } else if (m_reflectionCount > 0 && attacker != this) {
+        if (events != nullptr) {
+            events->HitAvoided(*this, creditTo, "Reflected");
+        }
         // The attacker is named as its own attacker, so the hit cannot bounce again.
         if (attacker != nullptr) {
-            attacker->GetDamage(d, attacker, isCritical, ignoreArmor, false, false);
+            attacker->TakeHit(d, attacker, isCritical, ignoreArmor, false, false, this);
         }
         PushAnnounce(AnnounceType::Buff, "Reflected", 0, false);
     } else {
         m_currHealth -= d;
+        if (events != nullptr) {
+            events->DamageTaken(*this, creditTo, d, isCritical);
+        }
         PushAnnounce(AnnounceType::Damage, "", d, isCritical);
         ActivatePassiveSkills(Skill::SkillTrigger::GotDamage);
         if (isCritical) {
@@ -368,8 +386,12 @@ void HeroController::GetDamage(int damage, HeroController* attacker, bool isCrit
     }
 }
 
-void HeroController::Heal(int healAmount) {
+void HeroController::Heal(int healAmount, const HeroController* healer) {
+    const int before = m_currHealth;
     m_currHealth = std::min(m_currHealth + healAmount, m_modified.health);
+    if (GameLinks::events != nullptr) {
+        GameLinks::events->Healed(*this, healer, healAmount, m_currHealth - before);
+    }
     PushAnnounce(AnnounceType::Healing, "", healAmount, false);
     ActivatePassiveSkills(Skill::SkillTrigger::GotHealing);
     ActivatePassiveSkills(Skill::SkillTrigger::BiggerHealthPercentage);
@@ -435,6 +457,9 @@ void HeroController::Die() {
         m_dying = false;  // a Death passive healed it: the death does not happen
         return;
     }
+    if (GameLinks::events != nullptr) {
+        GameLinks::events->Died(*this);
+    }
     for (HeroController* member : GetTeamMembers()) {
         member->ActivatePassiveSkills(Skill::SkillTrigger::AllyDeath);
     }
@@ -473,7 +498,11 @@ void HeroController::OnTurnStart() {
     }
     ActivatePassiveSkills(Skill::SkillTrigger::TurnStart);
     if (m_currRegen > 0) {
-        PushAnnounce(AnnounceType::Healing, "", std::min(m_modified.health - m_currHealth, m_currRegen), false);
+        const int restored = std::min(m_modified.health - m_currHealth, m_currRegen);
+        PushAnnounce(AnnounceType::Healing, "", restored, false);
+        if (GameLinks::events != nullptr) {
+            GameLinks::events->Healed(*this, this, m_currRegen, std::max(0, restored));
+        }
         SetHealth(m_currHealth + m_currRegen);
     }
     const bool stunned = m_stunCount > 0;  // noted before the buffs tick
@@ -481,7 +510,8 @@ void HeroController::OnTurnStart() {
         buff->OnTurnStart();
     }
     RefreshBuffsIndication();
-    if (stunned) {
+    // A stunned combatant that died of its buffs has handed the turn on already.
+    if (stunned && m_state != HeroState::Death) {
         m_currInitiative -= 100;
         if (GameLinks::battleFlow != nullptr) {
             GameLinks::battleFlow->NextTurn(true);
@@ -510,6 +540,9 @@ void HeroController::PushBuff(const Buff& buff, HeroController* attacker, int le
     copy->SetLevel(level);
     copy->SetOwnerAndAttacker(*this, attacker);
     m_activeBuffs.push_back(copy);
+    if (GameLinks::events != nullptr) {
+        GameLinks::events->BuffApplied(*this, *copy, attacker);
+    }
     RefreshBuffsIndication();
     PushAnnounce(AnnounceType::Buff, buff.GetTitle(), 0, false);
 }

@@ -19,6 +19,7 @@
 #include "battle/ItemData.h"
 #include "battle/Skill.h"
 #include "platform/engine/Animator.h"
+#include "platform/engine/Audio.h"
 #include "platform/engine/BuiltinAssets.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Coroutine.h"
@@ -117,7 +118,8 @@ public:
     // ---- battle rules ----
     void GetDamage(int damage, HeroController* attacker, bool isCritical, bool ignoreArmor, bool ignoreDodge,
                    bool isDodged);
-    void Heal(int healAmount);
+    // `healer` only names who is credited in the battle's event report.
+    void Heal(int healAmount, const HeroController* healer = nullptr);
     bool CheckDodge(const HeroController& attacker) const;
     void ActivatePassiveSkills(Skill::SkillTrigger triggerType);
     void OnTurnStart();
@@ -144,6 +146,27 @@ public:
     HealthBar* GetHealthBar() const;
     void ShowArrow(bool disableAllArrows);
     void HideArrow();
+
+    // ---- movement, strikes and the automatic choice ----
+    static constexpr float RunTime = 1.0f;       // any run to a point
+    static constexpr float MeleeRunTime = 0.6f;  // the approach of a strike
+    static constexpr float StrikePause = 0.5f;   // from the blow to the run back
+    // Runs to `point`'s x and z at the combatant's own height.
+    void RunToPoint(glm::vec3 point, bool nextTurnOnEnd, bool transition);
+    // The melee sequence: run up, strike, run back, end the turn.
+    void RunAndAttackTarget(HeroController& target, int damage, bool ignoreArmor, const engine::GameObject* effect,
+                            bool isDodged, float critDamageModifier, engine::AudioSource* audioSource,
+                            std::shared_ptr<engine::AudioClip> endSound);
+    // Faces the target and strikes (a ranged volley begins).
+    void AttackTarget(HeroController& target);
+    // Idle, then the turn ends (a ranged volley is over).
+    void StopAttack();
+    // Ends the turn `seconds` of game time from now, unless the combatant dies first.
+    void EndTurnAfter(float seconds);
+    // Turns to face `position`, changing only the horizontal direction.
+    void LookAt(glm::vec3 position);
+    HeroController* AI_GetMostImportantEnemy() const;
+    void AI_UseSkill();
 
     // ---- announcements ----
     struct Announce {
@@ -202,6 +225,14 @@ private:
     };
 
     void CheckExp();
+    void TakeHit(int damage, HeroController* attacker, bool isCritical, bool ignoreArmor, bool ignoreDodge,
+                 bool isDodged, const HeroController* creditTo);
+    engine::Coroutine RunSequence(glm::vec3 point, bool nextTurnOnEnd, bool transition);
+    engine::Coroutine MeleeSequence(engine::Handle<HeroController> target, int damage, bool ignoreArmor,
+                                    engine::Handle<engine::GameObject> effect, bool isDodged, float critDamageModifier,
+                                    engine::Handle<engine::AudioSource> audioSource,
+                                    std::shared_ptr<engine::AudioClip> endSound);
+    engine::Coroutine TurnEndSequence(float seconds);
     void ResetCurrentToModified();
     void Die();
     void ShowAnnounce(const Announce& announce) const;

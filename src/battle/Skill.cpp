@@ -2,10 +2,15 @@
 
 #include <algorithm>
 
+#include <spdlog/spdlog.h>
+
+#include "battle/BattleClock.h"
 #include "battle/Buff.h"
+#include "battle/Bullet.h"
 #include "battle/GameLinks.h"
 #include "battle/HeroController.h"
 #include "battle/MathHelper.h"
+#include "platform/engine/Instantiate.h"
 
 void Skill::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_title", m_title);
@@ -113,8 +118,23 @@ void Skill::PerformAction(HeroController& owner, HeroController& target) {
     if (engine::AudioSource* source = m_audioSource.Get(); source != nullptr && m_beginSound) {
         source->PlayOneShot(m_beginSound);
     }
+    if (GameLinks::events != nullptr) {
+        GameLinks::events->SkillPerformed(owner, *this, target);
+    }
     const bool hasValue = m_minValue + m_maxValue >= 1;
+    bool strikes = false;
     if (m_isAttacking) {
+        if (m_melee || m_projectilesCount < 1) {
+            if (hasValue) {
+                owner.RunAndAttackTarget(target, CalcDamage(), m_ignoreArmor, m_projectile.Get(), dodged,
+                                         m_critDamageModifier, m_audioSource.Get(), m_endSound);
+                strikes = true;
+            }
+        } else {
+            StartCoroutine(VolleySequence());
+            owner.AttackTarget(target);
+            strikes = true;
+        }
         if (m_buffsLengthIncrease >= 1) {
             if (m_AoE) {
                 for (HeroController* member : target.GetTeamMembers()) {
@@ -128,10 +148,10 @@ void Skill::PerformAction(HeroController& owner, HeroController& target) {
         if (hasValue) {
             if (m_AoE) {
                 for (HeroController* member : owner.GetTeamMembers()) {
-                    member->Heal(CalcHealing());
+                    member->Heal(CalcHealing(), &owner);
                 }
             } else {
-                target.Heal(CalcHealing());
+                target.Heal(CalcHealing(), &owner);
             }
         }
         if (m_buffsLengthIncrease >= 1) {
@@ -145,6 +165,56 @@ void Skill::PerformAction(HeroController& owner, HeroController& target) {
         }
     }
     ApplyBuffs(owner, target, dodged);
+    // Lengthening and buffs land at once, before any blow or projectile; a
+    // turn that strikes nothing ends a second later.
+    if (!m_passive && !strikes) {
+        owner.EndTurnAfter(TurnEndDelay);
+    }
+}
+
+void Skill::Fire(HeroController& owner, HeroController& aim, bool critical) {
+    engine::Handle<engine::GameObject> copy =
+        engine::Instantiate(m_projectile.Get(), owner.GetShootPosition(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                            owner.GetGameObject().Parent());
+    Bullet* bullet = copy ? copy->GetComponent<Bullet>() : nullptr;
+    if (bullet == nullptr) {
+        spdlog::error("skill {}: its projectile has no Bullet", m_title);
+        return;
+    }
+    bullet->Launch(owner, aim, CalcDamage(), m_ignoreArmor, critical, m_critDamageModifier);
+}
+
+engine::Coroutine Skill::VolleySequence() {
+    int fired = 0;
+    while (true) {
+        HeroController* owner = m_owner.Get();
+        HeroController* target = m_target.Get();
+        // A fallen owner's death has handed the turn on: no more volleys.
+        if (owner == nullptr || owner->State() == HeroController::HeroState::Death || target == nullptr) {
+            co_return;
+        }
+        // One critical roll for the whole volley, a fresh damage draw per projectile.
+        const bool critical = MathHelper::RandomValue() < owner->CritChance();
+        const std::vector<HeroController*> targets =
+            m_AoE ? target->GetTeamMembers() : std::vector<HeroController*>{target};
+        for (HeroController* aim : targets) {
+            Fire(*owner, *aim, critical);
+        }
+        if (engine::AudioSource* source = m_audioSource.Get(); source != nullptr && m_beginSound) {
+            source->PlayOneShot(m_beginSound);
+        }
+        ++fired;
+        co_await BattleClock::Wait(1.0f / static_cast<float>(m_projectilesCount));
+        owner = m_owner.Get();
+        target = m_target.Get();
+        if (owner == nullptr || owner->State() == HeroController::HeroState::Death) {
+            co_return;
+        }
+        if (fired >= m_projectilesCount || target == nullptr || target->Health() <= 0) {
+            owner->StopAttack();
+            co_return;
+        }
+    }
 }
 
 void Skill::ApplyBuffs(HeroController& owner, HeroController& target, bool dodged) {

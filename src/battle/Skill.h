@@ -106,8 +106,13 @@ public:
     std::shared_ptr<engine::AudioClip> m_beginSound;
     std::shared_ptr<engine::AudioClip> m_endSound;
 
+    // A support skill or an attack that strikes nothing ends the turn this late.
+    static constexpr float TurnEndDelay = 1.0f;
+
 private:
     int DrawValue() const;
+    void Fire(HeroController& owner, HeroController& aim, bool critical);
+    engine::Coroutine VolleySequence();
     void ApplyBuffs(HeroController& owner, HeroController& target, bool dodged);
 
     int m_level = 1;

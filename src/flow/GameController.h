@@ -1,26 +1,32 @@
 #pragma once
 // The central game-flow component of the game scene; one instance serves the
 // whole game. This header declares all of it; each concern is implemented in
-// a file of its own (GameControllerCatalogs.cpp: creation and the catalogs).
+// a file of its own (GameControllerCatalogs.cpp: creation and the catalogs;
+// GameControllerBattle.cpp: the battle flow's side of a running battle).
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "battle/ArenaOpponent.h"
 #include "battle/CraftScheme.h"
 #include "battle/GameLinks.h"
 #include "battle/HeroController.h"
 #include "battle/ItemData.h"
+#include "battle/RoomController.h"
 #include "platform/engine/BuiltinAssets.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Coroutine.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/FrontEnd.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/Selectable.h"
 
-class GameController : public engine::Component, public CatalogLinks {
+class GameController : public engine::Component, public CatalogLinks, public BattleFlowLinks {
 public:
     enum class GalaxyLocation { Spaceship = 0, Mars = 1, Forge = 2, Laguna = 3, Pegasus = 4, Proxima = 5 };
     enum class GameState { HomeScreen = 0, Transition = 1, Battle = 2, Results = 3, Dialog = 4 };
@@ -42,6 +48,7 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
     void VisitFields(engine::FieldVisitor& v) override;
 
     // ---- loaders, run on creation ----
@@ -60,7 +67,7 @@ public:
     bool CompareItemsTypes(int id1, int id2) const;
     bool CompareItemsTypes(ItemData::ItemType type, int itemID) const override;
     // One entry per squad slot of the profile, empty slots kept as null.
-    std::vector<HeroController*> GetSquadHeroes() const;
+    std::vector<HeroController*> GetSquadHeroes() const override;
     std::vector<engine::GameObject*> GetSquadHeroesPrefabs() const;
     const std::vector<engine::Handle<engine::GameObject>>& GetPlayerHeroes() const { return m_playerHeroes; }
     const std::vector<engine::Handle<engine::GameObject>>& GetLevels(GalaxyLocation location) const;
@@ -73,6 +80,60 @@ public:
     bool IsSoundEnabled() const { return m_soundEnabled; }
     const std::shared_ptr<engine::Material>& DefaultSkybox() const { return m_defaultSkybox; }
     void SetLoadingText(const std::string& text);
+
+    // ---- battle flow ----
+    // Starts the campaign battle of a level; a negative index is the next
+    // level to play.
+    void LoadLevel(GalaxyLocation location, int levelIdx);
+    // Loads arena room `roomIdx` with the opponent's squad as the enemy team.
+    void LoadArenaRoom(int roomIdx, const ArenaOpponent& opponent);
+    // Destroys the battle room and stops the turn advances (the way back to
+    // the ship builds on it).
+    void CloseRoom();
+    void UseSkill(int number);
+    void SwitchAutoBattle();
+    void SwitchGameSpeed();
+    void PauseUnpauseGame();
+    void Surrender();
+    void HeroesReady();
+    void ActionEnded();
+    void HideActiveHeroIndicator();
+
+    // Reports from the battle rules.
+    void TransitionEnd() override;
+    void NextTurn(bool forced) override;
+    void ActionStarted() override;
+    void RepeatCurrHeroTurn(HeroController& hero) override;
+    void RemoveHero(HeroController& hero, float delay) override;
+    void Win() override;
+    void Loss() override;
+    void ShowActiveHeroIndicator() override;
+    void ResetSkybox() override;
+    void SpawnDamageText(int damage, bool critical, glm::vec3 pos) override;
+    void SpawnHealingText(int healing, glm::vec3 pos) override;
+    void SpawnBuffText(const std::string& txt, glm::vec3 pos) override;
+    std::vector<engine::GameObject*> GetSkillsButtons() const override;
+
+    enum class BattleResult { None, Won, Lost };
+    bool IsBattleStarted() const override { return m_state == GameState::Battle; }
+    bool AutoBattle() const override { return m_autoBattle; }
+    bool IsPaused() const override { return m_paused; }
+    bool IsArenaFight() const { return m_arenaFight; }
+    bool Is2x() const { return m_2x; }
+    bool IsActionRunning() const { return m_actionRunning; }
+    bool IsNextTurnQueued() const { return m_nextTurnQueued; }
+    GameState State() const { return m_state; }
+    RoomController* CurrentRoom() const { return m_currRoom.Get(); }
+    GalaxyLocation CurrentLocation() const { return m_currLocation; }
+    int CurrentLevelIndex() const { return m_currLevelIdx; }
+    HeroController* SelectedHero() const { return m_selectedHero.Get(); }
+    // The result of the current or last battle, set once by Win or Loss.
+    BattleResult LastBattleResult() const { return m_battleResult; }
+
+    // Floating texts: "-25!" for a critical 25, "+12", a buff's name.
+    static std::string DamageText(int damage, bool critical);
+    static std::string HealingText(int healing);
+    static constexpr float TurnAdvanceDelay = 0.25f;
 
     // ---- editor fields: catalogs ----
     std::vector<engine::Handle<engine::GameObject>> m_playerHeroes;  // the hero catalog, in id order
@@ -92,8 +153,36 @@ public:
     engine::Handle<engine::GameObject> m_floatingTextDamage;
     engine::Handle<engine::GameObject> m_floatingTextHealing;
     engine::Handle<engine::GameObject> m_floatingTextBuff;
+    engine::Handle<engine::GameObject> m_skillsPanel;
+    std::vector<engine::Handle<engine::GameObject>> m_skillButtons;  // one per skill slot
+    engine::Handle<engine::Button> m_surrenderButton;
+    engine::Handle<engine::GameObject> m_autoBattleIndicator;
+    engine::Handle<engine::GameObject> m_active2XIndicator;
+    engine::Handle<engine::GameObject> m_pauseScreen;
 
 private:
+    void ResetGameSpeed();
+    void ReplaceRoom(const engine::GameObject* roomTemplate);
+    void SelectTappedTarget();
+    void SpawnFloatingText(const engine::Handle<engine::GameObject>& prefab, const std::string& text, glm::vec3 pos);
+    engine::Coroutine TurnAdvance(std::uint64_t advance);
+    static bool IsFirstFightDone();
+
+    engine::Handle<RoomController> m_currRoom;
+    GalaxyLocation m_currLocation = GalaxyLocation::Spaceship;
+    int m_currLevelIdx = 0;
+    GameState m_state = GameState::HomeScreen;
+    engine::Handle<HeroController> m_selectedHero;
+    bool m_nextTurnQueued = false;
+    std::uint64_t m_turnAdvance = 0;  // the queued advance that may still clear the flag
+    bool m_actionRunning = false;
+    bool m_autoBattle = false;
+    bool m_paused = false;
+    bool m_arenaFight = false;
+    bool m_2x = false;
+    float m_gameSpeed = 1.0f;
+    BattleResult m_battleResult = BattleResult::None;
+
     void ApplySoundPreference();
 
     std::vector<engine::Handle<HeroController>> m_playerHeroesControllers;

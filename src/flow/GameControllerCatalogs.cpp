@@ -39,12 +39,19 @@ void GameController::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_floatingTextDamage", m_floatingTextDamage);
     v.Field("m_floatingTextHealing", m_floatingTextHealing);
     v.Field("m_floatingTextBuff", m_floatingTextBuff);
+    v.Field("m_skillsPanel", m_skillsPanel);
+    v.Field("m_skillButtons", m_skillButtons);
+    v.Field("m_surrenderButton", m_surrenderButton);
+    v.Field("m_autoBattleIndicator", m_autoBattleIndicator);
+    v.Field("m_active2XIndicator", m_active2XIndicator);
+    v.Field("m_pauseScreen", m_pauseScreen);
 }
 
 void GameController::Awake() {
     if (instance == nullptr) {
         instance = this;
         GameLinks::catalog = this;
+        GameLinks::battleFlow = this;
     }
     // All static content is loaded here, before the first frame is shown.
     SetLoadingText("LOADING LOCATIONS...");
@@ -65,6 +72,9 @@ void GameController::OnDestroy() {
     }
     if (GameLinks::catalog == this) {
         GameLinks::catalog = nullptr;
+    }
+    if (GameLinks::battleFlow == this) {
+        GameLinks::battleFlow = nullptr;
     }
 }
 

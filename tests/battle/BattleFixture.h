@@ -98,6 +98,22 @@ public:
     void SpawnBuffText(const std::string& text, glm::vec3) override { texts.push_back(text); }
     void ActionStarted() override { ++actionsStarted; }
     void RepeatCurrHeroTurn(HeroController&) override { ++repeats; }
+    void TransitionEnd() override { ++transitions; }
+    bool IsBattleStarted() const override { return battleStarted; }
+    bool AutoBattle() const override { return autoBattle; }
+    bool IsPaused() const override { return paused; }
+    void Win() override {
+        ++wins;
+        battleStarted = false;
+    }
+    void Loss() override {
+        ++losses;
+        battleStarted = false;
+    }
+    void ShowActiveHeroIndicator() override {}
+    void ResetSkybox() override {}
+    std::vector<HeroController*> GetSquadHeroes() const override { return squad; }
+    std::vector<engine::GameObject*> GetSkillsButtons() const override { return {}; }
 
     std::vector<HeroController*> removed;
     std::vector<float> removeDelays;
@@ -105,6 +121,13 @@ public:
     std::vector<std::string> texts;
     int actionsStarted = 0;
     int repeats = 0;
+    int transitions = 0;
+    int wins = 0;
+    int losses = 0;
+    bool battleStarted = true;
+    bool autoBattle = false;
+    bool paused = false;
+    std::vector<HeroController*> squad;
 };
 
 class FakeSound : public SoundLinks {

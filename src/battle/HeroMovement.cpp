@@ -1,0 +1,202 @@
+// The combatant's runs and strikes, and the automatic choice of skill and
+// target that drives enemies, arena opponents and auto battle.
+
+#include <cmath>
+
+#include "battle/BattleClock.h"
+#include "battle/GameLinks.h"
+#include "battle/HeroController.h"
+#include "battle/MathHelper.h"
+#include "platform/engine/Instantiate.h"
+
+namespace {
+
+constexpr glm::quat NoRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+glm::vec3 Lerp(glm::vec3 from, glm::vec3 to, float fraction) {
+    const float t = fraction < 0.0f ? 0.0f : (fraction > 1.0f ? 1.0f : fraction);
+    return from + (to - from) * t;
+}
+
+}  // namespace
+
+void HeroController::LookAt(glm::vec3 position) {
+    engine::Transform& transform = GetTransform();
+    const glm::vec3 own = transform.Position();
+    const glm::vec3 flat(position.x, own.y, position.z);
+    if (glm::length(flat - own) > 1e-6f) {
+        transform.LookAt(flat);
+    }
+}
+
+void HeroController::RunToPoint(glm::vec3 point, bool nextTurnOnEnd, bool transition) {
+    StartCoroutine(RunSequence(point, nextTurnOnEnd, transition));
+}
+
+engine::Coroutine HeroController::RunSequence(glm::vec3 point, bool nextTurnOnEnd, bool transition) {
+    ChangeState(HeroState::Run, 1.0f);
+    const glm::vec3 start = GetTransform().Position();
+    const glm::vec3 end(point.x, start.y, point.z);
+    // The run lasts one second of game time whatever the distance; its end
+    // is a deadline, so it does not depend on how the frames fall.
+    const double begin = BattleClock::Now();
+    const double arrival = begin + static_cast<double>(RunTime);
+    BattleClock::Note(arrival);
+    while (true) {
+        co_await engine::NextFrame();
+        if (BattleClock::Reached(arrival)) {
+            break;
+        }
+        LookAt(end);
+        GetTransform().SetPosition(Lerp(start, end, static_cast<float>(BattleClock::Now() - begin) / RunTime));
+    }
+    GetTransform().SetPosition(end);
+    ChangeState(HeroState::Idle);
+    if (nextTurnOnEnd) {
+        OnTurnEnd();
+    }
+    if (transition) {
+        if (GameLinks::battleFlow != nullptr) {
+            GameLinks::battleFlow->TransitionEnd();
+        }
+        ActivatePassiveSkills(Skill::SkillTrigger::BattleStart);
+    }
+}
+
+void HeroController::RunAndAttackTarget(HeroController& target, int damage, bool ignoreArmor,
+                                        const engine::GameObject* effect, bool isDodged, float critDamageModifier,
+                                        engine::AudioSource* audioSource, std::shared_ptr<engine::AudioClip> endSound) {
+    StartCoroutine(MeleeSequence(engine::Handle<HeroController>(&target), damage, ignoreArmor,
+                                 engine::Handle<engine::GameObject>(const_cast<engine::GameObject*>(effect)), isDodged,
+                                 critDamageModifier, engine::Handle<engine::AudioSource>(audioSource),
+                                 std::move(endSound)));
+}
+
+engine::Coroutine HeroController::MeleeSequence(engine::Handle<HeroController> target, int damage, bool ignoreArmor,
+                                                engine::Handle<engine::GameObject> effect, bool isDodged,
+                                                float critDamageModifier,
+                                                engine::Handle<engine::AudioSource> audioSource,
+                                                std::shared_ptr<engine::AudioClip> endSound) {
+    // The strike plays at the run's speed: 1.5 animation lengths in the run time.
+    ChangeState(HeroState::Run, 1.5f / MeleeRunTime);
+    const glm::vec3 start = GetTransform().Position();
+    glm::vec3 end = start;
+    if (const HeroController* aim = target.Get()) {
+        // One unit short of the target, on the line from the start, kept even
+        // if the target moves or dies meanwhile.
+        const glm::vec3 to = aim->GetTransform().Position() - start;
+        const float length = glm::length(to);
+        end = aim->GetTransform().Position() - (length > 1e-6f ? to / length : glm::vec3(0.0f));
+        end.y = start.y;
+    }
+    const double begin = BattleClock::Now();
+    const double arrival = begin + static_cast<double>(MeleeRunTime);
+    BattleClock::Note(arrival);
+    while (true) {
+        co_await engine::NextFrame();
+        if (BattleClock::Reached(arrival)) {
+            break;
+        }
+        LookAt(end);
+        GetTransform().SetPosition(Lerp(start, end, static_cast<float>(BattleClock::Now() - begin) / MeleeRunTime));
+    }
+    GetTransform().SetPosition(end);
+    ChangeState(HeroState::Attack);
+    const bool critical = MathHelper::RandomValue() < m_currCritChance;
+    if (HeroController* victim = target.Get()) {
+        if (const engine::GameObject* hitEffect = effect.Get()) {
+            engine::Instantiate(hitEffect, victim->GetTransform().Position(), NoRotation, GetGameObject().Parent());
+        }
+        const float factor = critical ? 1.0f + critDamageModifier : 1.0f;
+        const int finalDamage = MathHelper::CeilToInt(static_cast<float>(damage) * factor);
+        victim->GetDamage(finalDamage, this, critical, ignoreArmor, false, isDodged);
+    }
+    if (engine::AudioSource* source = audioSource.Get(); source != nullptr && endSound) {
+        source->PlayOneShot(endSound);
+    }
+    co_await BattleClock::Wait(StrikePause);
+    co_await RunSequence(start, true, false);
+}
+
+void HeroController::AttackTarget(HeroController& target) {
+    LookAt(target.GetTransform().Position());
+    ChangeState(HeroState::Attack);
+}
+
+void HeroController::StopAttack() {
+    ChangeState(HeroState::Idle);
+    OnTurnEnd();
+}
+
+void HeroController::EndTurnAfter(float seconds) {
+    StartCoroutine(TurnEndSequence(seconds));
+}
+
+engine::Coroutine HeroController::TurnEndSequence(float seconds) {
+    // The combatant's own sequence: a death stops it, so a fallen owner's
+    // turn is not ended twice.
+    co_await BattleClock::Wait(seconds);
+    OnTurnEnd();
+}
+
+HeroController* HeroController::AI_GetMostImportantEnemy() const {
+    const std::vector<HeroController*> enemies = GetEnemyTeamMembers();
+    if (enemies.empty()) {
+        return nullptr;
+    }
+    HeroController* candidate = enemies.front();
+    int best = 9000;
+    for (HeroController* enemy : enemies) {
+        const int score = MathHelper::CeilToInt((enemy->Armor() + 1.0f) * static_cast<float>(enemy->Health())) +
+                          enemy->Attack() * enemy->Initiative();
+        if (score < best) {
+            candidate = enemy;
+            best = score;
+        }
+    }
+    return candidate;
+}
+
+void HeroController::AI_UseSkill() {
+    std::vector<Skill*> attacking;
+    std::vector<Skill*> area;
+    std::vector<Skill*> support;
+    for (Skill* skill : GetSkills()) {
+        if (skill->OnCooldown() || skill->IsPassive()) {
+            continue;
+        }
+        if (skill->IsOffensive()) {
+            attacking.push_back(skill);
+            if (skill->IsAoE()) {
+                area.push_back(skill);
+            }
+        } else {
+            support.push_back(skill);
+        }
+    }
+    HeroController* target = AI_GetMostImportantEnemy();
+    const std::vector<Skill*>* list = nullptr;
+    if (target != nullptr) {
+        if (GetEnemyTeamMembers().size() >= 2 && !area.empty()) {
+            list = &area;
+        } else if (target->HealthPercent() < 0.5f && !attacking.empty()) {
+            list = &attacking;
+        } else if (HealthPercent() < 0.5f && !support.empty()) {
+            list = &support;
+        } else if (!attacking.empty()) {
+            list = &attacking;
+        } else if (!support.empty()) {
+            list = &support;
+        }
+    }
+    if (list != nullptr) {
+        Skill* skill = MathHelper::GetRandomElement(*list);
+        skill->PerformAction(*this, *target);
+        PushAnnounce(AnnounceType::Buff, skill->GetTitle(), 0, false);
+    } else {
+        // Nothing usable: the turn still has to end, or the battle would wait
+        // for it for ever. It ends like a turn of a skill that strikes nothing.
+        EndTurnAfter(1.0f);
+    }
+    m_currInitiative -= 100;
+}

@@ -1,0 +1,431 @@
+#include "flow/BattleRunner.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "battle/BattleClock.h"
+#include "battle/Buff.h"
+#include "battle/HeroData.h"
+#include "battle/MathHelper.h"
+#include "battle/Skill.h"
+#include "flow/FlowTypes.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Instantiate.h"
+#include "platform/engine/Paths.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/RenderSettings.h"
+#include "platform/engine/Resources.h"
+
+namespace {
+
+// Nothing to show, hear or read: the cheapest front end.
+class SilentFrontEnd final : public engine::FrontEnd {
+public:
+    engine::InputFrame Poll() override { return {}; }
+    void Present(const engine::RenderList&) override {}
+    void PlayOneShot(const std::string&, float) override {}
+    void SetMasterVolume(float) override {}
+    void SetAudioPaused(bool) override {}
+    glm::ivec2 ScreenSize() const override { return {1280, 720}; }
+    glm::vec2 MeasureText(const std::string& text, int fontSize) const override {
+        return {0.6f * static_cast<float>(fontSize) * static_cast<float>(text.size()),
+                1.2f * static_cast<float>(fontSize)};
+    }
+};
+
+// The hub room's tap targets have no fields and nothing to do in a battle;
+// when the hub is not linked they load as these, so the game scene does.
+template <int N>
+class HubStandIn : public engine::Component {};
+
+void RegisterHubStandIns() {
+    engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
+    if (registry.FindComponent("MapTable") == nullptr) {
+        registry.RegisterComponent<HubStandIn<0>>("MapTable");
+    }
+    if (registry.FindComponent("OnboardPC") == nullptr) {
+        registry.RegisterComponent<HubStandIn<1>>("OnboardPC");
+    }
+    if (registry.FindComponent("Storage") == nullptr) {
+        registry.RegisterComponent<HubStandIn<2>>("Storage");
+    }
+    if (registry.FindComponent("Workbench") == nullptr) {
+        registry.RegisterComponent<HubStandIn<3>>("Workbench");
+    }
+}
+
+// Frames land this far past a deadline, so float frame steps never stop a
+// hair short of it.
+constexpr double DeadlineOvershoot = 1e-6;
+
+// Restores a link when the battle is over.
+template <class T>
+class LinkGuard {
+public:
+    LinkGuard(T*& link, T* value) : m_link(link), m_saved(link) { m_link = value; }
+    ~LinkGuard() { m_link = m_saved; }
+    LinkGuard(const LinkGuard&) = delete;
+    LinkGuard& operator=(const LinkGuard&) = delete;
+
+private:
+    T*& m_link;
+    T* m_saved;
+};
+
+}  // namespace
+
+// The profile a battle needs: hero records, the squad, nothing saved.
+class BattleRunner::Profile final : public ProfileLinks {
+public:
+    std::shared_ptr<HeroData> GetHeroData(int id) override {
+        auto& record = m_records[id];
+        if (!record) {
+            record = std::make_shared<HeroData>();
+            record->ID = id;
+        }
+        return record;
+    }
+    void SaveHeroState(const HeroData&) override {}
+    void LoadHeroState(HeroController& hero) override { hero.SetHeroData(GetHeroData(hero.ID())); }
+    void AddItemToInventory(int, int) override {}
+    void RemoveItemFromInventory(int, int) override {}
+    void CheckAchievements() override {}
+    std::vector<int> SquadHeroes() const override { return m_squad; }
+    float UpgradeCostModRare() const override { return 1.2f; }
+    float UpgradeCostModEpic() const override { return 1.5f; }
+    float UpgradeCostModLegendary() const override { return 2.0f; }
+
+    void Reset(std::vector<int> squad) {
+        m_records.clear();
+        m_squad = std::move(squad);
+    }
+
+private:
+    std::map<int, std::shared_ptr<HeroData>> m_records;
+    std::vector<int> m_squad;
+};
+
+// Turns the battle's events into statistics, log lines and callbacks.
+class BattleRunner::Recorder final : public BattleEventLinks {
+public:
+    Recorder(BattleResult& result, double origin, bool keepLog, const std::function<void(const BattleEvent&)>& onEvent)
+        : m_result(result), m_origin(origin), m_keepLog(keepLog), m_onEvent(onEvent) {}
+
+    void Add(const HeroController& hero, bool player, int slot) {
+        m_index[&hero] = static_cast<int>(m_result.combatants.size());
+        CombatantStats stats;
+        stats.id = hero.ID();
+        stats.title = hero.Title();
+        stats.player = player;
+        stats.slot = slot;
+        stats.level = hero.Level();
+        m_result.combatants.push_back(stats);
+        m_labels.push_back((player ? "P" : "E") + std::to_string(slot) + " " + hero.Title());
+    }
+    void RefreshLevels() {
+        for (const auto& [hero, index] : m_index) {
+            m_result.combatants[static_cast<std::size_t>(index)].level = hero->Level();
+        }
+    }
+
+    void TurnStarted(const HeroController& hero, bool stunned) override {
+        ++m_turn;
+        BattleEvent event = Make(stunned ? BattleEvent::Kind::Stunned : BattleEvent::Kind::Turn, &hero, nullptr);
+        event.line = "turn " + std::to_string(m_turn) + ": " + Label(event.actor) +
+                     (stunned ? " is stunned and loses the turn" : "") + Health(hero);
+        Emit(std::move(event));
+    }
+    void SkillPerformed(const HeroController& owner, const Skill& skill, const HeroController& target) override {
+        BattleEvent event = Make(BattleEvent::Kind::Skill, &owner, &target);
+        event.name = skill.GetTitle();
+        event.line =
+            "  " + Label(event.actor) + " uses " + event.name + (&owner == &target ? "" : " on " + Label(event.target));
+        Emit(std::move(event));
+    }
+    void DamageTaken(const HeroController& hero, const HeroController* source, int amount, bool critical) override {
+        BattleEvent event = Make(BattleEvent::Kind::Damage, source, &hero);
+        event.amount = amount;
+        event.critical = critical;
+        if (event.target >= 0) {
+            Stats(event.target).damageTaken += amount;
+        }
+        if (event.actor >= 0 && event.actor != event.target) {
+            Stats(event.actor).damageDealt += amount;
+        }
+        event.line = "  " + Label(event.target) + " takes " + std::to_string(amount) + (critical ? " (critical)" : "") +
+                     (event.actor >= 0 && event.actor != event.target ? " from " + Label(event.actor) : "") +
+                     Health(hero);
+        Emit(std::move(event));
+    }
+    void HitAvoided(const HeroController& hero, const HeroController* source, const std::string& how) override {
+        BattleEvent event = Make(BattleEvent::Kind::Avoided, source, &hero);
+        event.name = how;
+        event.line = "  " + Label(event.target) + ": " + how +
+                     (event.actor >= 0 && event.actor != event.target ? " (" + Label(event.actor) + ")" : "");
+        Emit(std::move(event));
+    }
+    void Healed(const HeroController& hero, const HeroController* source, int amount, int restored) override {
+        BattleEvent event = Make(BattleEvent::Kind::Healing, source != nullptr ? source : &hero, &hero);
+        event.amount = restored;
+        if (event.actor >= 0) {
+            Stats(event.actor).healingDone += restored;
+        }
+        event.line = "  " + Label(event.target) + " heals " + std::to_string(restored) +
+                     (restored != amount ? " of " + std::to_string(amount) : "") + Health(hero);
+        Emit(std::move(event));
+    }
+    void BuffApplied(const HeroController& hero, const Buff& buff, const HeroController* attacker) override {
+        BattleEvent event = Make(BattleEvent::Kind::Buff, attacker, &hero);
+        event.name = buff.GetTitle();
+        event.line = "  " + Label(event.target) + " gets " + (buff.IsNegative() ? "debuff " : "buff ") + event.name;
+        Emit(std::move(event));
+    }
+    void BuffExpired(const HeroController& hero, const Buff& buff) override {
+        BattleEvent event = Make(BattleEvent::Kind::BuffEnd, nullptr, &hero);
+        event.name = buff.GetTitle();
+        event.line = "  " + Label(event.target) + ": " + event.name + " ends";
+        Emit(std::move(event));
+    }
+    void Died(const HeroController& hero) override {
+        BattleEvent event = Make(BattleEvent::Kind::Death, nullptr, &hero);
+        if (event.target >= 0) {
+            Stats(event.target).died = true;
+        }
+        event.line = "  " + Label(event.target) + " dies";
+        Emit(std::move(event));
+    }
+
+private:
+    int IndexOf(const HeroController* hero) const {
+        const auto it = m_index.find(hero);
+        return it == m_index.end() ? -1 : it->second;
+    }
+    CombatantStats& Stats(int index) { return m_result.combatants[static_cast<std::size_t>(index)]; }
+    std::string Label(int index) const {
+        return index >= 0 ? m_labels[static_cast<std::size_t>(index)] : std::string("someone gone");
+    }
+    static std::string Health(const HeroController& hero) {
+        return " [" + std::to_string(hero.Health()) + "/" + std::to_string(hero.MaxHealth()) + " HP]";
+    }
+    BattleEvent Make(BattleEvent::Kind kind, const HeroController* actor, const HeroController* target) const {
+        BattleEvent event;
+        event.kind = kind;
+        event.time = BattleClock::Now() - m_origin;
+        event.actor = IndexOf(actor);
+        event.target = IndexOf(target);
+        return event;
+    }
+    void Emit(BattleEvent event) {
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "%8.3f ", event.time);
+        event.line = stamp + event.line;
+        if (m_onEvent) {
+            m_onEvent(event);
+        }
+        if (m_keepLog) {
+            m_result.log.push_back(std::move(event.line));
+        }
+    }
+
+    BattleResult& m_result;
+    double m_origin;
+    bool m_keepLog;
+    const std::function<void(const BattleEvent&)>& m_onEvent;
+    std::map<const HeroController*, int> m_index;
+    std::vector<std::string> m_labels;
+    int m_turn = 0;
+};
+
+BattleRunner::BattleRunner(std::filesystem::path contentRoot) : m_profile(std::make_unique<Profile>()) {
+    if (contentRoot.empty()) {
+        contentRoot = engine::DefaultContentRoot();
+    }
+    RegisterFlowTypes();
+    RegisterHubStandIns();
+    m_engine =
+        std::make_unique<engine::Engine>(std::make_unique<SilentFrontEnd>(), engine::EngineConfig{contentRoot, {}, {}});
+    // As at the game's start: the default sky first, so the game controller
+    // remembers it.
+    engine::RenderSettings::SetSkybox(engine::Resources::Load<engine::Material>("Prefabs/Materials/Sky_Default"));
+    auto scene = engine::Resources::Load<engine::GameObject>("Prefabs/Scenes/Game");
+    const auto& problems = m_engine->GetResources().Problems();
+    if (!problems.empty() || !scene) {
+        m_error = problems.empty() ? "the game scene Prefabs/Scenes/Game is missing" : problems.front();
+        return;
+    }
+    LinkGuard<ProfileLinks> profile(GameLinks::profile, m_profile.get());
+    engine::Handle<engine::GameObject> game = engine::Instantiate(scene.Get());
+    m_game = game ? game->GetComponent<GameController>() : nullptr;
+    if (!m_game) {
+        m_error = "the game scene has no GameController";
+        return;
+    }
+    // Texts above the combatants are for the eyes only.
+    m_game->m_floatingTextDamage = nullptr;
+    m_game->m_floatingTextHealing = nullptr;
+    m_game->m_floatingTextBuff = nullptr;
+    m_engine->RunFrame(0.0f);
+}
+
+BattleRunner::~BattleRunner() {
+    BattleClock::SetRecording(false);
+    m_engine.reset();
+}
+
+GameController* BattleRunner::Game() const {
+    return m_game.Get();
+}
+
+std::optional<GameController::GalaxyLocation> BattleRunner::ParseLocation(std::string_view name) {
+    for (const engine::EnumEntry& entry : engine::EnumTraits<GameController::GalaxyLocation>::Entries) {
+        if (name == entry.name) {
+            return static_cast<GameController::GalaxyLocation>(entry.value);
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+std::shared_ptr<HeroData> MakeRecord(const BattleHero& hero, const HeroController& heroTemplate) {
+    auto record = std::make_shared<HeroData>();
+    record->ID = hero.id;
+    record->Level = std::max(1, hero.level);
+    // A level needs the upgrades that raise the cap to it.
+    record->UpgradeLevel = std::max(hero.upgradeLevel, (record->Level - 1) / 10);
+    record->Locked = false;
+    record->SkillLevels = hero.skillLevels;
+    const std::size_t skills = heroTemplate.GetBaseSkills().size();
+    while (record->SkillLevels.size() < skills) {
+        record->SkillLevels.push_back(1);
+    }
+    record->SetItemsData(hero.items);
+    return record;
+}
+
+}  // namespace
+
+BattleResult BattleRunner::Run(const BattleSetup& setup, const std::function<void(const BattleEvent&)>& onEvent) {
+    BattleResult result;
+    GameController* game = m_game.Get();
+    if (game == nullptr) {
+        result.error = m_error.empty() ? "no game controller" : m_error;
+        return result;
+    }
+    MathHelper::SetSeed(setup.seed);
+    BattleClock::SetRecording(true);
+    BattleClock::Clear();
+
+    std::vector<int> squadIds;
+    for (const BattleHero& hero : setup.squad) {
+        squadIds.push_back(hero.id);
+    }
+    m_profile->Reset(squadIds);
+    LinkGuard<ProfileLinks> profile(GameLinks::profile, m_profile.get());
+    for (const BattleHero& hero : setup.squad) {
+        if (hero.id < 0) {
+            continue;
+        }
+        HeroController* heroTemplate = game->GetHeroByID(hero.id);
+        if (heroTemplate == nullptr) {
+            result.error = "hero " + std::to_string(hero.id) + " is not in the hero catalog";
+            return result;
+        }
+        std::shared_ptr<HeroData> record = MakeRecord(hero, *heroTemplate);
+        *m_profile->GetHeroData(hero.id) = *record;
+        heroTemplate->SetHeroData(m_profile->GetHeroData(hero.id));
+    }
+
+    Recorder recorder(result, BattleClock::Now(), setup.recordLog, onEvent);
+    LinkGuard<BattleEventLinks> events(GameLinks::events, &recorder);
+    if (setup.IsArena()) {
+        if (setup.arenaRoom >= static_cast<int>(game->GetArenaLevels().size())) {
+            result.error = "there is no arena room " + std::to_string(setup.arenaRoom);
+            return result;
+        }
+        ArenaOpponent opponent;
+        for (const BattleHero& hero : setup.opponent) {
+            opponent.squadHeroes.push_back(hero.id);
+            if (hero.id < 0) {
+                continue;
+            }
+            const HeroController* heroTemplate = game->GetHeroByID(hero.id);
+            if (heroTemplate == nullptr) {
+                result.error = "opponent hero " + std::to_string(hero.id) + " is not in the hero catalog";
+                return result;
+            }
+            opponent.heroesData.push_back(MakeRecord(hero, *heroTemplate));
+        }
+        game->LoadArenaRoom(setup.arenaRoom, opponent);
+    } else {
+        const auto& levels = game->GetLevels(setup.location);
+        if (setup.level < 0 || setup.level >= static_cast<int>(levels.size())) {
+            result.error = std::string(GameController::LocationName(setup.location)) + " has no level " +
+                           std::to_string(setup.level);
+            return result;
+        }
+        game->LoadLevel(setup.location, setup.level);
+    }
+    RoomController* room = game->CurrentRoom();
+    if (room == nullptr) {
+        result.error = "the room could not be loaded";
+        return result;
+    }
+    if (!game->AutoBattle()) {
+        game->SwitchAutoBattle();
+    }
+    const std::vector<HeroController*> players = room->GetPlayerHeroes();
+    const std::vector<HeroController*> enemies = room->EnemyHeroes();
+    for (std::size_t i = 0, slot = 0; i < setup.squad.size(); ++i) {
+        if (setup.squad[i].id >= 0 && slot < players.size()) {
+            recorder.Add(*players[slot++], true, static_cast<int>(i));
+        }
+    }
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+        recorder.Add(*enemies[i], false, static_cast<int>(i));
+    }
+
+    engine::TimeState& time = m_engine->GetTime();
+    const double origin = time.gameTime;
+    const double step = setup.frameStep > 0.0f ? static_cast<double>(setup.frameStep) : 0.25;
+    bool idleFrame = false;
+    while (game->LastBattleResult() == GameController::BattleResult::None && time.gameTime - origin < setup.timeLimit) {
+        // Straight onto the next deadline when it is near; a frame with no
+        // time passing when nothing waits for time, so per-frame waits go on
+        // without moving the clock.
+        double dt = step;
+        if (const std::optional<double> next = BattleClock::NextDeadline(time.gameTime)) {
+            dt = std::min(step, *next - time.gameTime + DeadlineOvershoot);
+            idleFrame = false;
+        } else if (!idleFrame) {
+            dt = 0.0;
+            idleFrame = true;
+        }
+        m_engine->RunFrame(static_cast<float>(dt));
+        ++result.frames;
+        if (result.frames == 1) {
+            recorder.RefreshLevels();  // the squad's levels are applied at its first frame
+        }
+    }
+    switch (game->LastBattleResult()) {
+        case GameController::BattleResult::Won:
+            result.outcome = BattleResult::Outcome::Won;
+            break;
+        case GameController::BattleResult::Lost:
+            result.outcome = BattleResult::Outcome::Lost;
+            break;
+        case GameController::BattleResult::None:
+            result.outcome = BattleResult::Outcome::Unfinished;
+            break;
+    }
+    result.turns = room->TurnsCount();
+    result.gameSeconds = time.gameTime - origin;
+
+    // Nothing of this battle may reach the next one.
+    GameLinks::events = nullptr;
+    game->CloseRoom();
+    m_engine->RunFrame(0.0f);
+    BattleClock::Clear();
+    return result;
+}

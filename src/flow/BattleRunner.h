@@ -1,0 +1,139 @@
+#pragma once
+// Runs real battles headless: the game's own rooms, combatants, skills,
+// buffs, automatic choice and battle flow, on an engine of its own with no
+// window, no profile and no screens.
+//
+// Contract
+// - One runner owns one engine (a silent front end) and the loaded game scene
+//   (Prefabs/Scenes/Game under the content root, with its catalogs). Create
+//   it once and call Run as often as you like; battles do not leak into each
+//   other. `Error()` is non-empty when the content could not be loaded; Run
+//   then returns that error.
+// - Not thread-safe, and one runner per process at a time: the engine's
+//   current instance, the game links and the shared random generator are
+//   process-wide. Run batches in parallel with several processes.
+// - `Run(setup)`: seeds the shared generator with `setup.seed`, gives the
+//   squad heroes their levels, upgrades, skill levels and items (an
+//   in-memory profile; a level above the cap of the given upgrade level
+//   raises the upgrade level to fit), loads the campaign level or the arena
+//   room, switches auto battle on (the squad is played by the same automatic
+//   choice as the enemies) and runs frames until the battle reports its
+//   result or `timeLimit` seconds of game time have passed (Unfinished).
+// - Frames: each frame advances game time by at most `frameStep`, and never
+//   past the next deadline of a battle sequence (turn advance, run, strike,
+//   volley, projectile flight, delayed turn end, removal of the dead), so
+//   every wait ends at its own time. The outcome, the statistics and the log
+//   are therefore the same for any `frameStep` > 0, and the same seed always
+//   gives the same battle, byte for byte. A large step is fastest.
+// - Statistics per combatant: the squad first (slot order, empty slots
+//   skipped), then the other side (room order; arena: the opponent's heroes
+//   in the placeholders they took). Damage dealt is health the combatant's
+//   hits took from others (a reflected hit counts for the reflector; periodic
+//   damage for the combatant that applied the debuff); damage taken is health
+//   it lost; healing done is health its skills and regeneration restored.
+// - `recordLog` fills `log` with one line per event; `onEvent` (optional)
+//   receives the same events as they happen.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "flow/GameController.h"
+
+namespace engine {
+class Engine;
+}
+
+// A hero as the profile would hold it for one battle.
+struct BattleHero {
+    int id = -1;  // below 0: an empty slot
+    int level = 1;
+    int upgradeLevel = 0;          // raises the level cap by 10 each
+    std::vector<int> skillLevels;  // per skill in the template's order; missing ones are 1
+    std::vector<int> items;        // equipped item ids (the squad only; arena opponents fight without)
+};
+
+struct BattleSetup {
+    // Campaign: a location and the level index within it.
+    GameController::GalaxyLocation location = GameController::GalaxyLocation::Mars;
+    int level = 0;
+    // Arena: the arena room index (>= 0 makes it an arena battle) and the
+    // opponent's squad, which replaces the room's placeholders in order.
+    int arenaRoom = -1;
+    std::vector<BattleHero> opponent;
+
+    std::vector<BattleHero> squad;  // one entry per squad slot (three in the game)
+    std::uint64_t seed = 1;
+    float frameStep = 0.25f;    // largest game-time step of a frame, seconds
+    double timeLimit = 1800.0;  // game seconds before the battle counts as unfinished
+    bool recordLog = false;
+
+    bool IsArena() const { return arenaRoom >= 0; }
+};
+
+struct CombatantStats {
+    int id = 0;
+    std::string title;
+    bool player = false;  // the squad's side
+    int slot = 0;         // squad slot, or place in the room's enemy list
+    int level = 1;
+    int damageDealt = 0;
+    int damageTaken = 0;
+    int healingDone = 0;
+    bool died = false;
+};
+
+struct BattleEvent {
+    enum class Kind { Turn, Stunned, Skill, Damage, Avoided, Healing, Buff, BuffEnd, Death };
+    Kind kind = Kind::Turn;
+    double time = 0.0;  // game seconds since the room was loaded
+    int actor = -1;     // index into BattleResult::combatants (the acting or credited one), -1 none
+    int target = -1;    // index of the combatant it happened to, -1 none
+    std::string name;   // the skill's title with level, the buff's title, or "Dodge" / "Block" / "Reflected"
+    int amount = 0;     // damage or healing
+    bool critical = false;
+    std::string line;  // the event as a log line
+};
+
+struct BattleResult {
+    enum class Outcome { Won, Lost, Unfinished };
+    Outcome outcome = Outcome::Unfinished;
+    int turns = 0;  // turns of the squad's combatants (the room's TurnsCount)
+    double gameSeconds = 0.0;
+    int frames = 0;
+    std::vector<CombatantStats> combatants;
+    std::vector<std::string> log;  // when recordLog
+    std::string error;             // the battle could not be set up
+};
+
+class BattleRunner {
+public:
+    explicit BattleRunner(std::filesystem::path contentRoot = {});  // empty: the shipped content
+    ~BattleRunner();
+    BattleRunner(const BattleRunner&) = delete;
+    BattleRunner& operator=(const BattleRunner&) = delete;
+
+    const std::string& Error() const { return m_error; }
+    // The loaded game controller with its catalogs (levels per location,
+    // arena rooms, hero templates); null when loading failed.
+    GameController* Game() const;
+
+    BattleResult Run(const BattleSetup& setup, const std::function<void(const BattleEvent&)>& onEvent = {});
+
+    // "Mars" -> GalaxyLocation::Mars; none for an unknown name.
+    static std::optional<GameController::GalaxyLocation> ParseLocation(std::string_view name);
+
+private:
+    class Profile;
+    class Recorder;
+
+    std::unique_ptr<engine::Engine> m_engine;
+    engine::Handle<GameController> m_game;
+    std::unique_ptr<Profile> m_profile;
+    std::string m_error;
+};
