@@ -44,7 +44,8 @@ std::optional<Color> NamedColor(std::string_view name) {
     return std::nullopt;
 }
 
-// Parses a tag value: "#rrggbb", "#rrggbbaa", a name, optionally quoted.
+}  // namespace
+
 std::optional<Color> ParseTagColor(std::string_view value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
@@ -54,7 +55,6 @@ std::optional<Color> ParseTagColor(std::string_view value) {
     }
     return NamedColor(value);
 }
-}  // namespace
 
 std::optional<Color> ParseHexColor(std::string_view text) {
     if (text.empty() || text.front() != '#' || (text.size() != 7 && text.size() != 9)) {

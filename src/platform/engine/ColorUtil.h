@@ -12,6 +12,8 @@
 namespace engine {
 
 std::optional<Color> ParseHexColor(std::string_view text);
+// A colour tag's value: "#rrggbb", "#rrggbbaa" or a colour name, optionally quoted.
+std::optional<Color> ParseTagColor(std::string_view value);
 std::string ToHex(const Color& c, bool withAlpha = false);
 Color operator*(const Color& a, const Color& b);
 Color WithAlpha(Color c, float alpha);

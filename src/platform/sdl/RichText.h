@@ -21,9 +21,6 @@ struct TextRun {
     friend bool operator==(const TextRun&, const TextRun&) = default;
 };
 
-// `#rrggbb` or `#rrggbbaa` (case-insensitive).
-std::optional<Color> ParseHexColor(std::string_view hex);
-
 // Splits `text` into runs of one style; tags are consumed. Adjacent runs of
 // the same style are merged; empty runs are dropped.
 std::vector<TextRun> ParseRichText(std::string_view text, Color base);
