@@ -243,15 +243,21 @@ int RoomController::GetRandomDrop() const {
     for (const glm::vec2& entry : m_dropTable) {
         total += entry.y;
     }
-    const float r = MathHelper::RandomRange(0.0f, total);
+    return PickDrop(m_dropTable, MathHelper::RandomRange(0.0f, total));
+}
+
+int RoomController::PickDrop(const std::vector<glm::vec2>& table, float r) {
+    if (table.empty()) {
+        return -1;
+    }
     float sum = 0.0f;
-    for (const glm::vec2& entry : m_dropTable) {
+    for (const glm::vec2& entry : table) {
         sum += entry.y;
         if (sum > r) {
             return MathHelper::FloorToInt(entry.x);
         }
     }
-    return MathHelper::FloorToInt(m_dropTable.front().x);  // r drew the total itself
+    return MathHelper::FloorToInt(table.front().x);
 }
 
 // ---- turns ------------------------------------------------------------------------

@@ -43,6 +43,9 @@ public:
     std::vector<int> GetScaledEnemyLevels() const;
     // An item id drawn from the drop table by weight; -1 without a table.
     int GetRandomDrop() const;
+    // The entry a draw `r` in [0, total weight] picks: the first whose running
+    // sum of weights is above r; a draw of the total itself picks the first.
+    static int PickDrop(const std::vector<glm::vec2>& table, float r);
     int GetAliveHeroesCount() const;
     HeroController* GetCurrentHero() const { return m_currentHero.Get(); }
     std::vector<HeroController*> GetPlayerHeroes() const;

@@ -100,6 +100,7 @@ void Skill::SetSkillLevel(int level) {
             break;
     }
     m_level = level;
+    m_levelApplied = true;
     m_currTriggerCount = m_triggerCount;
 }
 

@@ -77,6 +77,8 @@ public:
     const std::string& Title() const { return m_title; }
     // "<title> [Level <n>]".
     std::string GetTitle() const;
+    // The long description for the skill information popup, with colour tags.
+    std::string GetDescription() const;
     UpgradeType GetUpgradeType() const { return m_upgradeType; }
     const std::vector<engine::Handle<Buff>>& Buffs() const { return m_buffs; }
 
@@ -120,6 +122,7 @@ private:
     int m_currTriggerCount = 0;
     engine::Handle<HeroController> m_owner;
     engine::Handle<HeroController> m_target;
+    bool m_levelApplied = false;
     int m_baseMinValue = 0;
     int m_baseMaxValue = 0;
     engine::Handle<engine::AudioSource> m_audioSource;

@@ -321,11 +321,18 @@ std::vector<engine::GameObject*> GameController::GetSkillsButtons() const {
 // ---- floating texts ------------------------------------------------------------------
 
 std::string GameController::DamageText(int damage, bool critical) {
-    return "-" + std::to_string(damage) + (critical ? "!" : "");
+    std::string text(1, '-');
+    text += std::to_string(damage);
+    if (critical) {
+        text += '!';
+    }
+    return text;
 }
 
 std::string GameController::HealingText(int healing) {
-    return "+" + std::to_string(healing);
+    std::string text(1, '+');
+    text += std::to_string(healing);
+    return text;
 }
 
 void GameController::SpawnFloatingText(const engine::Handle<engine::GameObject>& prefab, const std::string& text,

@@ -9,14 +9,17 @@
 
 #include "battle/BattleTypes.h"
 #include "battle/Buff.h"
+#include "battle/Bullet.h"
 #include "battle/GameLinks.h"
 #include "battle/HealthBar.h"
 #include "battle/HeroController.h"
 #include "battle/HeroData.h"
 #include "battle/ItemData.h"
 #include "battle/MathHelper.h"
+#include "battle/RoomController.h"
 #include "battle/Skill.h"
 #include "platform/engine/Instantiate.h"
+#include "platform/engine/Time.h"
 #include "tests/platform/engine/EngineFixture.h"
 
 namespace battle_testing {
@@ -136,6 +139,38 @@ public:
     std::vector<SoundType> played;
 };
 
+// The battle's events with their game times, for timing and routing checks.
+class FakeEvents : public BattleEventLinks {
+public:
+    struct Hit {
+        double time;
+        const HeroController* hero;
+        int amount;
+        bool critical;
+    };
+    void TurnStarted(const HeroController& hero, bool stunned) override {
+        turns.push_back(&hero);
+        stunnedTurns.push_back(stunned);
+    }
+    void SkillPerformed(const HeroController&, const Skill&, const HeroController&) override {}
+    void DamageTaken(const HeroController& hero, const HeroController*, int amount, bool critical) override {
+        hits.push_back({engine::Time::GameTime(), &hero, amount, critical});
+    }
+    void HitAvoided(const HeroController&, const HeroController*, const std::string&) override {}
+    void Healed(const HeroController&, const HeroController*, int, int) override {}
+    void BuffApplied(const HeroController& hero, const Buff& buff, const HeroController*) override {
+        buffs.emplace_back(&hero, buff.GetTitle());
+    }
+    void BuffExpired(const HeroController&, const Buff&) override {}
+    void Died(const HeroController& hero) override { deaths.push_back(&hero); }
+
+    std::vector<const HeroController*> turns;
+    std::vector<bool> stunnedTurns;
+    std::vector<Hit> hits;
+    std::vector<std::pair<const HeroController*, std::string>> buffs;
+    std::vector<const HeroController*> deaths;
+};
+
 class BattleTest : public engine::testing::EngineTest {
 protected:
     void SetUp() override {
@@ -146,12 +181,14 @@ protected:
         GameLinks::profile = &profile;
         GameLinks::battleFlow = &flow;
         GameLinks::sound = &sound;
+        GameLinks::events = &events;
     }
     void TearDown() override {
         GameLinks::catalog = nullptr;
         GameLinks::profile = nullptr;
         GameLinks::battleFlow = nullptr;
         GameLinks::sound = nullptr;
+        GameLinks::events = nullptr;
         GetScene().Clear();
         m_prototypes.clear();
         EngineTest::TearDown();
@@ -202,6 +239,45 @@ protected:
         return buff;
     }
 
+    // An active attack: melee, or ranged with `volleys` projectiles of `speed`.
+    Skill* MakeAttack(int minValue, int maxValue, bool melee = true, int volleys = 0, float speed = 4.0f) {
+        Skill* skill = MakeTemplate<Skill>("Attack");
+        skill->m_melee = melee;
+        skill->m_minValue = minValue;
+        skill->m_maxValue = maxValue;
+        skill->m_projectilesCount = volleys;
+        skill->m_cooldown = 0;
+        if (!melee) {
+            Bullet* bullet = MakeTemplate<Bullet>("Bullet");
+            bullet->m_speed = speed;
+            skill->m_projectile = &bullet->GetGameObject();
+        }
+        return skill;
+    }
+
+    // A live room with three enter and stand points and the given enemies
+    // placed in it (each a copy of its template). The squad is flow.squad.
+    RoomController* MakeRoom(const std::vector<HeroController*>& enemyTemplates) {
+        engine::GameObject* object = engine::GameObject::Create("Room");
+        RoomController* room = object->AddComponent<RoomController>();
+        for (int i = 0; i < 3; ++i) {
+            const float z = 2.4f * static_cast<float>(i);
+            engine::GameObject* enter = engine::GameObject::Create("Enter" + std::to_string(i), object);
+            enter->GetTransform().SetPosition({-11.0f, 0.0f, z});
+            engine::GameObject* stand = engine::GameObject::Create("Stand" + std::to_string(i), object);
+            stand->GetTransform().SetPosition({-3.0f, 0.0f, z});
+            room->m_enterPoints.emplace_back(enter);
+            room->m_standPoints.emplace_back(stand);
+        }
+        for (std::size_t i = 0; i < enemyTemplates.size(); ++i) {
+            const glm::vec3 at(3.0f, 0.0f, 2.0f * static_cast<float>(i));
+            engine::Handle<HeroController> enemy = engine::Instantiate(
+                static_cast<const HeroController*>(enemyTemplates[i]), at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), object);
+            room->m_enemyHeroes.push_back(enemy);
+        }
+        return room;
+    }
+
     // A live combatant made from a template (creation steps run at once).
     HeroController* Spawn(HeroController* prototype, bool ai = true) {
         engine::Handle<HeroController> hero = engine::Instantiate(static_cast<const HeroController*>(prototype));
@@ -229,6 +305,7 @@ protected:
     FakeProfile profile;
     FakeFlow flow;
     FakeSound sound;
+    FakeEvents events;
 
 private:
     std::vector<std::unique_ptr<engine::GameObject>> m_prototypes;

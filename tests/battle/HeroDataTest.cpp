@@ -23,10 +23,14 @@ TEST_F(HeroDataTest, PowerUsesTheRarityCoefficientAndEveryEquippedItem) {
         int power;
     };
     const Case cases[] = {
-        {Rarity::Common, 1, 0, {}, 100},     {Rarity::Common, 3, 2, {}, 1300},        {Rarity::Rare, 1, 0, {}, 125},
-        {Rarity::Common, 1, 0, {1, 2}, 200}, {Rarity::Common, 1, 0, {2, 2, 99}, 220},  // a duplicate counts twice, an
-                                                                                       // unknown id not at all
-        {Rarity::Epic, 2, 1, {}, 1050},      {Rarity::Legendary, 1, 1, {1}, 1240},
+        {Rarity::Common, 1, 0, {}, 100},
+        {Rarity::Common, 3, 2, {}, 1300},
+        {Rarity::Rare, 1, 0, {}, 125},
+        {Rarity::Common, 1, 0, {1, 2}, 200},
+        {Rarity::Common, 1, 0, {2, 2, 99}, 220},  // a duplicate counts twice, an
+                                                  // unknown id not at all
+        {Rarity::Epic, 2, 1, {}, 1050},
+        {Rarity::Legendary, 1, 1, {1}, 1240},
     };
     HeroController* hero = MakeHeroTemplate(7);
     for (const Case& c : cases) {
