@@ -4,14 +4,17 @@
 #include <cstdio>
 #include <map>
 
+#include "battle/Ambience.h"
 #include "battle/BattleClock.h"
 #include "battle/Buff.h"
 #include "battle/HeroData.h"
 #include "battle/MathHelper.h"
 #include "battle/Skill.h"
 #include "flow/FlowTypes.h"
+#include "platform/engine/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Instantiate.h"
+#include "platform/engine/MeshRenderer.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/RenderSettings.h"
@@ -52,6 +55,26 @@ void RegisterHubStandIns() {
     }
     if (registry.FindComponent("Workbench") == nullptr) {
         registry.RegisterComponent<HubStandIn<3>>("Workbench");
+    }
+}
+
+// Shapes and labels are drawn from a list rebuilt every frame; a headless
+// battle switches them off. Nothing in the battle reads them.
+void SwitchOffVisuals(engine::GameObject& root) {
+    for (engine::MeshRenderer* mesh : root.GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        mesh->SetEnabled(false);
+    }
+    for (engine::TextMesh* label : root.GetComponentsInChildren<engine::TextMesh>(true)) {
+        label->SetEnabled(false);
+    }
+    for (RotateToCamera* turner : root.GetComponentsInChildren<RotateToCamera>(true)) {
+        turner->SetEnabled(false);
+    }
+    for (Rotator* spinner : root.GetComponentsInChildren<Rotator>(true)) {
+        spinner->SetEnabled(false);
+    }
+    for (engine::Animator* animator : root.GetComponentsInChildren<engine::Animator>(true)) {
+        animator->procedural = false;  // its parameters and triggers still work
     }
 }
 
@@ -265,6 +288,9 @@ BattleRunner::BattleRunner(std::filesystem::path contentRoot) : m_profile(std::m
     m_game->m_floatingTextDamage = nullptr;
     m_game->m_floatingTextHealing = nullptr;
     m_game->m_floatingTextBuff = nullptr;
+    SwitchOffVisuals(*game);
+    // Nothing in a battle steps with the physics clock.
+    m_engine->GetTime().fixedDeltaTime = 3600.0f;
     m_engine->RunFrame(0.0f);
 }
 
@@ -375,6 +401,7 @@ BattleResult BattleRunner::Run(const BattleSetup& setup, const std::function<voi
     if (!game->AutoBattle()) {
         game->SwitchAutoBattle();
     }
+    SwitchOffVisuals(room->GetGameObject());
     const std::vector<HeroController*> players = room->GetPlayerHeroes();
     const std::vector<HeroController*> enemies = room->EnemyHeroes();
     for (std::size_t i = 0, slot = 0; i < setup.squad.size(); ++i) {

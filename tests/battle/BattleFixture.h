@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleClock.h"
 #include "battle/BattleTypes.h"
 #include "battle/Buff.h"
 #include "battle/Bullet.h"
@@ -154,7 +155,7 @@ public:
     }
     void SkillPerformed(const HeroController&, const Skill&, const HeroController&) override {}
     void DamageTaken(const HeroController& hero, const HeroController*, int amount, bool critical) override {
-        hits.push_back({engine::Time::GameTime(), &hero, amount, critical});
+        hits.push_back({BattleClock::Now(), &hero, amount, critical});
     }
     void HitAvoided(const HeroController&, const HeroController*, const std::string&) override {}
     void Healed(const HeroController&, const HeroController*, int, int) override {}

@@ -4,6 +4,9 @@
 
 namespace {
 
+using Location = GameController::GalaxyLocation;
+using Outcome = BattleResult::Outcome;
+
 BattleHero Hero(int id, int level) {
     BattleHero hero;
     hero.id = id;
@@ -11,26 +14,98 @@ BattleHero Hero(int id, int level) {
     return hero;
 }
 
-BattleSetup Mars(int level, std::uint64_t seed, float step) {
+BattleSetup Campaign(Location location, int level, std::vector<BattleHero> squad, std::uint64_t seed, float step) {
     BattleSetup setup;
-    setup.location = GameController::GalaxyLocation::Mars;
+    setup.location = location;
     setup.level = level;
-    setup.squad = {Hero(0, 3), Hero(1, 3), Hero(2, 3)};
+    setup.squad = std::move(squad);
     setup.seed = seed;
     setup.frameStep = step;
     setup.recordLog = true;
     return setup;
 }
 
-TEST(BattleRunnerTest, AShippedCampaignLevelRunsToItsResult) {
-    BattleRunner runner;
-    ASSERT_EQ(runner.Error(), "");
-    const BattleResult result = runner.Run(Mars(0, 7, 0.25f));
-    EXPECT_EQ(result.error, "");
-    for (const auto& line : result.log) {
-        std::printf("%s\n", line.c_str());
+class BattleRunnerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { runner = std::make_unique<BattleRunner>(); }
+    static void TearDownTestSuite() { runner.reset(); }
+    static std::unique_ptr<BattleRunner> runner;
+};
+std::unique_ptr<BattleRunner> BattleRunnerTest::runner;
+
+TEST_F(BattleRunnerTest, AShippedCampaignLevelRunsToItsResultWithItsStatistics) {
+    ASSERT_EQ(runner->Error(), "");
+    const BattleResult result =
+        runner->Run(Campaign(Location::Mars, 0, {Hero(0, 3), Hero(1, 3), Hero(2, 3)}, 7, 0.25f));
+    ASSERT_EQ(result.error, "");
+    EXPECT_EQ(result.outcome, Outcome::Won);
+    ASSERT_EQ(result.combatants.size(), 5u);  // three heroes, the room's two enemies
+    int dealt = 0;
+    int taken = 0;
+    for (const CombatantStats& stats : result.combatants) {
+        (stats.player ? dealt : taken) += stats.damageDealt;
+        EXPECT_EQ(stats.level, stats.player ? 3 : 2) << stats.title;  // enemies scaled from 1
+        if (!stats.player) {
+            EXPECT_TRUE(stats.died);
+        }
     }
-    EXPECT_NE(result.outcome, BattleResult::Outcome::Unfinished);
+    int enemiesTook = 0;
+    for (const CombatantStats& stats : result.combatants) {
+        enemiesTook += stats.player ? 0 : stats.damageTaken;
+    }
+    EXPECT_EQ(dealt, enemiesTook);  // every point the squad dealt is a point the enemies lost
+    EXPECT_GT(result.turns, 0);
+    EXPECT_FALSE(result.log.empty());
+}
+
+// The frame step changes only how often the frames fall: on many seeds and
+// several rooms, the battle, its statistics and its log stay the same.
+TEST_F(BattleRunnerTest, TheOutcomeDoesNotDependOnTheFrameStep) {
+    const std::vector<std::pair<Location, int>> levels = {
+        {Location::Mars, 5}, {Location::Forge, 4}, {Location::Laguna, 2}};
+    for (const auto& [location, level] : levels) {
+        for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+            const std::vector<BattleHero> squad = {Hero(3, 12), Hero(6, 12), Hero(1, 12)};
+            const BattleResult fine = runner->Run(Campaign(location, level, squad, seed, 0.05f));
+            const BattleResult coarse = runner->Run(Campaign(location, level, squad, seed, 0.5f));
+            ASSERT_EQ(fine.error, "");
+            EXPECT_EQ(fine.outcome, coarse.outcome) << "seed " << seed;
+            EXPECT_EQ(fine.turns, coarse.turns) << "seed " << seed;
+            EXPECT_EQ(fine.log, coarse.log) << "seed " << seed;
+            EXPECT_LT(coarse.frames, fine.frames);
+        }
+    }
+}
+
+TEST_F(BattleRunnerTest, TheSameSeedGivesTheSameBattleAndAnotherSeedAnother) {
+    const std::vector<BattleHero> squad = {Hero(0, 2), Hero(1, 2), Hero(2, 2)};
+    const BattleResult first = runner->Run(Campaign(Location::Mars, 1, squad, 11, 0.25f));
+    runner->Run(Campaign(Location::Mars, 3, squad, 5, 0.25f));  // something else in between
+    const BattleResult again = runner->Run(Campaign(Location::Mars, 1, squad, 11, 0.25f));
+    const BattleResult other = runner->Run(Campaign(Location::Mars, 1, squad, 12, 0.25f));
+    EXPECT_EQ(first.log, again.log);
+    EXPECT_NE(first.log, other.log);
+}
+
+TEST_F(BattleRunnerTest, AnArenaMatchPutsTheOpponentsHeroesInThePlaceholders) {
+    BattleSetup setup = Campaign(Location::Spaceship, 0, {Hero(0, 8), Hero(1, 8), Hero(2, 8)}, 3, 0.25f);
+    setup.arenaRoom = 0;
+    setup.opponent = {Hero(-1, 1), Hero(4, 8), Hero(-1, 1)};
+    const BattleResult result = runner->Run(setup);
+    ASSERT_EQ(result.error, "");
+    EXPECT_NE(result.outcome, Outcome::Unfinished);
+    ASSERT_GE(result.combatants.size(), 6u);
+    EXPECT_EQ(result.combatants[3].id, 4);  // the first placeholder
+    EXPECT_EQ(result.combatants[3].level, 8);
+    EXPECT_EQ(result.combatants[4].id, 918);  // the others keep the room's own
+}
+
+TEST_F(BattleRunnerTest, BadSetupsAreReportedNotRun) {
+    EXPECT_EQ(runner->Run(Campaign(Location::Mars, 99, {Hero(0, 1)}, 1, 0.25f)).error, "Mars has no level 99");
+    EXPECT_EQ(runner->Run(Campaign(Location::Mars, 0, {Hero(77, 1)}, 1, 0.25f)).error,
+              "hero 77 is not in the hero catalog");
+    EXPECT_EQ(BattleRunner::ParseLocation("Forge"), Location::Forge);
+    EXPECT_EQ(BattleRunner::ParseLocation("Earth"), std::nullopt);
 }
 
 }  // namespace
