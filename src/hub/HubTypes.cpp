@@ -1,0 +1,11 @@
+#include "hub/HubTypes.h"
+
+#include "hub/AudioManager.h"
+
+void RegisterHubTypes() {
+    static const bool registered = [] {
+        engine::TypeRegistry::Instance().RegisterComponent<AudioManager>("AudioManager");
+        return true;
+    }();
+    (void)registered;
+}
