@@ -153,7 +153,10 @@ public:
         turns.push_back(&hero);
         stunnedTurns.push_back(stunned);
     }
-    void SkillPerformed(const HeroController&, const Skill&, const HeroController&) override {}
+    void SkillPerformed(const HeroController&, const Skill& skill, const HeroController& target) override {
+        skills.push_back(skill.m_title);
+        targets.push_back(&target);
+    }
     void DamageTaken(const HeroController& hero, const HeroController*, int amount, bool critical) override {
         hits.push_back({BattleClock::Now(), &hero, amount, critical});
     }
@@ -170,6 +173,8 @@ public:
     std::vector<Hit> hits;
     std::vector<std::pair<const HeroController*, std::string>> buffs;
     std::vector<const HeroController*> deaths;
+    std::vector<std::string> skills;
+    std::vector<const HeroController*> targets;
 };
 
 class BattleTest : public engine::testing::EngineTest {
