@@ -1,6 +1,9 @@
 #include "tools/sim/ComponentChecks.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "battle/Buff.h"
 #include "battle/Bullet.h"
@@ -12,11 +15,20 @@
 #include "battle/RoomController.h"
 #include "battle/Skill.h"
 #include "flow/GameController.h"
+#include "platform/engine/BuiltinAssets.h"
+#include "platform/sdl/synth/ClipRecipes.h"
 
 namespace content_check {
 
 // Squad slots: a room has no more enter points than this.
 constexpr std::size_t SquadSlots = 3;
+
+void CheckClip(const CheckScope& s, const engine::AudioClip& clip) {
+    static const std::vector<std::string> known = synth::GameClipNames();
+    if (std::find(known.begin(), known.end(), clip.clip) == known.end()) {
+        s.Problem("clip", "no synthesised clip is called \"" + clip.clip + "\"");
+    }
+}
 
 void CheckItem(const CheckScope& s, const ItemData& item) {
     s.Required("m_icon", "icon");

@@ -15,8 +15,14 @@ class ItemData;
 class RoomController;
 class Skill;
 
+namespace engine {
+class AudioClip;
+}
+
 namespace content_check {
 
+// The clip must be one the build synthesises, or the game plays nothing.
+void CheckClip(const CheckScope& scope, const engine::AudioClip& clip);
 void CheckItem(const CheckScope& scope, const ItemData& item);
 void CheckRecipe(const CheckScope& scope, const CraftScheme& recipe);
 void CheckHero(const CheckScope& scope, const HeroController& hero);

@@ -131,6 +131,9 @@ void Walker::WalkAsset(const std::string& key, const json& raw) {
     if (folder == "CraftSchemes" && recipe == nullptr) {
         scope.Problem("assetType", "only CraftScheme assets belong in CraftSchemes/");
     }
+    if (const auto* clip = dynamic_cast<const engine::AudioClip*>(asset.get()); clip != nullptr) {
+        CheckClip(scope, *clip);
+    }
     if (item != nullptr) {
         CheckItem(scope, *item);
         if (folder == "Items") {

@@ -534,4 +534,12 @@ std::vector<NamedClip> BuildGameClips() {
     return clips;
 }
 
+std::vector<std::string> GameClipNames() {
+    std::vector<std::string> names;
+    for (const Recipe& recipe : Recipes) {
+        names.emplace_back(recipe.name);
+    }
+    return names;
+}
+
 }  // namespace synth

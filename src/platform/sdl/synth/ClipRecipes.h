@@ -14,4 +14,7 @@ struct NamedClip {
 // Every clip the game ships, in a fixed order.
 std::vector<NamedClip> BuildGameClips();
 
+// The names of those clips, in the same order, without synthesising them.
+std::vector<std::string> GameClipNames();
+
 }  // namespace synth

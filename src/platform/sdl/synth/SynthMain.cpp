@@ -3,16 +3,32 @@
 #include "platform/sdl/synth/Synth.h"
 #include "platform/sdl/synth/WavWriter.h"
 
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: starsquad-synth OUT_DIR\n");
+    CLI::App cli{"starsquad-synth: writes the game's sound clips as WAV files"};
+    std::string outDir;
+    bool list = false;
+    cli.add_option("OUT_DIR", outDir, "Folder to write <name>.wav into (created when missing)");
+    cli.add_flag("--list", list, "Print the clip names and exit");
+    CLI11_PARSE(cli, argc, argv);
+
+    if (list) {
+        for (const synth::NamedClip& clip : synth::BuildGameClips()) {
+            std::printf("%s\n", clip.name.c_str());
+        }
+        return 0;
+    }
+    if (outDir.empty()) {
+        std::fprintf(stderr, "starsquad-synth: OUT_DIR is required (see --help)\n");
         return 2;
     }
-    const std::filesystem::path folder = argv[1];
+    const std::filesystem::path folder = outDir;
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
