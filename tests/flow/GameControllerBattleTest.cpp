@@ -1,0 +1,178 @@
+#include <gmock/gmock.h>
+
+#include "battle/BattleClock.h"
+#include "battle/FloatingText.h"
+#include "flow/FlowTypes.h"
+#include "flow/GameController.h"
+#include "tests/battle/BattleFixture.h"
+
+namespace {
+
+using State = GameController::GameState;
+
+// One hero against one foe in a small room; both strike in melee.
+class GameControllerBattleTest : public engine::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        RegisterFlowTypes();
+        GameLinks::profile = &profile;
+        GameLinks::events = &events;
+        profile.squad = {0, -1, -1};
+        WriteFile("Skills/Hit.json", R"({"name": "Hit", "components": [{"type": "Skill", "m_title": "Hit",
+            "m_melee": true, "m_minValue": 5, "m_maxValue": 6, "m_cooldown": 0}]})");
+        WriteFile("Heroes/Hero_00.json", R"({"name": "Hero", "layer": 8, "components": [{"type": "HeroController",
+            "m_ID": 0, "m_initiative": 50, "m_dodge": 0, "m_skills": [{"prefab": "Prefabs/Skills/Hit"}]}]})");
+        WriteFile("Enemies/Foe.json", R"({"name": "Foe", "components": [{"type": "HeroController", "m_ID": 900,
+            "m_dodge": 0, "m_skills": [{"prefab": "Prefabs/Skills/Hit"}]}]})");
+        WriteFile("Rooms/Fights/Mars/Level_00.json", R"({"name": "Room",
+            "components": [{"type": "RoomController", "m_enterPoints": [{"ref": "Enter"}],
+              "m_standPoints": [{"ref": "Stand"}], "m_enemyHeroes": [{"ref": "Foe"}]}],
+            "children": [{"name": "Enter", "position": [-11, 0, 0]}, {"name": "Stand", "position": [-3, 0, 0]},
+                         {"name": "Foe", "prefab": "Prefabs/Enemies/Foe", "position": [3, 0, 0]}]})");
+        WriteFile("Battle/Text.json", R"({"name": "Text", "components": [{"type": "FloatingText", "m_lifetime": 1},
+            {"type": "TextMesh"}]})");
+        WriteFile("Scenes/Game.json", R"({"name": "Game", "components": [{"type": "GameController",
+            "m_playerHeroes": [{"prefab": "Prefabs/Heroes/Hero_00"}],
+            "m_floatingTextBuff": {"prefab": "Prefabs/Battle/Text"}}]})");
+        auto scene = engine::Resources::Load<engine::GameObject>("Prefabs/Scenes/Game");
+        ASSERT_TRUE(engine->GetResources().Problems().empty()) << engine->GetResources().Problems().front();
+        game = engine::Instantiate(scene.Get())->GetComponent<GameController>();
+    }
+    void TearDown() override {
+        GameLinks::profile = nullptr;
+        GameLinks::events = nullptr;
+        GetScene().Clear();
+        EngineTest::TearDown();
+    }
+
+    // Loads the level and runs until the opening turn has started.
+    void OpenBattle() {
+        game->LoadLevel(GameController::GalaxyLocation::Mars, 0);
+        for (int i = 0; i < 40 && events.turns.empty(); ++i) {
+            Frames(1, 0.05f);
+        }
+        ASSERT_EQ(game->State(), State::Battle);
+        ASSERT_EQ(events.turns.size(), 1u);
+    }
+    HeroController* Hero() const { return game->CurrentRoom()->GetPlayerHeroes().front(); }
+    void RunFor(float seconds) {
+        const double until = BattleClock::Now() + static_cast<double>(seconds) - 1e-6;
+        while (BattleClock::Now() < until) {
+            Frames(1, 0.05f);
+        }
+    }
+
+    battle_testing::FakeProfile profile;
+    battle_testing::FakeEvents events;
+    GameController* game = nullptr;
+};
+
+TEST_F(GameControllerBattleTest, ALevelLoadsWalksInAndOpensWithTheFastestCombatant) {
+    game->LoadLevel(GameController::GalaxyLocation::Mars, 0);
+    EXPECT_EQ(game->State(), State::Transition);
+    RunFor(0.95f);
+    EXPECT_EQ(game->State(), State::Transition);
+    RunFor(0.2f);
+    EXPECT_EQ(game->State(), State::Battle);
+    ASSERT_EQ(events.turns.size(), 1u);
+    EXPECT_EQ(events.turns[0], Hero());  // initiative 50 against the foe's 1
+    EXPECT_TRUE(game->CurrentRoom()->IsPlayersTurn());
+}
+
+TEST_F(GameControllerBattleTest, AQueuedAdvanceTakesRequestsOnceAndAForcedOneReplacesIt) {
+    OpenBattle();
+    game->NextTurn(false);
+    game->NextTurn(false);  // dropped: one is queued
+    RunFor(0.1f);
+    game->NextTurn(true);  // cancels it and queues its own
+    RunFor(0.2f);
+    EXPECT_EQ(events.turns.size(), 1u);  // 0.25 s from the forced request, not from the first
+    RunFor(0.1f);
+    EXPECT_EQ(events.turns.size(), 2u);
+    RunFor(1.0f);
+    EXPECT_EQ(events.turns.size(), 2u);
+    EXPECT_FALSE(game->IsNextTurnQueued());
+}
+
+TEST_F(GameControllerBattleTest, ASecondSkillPressInATurnIsIgnored) {
+    OpenBattle();
+    const int before = Hero()->Initiative();
+    game->UseSkill(0);
+    game->UseSkill(0);
+    EXPECT_EQ(Hero()->Initiative(), before - 100);
+    EXPECT_TRUE(game->IsActionRunning());
+    EXPECT_THAT(events.skills, ::testing::ElementsAre("Hit"));
+}
+
+TEST_F(GameControllerBattleTest, AutoBattleCannotStartMidActionButStartsAPendingTurn) {
+    OpenBattle();
+    game->UseSkill(0);
+    game->SwitchAutoBattle();  // an action runs: ignored
+    EXPECT_FALSE(game->AutoBattle());
+    for (int i = 0; i < 200 && events.turns.size() < 3; ++i) {
+        Frames(1, 0.05f);  // the strike, the foe's turn, then the hero's again
+    }
+    ASSERT_TRUE(game->CurrentRoom()->IsPlayersTurn());
+    game->SwitchAutoBattle();
+    EXPECT_TRUE(game->AutoBattle());
+    EXPECT_EQ(events.skills.size(), 3u);  // the hero acted at once
+    game->SwitchAutoBattle();
+    EXPECT_FALSE(game->AutoBattle());
+}
+
+TEST_F(GameControllerBattleTest, TheLastHeroDyingOnItsOwnTurnLosesOnceAndNoTurnFollows) {
+    OpenBattle();
+    game->UseSkill(0);
+    RunFor(3.0f);  // the foe's turn
+    Buff* burn = engine::GameObject::Create("Burn")->AddComponent<Buff>();
+    burn->m_type = Buff::BuffType::PeriodicalDamage;
+    burn->m_amount = 5.0f;
+    burn->m_isNegative = true;
+    Hero()->PushBuff(*burn, nullptr, 1);
+    HeroController* hero = Hero();
+    RunFor(3.0f);  // the hero's turn starts and the burn kills it
+    EXPECT_THAT(events.deaths, ::testing::ElementsAre(hero));
+    EXPECT_EQ(game->State(), State::Results);
+    EXPECT_EQ(game->LastBattleResult(), GameController::BattleResult::Lost);
+    const std::size_t turns = events.turns.size();
+    game->Win();  // a late report changes nothing
+    RunFor(3.0f);
+    EXPECT_EQ(game->LastBattleResult(), GameController::BattleResult::Lost);
+    EXPECT_EQ(events.turns.size(), turns);
+}
+
+TEST_F(GameControllerBattleTest, PauseHoldsTheTurnAdvanceAndResumesAtTheChosenSpeed) {
+    OpenBattle();
+    game->SwitchGameSpeed();
+    game->NextTurn(false);
+    game->PauseUnpauseGame();
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.0f);
+    Frames(10, 0.1f);
+    EXPECT_EQ(events.turns.size(), 1u);
+    game->PauseUnpauseGame();
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 2.0f);
+    Frames(2, 0.1f);  // 0.25 s of game time in 0.2 s
+    EXPECT_EQ(events.turns.size(), 2u);
+    game->PauseUnpauseGame();
+    game->Surrender();  // from the pause screen: resumes, then the battle is lost
+    EXPECT_EQ(game->LastBattleResult(), GameController::BattleResult::Lost);
+    EXPECT_FALSE(game->IsPaused());
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_FALSE(game->Is2x());
+}
+
+TEST_F(GameControllerBattleTest, FloatingTextsReadAsTheGameWritesThem) {
+    EXPECT_EQ(GameController::DamageText(25, true), "-25!");
+    EXPECT_EQ(GameController::DamageText(7, false), "-7");
+    EXPECT_EQ(GameController::HealingText(12), "+12");
+    game->SpawnBuffText("Sensor Jam", {1.0f, 2.0f, 3.0f});
+    FloatingText* text = GetScene().FindObjectOfType<FloatingText>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetComponent<engine::TextMesh>()->text, "Sensor Jam");
+    EXPECT_EQ(text->GetTransform().Position(), glm::vec3(1.0f, 2.0f, 3.0f));
+    Frames(12, 0.1f);
+    EXPECT_EQ(GetScene().FindObjectOfType<FloatingText>(), nullptr);  // gone after its lifetime
+}
+
+}  // namespace
