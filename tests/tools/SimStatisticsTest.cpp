@@ -4,6 +4,7 @@
 
 #include "tools/sim/Campaign.h"
 #include "tools/sim/Match.h"
+#include "tools/sim/Report.h"
 #include "tools/sim/Statistics.h"
 
 namespace {
@@ -82,6 +83,57 @@ TEST(SimCampaignModel, FollowsTheGamesScalingAndUpgradePrices) {
         EXPECT_EQ(sim::UpgradeCost(0, u), common[u]) << u;
         EXPECT_EQ(sim::UpgradeCost(1, u), rare[u]) << u;
     }
+}
+
+// A battle backend that wins every battle with the whole squad standing.
+class AlwaysWins : public sim::BattleBackend {
+public:
+    sim::MatchResult Run(const sim::MatchSetup& setup, std::uint64_t) override {
+        sim::MatchResult result;
+        result.outcome = sim::Outcome::Won;
+        result.turns = 5;
+        for (const sim::SquadMember& m : setup.squad) {
+            sim::CombatantRecord c;
+            c.id = m.id;
+            c.player = true;
+            result.combatants.push_back(c);
+        }
+        return result;
+    }
+};
+
+TEST(SimCampaignModel, WinsPayExperienceUpgradesAndPlannedHeroes) {
+    sim::ContentSummary content;
+    content.levels = {
+        {"Spaceship", 0, 100, 100, 100, {}}, {"Mars", 0, 2000, 1000, 1000, {}}, {"Laguna", 0, 1, 1, 1, {}}};
+    for (int id : {0, 1, 2, 6}) {
+        content.heroes.push_back({id, "Hero" + std::to_string(id), id == 6 ? 1 : 0, 500, false, {{"Skill", true, 5}}});
+    }
+    sim::CampaignOptions options;
+    options.runs = 2;
+    options.replays = 1;
+    options.startCredits = 0;
+    options.purchases = {{"Laguna", 6, 2}};
+    AlwaysWins backend;
+    const auto rows = sim::RunCampaign(backend, content, options);
+    ASSERT_EQ(rows.size(), 3u);
+
+    // Two wins of 160 experience each: level 2 (needs 120), then level 3 (needs 140).
+    EXPECT_THAT(rows[1].squad, ::testing::SizeIs(3));
+    EXPECT_EQ(sim::SquadLevels(rows[1].squad), "3,3,3");
+    EXPECT_EQ(rows[1].credits, 200);
+
+    // 3200 experience at level 3 buys twenty levels at 161 each, cut back to
+    // the cap of 10; the credits upgrade the first two heroes at once and the
+    // third after the next win, when it stands at its cap with a full bar.
+    const auto& squad = rows[2].squad;
+    EXPECT_EQ(sim::SquadIds(squad), "0,2,6");
+    EXPECT_EQ(sim::SquadLevels(squad), "20,20,10") << "the newcomer takes the replaced hero's level";
+    EXPECT_EQ(squad[0].upgradeLevel, 1);
+    EXPECT_EQ(squad[2].upgradeLevel, 1);
+    EXPECT_THAT(squad[0].skillLevels, ::testing::ElementsAre(2));
+    EXPECT_EQ(rows[2].credits, 200) << "2200 earned on Mars, 3 upgrades of 500, the rare hero for 500";
+    EXPECT_THAT(rows[2].notes, ::testing::Contains(::testing::HasSubstr("bought Hero6")));
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ BatchSummary RunBatch(BattleBackend& backend, const MatchSetup& setup, int runs,
         // The line-up is the same in every run; the first battle names it.
         if (summary.combatants.empty()) {
             for (const CombatantRecord& c : result.combatants) {
-                summary.combatants.push_back({c.id, c.title, c.player, c.slot, 0.0, 0.0, 0.0, 0});
+                summary.combatants.push_back({c.id, c.title, c.player, c.slot, c.level, 0.0, 0.0, 0.0, 0});
             }
         }
         for (std::size_t i = 0; i < result.combatants.size() && i < summary.combatants.size(); ++i) {

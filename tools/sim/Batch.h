@@ -18,6 +18,7 @@ struct CombatantSummary {
     std::string title;
     bool player = false;
     int slot = 0;
+    int level = 1;
     double damageDealt = 0.0;  // means per battle
     double damageTaken = 0.0;
     double healingDone = 0.0;

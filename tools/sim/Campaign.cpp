@@ -65,7 +65,7 @@ public:
             RaiseUpgrade(m_owned.at(purchase.id));
         }
         m_squad[static_cast<std::size_t>(purchase.slot)] = purchase.id;
-        notes.push_back("bought " + hero->title + " (" + std::to_string(hero->cost) + ")");
+        notes.push_back("bought " + hero->title + " for " + std::to_string(hero->cost));
     }
 
     // One win: credits and experience for every squad hero.
@@ -113,31 +113,36 @@ private:
         ++hero.member.upgradeLevel;
     }
 
-    // The game's experience check, with an upgrade bought whenever the hero
-    // stands at its cap and the credits allow it.
+    // The game's experience setter and check (the experience a level needs
+    // is that of the level held on entry, for every level gained in one
+    // win), then an upgrade bought when the hero stands at its cap and the
+    // credits allow it.
     void GainExperience(OwnedHero& hero, int gain, std::vector<std::string>& notes) {
         hero.exp += gain;
-        for (;;) {
-            if (hero.member.level >= Cap(hero)) {
-                const int cost = UpgradeCost(hero.rarity, hero.member.upgradeLevel);
-                if (hero.member.upgradeLevel >= MaxUpgrades || m_credits < cost) {
-                    hero.member.level = Cap(hero);
-                    hero.exp = std::min(hero.exp, HeroController::GetNeededExpForLevel(Cap(hero)));
-                    return;
-                }
-                m_credits -= cost;
-                RaiseUpgrade(hero);
-                const HeroInfo* info = m_content.Hero(hero.member.id);
-                notes.push_back("upgraded " + (info ? info->title : std::to_string(hero.member.id)) + " to cap " +
-                                std::to_string(Cap(hero)) + " (" + std::to_string(cost) + ")");
+        SquadMember& m = hero.member;
+        if (m.level < Cap(hero)) {
+            const int need = HeroController::GetNeededExpForLevel(m.level);
+            while (need > 0 && hero.exp >= need) {
+                hero.exp -= need;
+                ++m.level;
             }
-            const int need = HeroController::GetNeededExpForLevel(hero.member.level);
-            if (hero.exp < need) {
-                return;
-            }
-            hero.exp -= need;
-            ++hero.member.level;
+            m.level = std::min(Cap(hero), m.level);
+        } else {
+            m.level = Cap(hero);
+            hero.exp = HeroController::GetNeededExpForLevel(Cap(hero));
         }
+        if (m.level < Cap(hero) || m.upgradeLevel >= MaxUpgrades) {
+            return;
+        }
+        const int cost = UpgradeCost(hero.rarity, m.upgradeLevel);
+        if (m_credits < cost) {
+            return;
+        }
+        m_credits -= cost;
+        RaiseUpgrade(hero);
+        const HeroInfo* info = m_content.Hero(m.id);
+        notes.push_back("upgraded " + (info ? info->title : std::to_string(m.id)) + " to level cap " +
+                        std::to_string(Cap(hero)) + " for " + std::to_string(cost));
     }
 
     const ContentSummary& m_content;

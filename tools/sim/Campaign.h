@@ -31,7 +31,7 @@ struct CampaignOptions {
     int runs = 300;   // battles per level
     int replays = 1;  // extra wins of every level after the first
     std::uint64_t seed = 1;
-    float frameStep = 0.1f;
+    float frameStep = 1.0f;
     std::vector<int> startSquad{0, 2, 1};  // the starting squad in its stored slot order
     int startCredits = 1500;
     std::vector<Purchase> purchases;

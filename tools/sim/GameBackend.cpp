@@ -1,22 +1,89 @@
 #include "tools/sim/GameBackend.h"
 
+#include <utility>
+
+#include "flow/BattleRunner.h"
+
 namespace sim {
 
 namespace {
 
-class PendingBackend : public BattleBackend {
+std::vector<BattleHero> Heroes(const std::vector<SquadMember>& members) {
+    std::vector<BattleHero> heroes;
+    for (const SquadMember& m : members) {
+        heroes.push_back({m.id, m.level, m.upgradeLevel, m.skillLevels, m.items});
+    }
+    return heroes;
+}
+
+Outcome ToOutcome(BattleResult::Outcome outcome) {
+    switch (outcome) {
+        case BattleResult::Outcome::Won:
+            return Outcome::Won;
+        case BattleResult::Outcome::Lost:
+            return Outcome::Lost;
+        case BattleResult::Outcome::Unfinished:
+            break;
+    }
+    return Outcome::Unfinished;
+}
+
+// The game's battle runner, made on the first battle and reused: loading the
+// content once is what makes thousands of battles cheap.
+class GameBattleBackend : public BattleBackend {
 public:
-    MatchResult Run(const MatchSetup&, std::uint64_t) override {
+    explicit GameBattleBackend(std::filesystem::path contentRoot) : m_root(std::move(contentRoot)) {}
+
+    MatchResult Run(const MatchSetup& setup, std::uint64_t seed) override {
         MatchResult result;
-        result.error = "the headless battle runner is not available in this build";
+        if (!m_runner) {
+            m_runner = std::make_unique<BattleRunner>(m_root);
+        }
+        if (!m_runner->Error().empty()) {
+            result.error = m_runner->Error();
+            return result;
+        }
+        BattleSetup battle;
+        if (setup.IsArena()) {
+            battle.arenaRoom = setup.arenaRoom;
+            battle.opponent = Heroes(setup.opponent);
+        } else {
+            const auto location = BattleRunner::ParseLocation(setup.location);
+            if (!location) {
+                result.error = "unknown location \"" + setup.location + "\"";
+                return result;
+            }
+            battle.location = *location;
+            battle.level = setup.level;
+        }
+        battle.squad = Heroes(setup.squad);
+        battle.seed = seed;
+        battle.frameStep = setup.frameStep;
+        battle.recordLog = setup.recordLog;
+
+        BattleResult ran = m_runner->Run(battle);
+        result.error = std::move(ran.error);
+        result.outcome = ToOutcome(ran.outcome);
+        result.turns = ran.turns;
+        result.gameSeconds = ran.gameSeconds;
+        result.frames = ran.frames;
+        result.log = std::move(ran.log);
+        for (CombatantStats& c : ran.combatants) {
+            result.combatants.push_back({c.id, std::move(c.title), c.player, c.slot, c.level, c.damageDealt,
+                                         c.damageTaken, c.healingDone, c.died});
+        }
         return result;
     }
+
+private:
+    std::filesystem::path m_root;
+    std::unique_ptr<BattleRunner> m_runner;
 };
 
 }  // namespace
 
-std::unique_ptr<BattleBackend> MakeGameBackend(const std::filesystem::path&) {
-    return std::make_unique<PendingBackend>();
+std::unique_ptr<BattleBackend> MakeGameBackend(const std::filesystem::path& contentRoot) {
+    return std::make_unique<GameBattleBackend>(contentRoot);
 }
 
 }  // namespace sim

@@ -29,7 +29,7 @@ struct MatchSetup {
 
     std::vector<SquadMember> squad;  // one entry per squad slot
 
-    float frameStep = 0.1f;  // game seconds per simulated frame
+    float frameStep = 1.0f;  // the longest game-time step of a simulated frame
     bool recordLog = false;  // fill MatchResult::log (the replay)
 
     bool IsArena() const { return arenaRoom >= 0; }
@@ -42,6 +42,7 @@ struct CombatantRecord {
     std::string title;
     bool player = false;  // the squad's side
     int slot = 0;         // squad slot, or room order for the other side
+    int level = 1;
     int damageDealt = 0;
     int damageTaken = 0;
     int healingDone = 0;
@@ -52,6 +53,7 @@ struct MatchResult {
     Outcome outcome = Outcome::Unfinished;
     int turns = 0;  // turns taken by the squad's combatants
     double gameSeconds = 0.0;
+    int frames = 0;                           // simulated frames
     std::vector<CombatantRecord> combatants;  // squad first (slot order), then the other side
     std::vector<std::string> log;             // one line per event, when asked for
     std::string error;                        // the battle could not be set up

@@ -22,6 +22,11 @@ std::string JoinInts(const std::vector<SquadMember>& squad, int SquadMember::*fi
     return text;
 }
 
+// "Dax Orrin (0) L5".
+std::string Label(const std::string& title, int id, int level) {
+    return title + " (" + std::to_string(id) + ") L" + std::to_string(level);
+}
+
 json SampleJson(const SampleSummary& s) {
     return {{"mean", s.mean}, {"median", s.median}, {"p90", s.p90}, {"count", s.count}};
 }
@@ -66,12 +71,11 @@ std::string TextReport(const MatchSetup& setup, const BatchSummary& s, std::uint
         out += Format("   (won: mean %.2f  median %.1f  p90 %.0f)", s.turnsWon.mean, s.turnsWon.median, s.turnsWon.p90);
     }
     out += "\n\n";
-    out += Format("%-6s %4s  %-28s %9s %9s %9s %7s\n", "side", "slot", "hero", "dealt", "taken", "healing", "deaths");
+    out += Format("%-6s %4s  %-32s %9s %9s %9s %7s\n", "side", "slot", "hero", "dealt", "taken", "healing", "deaths");
     for (const CombatantSummary& c : s.combatants) {
         const double deathRate = s.runs > 0 ? 100.0 * c.deaths / s.runs : 0.0;
-        out += Format("%-6s %4d  %-28s %9.1f %9.1f %9.1f %6.1f%%\n", c.player ? "squad" : "enemy", c.slot,
-                      (c.title + " (" + std::to_string(c.id) + ")").c_str(), c.damageDealt, c.damageTaken,
-                      c.healingDone, deathRate);
+        out += Format("%-6s %4d  %-32s %9.1f %9.1f %9.1f %6.1f%%\n", c.player ? "squad" : "enemy", c.slot,
+                      Label(c.title, c.id, c.level).c_str(), c.damageDealt, c.damageTaken, c.healingDone, deathRate);
     }
     out += "(damage and healing are means per battle)\n";
     return out;
@@ -91,9 +95,9 @@ std::string ReplayText(const MatchSetup& setup, const MatchResult& result, std::
                                                             : "unfinished";
     out += Format("result: %s after %d squad turns\n", outcome, result.turns);
     for (const CombatantRecord& c : result.combatants) {
-        out += Format("  %-5s %d %-28s dealt %5d  taken %5d  healing %5d%s\n", c.player ? "squad" : "enemy", c.slot,
-                      (c.title + " (" + std::to_string(c.id) + ")").c_str(), c.damageDealt, c.damageTaken,
-                      c.healingDone, c.died ? "  fell" : "");
+        out += Format("  %-5s %d %-32s dealt %5d  taken %5d  healing %5d%s\n", c.player ? "squad" : "enemy", c.slot,
+                      Label(c.title, c.id, c.level).c_str(), c.damageDealt, c.damageTaken, c.healingDone,
+                      c.died ? "  fell" : "");
     }
     return out;
 }
@@ -113,6 +117,7 @@ json JsonReport(const MatchSetup& setup, const BatchSummary& s, std::uint64_t se
                               {"slot", c.slot},
                               {"id", c.id},
                               {"title", c.title},
+                              {"level", c.level},
                               {"damageDealt", c.damageDealt},
                               {"damageTaken", c.damageTaken},
                               {"healingDone", c.healingDone},

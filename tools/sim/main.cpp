@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     bool table = false;
     bool markdown = false;
     int replays = 1;
-    float step = 0.1f;
+    float step = 1.0f;
     bool json = false;
     bool quiet = false;
 
@@ -109,7 +109,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--markdown", markdown, "With --table: print the table as Markdown");
     cli.add_option("--replays", replays, "With --table: wins of every level beyond the first")
         ->check(CLI::NonNegativeNumber);
-    cli.add_option("--step", step, "Simulated frame step in game seconds")->check(CLI::Range(0.001f, 0.1f));
+    cli.add_option("--step", step,
+                   "Longest game-time step of a simulated frame, seconds (outcomes do not depend on it)")
+        ->check(CLI::Range(0.001f, 1.0f));
     cli.add_flag("--json", json, "Print machine-readable results");
     cli.add_flag("--quiet", quiet, "No progress bar");
     CLI11_PARSE(cli, argc, argv);

@@ -1,0 +1,130 @@
+#include <gmock/gmock.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Paths.h"
+#include "tools/sim/Batch.h"
+#include "tools/sim/GameBackend.h"
+#include "tools/sim/Match.h"
+
+namespace {
+
+using nlohmann::json;
+
+// Runs the simulator binary on the shipped content; standard output only.
+std::string RunSim(const std::string& arguments) {
+    const std::string command = std::string(STARSQUAD_SIM_BINARY) + " --quiet " + arguments + " 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string out;
+    std::array<char, 4096> buffer{};
+    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe.get()) != nullptr) {
+        out += buffer.data();
+    }
+    return out;
+}
+
+sim::SquadMember Member(int id, int level) {
+    sim::SquadMember member;
+    member.id = id;
+    member.level = level;
+    member.upgradeLevel = (level - 1) / 10;
+    return member;
+}
+
+TEST(SimBattle, ReplayIsTheSameBattleByteForByte) {
+    const std::string arguments = "--location Mars --level 1 --squad 0,2,1 --hero-levels 3,3,3 --replay 2 --seed 11";
+    const std::string first = RunSim(arguments);
+    EXPECT_EQ(RunSim(arguments), first);
+    EXPECT_THAT(first, ::testing::HasSubstr("turn 1: "));
+    EXPECT_THAT(first, ::testing::HasSubstr(" uses "));
+    EXPECT_THAT(first, ::testing::HasSubstr("result: "));
+    EXPECT_NE(RunSim("--location Mars --level 1 --squad 0,2,1 --hero-levels 3,3,3 --replay 3 --seed 11"), first)
+        << "another run is another battle";
+}
+
+// Waits end at their own game time whatever the frame step, so a coarse step
+// plays every battle exactly as a fine one: same events at the same times.
+TEST(SimBattle, OutcomeDoesNotDependOnTheFrameStep) {
+    auto backend = sim::MakeGameBackend(engine::DefaultContentRoot());
+    sim::MatchSetup setup;
+    setup.location = "Mars";
+    setup.level = 5;  // the raid captain: volleys, an area attack, a passive, wins and losses
+    setup.squad = {Member(0, 4), Member(2, 4), Member(1, 4)};
+    setup.recordLog = true;
+    int wins = 0;
+    int losses = 0;
+    for (int run = 0; run < 20; ++run) {
+        setup.frameStep = 1.0f;
+        const sim::MatchResult coarse = backend->Run(setup, sim::RunSeed(5, run));
+        setup.frameStep = 0.05f;
+        const sim::MatchResult fine = backend->Run(setup, sim::RunSeed(5, run));
+        ASSERT_TRUE(coarse.error.empty()) << coarse.error;
+        EXPECT_EQ(coarse.outcome, fine.outcome) << "run " << run;
+        EXPECT_EQ(coarse.turns, fine.turns) << "run " << run;
+        EXPECT_EQ(coarse.log, fine.log) << "run " << run;
+        ASSERT_EQ(coarse.combatants.size(), fine.combatants.size());
+        for (std::size_t i = 0; i < coarse.combatants.size(); ++i) {
+            EXPECT_EQ(coarse.combatants[i].damageDealt, fine.combatants[i].damageDealt) << run << " " << i;
+            EXPECT_EQ(coarse.combatants[i].damageTaken, fine.combatants[i].damageTaken) << run << " " << i;
+            EXPECT_EQ(coarse.combatants[i].healingDone, fine.combatants[i].healingDone) << run << " " << i;
+            EXPECT_EQ(coarse.combatants[i].died, fine.combatants[i].died) << run << " " << i;
+        }
+        EXPECT_LT(coarse.frames, fine.frames);
+        wins += coarse.outcome == sim::Outcome::Won ? 1 : 0;
+        losses += coarse.outcome == sim::Outcome::Lost ? 1 : 0;
+    }
+    EXPECT_GT(wins, 0) << "the fixture should win some battles and lose others";
+    EXPECT_GT(losses, 0);
+}
+
+TEST(SimBattle, JsonCarriesTheFiguresOfACampaignBatch) {
+    const json out =
+        json::parse(RunSim("--location Mars --level 0 --squad 0,-1,2 --hero-levels 2,1,2 --runs 4 "
+                           "--seed 3 --json"));
+    EXPECT_EQ(out["matchup"]["location"], "Mars");
+    EXPECT_EQ(out["matchup"]["level"], 0);
+    EXPECT_EQ(out["seed"], 3);
+    EXPECT_EQ(out["runs"], 4);
+    EXPECT_EQ(out["wins"].get<int>() + out["losses"].get<int>() + out["unfinished"].get<int>(), 4);
+    const double rate = out["winRate"];
+    EXPECT_LE(out["winRateInterval"]["low"].get<double>(), rate);
+    EXPECT_GE(out["winRateInterval"]["high"].get<double>(), rate);
+    for (const char* key : {"mean", "median", "p90"}) {
+        EXPECT_GT(out["turns"][key].get<double>(), 0.0) << key;
+    }
+    std::vector<int> squadIds;
+    for (const json& c : out["combatants"]) {
+        for (const char* key : {"damageDealt", "damageTaken", "healingDone", "deaths", "deathRate", "title"}) {
+            EXPECT_TRUE(c.contains(key)) << key;
+        }
+        if (c["side"] == "squad") {
+            squadIds.push_back(c["id"]);
+        }
+    }
+    EXPECT_THAT(squadIds, ::testing::ElementsAre(0, 2)) << "the empty slot spawns nobody";
+    EXPECT_GT(out["combatants"][0]["damageDealt"].get<double>(), 0.0);
+}
+
+TEST(SimBattle, ArenaMatchUpFightsTheOpponentsHeroes) {
+    const json out =
+        json::parse(RunSim("--arena-room 0 --squad 0,1,2 --hero-levels 8,8,8 --opponent-squad 4,5,6 "
+                           "--opponent-levels 8,8,8 --runs 3 --seed 9 --json"));
+    EXPECT_EQ(out["matchup"]["arenaRoom"], 0);
+    EXPECT_EQ(out["runs"], 3);
+    EXPECT_EQ(out["unfinished"], 0);
+    std::vector<std::pair<int, int>> enemies;
+    for (const json& c : out["combatants"]) {
+        if (c["side"] == "enemy") {
+            enemies.emplace_back(c["id"], c["level"]);
+        }
+    }
+    EXPECT_THAT(enemies, ::testing::ElementsAre(std::pair(4, 8), std::pair(5, 8), std::pair(6, 8)));
+}
+
+}  // namespace
