@@ -175,6 +175,7 @@ private:
     engine::Handle<HeroController> m_selectedHero;
     bool m_nextTurnQueued = false;
     std::uint64_t m_turnAdvance = 0;  // the queued advance that may still clear the flag
+    bool m_advanceWaiting = false;    // a queued advance is in its pause
     bool m_actionRunning = false;
     bool m_autoBattle = false;
     bool m_paused = false;

@@ -43,6 +43,7 @@ void GameController::ReplaceRoom(const engine::GameObject* roomTemplate) {
     m_currRoom = nullptr;
     // A turn advance still queued from the last battle must not reach this one.
     m_nextTurnQueued = false;
+    m_advanceWaiting = false;
     ++m_turnAdvance;
     m_selectedHero = nullptr;
     m_battleResult = BattleResult::None;
@@ -118,6 +119,7 @@ void GameController::NextTurn(bool forced) {
     if (forced) {
         StopAllCoroutines();  // the queued advance among them
         m_nextTurnQueued = false;
+        m_advanceWaiting = false;
     } else if (m_nextTurnQueued) {
         return;
     }
@@ -133,7 +135,9 @@ void GameController::NextTurn(bool forced) {
 }
 
 engine::Coroutine GameController::TurnAdvance(std::uint64_t advance) {
+    m_advanceWaiting = true;
     co_await BattleClock::Wait(TurnAdvanceDelay);
+    m_advanceWaiting = false;
     if (RoomController* room = m_currRoom.Get()) {
         room->NextTurn();
     }
@@ -166,9 +170,10 @@ void GameController::RemoveHero(HeroController& hero, float delay) {
         room->RemoveHero(hero);
     }
     // The challenge progress for a fallen enemy comes with the profile's side.
-    // A turn advance already queued hands the turn on; starting one more here
-    // would give two turns for one.
-    if (wasActing && !m_nextTurnQueued && room != nullptr) {
+    // A turn advance still waiting hands the turn on; starting one more here
+    // would give two turns for one. (One that is starting this very turn
+    // does not: the death at the turn start ends it.)
+    if (wasActing && !m_advanceWaiting && room != nullptr) {
         room->NextTurn();
     }
     Destroy(&hero.GetGameObject(), delay);

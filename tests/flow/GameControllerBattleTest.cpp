@@ -142,6 +142,23 @@ TEST_F(GameControllerBattleTest, TheLastHeroDyingOnItsOwnTurnLosesOnceAndNoTurnF
     EXPECT_EQ(events.turns.size(), turns);
 }
 
+// The foe falls to its own burn as its turn starts: its death hands the turn
+// on at once, and the next turn reports the win (rather than the battle
+// waiting for a turn nobody starts).
+TEST_F(GameControllerBattleTest, AFoeDyingAtItsOwnTurnStartHandsTheTurnOn) {
+    OpenBattle();
+    Buff* burn = engine::GameObject::Create("Burn")->AddComponent<Buff>();
+    burn->m_type = Buff::BuffType::PeriodicalDamage;
+    burn->m_amount = 5.0f;
+    burn->m_isNegative = true;
+    HeroController* foe = game->CurrentRoom()->EnemyHeroes().front();
+    foe->PushBuff(*burn, Hero(), 1);
+    game->UseSkill(0);
+    RunFor(4.0f);
+    EXPECT_THAT(events.deaths, ::testing::ElementsAre(foe));
+    EXPECT_EQ(game->LastBattleResult(), GameController::BattleResult::Won);
+}
+
 TEST_F(GameControllerBattleTest, PauseHoldsTheTurnAdvanceAndResumesAtTheChosenSpeed) {
     OpenBattle();
     game->SwitchGameSpeed();
