@@ -25,10 +25,12 @@
 #include "platform/engine/Handle.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Selectable.h"
+#include "profile/records/GalaxyLocation.h"
 
 class GameController : public engine::Component, public CatalogLinks, public BattleFlowLinks {
 public:
-    enum class GalaxyLocation { Spaceship = 0, Mars = 1, Forge = 2, Laguna = 3, Pegasus = 4, Proxima = 5 };
+    // One type with the profile's per-location level counts.
+    using GalaxyLocation = ::GalaxyLocation;
     enum class GameState { HomeScreen = 0, Transition = 1, Battle = 2, Results = 3, Dialog = 4 };
 
     // The locations in the order their room folders are loaded.

@@ -107,7 +107,9 @@ public:
     void LevelCompleted(int locationID, int levelNumber, int turnsCount);
     int GetLevelBestResult(int locationID, int levelNumber) const;
     std::map<GalaxyLocation, int>& LocationLevels() { return m_locationLevels; }
-    bool IsFirstFightDone() const { return m_firstFightDone; }
+    bool IsFirstFightDone() const override { return m_firstFightDone; }
+    // The furthest opened level of a location (a GalaxyLocation value); 0 when unknown.
+    int LocationLevels(int location) const override;
     void SetFirstFightDone(bool done) { m_firstFightDone = done; }
     int ArenaRating() const { return m_arenaRating; }
     void SetArenaRating(int rating) { m_arenaRating = rating; }

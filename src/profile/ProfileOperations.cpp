@@ -243,3 +243,8 @@ void PlayerProfile::SetUserName(const std::string& name) {
     m_userName = name;
     SaveProfile(SaveMode::All);
 }
+
+int PlayerProfile::LocationLevels(int location) const {
+    const auto found = m_locationLevels.find(static_cast<GalaxyLocation>(location));
+    return found == m_locationLevels.end() ? 0 : found->second;
+}
