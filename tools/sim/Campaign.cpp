@@ -171,7 +171,7 @@ std::string EnemyList(const CampaignRow& row) {
 }  // namespace
 
 std::vector<Purchase> DefaultPurchasePlan() {
-    return {{"Laguna", 6, 2}, {"Laguna", 4, 1}, {"Pegasus", 7, 2}, {"Proxima", 10, 1}};
+    return {{"Laguna", 6, 2}, {"Laguna", 4, 1}, {"Pegasus", 7, 0}, {"Proxima", 10, 1}};
 }
 
 int UpgradeCost(int rarity, int upgradeLevel) {
@@ -216,7 +216,10 @@ std::vector<CampaignRow> RunCampaign(BattleBackend& backend, const ContentSummar
     ModelPlayer player(content, options);
     std::vector<CampaignRow> rows;
     std::vector<std::string> notes;
-    const int total = static_cast<int>(content.levels.size());
+    int total = static_cast<int>(content.levels.size());
+    if (options.levelLimit >= 0) {
+        total = std::min(total, options.levelLimit);
+    }
     for (int k = 0; k < total; ++k) {
         const LevelInfo& level = content.levels[static_cast<std::size_t>(k)];
         for (const Purchase& purchase : options.purchases) {
@@ -261,17 +264,17 @@ std::vector<CampaignRow> RunCampaign(BattleBackend& backend, const ContentSummar
 }
 
 std::string CampaignTableText(const std::vector<CampaignRow>& rows) {
-    std::string out = Format("%-9s %3s  %-10s %-10s %7s  %-13s %6s %5s %5s  %s\n", "location", "lvl", "squad", "levels",
-                             "credits", "win (95%)", "turns", "p90", "alive", "enemies");
+    std::string out = Format("%-9s %3s  %-10s %-10s %7s  %-15s %4s %6s %5s %5s  %s\n", "location", "lvl", "squad",
+                             "levels", "credits", "win (95%)", "unf", "turns", "p90", "alive", "enemies");
     for (const CampaignRow& row : rows) {
         const BatchSummary& s = row.summary;
         for (const std::string& note : row.notes) {
             out += "          * " + note + "\n";
         }
-        out += Format("%-9s %3d  %-10s %-10s %7d  %.2f %.2f-%.2f %6.1f %5.0f %5.2f  %s\n", row.location.c_str(),
+        out += Format("%-9s %3d  %-10s %-10s %7d  %.2f %.2f-%.2f %4d %6.1f %5.0f %5.2f  %s\n", row.location.c_str(),
                       row.level, SquadIds(row.squad).c_str(), SquadLevels(row.squad).c_str(), row.credits, s.WinRate(),
-                      s.winInterval.low, s.winInterval.high, s.turnsWon.median, s.turnsWon.p90, s.aliveOnWin,
-                      EnemyList(row).c_str());
+                      s.winInterval.low, s.winInterval.high, s.unfinished, s.turnsWon.median, s.turnsWon.p90,
+                      s.aliveOnWin, EnemyList(row).c_str());
         if (!s.error.empty()) {
             out += "          ! " + s.error + "\n";
         }

@@ -35,6 +35,7 @@ struct CampaignOptions {
     std::vector<int> startSquad{0, 2, 1};  // the starting squad in its stored slot order
     int startCredits = 1500;
     std::vector<Purchase> purchases;
+    int levelLimit = -1;  // play only this many levels from the start (below 0: all)
 };
 
 // The content's own assumption: rare heroes around Laguna, epic and legendary

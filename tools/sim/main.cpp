@@ -58,6 +58,22 @@ std::vector<sim::SquadMember> Members(const std::vector<int>& ids, const std::ve
     return members;
 }
 
+// "2:1:1" -> {2, 1, 1}; false for anything else.
+bool ParseSkillLevels(const std::string& text, std::vector<int>& levels) {
+    levels.clear();
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find(':', start), text.size());
+        const std::string part = text.substr(start, end - start);
+        if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos || part.size() > 3) {
+            return false;
+        }
+        levels.push_back(std::stoi(part));
+        start = end + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,6 +86,8 @@ int main(int argc, char** argv) {
     std::vector<int> squad{0, 1, 2};
     std::vector<int> heroLevels;
     std::vector<int> upgradeLevels;
+    std::vector<std::string> skillLevels;
+    int tableLevels = -1;
     std::vector<int> opponentSquad;
     std::vector<int> opponentLevels;
     int runs = 1000;
@@ -95,6 +113,9 @@ int main(int argc, char** argv) {
     cli.add_option("--upgrade-levels", upgradeLevels,
                    "Upgrades bought per squad slot (default: the fewest whose level cap allows the level)")
         ->delimiter(',');
+    cli.add_option("--skill-levels", skillLevels,
+                   "Skill levels per squad slot, colon-separated in skill order (e.g. 2:1:1,1:1:1,1:1:2)")
+        ->delimiter(',');
     cli.add_option("--opponent-squad", opponentSquad, "Arena opponent's hero ids per slot")
         ->delimiter(',')
         ->needs(arenaOption);
@@ -107,6 +128,8 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--table", table, "Run every level of every location with the squad a player would have there");
     cli.add_flag("--markdown", markdown, "With --table: print the table as Markdown");
+    cli.add_option("--table-levels", tableLevels, "With --table: play only the first N levels of the campaign")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--replays", replays, "With --table: wins of every level beyond the first")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--step", step,
@@ -138,6 +161,7 @@ int main(int argc, char** argv) {
         options.seed = seed;
         options.frameStep = step;
         options.purchases = sim::DefaultPurchasePlan();
+        options.levelLimit = tableLevels;
         sim::ProgressBar bar("table", showProgress);
         const auto rows =
             sim::RunCampaign(*backend, summary, options, [&](int done, int total) { bar.Update(done, total); });
@@ -171,6 +195,13 @@ int main(int argc, char** argv) {
         setup.level = level;
     }
     setup.squad = Members(squad, heroLevels, upgradeLevels);
+    for (std::size_t i = 0; i < skillLevels.size() && i < setup.squad.size(); ++i) {
+        if (!ParseSkillLevels(skillLevels[i], setup.squad[i].skillLevels)) {
+            std::fprintf(stderr, "--skill-levels: \"%s\" is not a colon-separated list of levels\n",
+                         skillLevels[i].c_str());
+            return 2;
+        }
+    }
     setup.frameStep = step;
 
     if (replay >= 0) {
