@@ -16,6 +16,7 @@ written back into the content folder.
 
 import argparse
 import json
+import math
 import os
 import shutil
 import subprocess
@@ -51,12 +52,25 @@ def base_levels(room):
     return [e.get("overrides", {}).get("HeroController", {}).get("m_baseLevel", 1) for e in enemy_entries(room)]
 
 
-def apply_levels(room, levels):
-    """Sets the enemies' base levels and the rewards that follow from them."""
+def scaled_levels(levels, squad):
+    """The enemies' levels against a squad: raised by half the gap when the
+    squad's average level (empty slots counted) is above theirs."""
+    enemy_average = sum(levels) / len(levels)
+    squad_average = sum(m["level"] for m in squad if m["id"] >= 0) / len(squad)
+    if squad_average <= enemy_average:
+        return list(levels)
+    raise_by = math.ceil((squad_average - enemy_average) * 0.5)
+    return [min(100, l + raise_by) for l in levels]
+
+
+def apply_levels(room, levels, squad):
+    """Sets the enemies' base levels, and the rewards the content's rule gives
+    for the levels the squad meets there."""
     entries = enemy_entries(room)
     for entry, level in zip(entries, levels):
         entry.setdefault("overrides", {}).setdefault("HeroController", {})["m_baseLevel"] = level
-    average = sum(levels) / len(levels)
+    met = scaled_levels(levels, squad)
+    average = sum(met) / len(met)
     boss = any(enemy_id(e) in BOSSES for e in entries)
     exp = round(45 + 11 * average + 5 * len(levels) + (30 if boss else 0))
     money = round(80 + 20 * average + 10 * len(levels) + (60 if boss else 0))
@@ -129,7 +143,7 @@ def main():
         def trial(shift):
             if shift not in results:
                 levels = [max(1, l + shift) for l in original]
-                apply_levels(room, levels)
+                apply_levels(room, levels, squad)
                 write(path, room)
                 results[shift] = win_rate(args.sim, content, location, level, squad, args.runs, args.seed + index)
             return results[shift]
@@ -148,7 +162,7 @@ def main():
                 high = middle
         best = min((low, high), key=lambda s: (abs(results[s] - target), s))
         levels = [max(1, l + best) for l in original]
-        apply_levels(room, levels)
+        apply_levels(room, levels, squad)
         write(path, room)
         print(f"{location:9} {level:2}  squad {','.join(str(m['id']) for m in squad):8} "
               f"L{','.join(str(m['level']) for m in squad):10} target {target:.2f}  shift {best:+3d} "
