@@ -35,6 +35,7 @@ public:
         return {0.6f * static_cast<float>(fontSize) * static_cast<float>(text.size()),
                 1.2f * static_cast<float>(fontSize)};
     }
+    bool WantsRenderList() const override { return false; }
 };
 
 // The hub room's tap targets have no fields and nothing to do in a battle;
@@ -133,7 +134,11 @@ private:
 class BattleRunner::Recorder final : public BattleEventLinks {
 public:
     Recorder(BattleResult& result, double origin, bool keepLog, const std::function<void(const BattleEvent&)>& onEvent)
-        : m_result(result), m_origin(origin), m_keepLog(keepLog), m_onEvent(onEvent) {}
+        : m_result(result),
+          m_origin(origin),
+          m_keepLog(keepLog),
+          m_onEvent(onEvent),
+          m_wantsText(keepLog || static_cast<bool>(onEvent)) {}
 
     void Add(const HeroController& hero, bool player, int slot) {
         m_index[&hero] = static_cast<int>(m_result.combatants.size());
@@ -155,15 +160,19 @@ public:
     void TurnStarted(const HeroController& hero, bool stunned) override {
         ++m_turn;
         BattleEvent event = Make(stunned ? BattleEvent::Kind::Stunned : BattleEvent::Kind::Turn, &hero, nullptr);
-        event.line = "turn " + std::to_string(m_turn) + ": " + Label(event.actor) +
-                     (stunned ? " is stunned and loses the turn" : "") + Health(hero);
+        if (m_wantsText) {
+            event.line = "turn " + std::to_string(m_turn) + ": " + Label(event.actor) +
+                         (stunned ? " is stunned and loses the turn" : "") + Health(hero);
+        }
         Emit(std::move(event));
     }
     void SkillPerformed(const HeroController& owner, const Skill& skill, const HeroController& target) override {
         BattleEvent event = Make(BattleEvent::Kind::Skill, &owner, &target);
-        event.name = skill.GetTitle();
-        event.line =
-            "  " + Label(event.actor) + " uses " + event.name + (&owner == &target ? "" : " on " + Label(event.target));
+        if (m_wantsText) {
+            event.name = skill.GetTitle();
+            event.line = "  " + Label(event.actor) + " uses " + event.name +
+                         (&owner == &target ? "" : " on " + Label(event.target));
+        }
         Emit(std::move(event));
     }
     void DamageTaken(const HeroController& hero, const HeroController* source, int amount, bool critical) override {
@@ -176,16 +185,20 @@ public:
         if (event.actor >= 0 && event.actor != event.target) {
             Stats(event.actor).damageDealt += amount;
         }
-        event.line = "  " + Label(event.target) + " takes " + std::to_string(amount) + (critical ? " (critical)" : "") +
-                     (event.actor >= 0 && event.actor != event.target ? " from " + Label(event.actor) : "") +
-                     Health(hero);
+        if (m_wantsText) {
+            event.line =
+                "  " + Label(event.target) + " takes " + std::to_string(amount) + (critical ? " (critical)" : "") +
+                (event.actor >= 0 && event.actor != event.target ? " from " + Label(event.actor) : "") + Health(hero);
+        }
         Emit(std::move(event));
     }
     void HitAvoided(const HeroController& hero, const HeroController* source, const std::string& how) override {
         BattleEvent event = Make(BattleEvent::Kind::Avoided, source, &hero);
-        event.name = how;
-        event.line = "  " + Label(event.target) + ": " + how +
-                     (event.actor >= 0 && event.actor != event.target ? " (" + Label(event.actor) + ")" : "");
+        if (m_wantsText) {
+            event.name = how;
+            event.line = "  " + Label(event.target) + ": " + how +
+                         (event.actor >= 0 && event.actor != event.target ? " (" + Label(event.actor) + ")" : "");
+        }
         Emit(std::move(event));
     }
     void Healed(const HeroController& hero, const HeroController* source, int amount, int restored) override {
@@ -194,20 +207,26 @@ public:
         if (event.actor >= 0) {
             Stats(event.actor).healingDone += restored;
         }
-        event.line = "  " + Label(event.target) + " heals " + std::to_string(restored) +
-                     (restored != amount ? " of " + std::to_string(amount) : "") + Health(hero);
+        if (m_wantsText) {
+            event.line = "  " + Label(event.target) + " heals " + std::to_string(restored) +
+                         (restored != amount ? " of " + std::to_string(amount) : "") + Health(hero);
+        }
         Emit(std::move(event));
     }
     void BuffApplied(const HeroController& hero, const Buff& buff, const HeroController* attacker) override {
         BattleEvent event = Make(BattleEvent::Kind::Buff, attacker, &hero);
-        event.name = buff.GetTitle();
-        event.line = "  " + Label(event.target) + " gets " + (buff.IsNegative() ? "debuff " : "buff ") + event.name;
+        if (m_wantsText) {
+            event.name = buff.GetTitle();
+            event.line = "  " + Label(event.target) + " gets " + (buff.IsNegative() ? "debuff " : "buff ") + event.name;
+        }
         Emit(std::move(event));
     }
     void BuffExpired(const HeroController& hero, const Buff& buff) override {
         BattleEvent event = Make(BattleEvent::Kind::BuffEnd, nullptr, &hero);
-        event.name = buff.GetTitle();
-        event.line = "  " + Label(event.target) + ": " + event.name + " ends";
+        if (m_wantsText) {
+            event.name = buff.GetTitle();
+            event.line = "  " + Label(event.target) + ": " + event.name + " ends";
+        }
         Emit(std::move(event));
     }
     void Died(const HeroController& hero) override {
@@ -215,7 +234,9 @@ public:
         if (event.target >= 0) {
             Stats(event.target).died = true;
         }
-        event.line = "  " + Label(event.target) + " dies";
+        if (m_wantsText) {
+            event.line = "  " + Label(event.target) + " dies";
+        }
         Emit(std::move(event));
     }
 
@@ -240,6 +261,9 @@ private:
         return event;
     }
     void Emit(BattleEvent event) {
+        if (!m_wantsText) {
+            return;  // nobody reads the event: its texts were not built
+        }
         char stamp[32];
         std::snprintf(stamp, sizeof stamp, "%8.3f ", event.time);
         event.line = stamp + event.line;
@@ -255,6 +279,8 @@ private:
     double m_origin;
     bool m_keepLog;
     const std::function<void(const BattleEvent&)>& m_onEvent;
+    // Log lines and names cost formatting; they are built only when read.
+    bool m_wantsText;
     std::map<const HeroController*, int> m_index;
     std::vector<std::string> m_labels;
     int m_turn = 0;

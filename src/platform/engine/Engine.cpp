@@ -99,7 +99,11 @@ void Engine::RunFrame(float realDelta) {
     m_scene->RunLateUpdates();
     m_scene->ProcessDestroys(t.gameTime);
 
-    BuildRenderList();
+    if (m_frontEnd->WantsRenderList()) {
+        BuildRenderList();
+    } else if (m_renderList.hasCamera || !m_renderList.meshes.empty() || !m_renderList.ui.empty()) {
+        m_renderList = RenderList{};
+    }
     m_frontEnd->Present(m_renderList);
 }
 

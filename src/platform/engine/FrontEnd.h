@@ -144,6 +144,9 @@ public:
     // Width and height in pixels of `text` (without colour tags) at `fontSize`;
     // used for layout that depends on text (input caret, wrapping, content size).
     virtual glm::vec2 MeasureText(const std::string& text, int fontSize) const = 0;
+    // False when nothing reads the render list (headless runs): the engine
+    // then skips building it and presents an empty list.
+    virtual bool WantsRenderList() const { return true; }
 };
 
 }  // namespace engine

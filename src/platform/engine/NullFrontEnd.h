@@ -32,6 +32,7 @@ public:
         QueuePointerUp(position);
     }
     void SetScreenSize(glm::ivec2 size) { m_screenSize = size; }
+    void SetWantsRenderList(bool wants) { m_wantsRenderList = wants; }
 
     const RenderList& LastRenderList() const { return m_last; }
     int PresentCount() const { return m_presents; }
@@ -47,6 +48,7 @@ public:
     glm::ivec2 ScreenSize() const override { return m_screenSize; }
     // 0.6 × font size per character, 1.2 × font size per line.
     glm::vec2 MeasureText(const std::string& text, int fontSize) const override;
+    bool WantsRenderList() const override { return m_wantsRenderList; }
 
 private:
     glm::ivec2 m_screenSize;
@@ -57,6 +59,7 @@ private:
     std::vector<OneShot> m_oneShots;
     float m_masterVolume = 1.0f;
     bool m_paused = false;
+    bool m_wantsRenderList = true;
 };
 
 }  // namespace engine

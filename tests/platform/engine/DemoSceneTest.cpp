@@ -36,6 +36,17 @@ TEST_F(DemoSceneTest, LayoutMatchesTheDocumentedRects) {
     EXPECT_EQ(frontEnd->LastRenderList().meshes.size(), 4u);
 }
 
+TEST_F(DemoSceneTest, AFrontEndThatDrawsNothingGetsAnEmptyRenderList) {
+    frontEnd->SetWantsRenderList(false);
+    engine->RunFrame(1.0f / 60.0f);
+    EXPECT_FALSE(frontEnd->LastRenderList().hasCamera);
+    EXPECT_TRUE(frontEnd->LastRenderList().meshes.empty());
+    EXPECT_TRUE(frontEnd->LastRenderList().ui.empty());
+    frontEnd->SetWantsRenderList(true);
+    engine->RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(frontEnd->LastRenderList().meshes.size(), 4u);
+}
+
 TEST_F(DemoSceneTest, ClickingTheButtonChangesTheText) {
     Text* label = Find("Canvas/Panel/Label")->GetComponent<Text>();
     EXPECT_EQ(label->text, "Welcome aboard, <color=#ffcc00>commander</color>!");
