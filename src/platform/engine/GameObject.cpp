@@ -136,6 +136,7 @@ std::unique_ptr<Component> GameObject::DetachComponent(Component* component) {
 void GameObject::AttachChild(std::unique_ptr<GameObject> child) {
     child->m_parent = this;
     child->m_inScene = false;
+    child->m_transform.MarkWorldChanged();
     m_children.push_back(std::move(child));
 }
 
@@ -147,6 +148,7 @@ std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
     std::unique_ptr<GameObject> owned = std::move(*it);
     m_children.erase(it);
     owned->m_parent = nullptr;
+    owned->m_transform.MarkWorldChanged();
     return owned;
 }
 

@@ -40,14 +40,32 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
 }
 
 glm::mat4 Transform::LocalMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), m_localPosition);
-    m *= glm::mat4_cast(m_localRotation);
-    return glm::scale(m, m_localScale);
+    if (!m_localValid) {
+        glm::mat4 m = glm::translate(glm::mat4(1.0f), m_localPosition);
+        m *= glm::mat4_cast(m_localRotation);
+        m_localMatrix = glm::scale(m, m_localScale);
+        m_localValid = true;
+    }
+    return m_localMatrix;
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
-    const Transform* parent = Parent();
-    return parent ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+    if (!m_worldValid) {
+        const Transform* parent = Parent();
+        m_worldMatrix = parent ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+        m_worldValid = true;
+    }
+    return m_worldMatrix;
+}
+
+void Transform::MarkWorldChanged() const {
+    if (!m_worldValid) {
+        return;  // everything below is stale already
+    }
+    m_worldValid = false;
+    for (const auto& child : m_owner.Children()) {
+        child->GetTransform().MarkWorldChanged();
+    }
 }
 
 glm::vec3 Transform::Position() const {
@@ -58,6 +76,7 @@ glm::vec3 Transform::Position() const {
 void Transform::SetPosition(glm::vec3 world) {
     const Transform* parent = Parent();
     m_localPosition = parent ? parent->InverseTransformPoint(world) : world;
+    MarkChanged();
 }
 
 glm::quat Transform::Rotation() const {
@@ -68,6 +87,7 @@ glm::quat Transform::Rotation() const {
 void Transform::SetRotation(const glm::quat& world) {
     const Transform* parent = Parent();
     m_localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
+    MarkChanged();
 }
 
 glm::vec3 Transform::LossyScale() const {
@@ -93,6 +113,7 @@ void Transform::Rotate(glm::vec3 degrees, bool worldSpace) {
         SetRotation(r * Rotation());
     } else {
         m_localRotation = glm::normalize(m_localRotation * r);
+        MarkChanged();
     }
 }
 

@@ -24,13 +24,25 @@ public:
     GameObject& GetGameObject() const { return m_owner; }
 
     glm::vec3 LocalPosition() const { return m_localPosition; }
-    void SetLocalPosition(glm::vec3 p) { m_localPosition = p; }
+    void SetLocalPosition(glm::vec3 p) {
+        m_localPosition = p;
+        MarkChanged();
+    }
     glm::quat LocalRotation() const { return m_localRotation; }
-    void SetLocalRotation(const glm::quat& q) { m_localRotation = glm::normalize(q); }
+    void SetLocalRotation(const glm::quat& q) {
+        m_localRotation = glm::normalize(q);
+        MarkChanged();
+    }
     glm::vec3 LocalEulerAngles() const { return QuatToEuler(m_localRotation); }
-    void SetLocalEulerAngles(glm::vec3 degrees) { m_localRotation = EulerToQuat(degrees); }
+    void SetLocalEulerAngles(glm::vec3 degrees) {
+        m_localRotation = EulerToQuat(degrees);
+        MarkChanged();
+    }
     glm::vec3 LocalScale() const { return m_localScale; }
-    void SetLocalScale(glm::vec3 s) { m_localScale = s; }
+    void SetLocalScale(glm::vec3 s) {
+        m_localScale = s;
+        MarkChanged();
+    }
 
     glm::vec3 Position() const;
     void SetPosition(glm::vec3 world);
@@ -65,11 +77,25 @@ public:
     // Path of child names separated by '/', relative to this transform.
     Transform* Find(std::string_view path) const;
 
+    // The object moved to another parent: the cached world matrix is stale.
+    void MarkWorldChanged() const;
+
 private:
+    void MarkChanged() {
+        m_localValid = false;
+        MarkWorldChanged();
+    }
+
     GameObject& m_owner;
     glm::vec3 m_localPosition{0.0f};
     glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_localScale{1.0f};
+    // Matrices are cached until this transform, an ancestor or the parent
+    // link changes. A stale world matrix implies stale ones below it.
+    mutable glm::mat4 m_localMatrix{1.0f};
+    mutable glm::mat4 m_worldMatrix{1.0f};
+    mutable bool m_localValid = false;
+    mutable bool m_worldValid = false;
 };
 
 }  // namespace engine

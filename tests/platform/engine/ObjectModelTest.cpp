@@ -145,5 +145,31 @@ TEST_F(ObjectModelTest, ReparentingKeepsWorldPlacement) {
     EXPECT_NEAR(b->GetTransform().LocalPosition().x, -5.0f, 1e-4f);
 }
 
+// World placement is cached; every change above a transform must reach it.
+TEST_F(ObjectModelTest, WorldPlacementFollowsAncestorsAndReparenting) {
+    GameObject* root = GameObject::Create("Root");
+    GameObject* mid = GameObject::Create("Mid");
+    GameObject* leaf = GameObject::Create("Leaf");
+    GameObject* other = GameObject::Create("Other");
+    mid->SetParent(root, false);
+    leaf->SetParent(mid, false);
+    leaf->GetTransform().SetLocalPosition({1.0f, 0.0f, 0.0f});
+    other->GetTransform().SetLocalPosition({0.0f, 0.0f, 100.0f});
+    const auto near = [](glm::vec3 a, glm::vec3 b) { return glm::length(a - b) < 1e-4f; };
+    EXPECT_TRUE(near(leaf->GetTransform().Position(), {1.0f, 0.0f, 0.0f}));
+
+    root->GetTransform().SetLocalPosition({0.0f, 5.0f, 0.0f});
+    EXPECT_TRUE(near(leaf->GetTransform().Position(), {1.0f, 5.0f, 0.0f}));
+    mid->GetTransform().SetLocalScale({2.0f, 2.0f, 2.0f});
+    EXPECT_TRUE(near(leaf->GetTransform().TransformPoint({1.0f, 0.0f, 0.0f}), {4.0f, 5.0f, 0.0f}));
+    root->GetTransform().Rotate({0.0f, 90.0f, 0.0f});
+    EXPECT_TRUE(near(leaf->GetTransform().Position(), {0.0f, 5.0f, -2.0f}));
+
+    mid->SetParent(other, false);
+    EXPECT_TRUE(near(leaf->GetTransform().Position(), {2.0f, 0.0f, 100.0f}));
+    mid->SetParent(nullptr, false);
+    EXPECT_TRUE(near(leaf->GetTransform().Position(), {2.0f, 0.0f, 0.0f}));
+}
+
 }  // namespace
 }  // namespace engine::testing
