@@ -9,7 +9,9 @@
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
 
+#include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -20,9 +22,7 @@ class Transform;
 class Component;
 
 template <class T>
-std::unique_ptr<Component> MakeComponent() {
-    return std::make_unique<T>();
-}
+std::unique_ptr<Component> MakeComponent();
 using ComponentFactory = std::unique_ptr<Component> (*)();
 
 class Component : public Object {
@@ -75,6 +75,11 @@ public:
     bool HasCoroutines() const { return !m_tasks.empty(); }
     void MarkDestroyPending() { m_destroyPending = true; }
     bool IsDestroyPending() const { return m_destroyPending; }
+    // Which per-frame hooks the component's type overrides (FrameHook bits);
+    // the scene walks only the components that have work in a phase.
+    enum FrameHook : std::uint8_t { UpdateHook = 1, FixedUpdateHook = 2, LateUpdateHook = 4, AllFrameHooks = 7 };
+    std::uint8_t FrameHooks() const { return m_frameHooks; }
+    void SetFrameHooks(std::uint8_t hooks) { m_frameHooks = hooks; }
 
     // Hooks. Engine components use the Engine* hooks to register themselves,
     // so game subclasses may override the plain hooks freely.
@@ -103,9 +108,34 @@ private:
     bool m_started = false;
     bool m_live = false;
     bool m_destroyPending = false;
+    std::uint8_t m_frameHooks = AllFrameHooks;  // unknown type: assume every hook
     int m_runningTasks = 0;
     std::vector<std::unique_ptr<TaskEntry>> m_tasks;
 };
+
+// A hook counts as overridden unless `&T::Hook` plainly names the base's
+// (an inaccessible override counts as overridden).
+template <class T>
+constexpr std::uint8_t FrameHooksOf() {
+    std::uint8_t hooks = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; }) {
+        hooks |= Component::UpdateHook;
+    }
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; }) {
+        hooks |= Component::FixedUpdateHook;
+    }
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; }) {
+        hooks |= Component::LateUpdateHook;
+    }
+    return hooks;
+}
+
+template <class T>
+std::unique_ptr<Component> MakeComponent() {
+    auto component = std::make_unique<T>();
+    component->SetFrameHooks(FrameHooksOf<T>());
+    return component;
+}
 
 }  // namespace engine
 

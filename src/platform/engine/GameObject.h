@@ -101,6 +101,7 @@ template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a component type");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    component->SetFrameHooks(FrameHooksOf<T>());
     if constexpr (std::is_default_constructible_v<T>) {
         component->SetFactory(&MakeComponent<T>);
     }

@@ -47,6 +47,16 @@ std::unique_ptr<GameObject> Scene::DetachRoot(GameObject* object) {
 
 void Scene::OnComponentAttached(Component* component) {
     m_components.push_back(component);
+    const std::uint8_t hooks = component->FrameHooks();
+    if (hooks & Component::UpdateHook) {
+        m_updaters.push_back(component);
+    }
+    if (hooks & Component::FixedUpdateHook) {
+        m_fixedUpdaters.push_back(component);
+    }
+    if (hooks & Component::LateUpdateHook) {
+        m_lateUpdaters.push_back(component);
+    }
     UpdateComponentState(*component);
 }
 
@@ -102,10 +112,11 @@ void Scene::RefreshSubtree(GameObject& object) {
 }
 
 template <class F>
-void Scene::ForEachLiveStarted(F&& f) {
-    const std::size_t count = m_components.size();
-    for (std::size_t i = 0; i < count && i < m_components.size(); ++i) {
-        Component* c = m_components[i];
+void Scene::ForEachLiveStarted(const std::vector<Component*>& list, F&& f) {
+    // Components added by a hook wait for the next frame.
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count && i < list.size(); ++i) {
+        Component* c = list[i];
         if (c->Live() && c->Started()) {
             f(*c);
         }
@@ -123,15 +134,15 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunFixedUpdates() {
-    ForEachLiveStarted([](Component& c) { c.FixedUpdate(); });
+    ForEachLiveStarted(m_fixedUpdaters, [](Component& c) { c.FixedUpdate(); });
 }
 
 void Scene::RunUpdates() {
-    ForEachLiveStarted([](Component& c) { c.Update(); });
+    ForEachLiveStarted(m_updaters, [](Component& c) { c.Update(); });
 }
 
 void Scene::RunLateUpdates() {
-    ForEachLiveStarted([](Component& c) { c.LateUpdate(); });
+    ForEachLiveStarted(m_lateUpdaters, [](Component& c) { c.LateUpdate(); });
 }
 
 void Scene::RunCoroutines(std::uint64_t frame, double gameTime, double realTime) {
@@ -145,11 +156,11 @@ void Scene::RunCoroutines(std::uint64_t frame, double gameTime, double realTime)
 }
 
 void Scene::BroadcastApplicationPause(bool paused) {
-    ForEachLiveStarted([paused](Component& c) { c.OnApplicationPause(paused); });
+    ForEachLiveStarted(m_components, [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Scene::BroadcastApplicationQuit() {
-    ForEachLiveStarted([](Component& c) { c.OnApplicationQuit(); });
+    ForEachLiveStarted(m_components, [](Component& c) { c.OnApplicationQuit(); });
 }
 
 void Scene::RequestDestroy(Object* object, float delay, double now) {
@@ -272,7 +283,11 @@ void Scene::ProcessDestroys(double now) {
 }
 
 void Scene::CompactComponents() {
-    std::erase_if(m_components, [](Component* c) { return c->IsDestroyPending(); });
+    const auto dead = [](Component* c) { return c->IsDestroyPending(); };
+    std::erase_if(m_components, dead);
+    std::erase_if(m_updaters, dead);
+    std::erase_if(m_fixedUpdaters, dead);
+    std::erase_if(m_lateUpdaters, dead);
     m_componentsDirty = false;
 }
 
@@ -292,6 +307,9 @@ void Scene::Clear() {
     m_pendingDestroy.clear();
     m_roots.clear();
     m_components.clear();
+    m_updaters.clear();
+    m_fixedUpdaters.clear();
+    m_lateUpdaters.clear();
     m_registry = SceneRegistry{};
     m_clearing = false;
 }

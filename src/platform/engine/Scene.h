@@ -98,7 +98,7 @@ public:
 
 private:
     template <class F>
-    void ForEachLiveStarted(F&& f);
+    static void ForEachLiveStarted(const std::vector<Component*>& list, F&& f);
     using ComponentPairs = std::vector<std::pair<Component*, Component*>>;
     std::unique_ptr<GameObject> CloneTree(const GameObject& source, bool prototype, CloneMap& map,
                                           ComponentPairs& pairs);
@@ -109,6 +109,10 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> m_roots;
     std::vector<Component*> m_components;
+    // The components whose type has the hook, in creation order.
+    std::vector<Component*> m_updaters;
+    std::vector<Component*> m_fixedUpdaters;
+    std::vector<Component*> m_lateUpdaters;
     bool m_componentsDirty = false;
     struct DelayedDestroy {
         std::shared_ptr<ObjectToken> token;
