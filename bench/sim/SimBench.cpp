@@ -19,7 +19,7 @@ sim::MatchSetup SixCombatants(float step) {
     for (int id : {0, 2, 1}) {
         sim::SquadMember member;
         member.id = id;
-        member.level = 5;
+        member.level = 7;
         setup.squad.push_back(member);
     }
     setup.frameStep = step;

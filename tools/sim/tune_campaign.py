@@ -116,6 +116,8 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--start", type=float, default=0.95, help="target win rate on a location's first level")
     parser.add_argument("--end", type=float, default=0.55, help="target win rate on a location's last level")
+    parser.add_argument("--keep", nargs="*", default=["Mars/Level_00.json"],
+                        help="rooms (location/file) left as they are, besides the tutorial fight")
     parser.add_argument("--write", action="store_true", help="write the tuned rooms back into --content")
     args = parser.parse_args()
 
@@ -129,8 +131,8 @@ def main():
     for index, (location, path) in enumerate(rooms):
         level = index_in_location.get(location, 0)
         index_in_location[location] = level + 1
-        if location == "Spaceship":
-            continue  # the tutorial fight stays as authored
+        if location == "Spaceship" or f"{location}/{os.path.basename(path)}" in args.keep:
+            continue  # the tutorial fight (and rooms asked for) stay as authored
         count = per_location[location]
         target = args.start - (args.start - args.end) * (level / (count - 1) if count > 1 else 0.0)
         with open(path) as f:
