@@ -71,6 +71,9 @@ CoroutineHandle Component::StartCoroutine(Coroutine coroutine) {
     }
     const std::uint64_t id = g_nextTaskId++;
     m_tasks.push_back(std::make_unique<TaskEntry>(id, coroutine.Release()));
+    if (!m_listedForCoroutines && m_sceneOrder != 0) {
+        m_gameObject->GetScene().OnCoroutineStarted(*this);
+    }
     TaskEntry* entry = m_tasks.back().get();
     ++m_runningTasks;
     entry->Resume();

@@ -79,6 +79,12 @@ public:
     // the scene walks only the components that have work in a phase.
     enum FrameHook : std::uint8_t { UpdateHook = 1, FixedUpdateHook = 2, LateUpdateHook = 4, AllFrameHooks = 7 };
     std::uint8_t FrameHooks() const { return m_frameHooks; }
+    // Place in the scene's creation order (0: not in a scene), and whether
+    // the scene lists it among the components with timed sequences.
+    std::uint64_t SceneOrder() const { return m_sceneOrder; }
+    void SetSceneOrder(std::uint64_t order) { m_sceneOrder = order; }
+    bool ListedForCoroutines() const { return m_listedForCoroutines; }
+    void SetListedForCoroutines(bool listed) { m_listedForCoroutines = listed; }
     void SetFrameHooks(std::uint8_t hooks) { m_frameHooks = hooks; }
 
     // Hooks. Engine components use the Engine* hooks to register themselves,
@@ -109,6 +115,8 @@ private:
     bool m_live = false;
     bool m_destroyPending = false;
     std::uint8_t m_frameHooks = AllFrameHooks;  // unknown type: assume every hook
+    bool m_listedForCoroutines = false;
+    std::uint64_t m_sceneOrder = 0;
     int m_runningTasks = 0;
     std::vector<std::unique_ptr<TaskEntry>> m_tasks;
 };

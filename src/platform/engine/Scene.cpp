@@ -47,6 +47,10 @@ std::unique_ptr<GameObject> Scene::DetachRoot(GameObject* object) {
 
 void Scene::OnComponentAttached(Component* component) {
     m_components.push_back(component);
+    component->SetSceneOrder(m_nextSceneOrder++);
+    if (component->HasCoroutines() && !component->ListedForCoroutines()) {
+        OnCoroutineStarted(*component);
+    }
     const std::uint8_t hooks = component->FrameHooks();
     if (hooks & Component::UpdateHook) {
         m_updaters.push_back(component);
@@ -145,14 +149,43 @@ void Scene::RunLateUpdates() {
     ForEachLiveStarted(m_lateUpdaters, [](Component& c) { c.LateUpdate(); });
 }
 
+void Scene::OnCoroutineStarted(Component& component) {
+    component.SetListedForCoroutines(true);
+    const auto at = std::upper_bound(m_coroutineOwners.begin(), m_coroutineOwners.end(), component.SceneOrder(),
+                                     [](std::uint64_t order, const Component* c) { return order < c->SceneOrder(); });
+    const auto index = static_cast<std::size_t>(at - m_coroutineOwners.begin());
+    m_coroutineOwners.insert(at, &component);
+    if (m_walkingCoroutines && index <= m_coroutineWalk) {
+        ++m_coroutineWalk;  // keep the walk on the component it is running
+    }
+}
+
 void Scene::RunCoroutines(std::uint64_t frame, double gameTime, double realTime) {
-    const std::size_t count = m_components.size();
-    for (std::size_t i = 0; i < count && i < m_components.size(); ++i) {
-        Component* c = m_components[i];
+    // Components created during the walk wait for the next frame; older ones
+    // that start their first sequence during it are reached in order.
+    const std::uint64_t bound = m_nextSceneOrder;
+    m_walkingCoroutines = true;
+    for (m_coroutineWalk = 0; m_coroutineWalk < m_coroutineOwners.size(); ++m_coroutineWalk) {
+        Component* c = m_coroutineOwners[m_coroutineWalk];
+        if (c->SceneOrder() >= bound) {
+            break;
+        }
         if (c->HasCoroutines() && !c->IsDestroyPending()) {
             c->RunCoroutines(frame, gameTime, realTime);
         }
     }
+    m_walkingCoroutines = false;
+    DropIdleCoroutineOwners();
+}
+
+void Scene::DropIdleCoroutineOwners() {
+    std::erase_if(m_coroutineOwners, [](Component* c) {
+        if (c->HasCoroutines() && !c->IsDestroyPending()) {
+            return false;
+        }
+        c->SetListedForCoroutines(false);
+        return true;
+    });
 }
 
 void Scene::BroadcastApplicationPause(bool paused) {
@@ -288,6 +321,7 @@ void Scene::CompactComponents() {
     std::erase_if(m_updaters, dead);
     std::erase_if(m_fixedUpdaters, dead);
     std::erase_if(m_lateUpdaters, dead);
+    DropIdleCoroutineOwners();
     m_componentsDirty = false;
 }
 
@@ -310,6 +344,7 @@ void Scene::Clear() {
     m_updaters.clear();
     m_fixedUpdaters.clear();
     m_lateUpdaters.clear();
+    m_coroutineOwners.clear();
     m_registry = SceneRegistry{};
     m_clearing = false;
 }

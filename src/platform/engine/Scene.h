@@ -91,6 +91,8 @@ public:
     std::unique_ptr<GameObject> DetachRoot(GameObject* object);
     void OnComponentAttached(Component* component);
     void OnComponentDetached(Component* component);
+    // A component of the scene started its first timed sequence.
+    void OnCoroutineStarted(Component& component);
     // Recomputes active-in-hierarchy below `object` and runs Awake / OnEnable
     // / OnDisable where the state changed.
     void RefreshSubtree(GameObject& object);
@@ -106,6 +108,7 @@ private:
     void BeginDestroy(GameObject& object);
     void BeginDestroy(Component& component);
     void CompactComponents();
+    void DropIdleCoroutineOwners();
 
     std::vector<std::unique_ptr<GameObject>> m_roots;
     std::vector<Component*> m_components;
@@ -113,6 +116,12 @@ private:
     std::vector<Component*> m_updaters;
     std::vector<Component*> m_fixedUpdaters;
     std::vector<Component*> m_lateUpdaters;
+    // Components that have started timed sequences, in creation order; those
+    // with none left are dropped after the walk.
+    std::vector<Component*> m_coroutineOwners;
+    std::size_t m_coroutineWalk = 0;
+    bool m_walkingCoroutines = false;
+    std::uint64_t m_nextSceneOrder = 1;
     bool m_componentsDirty = false;
     struct DelayedDestroy {
         std::shared_ptr<ObjectToken> token;
