@@ -162,8 +162,10 @@ float HeroController::RarityCoef() const {
 }
 
 int HeroController::CurrentUpgradeCost() const {
-    const float coef = RarityCoef();
-    const int upgradeLevel = m_heroData ? m_heroData->UpgradeLevel : 0;
+    return UpgradeCostFor(RarityCoef(), m_heroData ? m_heroData->UpgradeLevel : 0);
+}
+
+int HeroController::UpgradeCostFor(float coef, int upgradeLevel) {
     const float base = coef * 100.0f + 400.0f;
     const float exponent = coef * 0.2f + 2.0f;
     const float growth = std::pow(static_cast<float>(upgradeLevel + 1), exponent);

@@ -68,6 +68,8 @@ public:
     // 1 for common heroes, the balance's coefficient for the other rarities.
     float RarityCoef() const;
     int CurrentUpgradeCost() const;
+    // The price rule itself, for a rarity coefficient and the upgrades bought.
+    static int UpgradeCostFor(float rarityCoef, int upgradeLevel);
 
     // ---- read-write properties ----
     bool IsAI() const { return m_AIcontrolled; }

@@ -200,31 +200,32 @@ engine::Coroutine RoomController::BattleStartWait() {
 }
 
 std::vector<int> RoomController::GetScaledEnemyLevels() const {
-    const std::vector<HeroController*> enemies = EnemyHeroes();
-    std::vector<int> levels;
-    levels.reserve(enemies.size());
-    int enemySum = 0;
-    for (const HeroController* enemy : enemies) {
-        levels.push_back(enemy->BaseLevel());
-        enemySum += enemy->BaseLevel();
+    std::vector<int> baseLevels;
+    for (const HeroController* enemy : EnemyHeroes()) {
+        baseLevels.push_back(enemy->BaseLevel());
     }
-    if (enemies.empty()) {
-        return levels;
-    }
-    const float enemyAverage = static_cast<float>(enemySum) / static_cast<float>(enemies.size());
     const std::vector<HeroController*> squad =
         GameLinks::battleFlow != nullptr ? GameLinks::battleFlow->GetSquadHeroes() : std::vector<HeroController*>{};
-    if (squad.empty()) {
-        return levels;
-    }
     int squadSum = 0;
     for (const HeroController* hero : squad) {
         if (hero != nullptr) {
             squadSum += hero->Level();
         }
     }
+    return ScaleEnemyLevels(baseLevels, squadSum, static_cast<int>(squad.size()));
+}
+
+std::vector<int> RoomController::ScaleEnemyLevels(std::vector<int> levels, int squadLevelSum, int squadSlots) {
+    if (levels.empty() || squadSlots <= 0) {
+        return levels;
+    }
+    int enemySum = 0;
+    for (int level : levels) {
+        enemySum += level;
+    }
+    const float enemyAverage = static_cast<float>(enemySum) / static_cast<float>(levels.size());
     // Empty slots count: a lone hero of level 9 in three slots averages 3.
-    const float squadAverage = static_cast<float>(squadSum) / static_cast<float>(squad.size());
+    const float squadAverage = static_cast<float>(squadLevelSum) / static_cast<float>(squadSlots);
     if (squadAverage <= enemyAverage) {
         return levels;  // never scaled down
     }

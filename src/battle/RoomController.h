@@ -41,6 +41,10 @@ public:
     void RepeatHeroTurn(const HeroController& hero);
     void RemoveHero(HeroController& hero);
     std::vector<int> GetScaledEnemyLevels() const;
+    // The scaling rule itself: enemies of `levels` (base levels, room order)
+    // against a squad whose levels sum to `squadLevelSum` over `squadSlots`
+    // slots, empty ones included. Not capped; SetLevel caps.
+    static std::vector<int> ScaleEnemyLevels(std::vector<int> levels, int squadLevelSum, int squadSlots);
     // An item id drawn from the drop table by weight; -1 without a table.
     int GetRandomDrop() const;
     // The entry a draw `r` in [0, total weight] picks: the first whose running

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "battle/HeroController.h"
+#include "battle/RoomController.h"
 #include "tools/sim/Report.h"
 
 namespace sim {
@@ -175,33 +176,17 @@ std::vector<Purchase> DefaultPurchasePlan() {
 }
 
 int UpgradeCost(int rarity, int upgradeLevel) {
-    const float coef = RarityCoefs[std::clamp(rarity, 0, 3)];
-    const float base = coef * 100.0f + 400.0f;
-    const float power = std::pow(static_cast<float>(upgradeLevel + 1), coef * 0.2f + 2.0f);
-    return static_cast<int>(std::ceil(base * power));
+    return HeroController::UpgradeCostFor(RarityCoefs[std::clamp(rarity, 0, 3)], upgradeLevel);
 }
 
 std::vector<int> ScaledEnemyLevels(const std::vector<int>& baseLevels, const std::vector<SquadMember>& squad) {
-    if (baseLevels.empty() || squad.empty()) {
-        return baseLevels;
-    }
-    int enemySum = 0;
-    for (int level : baseLevels) {
-        enemySum += level;
-    }
     int squadSum = 0;
     for (const SquadMember& member : squad) {
         squadSum += member.id >= 0 ? member.level : 0;
     }
-    const float enemyAverage = static_cast<float>(enemySum) / static_cast<float>(baseLevels.size());
-    const float squadAverage = static_cast<float>(squadSum) / static_cast<float>(squad.size());
-    if (squadAverage <= enemyAverage) {
-        return baseLevels;
-    }
-    const int raise = static_cast<int>(std::ceil((squadAverage - enemyAverage) * 0.5f));
-    std::vector<int> scaled;
-    for (int level : baseLevels) {
-        scaled.push_back(std::min(level + raise, HeroController::EnemyLevelCap));
+    std::vector<int> scaled = RoomController::ScaleEnemyLevels(baseLevels, squadSum, static_cast<int>(squad.size()));
+    for (int& level : scaled) {
+        level = std::min(level, HeroController::EnemyLevelCap);
     }
     return scaled;
 }
