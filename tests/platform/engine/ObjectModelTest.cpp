@@ -21,6 +21,12 @@ public:
     void OnDestroy() override { g_log.push_back(tag + ".OnDestroy"); }
 };
 
+class InheritsHooks : public Recorder {};
+
+class PrivateLateUpdate : public Component {
+    void LateUpdate() override { g_log.push_back("private.LateUpdate"); }
+};
+
 class ObjectModelTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -143,6 +149,17 @@ TEST_F(ObjectModelTest, ReparentingKeepsWorldPlacement) {
     // +90 degrees about y turns +z towards +x, as in the usual engine.
     EXPECT_NEAR(a->GetTransform().Forward().x, 1.0f, 1e-5f);
     EXPECT_NEAR(b->GetTransform().LocalPosition().x, -5.0f, 1e-4f);
+}
+
+// Phases walk only types that override their hook; an override through a
+// base class or a private one still counts, whichever way the component is made.
+TEST_F(ObjectModelTest, InheritedAndPrivateOverridesGetTheirHooks) {
+    GameObject* object = GameObject::Create("A");
+    object->AddComponent<InheritsHooks>()->tag = "i";
+    object->AttachComponent(MakeComponent<PrivateLateUpdate>());
+    g_log.clear();
+    Frames(1, 0.01f);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"i.Start", "i.Update", "i.LateUpdate", "private.LateUpdate"}));
 }
 
 // World placement is cached; every change above a transform must reach it.
