@@ -23,18 +23,6 @@ float Clamp01(float value) {
 }
 
 template <class T>
-std::vector<T*> LiveTargets(const std::vector<engine::Handle<T>>& handles) {
-    std::vector<T*> result;
-    result.reserve(handles.size());
-    for (const auto& handle : handles) {
-        if (T* target = handle.Get()) {
-            result.push_back(target);
-        }
-    }
-    return result;
-}
-
-template <class T>
 std::vector<engine::Handle<T>> Handles(const std::vector<T*>& list) {
     return std::vector<engine::Handle<T>>(list.begin(), list.end());
 }
@@ -400,7 +388,7 @@ void HeroController::Heal(int healAmount, const HeroController* healer) {
 }
 
 void HeroController::ActivatePassiveSkills(Skill::SkillTrigger triggerType) {
-    for (Skill* skill : LiveTargets(m_currSkills)) {
+    for (Skill* skill : engine::LiveTargets(m_currSkills)) {
         if (!skill->IsPassive() || skill->TriggerType() != triggerType || skill->TriggerCount() <= 0) {
             continue;
         }
@@ -495,7 +483,7 @@ void HeroController::SetHoverEnabled(bool enabled) {
 }
 
 void HeroController::OnTurnStart() {
-    for (Skill* skill : LiveTargets(m_currSkills)) {
+    for (Skill* skill : engine::LiveTargets(m_currSkills)) {
         skill->OnTurnStart();
     }
     ActivatePassiveSkills(Skill::SkillTrigger::TurnStart);
@@ -508,7 +496,7 @@ void HeroController::OnTurnStart() {
         SetHealth(m_currHealth + m_currRegen);
     }
     const bool stunned = m_stunCount > 0;  // noted before the buffs tick
-    for (Buff* buff : LiveTargets(m_activeBuffs)) {
+    for (Buff* buff : engine::LiveTargets(m_activeBuffs)) {
         buff->OnTurnStart();
     }
     RefreshBuffsIndication();
@@ -570,11 +558,11 @@ Buff* HeroController::GetBuff(int idx) const {
 }
 
 std::vector<Buff*> HeroController::GetBuffs() const {
-    return LiveTargets(m_activeBuffs);
+    return engine::LiveTargets(m_activeBuffs);
 }
 
 void HeroController::ExtendBuffs(int turns, bool negative) {
-    for (Buff* buff : LiveTargets(m_activeBuffs)) {
+    for (Buff* buff : engine::LiveTargets(m_activeBuffs)) {
         if (buff->IsNegative() == negative) {
             buff->IncreaseCurrLifetime(turns);
         }
@@ -600,19 +588,19 @@ void HeroController::SetEnemyTeamMembers(const std::vector<HeroController*>& lis
 }
 
 std::vector<HeroController*> HeroController::GetTeamMembers() const {
-    return LiveTargets(m_teamMembers);
+    return engine::LiveTargets(m_teamMembers);
 }
 
 std::vector<HeroController*> HeroController::GetEnemyTeamMembers() const {
-    return LiveTargets(m_enemyTeamMembers);
+    return engine::LiveTargets(m_enemyTeamMembers);
 }
 
 std::vector<Skill*> HeroController::GetSkills() const {
-    return LiveTargets(m_currSkills);
+    return engine::LiveTargets(m_currSkills);
 }
 
 std::vector<Skill*> HeroController::GetBaseSkills() const {
-    return LiveTargets(m_skills);
+    return engine::LiveTargets(m_skills);
 }
 
 glm::vec3 HeroController::GetShootPosition() const {

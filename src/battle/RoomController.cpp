@@ -16,18 +16,6 @@
 namespace {
 
 template <class T>
-std::vector<T*> AliveOnly(const std::vector<engine::Handle<T>>& handles) {
-    std::vector<T*> result;
-    result.reserve(handles.size());
-    for (const auto& handle : handles) {
-        if (T* target = handle.Get()) {
-            result.push_back(target);
-        }
-    }
-    return result;
-}
-
-template <class T>
 void Erase(std::vector<engine::Handle<T>>& list, const T* item) {
     std::erase_if(list, [item](const engine::Handle<T>& h) { return h.Get() == item || !h; });
 }
@@ -67,15 +55,15 @@ void RoomController::Start() {
 }
 
 std::vector<HeroController*> RoomController::EnemyHeroes() const {
-    return AliveOnly(m_enemyHeroes);
+    return engine::LiveTargets(m_enemyHeroes);
 }
 
 std::vector<HeroController*> RoomController::GetPlayerHeroes() const {
-    return AliveOnly(m_playerHeroes);
+    return engine::LiveTargets(m_playerHeroes);
 }
 
 std::vector<HeroController*> RoomController::GetHeroesOrder() const {
-    return AliveOnly(m_heroesOrder);
+    return engine::LiveTargets(m_heroesOrder);
 }
 
 int RoomController::GetAliveHeroesCount() const {

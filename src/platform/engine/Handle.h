@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -42,5 +43,18 @@ public:
 private:
     std::shared_ptr<ObjectToken> m_token;
 };
+
+// The targets of `handles` that still exist, in their order.
+template <class T>
+std::vector<T*> LiveTargets(const std::vector<Handle<T>>& handles) {
+    std::vector<T*> result;
+    result.reserve(handles.size());
+    for (const auto& handle : handles) {
+        if (T* target = handle.Get()) {
+            result.push_back(target);
+        }
+    }
+    return result;
+}
 
 }  // namespace engine
