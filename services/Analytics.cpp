@@ -51,8 +51,8 @@ Analytics::Analytics(std::shared_ptr<SharedConnection> connection, std::shared_p
 
 Status Analytics::LogEvent(const Caller& caller, std::string_view event, const nlohmann::json& parameters) {
     const auto& events = StandardEvents();
-    auto spec = std::find_if(events.begin(), events.end(), [&](const EventSpec& e) { return event == e.name; });
-    if (spec == events.end()) {
+    auto definition = std::find_if(events.begin(), events.end(), [&](const EventSpec& e) { return event == e.name; });
+    if (definition == events.end()) {
         return Status::Error(ErrorCode::InvalidArgument, "Unknown analytics event " + std::string(event));
     }
     const nlohmann::json params = parameters.is_null() ? nlohmann::json::object() : parameters;
@@ -60,9 +60,9 @@ Status Analytics::LogEvent(const Caller& caller, std::string_view event, const n
         return Status::Error(ErrorCode::InvalidArgument, "Event parameters must be an object");
     }
     for (auto it = params.begin(); it != params.end(); ++it) {
-        auto param = std::find_if(spec->params.begin(), spec->params.end(),
+        auto param = std::find_if(definition->params.begin(), definition->params.end(),
                                   [&](const ParamSpec& p) { return it.key() == p.name; });
-        if (param == spec->params.end()) {
+        if (param == definition->params.end()) {
             return Status::Error(ErrorCode::InvalidArgument,
                                  "Event " + std::string(event) + " has no parameter " + it.key());
         }
@@ -75,7 +75,7 @@ Status Analytics::LogEvent(const Caller& caller, std::string_view event, const n
                                  "Parameter " + it.key() + " of " + std::string(event) + " has the wrong form");
         }
     }
-    for (const ParamSpec& param : spec->params) {
+    for (const ParamSpec& param : definition->params) {
         if (param.required && !params.contains(param.name)) {
             return Status::Error(ErrorCode::InvalidArgument,
                                  "Event " + std::string(event) + " needs parameter " + param.name);

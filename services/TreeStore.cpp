@@ -172,7 +172,7 @@ TreeStore::TreeStore(SqliteDb& db, std::vector<IndexSpec> indexes) : m_db(db), m
 
 bool TreeStore::IsIndexed(const Path& path, const std::string& child) const {
     return std::any_of(m_indexes.begin(), m_indexes.end(),
-                       [&](const IndexSpec& spec) { return spec.parent == path && spec.child == child; });
+                       [&](const IndexSpec& indexDef) { return indexDef.parent == path && indexDef.child == child; });
 }
 
 Result<NodePtr> TreeStore::Read(const Path& path) {
@@ -260,8 +260,8 @@ Status TreeStore::Write(const Path& path, const NodePtr& node) {
             return status;
         }
     }
-    for (const IndexSpec& spec : m_indexes) {
-        if (Status status = UpdateIndex(spec, path, node); !status) {
+    for (const IndexSpec& indexDef : m_indexes) {
+        if (Status status = UpdateIndex(indexDef, path, node); !status) {
             return status;
         }
     }
@@ -284,20 +284,20 @@ Status TreeStore::PutIndexRow(const std::string& parent, const std::string& chil
     return put->Run();
 }
 
-Status TreeStore::RecomputeIndexRow(const IndexSpec& spec, const std::string& key) {
-    Path childPath = spec.parent;
+Status TreeStore::RecomputeIndexRow(const IndexSpec& indexDef, const std::string& key) {
+    Path childPath = indexDef.parent;
     childPath.push_back(key);
     const std::string childPrefix = EncodePath(childPath);
     // Only the ordering value matters, so read just that child (and whether the child exists at all).
     Path valuePath = childPath;
-    valuePath.push_back(spec.child);
+    valuePath.push_back(indexDef.child);
     Result<NodePtr> value = Read(valuePath);
     if (!value) {
         return value.GetStatus();
     }
     NodePtr stand;
     if (value.Value()) {
-        stand = Node::Branch({{spec.child, value.Value()}});
+        stand = Node::Branch({{indexDef.child, value.Value()}});
     } else {
         auto exists = m_db.Prepare("SELECT 1 FROM tree_leaf WHERE path >= ?1 AND path < ?2 LIMIT 1");
         exists->Bind(1, std::string_view(childPrefix)).Bind(2, std::string_view(PrefixEnd(childPrefix)));
@@ -307,29 +307,29 @@ Status TreeStore::RecomputeIndexRow(const IndexSpec& spec, const std::string& ke
             return exists->Error();
         }
     }
-    return PutIndexRow(EncodePath(spec.parent), spec.child, key, stand);
+    return PutIndexRow(EncodePath(indexDef.parent), indexDef.child, key, stand);
 }
 
-Status TreeStore::UpdateIndex(const IndexSpec& spec, const Path& path, const NodePtr& node) {
-    if (path.size() > spec.parent.size()) {
-        if (!IsPrefixOf(spec.parent, path)) {
+Status TreeStore::UpdateIndex(const IndexSpec& indexDef, const Path& path, const NodePtr& node) {
+    if (path.size() > indexDef.parent.size()) {
+        if (!IsPrefixOf(indexDef.parent, path)) {
             return Status::Ok();
         }
-        return RecomputeIndexRow(spec, path[spec.parent.size()]);
+        return RecomputeIndexRow(indexDef, path[indexDef.parent.size()]);
     }
-    if (!IsPrefixOf(path, spec.parent)) {
+    if (!IsPrefixOf(path, indexDef.parent)) {
         return Status::Ok();
     }
-    const std::string parent = EncodePath(spec.parent);
+    const std::string parent = EncodePath(indexDef.parent);
     auto clear = m_db.Prepare("DELETE FROM tree_index WHERE parent = ?1 AND child = ?2");
-    clear->Bind(1, std::string_view(parent)).Bind(2, std::string_view(spec.child));
+    clear->Bind(1, std::string_view(parent)).Bind(2, std::string_view(indexDef.child));
     if (Status status = clear->Run(); !status) {
         return status;
     }
-    NodePtr indexed = NodeAt(node, spec.parent, path.size());
+    NodePtr indexed = NodeAt(node, indexDef.parent, path.size());
     if (indexed && !indexed->IsLeaf()) {
         for (const auto& [key, child] : indexed->GetChildren()) {
-            if (Status status = PutIndexRow(parent, spec.child, key, child); !status) {
+            if (Status status = PutIndexRow(parent, indexDef.child, key, child); !status) {
                 return status;
             }
         }
@@ -337,10 +337,10 @@ Status TreeStore::UpdateIndex(const IndexSpec& spec, const Path& path, const Nod
     return Status::Ok();
 }
 
-Status TreeStore::BuildIndex(const IndexSpec& spec) {
-    const std::string parent = EncodePath(spec.parent);
+Status TreeStore::BuildIndex(const IndexSpec& indexDef) {
+    const std::string parent = EncodePath(indexDef.parent);
     auto clear = m_db.Prepare("DELETE FROM tree_index WHERE parent = ?1 AND child = ?2");
-    clear->Bind(1, std::string_view(parent)).Bind(2, std::string_view(spec.child));
+    clear->Bind(1, std::string_view(parent)).Bind(2, std::string_view(indexDef.child));
     if (Status status = clear->Run(); !status) {
         return status;
     }
@@ -350,7 +350,7 @@ Status TreeStore::BuildIndex(const IndexSpec& spec) {
         auto leaves = m_db.Prepare("SELECT path, kind, value FROM tree_leaf WHERE path > ?1 AND path < ?2");
         const std::string from = parent;
         leaves->Bind(1, std::string_view(from)).Bind(2, std::string_view(parent.empty() ? "\xff" : PrefixEnd(parent)));
-        const std::string orderPart = spec.child + "/";
+        const std::string orderPart = indexDef.child + "/";
         while (leaves->Step()) {
             const std::string full = leaves->ColumnText(0);
             std::string_view rest = std::string_view(full).substr(parent.size());
@@ -361,9 +361,9 @@ Status TreeStore::BuildIndex(const IndexSpec& spec) {
                 rows.emplace_back(key, Node::Leaf(false));
             }
             if (below == orderPart) {
-                rows.back().second = Node::Branch({{spec.child, Node::Leaf(ReadLeafValue(*leaves, 1, 2))}});
+                rows.back().second = Node::Branch({{indexDef.child, Node::Leaf(ReadLeafValue(*leaves, 1, 2))}});
             } else if (below.substr(0, orderPart.size()) == orderPart) {
-                rows.back().second = Node::Branch({{spec.child, Node::Branch({{"x", Node::Leaf(false)}})}});
+                rows.back().second = Node::Branch({{indexDef.child, Node::Branch({{"x", Node::Leaf(false)}})}});
             }
         }
         if (!leaves->Error()) {
@@ -371,13 +371,13 @@ Status TreeStore::BuildIndex(const IndexSpec& spec) {
         }
     }
     for (const auto& [key, stand] : rows) {
-        if (Status status = PutIndexRow(parent, spec.child, key, stand); !status) {
+        if (Status status = PutIndexRow(parent, indexDef.child, key, stand); !status) {
             return status;
         }
     }
     auto record = m_db.Prepare("INSERT OR IGNORE INTO tree_index_spec(parent, child) VALUES(?1, ?2)");
-    record->Bind(1, std::string_view(parent)).Bind(2, std::string_view(spec.child));
-    spdlog::info("Built the index of {} by {} ({} children)", PathToText(spec.parent), spec.child, rows.size());
+    record->Bind(1, std::string_view(parent)).Bind(2, std::string_view(indexDef.child));
+    spdlog::info("Built the index of {} by {} ({} children)", PathToText(indexDef.parent), indexDef.child, rows.size());
     return record->Run();
 }
 
@@ -389,17 +389,17 @@ Status TreeStore::SyncIndexes() {
             recorded.emplace_back(specs->ColumnText(0), specs->ColumnText(1));
         }
     }
-    for (const IndexSpec& spec : m_indexes) {
-        const auto entry = std::make_pair(EncodePath(spec.parent), spec.child);
+    for (const IndexSpec& indexDef : m_indexes) {
+        const auto entry = std::make_pair(EncodePath(indexDef.parent), indexDef.child);
         if (std::find(recorded.begin(), recorded.end(), entry) == recorded.end()) {
-            if (Status status = BuildIndex(spec); !status) {
+            if (Status status = BuildIndex(indexDef); !status) {
                 return status;
             }
         }
     }
     for (const auto& [parent, child] : recorded) {
-        const bool declared = std::any_of(m_indexes.begin(), m_indexes.end(), [&](const IndexSpec& spec) {
-            return EncodePath(spec.parent) == parent && spec.child == child;
+        const bool declared = std::any_of(m_indexes.begin(), m_indexes.end(), [&](const IndexSpec& indexDef) {
+            return EncodePath(indexDef.parent) == parent && indexDef.child == child;
         });
         if (!declared) {
             auto drop = m_db.Prepare("DELETE FROM tree_index WHERE parent = ?1 AND child = ?2");

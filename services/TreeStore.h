@@ -46,11 +46,11 @@ public:
     bool IsIndexed(const Path& path, const std::string& child) const;
 
 private:
-    Status UpdateIndex(const IndexSpec& spec, const Path& path, const NodePtr& node);
+    Status UpdateIndex(const IndexSpec& indexDef, const Path& path, const NodePtr& node);
     Status PutIndexRow(const std::string& parent, const std::string& child, const std::string& key,
                        const NodePtr& childNode);
-    Status RecomputeIndexRow(const IndexSpec& spec, const std::string& key);
-    Status BuildIndex(const IndexSpec& spec);
+    Status RecomputeIndexRow(const IndexSpec& indexDef, const std::string& key);
+    Status BuildIndex(const IndexSpec& indexDef);
     Status InsertLeaves(std::string& prefix, const NodePtr& node);
 
     SqliteDb& m_db;

@@ -129,15 +129,15 @@ std::shared_ptr<const SoundClip> SoundPlayer::Load(const std::string& name) {
         return nullptr;
     }
     const std::filesystem::path path = m_folder / (name + ".wav");
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &bytes) == nullptr) {
+    if (SDL_LoadWAV(path.c_str(), &wav, &buffer, &bytes) == nullptr) {
         spdlog::error("sound clip {}: {}; nothing plays", path.string(), SDL_GetError());
         return nullptr;
     }
     auto clip = std::make_shared<SoundClip>();
-    SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, m_rate);
+    SDL_AudioStream* stream = SDL_NewAudioStream(wav.format, wav.channels, wav.freq, AUDIO_F32SYS, 1, m_rate);
     if (stream != nullptr && SDL_AudioStreamPut(stream, buffer, static_cast<int>(bytes)) == 0 &&
         SDL_AudioStreamFlush(stream) == 0) {
         const int available = SDL_AudioStreamAvailable(stream);

@@ -23,11 +23,11 @@ TEST(SoundClips, EveryBuiltClipParsesAndIsAudible) {
         EXPECT_TRUE(std::filesystem::exists(Sounds / (name + ".wav"))) << name;
     }
     for (const auto& file : files) {
-        SDL_AudioSpec spec{};
+        SDL_AudioSpec wav{};
         Uint8* buffer = nullptr;
         Uint32 bytes = 0;
-        ASSERT_NE(SDL_LoadWAV(file.c_str(), &spec, &buffer, &bytes), nullptr) << file << ": " << SDL_GetError();
-        EXPECT_EQ(spec.format, AUDIO_S16LSB) << file;
+        ASSERT_NE(SDL_LoadWAV(file.c_str(), &wav, &buffer, &bytes), nullptr) << file << ": " << SDL_GetError();
+        EXPECT_EQ(wav.format, AUDIO_S16LSB) << file;
         const auto* samples = reinterpret_cast<const Sint16*>(buffer);
         int peak = 0;
         for (Uint32 i = 0; i < bytes / 2; ++i) {
