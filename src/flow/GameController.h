@@ -185,6 +185,8 @@ private:
     bool m_2x = false;
     float m_gameSpeed = 1.0f;
     BattleResult m_battleResult = BattleResult::None;
+    // Ends the battle with `result`; later reports are ignored.
+    void ReportResult(BattleResult result);
 
     void ApplySoundPreference();
 

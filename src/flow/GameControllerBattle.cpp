@@ -181,18 +181,14 @@ void GameController::RemoveHero(HeroController& hero, float delay) {
 }
 
 void GameController::Win() {
-    if (m_state == GameState::Results) {
-        return;  // reported once
-    }
-    m_autoBattle = false;
-    SetShown(m_autoBattleIndicator, false);
-    ResetGameSpeed();
-    m_actionRunning = false;
-    m_state = GameState::Results;
-    m_battleResult = BattleResult::Won;
+    ReportResult(BattleResult::Won);
 }
 
 void GameController::Loss() {
+    ReportResult(BattleResult::Lost);
+}
+
+void GameController::ReportResult(BattleResult result) {
     if (m_state == GameState::Results) {
         return;  // reported once
     }
@@ -201,7 +197,7 @@ void GameController::Loss() {
     ResetGameSpeed();
     m_actionRunning = false;
     m_state = GameState::Results;
-    m_battleResult = BattleResult::Lost;
+    m_battleResult = result;
 }
 
 // ---- the player's controls ---------------------------------------------------------
