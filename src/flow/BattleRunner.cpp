@@ -19,6 +19,7 @@
 #include "platform/engine/Registry.h"
 #include "platform/engine/RenderSettings.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/VisualStrip.h"
 
 namespace {
 
@@ -76,6 +77,28 @@ void SwitchOffVisuals(engine::GameObject& root) {
     }
     for (engine::Animator* animator : root.GetComponentsInChildren<engine::Animator>(true)) {
         animator->procedural = false;  // its parameters and triggers still work
+    }
+}
+
+// Every battle copies a room and its heroes and destroys them again; the
+// scenery, body parts and labels nothing in the battle reads go from this
+// runner's own templates once, so those copies cost less.
+void StripTemplates(GameController& game) {
+    const auto strip = [](const engine::Handle<engine::GameObject>& prototype) {
+        if (engine::GameObject* object = prototype.Get()) {
+            engine::StripVisualChildren(*object);
+        }
+    };
+    for (const engine::EnumEntry& entry : engine::EnumTraits<GameController::GalaxyLocation>::Entries) {
+        for (const auto& room : game.GetLevels(static_cast<GameController::GalaxyLocation>(entry.value))) {
+            strip(room);
+        }
+    }
+    for (const auto& room : game.GetArenaLevels()) {
+        strip(room);
+    }
+    for (const auto& hero : game.GetPlayerHeroes()) {
+        strip(hero);
     }
 }
 
@@ -315,6 +338,7 @@ BattleRunner::BattleRunner(std::filesystem::path contentRoot) : m_profile(std::m
     m_game->m_floatingTextHealing = nullptr;
     m_game->m_floatingTextBuff = nullptr;
     SwitchOffVisuals(*game);
+    StripTemplates(*m_game);
     // Nothing in a battle steps with the physics clock.
     m_engine->GetTime().fixedDeltaTime = 3600.0f;
     m_engine->RunFrame(0.0f);
