@@ -1,5 +1,9 @@
 #include "services/Sqlite.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <spdlog/spdlog.h>
 
 namespace services {
@@ -65,6 +69,15 @@ std::string SqliteStatement::ColumnText(int column) const {
 }
 
 Result<std::unique_ptr<SqliteDb>> SqliteDb::Open(const std::string& file, bool readOnly) {
+    if (!readOnly && file != ":memory:") {
+        // The file holds password hashes and session tokens: readable by its
+        // owner only. SQLite gives its journal and WAL files the same mode.
+        const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::fchmod(fd, 0600);  // also a file an earlier build left open to others
+            ::close(fd);
+        }
+    }
     sqlite3* raw = nullptr;
     const int flags =
         (readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_NOMUTEX;

@@ -20,6 +20,13 @@ namespace {
 const Caller Admin = Caller::Operator();
 using StorageTest = ServiceTest;
 
+TEST_F(StorageTest, TheDatabaseFileIsReadableByItsOwnerOnly) {
+    ASSERT_TRUE(Db().SetValue(Admin, "balance/version", PlainValue(std::int64_t{2})));
+    const auto perms = std::filesystem::status(m_folder.File("services.db")).permissions();
+    EXPECT_EQ(perms & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 TEST_F(StorageTest, SeedLoadsIntoANewDatabaseOnce) {
     Reopen(SeedFolder());
     auto balance = Db().Read(Caller::Anonymous(), "balance");
