@@ -229,6 +229,8 @@ private:
     void CheckExp();
     void TakeHit(int damage, HeroController* attacker, bool isCritical, bool ignoreArmor, bool ignoreDodge,
                  bool isDodged, const HeroController* creditTo);
+    // Moves from `start` to `end` over `duration` seconds of game time, facing `end`.
+    engine::Coroutine MoveTo(glm::vec3 start, glm::vec3 end, float duration);
     engine::Coroutine RunSequence(glm::vec3 point, bool nextTurnOnEnd, bool transition);
     engine::Coroutine MeleeSequence(engine::Handle<HeroController> target, int damage, bool ignoreArmor,
                                     engine::Handle<engine::GameObject> effect, bool isDodged, float critDamageModifier,

@@ -29,6 +29,23 @@ void HeroController::LookAt(glm::vec3 position) {
     }
 }
 
+engine::Coroutine HeroController::MoveTo(glm::vec3 start, glm::vec3 end, float duration) {
+    // The end of the move is a deadline, so it does not depend on how the
+    // frames fall.
+    const double begin = BattleClock::Now();
+    const double arrival = begin + static_cast<double>(duration);
+    BattleClock::Note(arrival);
+    while (true) {
+        co_await engine::NextFrame();
+        if (BattleClock::Reached(arrival)) {
+            break;
+        }
+        LookAt(end);
+        GetTransform().SetPosition(Lerp(start, end, static_cast<float>(BattleClock::Now() - begin) / duration));
+    }
+    GetTransform().SetPosition(end);
+}
+
 void HeroController::RunToPoint(glm::vec3 point, bool nextTurnOnEnd, bool transition) {
     StartCoroutine(RunSequence(point, nextTurnOnEnd, transition));
 }
@@ -37,20 +54,8 @@ engine::Coroutine HeroController::RunSequence(glm::vec3 point, bool nextTurnOnEn
     ChangeState(HeroState::Run, 1.0f);
     const glm::vec3 start = GetTransform().Position();
     const glm::vec3 end(point.x, start.y, point.z);
-    // The run lasts one second of game time whatever the distance; its end
-    // is a deadline, so it does not depend on how the frames fall.
-    const double begin = BattleClock::Now();
-    const double arrival = begin + static_cast<double>(RunTime);
-    BattleClock::Note(arrival);
-    while (true) {
-        co_await engine::NextFrame();
-        if (BattleClock::Reached(arrival)) {
-            break;
-        }
-        LookAt(end);
-        GetTransform().SetPosition(Lerp(start, end, static_cast<float>(BattleClock::Now() - begin) / RunTime));
-    }
-    GetTransform().SetPosition(end);
+    // The run lasts one second of game time whatever the distance.
+    co_await MoveTo(start, end, RunTime);
     ChangeState(HeroState::Idle);
     if (nextTurnOnEnd) {
         OnTurnEnd();
@@ -89,18 +94,7 @@ engine::Coroutine HeroController::MeleeSequence(engine::Handle<HeroController> t
         end = aim->GetTransform().Position() - (length > 1e-6f ? to / length : glm::vec3(0.0f));
         end.y = start.y;
     }
-    const double begin = BattleClock::Now();
-    const double arrival = begin + static_cast<double>(MeleeRunTime);
-    BattleClock::Note(arrival);
-    while (true) {
-        co_await engine::NextFrame();
-        if (BattleClock::Reached(arrival)) {
-            break;
-        }
-        LookAt(end);
-        GetTransform().SetPosition(Lerp(start, end, static_cast<float>(BattleClock::Now() - begin) / MeleeRunTime));
-    }
-    GetTransform().SetPosition(end);
+    co_await MoveTo(start, end, MeleeRunTime);
     ChangeState(HeroState::Attack);
     const bool critical = MathHelper::RandomValue() < m_currCritChance;
     if (HeroController* victim = target.Get()) {
