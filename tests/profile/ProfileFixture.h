@@ -17,6 +17,7 @@
 #include "platform/online/embedded/EmbeddedBackend.h"
 #include "profile/PlayerProfile.h"
 #include "services/Clock.h"
+#include "tests/battle/FakeCatalog.h"
 #include "tests/platform/engine/EngineFixture.h"
 
 namespace profile_testing {
@@ -28,28 +29,7 @@ inline constexpr const char* TestBalance = R"({
   "matchmakingGapMin": 100, "ratingPerRatingDiffMod": 0.1, "upgradeCostMod": 1.0, "upgradeCostModRare": 1.2,
   "upgradeCostModEpic": 1.5, "upgradeCostModLegendary": 2.0, "version": 3})";
 
-class FakeCatalog : public CatalogLinks {
-public:
-    std::shared_ptr<ItemData> GetItemByID(int id) const override {
-        const auto it = items.find(id);
-        return it == items.end() ? nullptr : it->second;
-    }
-    HeroController* GetHeroByID(int id) const override {
-        const auto it = heroes.find(id);
-        return it == heroes.end() ? nullptr : it->second;
-    }
-    bool CompareItemsTypes(ItemData::ItemType type, int itemID) const override {
-        const auto item = GetItemByID(itemID);
-        return type == (item ? item->Type() : ItemData::ItemType::ArmorEnhancement);
-    }
-    const std::vector<engine::Color>& RarityColors() const override { return colors; }
-    engine::Color BuffColor() const override { return {}; }
-    engine::Color DebuffColor() const override { return {}; }
-
-    std::map<int, std::shared_ptr<ItemData>> items;
-    std::map<int, HeroController*> heroes;
-    std::vector<engine::Color> colors;
-};
+using battle_testing::FakeCatalog;
 
 class ProfileTest : public engine::testing::EngineTest {
 protected:
@@ -170,9 +150,9 @@ protected:
         ASSERT_TRUE(backend->Core().Db().SetJson(services::Caller::Operator(), path, json));
     }
 
-    std::filesystem::path m_dataDir = std::filesystem::temp_directory_path() /
-                                      ("starsquad-profile-" + std::to_string(::getpid()) + "-" +
-                                       std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    std::filesystem::path m_dataDir =
+        std::filesystem::temp_directory_path() / ("starsquad-profile-" + std::to_string(::getpid()) + "-" +
+                                                  std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     std::shared_ptr<online::embedded::EmbeddedBackend> backend;
     FakeCatalog catalog;
     std::vector<std::unique_ptr<engine::GameObject>> m_prototypes;
