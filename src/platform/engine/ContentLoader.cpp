@@ -510,23 +510,34 @@ void ContentLoader::ApplyOverrides(const json& overrides, const std::string& poi
         Problem(pointer, "expected an object of component types and their fields, found " + TypeOf(overrides));
         return;
     }
-    for (const auto& [typeName, fields] : overrides.items()) {
-        const std::string cp = pointer + JsonPointerPart(typeName);
+    for (const auto& [key, fields] : overrides.items()) {
+        const std::string cp = pointer + JsonPointerPart(key);
+        // "Type" names a component of the instance's root; "Child/Path/Type"
+        // one of the object at that path below it (a button's label).
+        const std::size_t slash = key.rfind('/');
+        const std::string typeName = slash == std::string::npos ? key : key.substr(slash + 1);
+        const std::string childPath = slash == std::string::npos ? std::string() : key.substr(0, slash);
         const ComponentType* type = TypeRegistry::Instance().FindComponent(typeName);
         if (!type) {
             Problem(cp, "unknown component type \"" + typeName + "\"");
             continue;
         }
+        GameObject* target = childPath.empty() ? &root : root.FindChild(childPath);
+        if (!target) {
+            Problem(cp, "template \"" + templatePath + "\" has no object \"" + childPath + "\"");
+            continue;
+        }
         // The exact registered type, as in the template's own "type" entries.
         Component* component = nullptr;
-        for (const auto& c : root.Components()) {
+        for (const auto& c : target->Components()) {
             if (c->Factory() == type->factory) {
                 component = c.get();
                 break;
             }
         }
         if (!component) {
-            Problem(cp, "template \"" + templatePath + "\" has no " + typeName + " on its root");
+            Problem(cp, "template \"" + templatePath + "\" has no " + typeName + " on " +
+                            (childPath.empty() ? std::string("its root") : "\"" + childPath + "\""));
             continue;
         }
         if (!fields.is_object()) {

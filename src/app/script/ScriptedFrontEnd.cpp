@@ -1,0 +1,40 @@
+#include "app/script/ScriptedFrontEnd.h"
+
+namespace app {
+
+void ScriptedFrontEnd::QueueTap(glm::vec2 position) {
+    m_queued.push_back({.down = true, .position = position});
+    m_queued.push_back({.up = true, .position = position});
+}
+
+void ScriptedFrontEnd::QueueTyping(std::string text, bool submit) {
+    m_queued.push_back({.position = m_pointer, .typed = std::move(text), .submit = submit});
+}
+
+engine::InputFrame ScriptedFrontEnd::Poll() {
+    // The window's own events still count (closing it, resizing), but the
+    // pointer belongs to the script.
+    engine::InputFrame frame = m_inner->Poll();
+    frame.pointerDown = false;
+    frame.pointerUp = false;
+    frame.pointerHeld = false;
+    frame.wheel = 0.0f;
+    frame.typedText.clear();
+    frame.backspaces = 0;
+    frame.submit = false;
+    frame.back = false;
+    if (!m_queued.empty()) {
+        const Scripted next = std::move(m_queued.front());
+        m_queued.pop_front();
+        m_pointer = next.position;
+        frame.pointerDown = next.down;
+        frame.pointerUp = next.up;
+        frame.pointerHeld = next.down;
+        frame.typedText = next.typed;
+        frame.submit = next.submit;
+    }
+    frame.pointerPosition = m_pointer;
+    return frame;
+}
+
+}  // namespace app
