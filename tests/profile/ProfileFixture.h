@@ -39,7 +39,7 @@ protected:
         EngineTest::SetUp();
         online::embedded::EmbeddedOptions options;
         options.service.file = (m_dataDir / "starsquad.db").string();
-        options.service.clock = std::make_shared<services::ManualClock>(StartMs);
+        options.service.clock = clock;
         options.service.passwordCost = {services::OwaspMinimumPasses, services::OwaspMinimumMemory};
         options.service.durability = services::Durability::Normal;
         options.deviceId = "device-A";
@@ -94,6 +94,7 @@ protected:
     PlayerProfile* MakeProfile() {
         engine::GameObject* object = GetScene().CreateObject("PlayerProfile");
         PlayerProfile* made = object->AddComponent<PlayerProfile>();
+        made->UseClock(clock);
         EXPECT_TRUE(WaitFor([&] { return made->IsDBLoaded() && made->IsBalanceLoaded(); }));
         return made;
     }
@@ -153,6 +154,8 @@ protected:
     std::filesystem::path m_dataDir =
         std::filesystem::temp_directory_path() / ("starsquad-profile-" + std::to_string(::getpid()) + "-" +
                                                   std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    // The services' clock, which the profiles read as the device's too.
+    std::shared_ptr<services::ManualClock> clock = std::make_shared<services::ManualClock>(StartMs);
     std::shared_ptr<online::embedded::EmbeddedBackend> backend;
     FakeCatalog catalog;
     std::vector<std::unique_ptr<engine::GameObject>> m_prototypes;

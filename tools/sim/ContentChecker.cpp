@@ -22,6 +22,7 @@
 #include "platform/engine/NullFrontEnd.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Resources.h"
+#include "profile/PlayerProfile.h"
 #include "tools/sim/ComponentChecks.h"
 
 namespace content_check {
@@ -466,6 +467,7 @@ std::vector<std::string> ContentChecker::Run() {
         return {m_root.string() + ": /: the content folder does not exist"};
     }
     RegisterFlowTypes();
+    RegisterProfileTypes();
     RegisterFieldlessStandIns();
     engine::Engine engine(std::make_unique<engine::NullFrontEnd>(), engine::EngineConfig{m_root, {}, {}});
     ProblemSink sink;
