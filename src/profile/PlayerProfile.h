@@ -122,6 +122,10 @@ public:
     void SaveCredentials(bool onlyLocal);
     void OpenLoginScreen();
     void CloseLoginScreen();
+    bool IsLoginScreenOpened() const {
+        const engine::GameObject* screen = m_loginScreen.Get();
+        return screen != nullptr && screen->ActiveInHierarchy();
+    }
 
     // ---- presence ----
     // Records the login time, claims the account for this device and keeps

@@ -151,8 +151,9 @@ void ScriptPlayer::Execute(const std::string& command, const std::string& rest, 
         // Game-clock time; a paused game (time scale 0) waits on the frames.
         const double start = m_engine.GetTime().gameTime;
         const double realStart = m_engine.GetTime().realTime;
-        while (m_engine.GetTime().gameTime - start < *seconds - 1e-6) {
-            if (m_engine.GetTime().timeScale <= 0.0f && m_engine.GetTime().realTime - realStart >= *seconds) {
+        const double wanted = static_cast<double>(*seconds);
+        while (m_engine.GetTime().gameTime - start < wanted - 1e-6) {
+            if (m_engine.GetTime().timeScale <= 0.0f && m_engine.GetTime().realTime - realStart >= wanted) {
                 break;
             }
             RunFrame();

@@ -3,12 +3,22 @@
 namespace app {
 
 void ScriptedFrontEnd::QueueTap(glm::vec2 position) {
-    m_queued.push_back({.down = true, .position = position});
-    m_queued.push_back({.up = true, .position = position});
+    Scripted down;
+    down.down = true;
+    down.position = position;
+    Scripted up;
+    up.up = true;
+    up.position = position;
+    m_queued.push_back(down);
+    m_queued.push_back(up);
 }
 
 void ScriptedFrontEnd::QueueTyping(std::string text, bool submit) {
-    m_queued.push_back({.position = m_pointer, .typed = std::move(text), .submit = submit});
+    Scripted typing;
+    typing.position = m_pointer;
+    typing.typed = std::move(text);
+    typing.submit = submit;
+    m_queued.push_back(std::move(typing));
 }
 
 engine::InputFrame ScriptedFrontEnd::Poll() {
