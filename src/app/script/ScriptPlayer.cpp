@@ -115,6 +115,8 @@ void ScriptPlayer::Tap(glm::vec2 point) {
 int ScriptPlayer::Run(std::istream& script, std::ostream& out, std::ostream& err) {
     std::string line;
     int number = 0;
+    // The first frame puts the game on the screen before the first command.
+    m_engine.RunFrame(FrameTime);
     while (std::getline(script, line)) {
         ++number;
         std::string text = Trim(line);
