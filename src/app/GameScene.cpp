@@ -1,18 +1,14 @@
 #include "app/GameScene.h"
 
-#include "flow/FlowTypes.h"
+#include "app/GameTypes.h"
 #include "flow/GameController.h"
-#include "hub/HubTypes.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Resources.h"
-#include "screens/ScreenTypes.h"
 
 namespace app {
 
 bool LoadGameScene() {
-    RegisterFlowTypes();
-    RegisterHubTypes();
-    RegisterScreenTypes();
+    RegisterGameTypes();
     const engine::Handle<engine::GameObject> scene = engine::Resources::Load<engine::GameObject>("Prefabs/Scenes/Game");
     if (!scene) {
         return false;

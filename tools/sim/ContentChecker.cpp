@@ -1,5 +1,7 @@
 #include "tools/sim/ContentChecker.h"
 
+#include "app/GameTypes.h"
+
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -466,8 +468,7 @@ std::vector<std::string> ContentChecker::Run() {
     if (!std::filesystem::is_directory(m_root)) {
         return {m_root.string() + ": /: the content folder does not exist"};
     }
-    RegisterFlowTypes();
-    RegisterProfileTypes();
+    RegisterGameTypes();
     RegisterFieldlessStandIns();
     engine::Engine engine(std::make_unique<engine::NullFrontEnd>(), engine::EngineConfig{m_root, {}, {}});
     ProblemSink sink;

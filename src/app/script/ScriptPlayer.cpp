@@ -4,6 +4,7 @@
 #include "app/script/ShownWidgets.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ui/InputField.h"
 #include "platform/engine/ui/UiSystem.h"
 
 #include <charconv>
@@ -68,6 +69,14 @@ TextAndNumber SplitTextAndNumber(const std::string& rest) {
         }
     }
     return result;
+}
+
+// A text argument on its own: the rest of the line, quotes taken off.
+std::string Unquote(const std::string& rest) {
+    if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') {
+        return rest.substr(1, rest.size() - 2);
+    }
+    return rest;
 }
 
 int Ordinal(const std::optional<float>& number) {
@@ -168,15 +177,24 @@ void ScriptPlayer::Execute(const std::string& command, const std::string& rest, 
             throw Failure{"no shown text contains \"" + args.text + "\" after " + std::to_string(timeout) + " s" +
                           ShownTextsSummary(m_engine)};
         }
+    } else if (command == "wait-no-text") {
+        const TextAndNumber args = SplitTextAndNumber(rest);
+        needText(args.text);
+        const float timeout = args.number.value_or(DefaultTimeout);
+        if (!RunUntil([&] { return FindShownTexts(m_engine, args.text).empty(); }, timeout)) {
+            throw Failure{"a shown text still contains \"" + args.text + "\" after " + std::to_string(timeout) + " s"};
+        }
     } else if (command == "expect-text") {
-        needText(rest);
-        if (FindShownTexts(m_engine, rest).empty()) {
-            throw Failure{"no shown text contains \"" + rest + "\"" + ShownTextsSummary(m_engine)};
+        const std::string wanted = Unquote(rest);
+        needText(wanted);
+        if (FindShownTexts(m_engine, wanted).empty()) {
+            throw Failure{"no shown text contains \"" + wanted + "\"" + ShownTextsSummary(m_engine)};
         }
     } else if (command == "expect-no-text") {
-        needText(rest);
-        if (const auto found = FindShownTexts(m_engine, rest); !found.empty()) {
-            throw Failure{"a shown text contains \"" + rest + "\": \"" + found.front() + "\""};
+        const std::string unwanted = Unquote(rest);
+        needText(unwanted);
+        if (const auto found = FindShownTexts(m_engine, unwanted); !found.empty()) {
+            throw Failure{"a shown text contains \"" + unwanted + "\": \"" + found.front() + "\""};
         }
     } else if (command == "tap-text" || command == "press") {
         const TextAndNumber args = SplitTextAndNumber(rest);
@@ -224,10 +242,7 @@ void ScriptPlayer::Execute(const std::string& command, const std::string& rest, 
         if (m_engine.GetUi().Focused() == nullptr) {
             throw Failure{"no input field is focused"};
         }
-        std::string text = rest;
-        if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
-            text = text.substr(1, text.size() - 2);
-        }
+        std::string text = Unquote(rest);
         bool submit = false;
         if (text.size() >= 2 && text.ends_with("\\n")) {
             text.resize(text.size() - 2);
@@ -235,18 +250,26 @@ void ScriptPlayer::Execute(const std::string& command, const std::string& rest, 
         }
         m_frontEnd.QueueTyping(text, submit);
         RunFrame();
+    } else if (command == "clear") {
+        engine::InputField* field = m_engine.GetUi().Focused();
+        if (field == nullptr) {
+            throw Failure{"no input field is focused"};
+        }
+        m_frontEnd.QueueBackspaces(static_cast<int>(engine::Utf8Length(field->GetText())));
+        RunFrame();
     } else if (command == "network") {
         if (rest != "on" && rest != "off") {
             throw std::invalid_argument("expected on or off");
         }
         m_hooks.setNetwork(rest == "on");
     } else if (command == "screenshot") {
-        needText(rest);
+        const std::string file = Unquote(rest);
+        needText(file);
         if (!m_hooks.screenshot) {
             throw Failure{"a screenshot needs a window (run without --headless)"};
         }
-        if (!m_hooks.screenshot(rest)) {
-            throw Failure{"the screenshot could not be written to " + rest};
+        if (!m_hooks.screenshot(file)) {
+            throw Failure{"the screenshot could not be written to " + file};
         }
     } else if (command == "state") {
         out << m_hooks.stateLine() << std::endl;

@@ -5,6 +5,7 @@
 //
 //   wait SECONDS               run frames for that much game-clock time
 //   wait-text TEXT [TIMEOUT]   run frames until a shown text contains TEXT
+//   wait-no-text TEXT [TIMEOUT] run frames until no shown text contains TEXT
 //   expect-text TEXT           a shown text contains TEXT now
 //   expect-no-text TEXT        no shown text contains TEXT now
 //   tap-text TEXT [N]          tap the N-th shown, interactable button or input
@@ -16,6 +17,7 @@
 //                              carrying a component of TYPE
 //   type TEXT                  type into the focused input field (a trailing
 //                              \n presses Enter)
+//   clear                      empty the focused input field
 //   network off|on             the device reports no network / a network
 //   screenshot FILE            write the current frame as PNG (needs a window)
 //   state                      print the game state, the user id and the money

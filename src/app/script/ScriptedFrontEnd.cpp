@@ -21,6 +21,13 @@ void ScriptedFrontEnd::QueueTyping(std::string text, bool submit) {
     m_queued.push_back(std::move(typing));
 }
 
+void ScriptedFrontEnd::QueueBackspaces(int count) {
+    Scripted erase;
+    erase.position = m_pointer;
+    erase.backspaces = count;
+    m_queued.push_back(std::move(erase));
+}
+
 engine::InputFrame ScriptedFrontEnd::Poll() {
     // The window's own events still count (closing it, resizing), but the
     // pointer belongs to the script.
@@ -41,6 +48,7 @@ engine::InputFrame ScriptedFrontEnd::Poll() {
         frame.pointerUp = next.up;
         frame.pointerHeld = next.down;
         frame.typedText = next.typed;
+        frame.backspaces = next.backspaces;
         frame.submit = next.submit;
     }
     frame.pointerPosition = m_pointer;

@@ -18,6 +18,7 @@ public:
     // last position between them.
     void QueueTap(glm::vec2 position);
     void QueueTyping(std::string text, bool submit);
+    void QueueBackspaces(int count);
     bool HasQueuedInput() const { return !m_queued.empty(); }
     engine::FrontEnd& Inner() { return *m_inner; }
 
@@ -39,6 +40,7 @@ private:
         bool up = false;
         glm::vec2 position{0.0f};
         std::string typed;
+        int backspaces = 0;
         bool submit = false;
     };
     std::unique_ptr<engine::FrontEnd> m_inner;

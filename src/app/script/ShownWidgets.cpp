@@ -51,6 +51,14 @@ bool IsDescendantOrSelf(const engine::GameObject* object, const engine::GameObje
     return false;
 }
 
+std::string PathOf(const engine::GameObject& object) {
+    std::string path = object.Name();
+    for (const engine::GameObject* o = object.Parent(); o != nullptr; o = o->Parent()) {
+        path = o->Name() + "/" + path;
+    }
+    return path;
+}
+
 // The label texts of a widget: every text below a button, an input field's
 // text and placeholder.
 std::string WidgetLabels(engine::Selectable& widget) {
@@ -87,16 +95,31 @@ std::vector<ShownWidget> FindWidgets(engine::Engine& engine,
             if (rect.w <= 0.0f || rect.h <= 0.0f || !Intersects(rect, screenRect) || !matches(*widget)) {
                 continue;
             }
+            // The centre, or else the first point of a grid over the widget
+            // that the pointer would reach: a player taps what is visible.
             ShownWidget shown;
-            shown.centre = glm::vec2(rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f);
-            engine::Graphic* hit = engine.GetUi().HitTest(shown.centre);
-            if (hit == nullptr) {
-                // Nothing drawn takes the press: not shown to the player.
-                continue;
+            shown.reachable = false;
+            bool drawn = false;
+            constexpr int Grid = 7;
+            for (int k = 0; k < Grid * Grid && !shown.reachable; ++k) {
+                const glm::vec2 at = k == 0 ? glm::vec2(0.5f)
+                                            : glm::vec2((static_cast<float>(k % Grid) + 0.5f) / Grid,
+                                                        (static_cast<float>(k / Grid) + 0.5f) / Grid);
+                const glm::vec2 point(rect.x + rect.w * at.x, rect.y + rect.h * at.y);
+                engine::Graphic* hit = engine.GetUi().HitTest(point);
+                if (hit == nullptr) {
+                    continue;
+                }
+                drawn = true;
+                if (IsDescendantOrSelf(&hit->GetGameObject(), object)) {
+                    shown.reachable = true;
+                    shown.centre = point;
+                } else if (shown.coveredBy.empty()) {
+                    shown.coveredBy = PathOf(hit->GetGameObject());
+                }
             }
-            if (!IsDescendantOrSelf(&hit->GetGameObject(), object)) {
-                shown.reachable = false;
-                shown.coveredBy = hit->GetGameObject().Name();
+            if (!drawn) {
+                continue;  // nothing drawn takes the press: not shown to the player
             }
             found.push_back({rect, shown});
         }

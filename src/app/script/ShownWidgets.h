@@ -24,8 +24,8 @@ std::vector<std::string> FindShownTexts(engine::Engine& engine, std::string_view
 std::string ShownTextsSummary(engine::Engine& engine);
 
 struct ShownWidget {
-    glm::vec2 centre{0.0f};
-    bool reachable = true;   // the pointer at `centre` lands on the widget
+    glm::vec2 centre{0.0f};  // where a tap lands on it: its centre when visible there
+    bool reachable = true;   // some visible part of it takes the pointer
     std::string coveredBy;   // else the object that takes the press
 };
 
