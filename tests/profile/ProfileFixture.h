@@ -167,18 +167,31 @@ protected:
 
     // Another device on the same services.
     std::shared_ptr<online::embedded::EmbeddedBackend> SecondDevice(const std::string& deviceId) {
-        return online::embedded::EmbeddedBackend::Connect(backend->SharedCore(), deviceId, engine->GetDispatcher());
+        auto client =
+            online::embedded::EmbeddedBackend::Connect(backend->SharedCore(), deviceId, engine->GetDispatcher());
+        m_clients.push_back(client);
+        return client;
+    }
+
+    // Waits until every client has carried out the requests made so far.
+    void FlushAll() {
+        backend->Flush();
+        for (const auto& weak : m_clients) {
+            if (auto client = weak.lock()) {
+                client->Flush();
+            }
+        }
     }
 
     // Waits for every write so far, then runs one frame for the watches.
     void Settle() {
-        backend->Flush();
+        FlushAll();
         engine->RunFrame(0.016f);
     }
 
     // The stored subtree of the profile's own node (or one key of it), read as an operator.
     nlohmann::json Stored(const PlayerProfile& target, const std::string& key = "") {
-        backend->Flush();
+        FlushAll();
         const std::string path = "users/" + target.UserId() + (key.empty() ? "" : "/" + key);
         auto snapshot = backend->Core().Db().Read(services::Caller::Operator(), path);
         EXPECT_TRUE(snapshot) << snapshot.Message();
@@ -198,6 +211,7 @@ protected:
     std::shared_ptr<online::embedded::EmbeddedBackend> backend;
     FakeCatalog catalog;
     FakeFlowLinks flow;
+    std::vector<std::weak_ptr<online::embedded::EmbeddedBackend>> m_clients;
     std::vector<std::unique_ptr<engine::GameObject>> m_prototypes;
 };
 
