@@ -174,8 +174,8 @@ namespace {
 class KeptWritesTest : public BackendTest {};
 
 TEST_F(KeptWritesTest, AClientsKeptWritesAreMadeAsItsAccountWhenItsConnectionEnds) {
-    std::shared_ptr<embedded::EmbeddedBackend> device = embedded::EmbeddedBackend::Connect(backend->SharedCore(),
-                                                                                            "device-B", dispatcher);
+    std::shared_ptr<embedded::EmbeddedBackend> device =
+        embedded::EmbeddedBackend::Connect(backend->SharedCore(), "device-B", dispatcher);
     const std::string uid =
         Await(device->Auth().CreateUserWithEmailAndPasswordAsync("kept@example.com", "correct horse")).userId;
     DatabaseReference node = device->RootReference().Child("users").Child(uid);
