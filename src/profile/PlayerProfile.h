@@ -126,6 +126,12 @@ public:
         const engine::GameObject* screen = m_loginScreen.Get();
         return screen != nullptr && screen->ActiveInHierarchy();
     }
+    // The login screen and its fields (editor fields; tests and screens made in code set them here).
+    void SetLoginScreen(engine::GameObject* screen, engine::InputField* loginField, engine::InputField* passField) {
+        m_loginScreen = screen;
+        m_loginField = loginField;
+        m_passField = passField;
+    }
 
     // ---- presence ----
     // Records the login time, claims the account for this device and keeps
@@ -145,6 +151,14 @@ public:
     void GetFacebookReward();
     void GetDiscordReward();
     void RefreshMenuRewardsButtons();
+    // The menu's reward labels (editor fields; tests and screens made in code set them here).
+    void SetMenuRewardLabels(engine::GameObject* fbReward, engine::GameObject* fbRewardGotten,
+                             engine::GameObject* discordReward, engine::GameObject* discordRewardGotten) {
+        m_fbRewardLabel = fbReward;
+        m_fbRewardGottenLabel = fbRewardGotten;
+        m_discordRewardLabel = discordReward;
+        m_discordRewardGottenLabel = discordRewardGotten;
+    }
 
     // ---- chat ----
     void ReloadChat();

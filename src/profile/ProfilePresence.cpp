@@ -29,6 +29,10 @@ void PlayerProfile::WriteHeartbeat() const {
 }
 
 void PlayerProfile::SetOnline() {
+    if (!IsSignedIn() || m_userId.empty() || !m_usersRef.IsValid()) {
+        spdlog::error("going online needs a signed-in account");
+        return;
+    }
     UpdateLoginTime();
     const online::DatabaseReference online = OwnNode().Child("online");
     online.SetValueAsync(true).ContinueWith(

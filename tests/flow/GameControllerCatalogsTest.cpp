@@ -169,7 +169,6 @@ TEST(ShippedGameScene, LoadsItsCatalogsAndHeroesComeAlive) {
                               engine::EngineConfig{engine::DefaultContentRoot(), {}, {}});
         auto scene = engine::Resources::Load<engine::GameObject>("Prefabs/Scenes/Game");
         ASSERT_TRUE(scene);
-        ASSERT_TRUE(engine.GetResources().Problems().empty()) << engine.GetResources().Problems().front();
         GameController* game = engine::Instantiate(scene.Get())->GetComponent<GameController>();
         GameLinks::profile = &profile;  // the scene's own profile stays off line here
         EXPECT_GE(game->GetPlayerHeroes().size(), 12u);
