@@ -25,9 +25,9 @@ engine::Engine& FreshEngine(std::size_t run) {
     if (!current || run % 500 == 0) {
         current.reset();
         std::filesystem::create_directories(Root() / "content" / "Fuzz");
-        current = std::make_unique<engine::Engine>(std::make_unique<engine::NullFrontEnd>(),
-                                                   engine::EngineConfig{Root() / "content", Root() / "data",
-                                                                        Root() / "config"});
+        current = std::make_unique<engine::Engine>(
+            std::make_unique<engine::NullFrontEnd>(),
+            engine::EngineConfig{Root() / "content", Root() / "data", Root() / "config"});
     }
     return *current;
 }
@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::Engine& game = FreshEngine(run);
     const std::string name = "T" + std::to_string(run++);
     const std::filesystem::path file = Root() / "content" / "Fuzz" / (name + ".json");
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     if (engine::Resources::Load<engine::GameObject>("Prefabs/Fuzz/" + name) == nullptr) {
         (void)engine::Resources::Load<engine::Sprite>("Prefabs/Fuzz/" + name);
     }

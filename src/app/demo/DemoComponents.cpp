@@ -60,7 +60,7 @@ bool LoadDemoScene() {
         return true;
     }();
     (void)registered;
-    engine::Handle<engine::GameObject> scene = engine::Resources::Load<engine::GameObject>("Prefabs/Demo/Scene");
+    engine::Handle<engine::GameObject> scene = engine::Resources::Load<engine::GameObject>(std::string(DemoScenePath));
     if (!scene) {
         return false;
     }

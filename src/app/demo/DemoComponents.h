@@ -1,4 +1,6 @@
 #pragma once
+
+#include <string_view>
 // The small behaviours of the demo room: a shape turned by a timed sequence,
 // a shape that changes colour when tapped, and a button that changes a text.
 
@@ -57,6 +59,9 @@ private:
     void ShowNext();
     std::size_t m_next = 0;
 };
+
+// The demo room the client places at its start.
+inline constexpr std::string_view DemoScenePath = "Prefabs/Demo/Scene";
 
 // Registers the demo's component types with the engine.
 void RegisterDemoTypes();
