@@ -104,7 +104,7 @@ void Resources::ReadEntry(Entry& entry, const std::string& key) {
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // also a number too large for a double
         entry.failed = true;
         AddProblem(file + ": /: not valid JSON (" + e.what() + ")");
         return;

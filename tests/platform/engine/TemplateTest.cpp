@@ -180,6 +180,9 @@ TEST_F(TemplateTest, BrokenJsonAndEscapingPathsLoadAsNothing) {
     WriteFile("Bad.json", R"({"name": "Bad", )");
     EXPECT_FALSE(Resources::Load<GameObject>("Prefabs/Bad"));
     EXPECT_THAT(engine->GetResources().Problems().back(), HasSubstr("Bad.json: /: not valid JSON"));
+    WriteFile("Huge.json", R"({"name": "Huge", "position": [1e999999, 0, 0]})");  // found by the fuzzer
+    EXPECT_FALSE(Resources::Load<GameObject>("Prefabs/Huge"));
+    EXPECT_THAT(engine->GetResources().Problems().back(), HasSubstr("Huge.json: /: not valid JSON"));
     EXPECT_FALSE(Resources::Load<GameObject>("Prefabs/../../etc/passwd"));
     EXPECT_THAT(engine->GetResources().Problems().back(), HasSubstr("leaves the content folder"));
 }
