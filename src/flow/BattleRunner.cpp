@@ -320,8 +320,9 @@ BattleRunner::BattleRunner(std::filesystem::path contentRoot) : m_profile(std::m
         std::make_unique<engine::Engine>(std::make_unique<SilentFrontEnd>(), engine::EngineConfig{contentRoot, {}, {}});
     // As at the game's start: the default sky first, so the game controller
     // remembers it.
-    engine::RenderSettings::SetSkybox(engine::Resources::Load<engine::Material>("Prefabs/Materials/Sky_Default"));
-    auto scene = engine::Resources::Load<engine::GameObject>("Prefabs/Scenes/Game");
+    engine::RenderSettings::SetSkybox(
+        engine::Resources::Load<engine::Material>(std::string(GameController::DefaultSkyPath)));
+    auto scene = engine::Resources::Load<engine::GameObject>(std::string(GameController::GameScenePath));
     const auto& problems = m_engine->GetResources().Problems();
     if (!problems.empty() || !scene) {
         m_error = problems.empty() ? "the game scene Prefabs/Scenes/Game is missing" : problems.front();

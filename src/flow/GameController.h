@@ -55,6 +55,9 @@ public:
     static std::string LocationFolder(GalaxyLocation location);
     static constexpr std::string_view ItemsFolder = "Prefabs/Items/";
     static constexpr std::string_view CraftSchemesFolder = "Prefabs/CraftSchemes/";
+    // Loaded by these paths at the game's start; the content checker requires them.
+    static constexpr std::string_view GameScenePath = "Prefabs/Scenes/Game";
+    static constexpr std::string_view DefaultSkyPath = "Prefabs/Materials/Sky_Default";
     // Preference key: 1 when sound is on (missing counts as 1).
     static constexpr std::string_view SoundsPreference = "sounds";
 

@@ -2,6 +2,7 @@
 
 #include "platform/engine/ColorUtil.h"
 #include "platform/engine/Fields.h"
+#include "platform/engine/JsonLimits.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
@@ -133,7 +134,7 @@ public:
                 return;
             }
         }
-        m_loader.Problem(p, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", found " + n->dump());
+        m_loader.Problem(p, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", found " + JsonExcerpt(*n));
     }
     void Visit(std::string_view name, glm::vec2& v) override { Vector(name, v); }
     void Visit(std::string_view name, glm::vec3& v) override { Vector(name, v); }
@@ -217,8 +218,8 @@ public:
                 return;
             }
         }
-        m_loader.Problem(
-            p, "expected null, {\"ref\": \"path/in/template\"} or {\"prefab\": \"Prefabs/...\"}, found " + n->dump());
+        m_loader.Problem(p, "expected null, {\"ref\": \"path/in/template\"} or {\"prefab\": \"Prefabs/...\"}, found " +
+                                JsonExcerpt(*n));
     }
 
     void VisitAssetRef(std::string_view name, AssetRefAccess& ref) override {
@@ -250,7 +251,7 @@ public:
             }
             return;
         }
-        m_loader.Problem(p, "expected null, {\"asset\": \"Prefabs/...\"} or an inline asset, found " + n->dump());
+        m_loader.Problem(p, "expected null, {\"asset\": \"Prefabs/...\"} or an inline asset, found " + JsonExcerpt(*n));
     }
 
 private:
@@ -292,7 +293,7 @@ private:
             v = result;
             return;
         }
-        m_loader.Problem(p, "expected a list of " + std::to_string(Size) + " numbers, found " + n->dump());
+        m_loader.Problem(p, "expected a list of " + std::to_string(Size) + " numbers, found " + JsonExcerpt(*n));
     }
 
     ContentLoader& m_loader;
@@ -578,7 +579,7 @@ std::shared_ptr<Asset> ContentLoader::BuildInlineAsset(const json& object, const
     const AssetType* type =
         typeNode.is_string() ? TypeRegistry::Instance().FindAsset(typeNode.get<std::string>()) : nullptr;
     if (!type) {
-        Problem(pointer + "/assetType", "unknown asset type " + typeNode.dump());
+        Problem(pointer + "/assetType", "unknown asset type " + JsonExcerpt(typeNode));
         return nullptr;
     }
     std::shared_ptr<Asset> asset = type->factory();
