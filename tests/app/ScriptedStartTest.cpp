@@ -150,6 +150,26 @@ wait-quit 2
     ASSERT_EQ(run.status, 0) << ScriptLines(run.output);
 }
 
+TEST(ScriptedStart, ADamagedDatabaseIsToldToThePlayerBeforeTheFirstFightGoesOn) {
+    GameFolder folder("damaged");
+    std::filesystem::create_directories(folder.Data());
+    std::ofstream(folder.Data() / "starsquad.db") << std::string(8192, '#');
+    const auto run = folder.Play("damaged", R"(
+wait-text "Your saved game data was damaged." 10
+expect-text "None of it could be read"
+expect-text "starsquad.db.damaged-"
+# the first fight's message waits until the notice is read
+wait 8
+expect-text "Your saved game data was damaged."
+expect-no-text "Commander, your ship is under attack!"
+press DialogPopup.Accept
+wait-text "Commander, your ship is under attack!"
+state
+)");
+    ASSERT_EQ(run.status, 0) << ScriptLines(run.output);
+    EXPECT_NE(run.output.find("user="), std::string::npos);
+}
+
 TEST(ScriptedStart, AScriptStepThatFailsNamesItsLine) {
     GameFolder folder("failing");
     const auto run = folder.Play("failing", "# a comment\n\nwait-text \"No such text\" 0.5\n");

@@ -44,7 +44,7 @@ protected:
         std::filesystem::create_directories(data);
         engine = std::make_unique<engine::Engine>(std::move(fe),
                                                   engine::EngineConfig{app_testing::ContentRoot(), data, data});
-        auto embedded = online::StartEmbeddedBackend(data, "device-startup");
+        auto embedded = online::StartEmbeddedBackend(data, "device-startup").backend;
         ASSERT_TRUE(embedded);
         backend = std::make_shared<FlakyBackend>(embedded);
         online::Backend::SetDefault(backend);

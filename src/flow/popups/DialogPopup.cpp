@@ -29,13 +29,23 @@ void DialogPopup::SetFullAreaButton(bool interactable) {
 
 void DialogPopup::ShowMessage(const std::string& msg, std::function<void()> callback, bool skipAnim, bool twoButtons,
                               const std::string& acceptButtonText) {
+    Message message{msg, std::move(callback), skipAnim, twoButtons, acceptButtonText};
+    if (m_noticeShown && GetGameObject().ActiveInHierarchy()) {
+        m_waiting.push_back(std::move(message));
+        return;
+    }
+    Display(std::move(message));
+}
+
+void DialogPopup::Display(Message message) {
     if (engine::GameObject* accept = m_acceptButton.Get()) {
         if (auto* label = accept->GetComponentInChildren<engine::Text>(true)) {
-            label->text = acceptButtonText;
+            label->text = message.acceptButtonText;
         }
     }
-    m_callback = std::move(callback);
-    m_twoButtons = twoButtons;
+    m_noticeShown = !message.callback && !message.twoButtons;
+    m_callback = std::move(message.callback);
+    m_twoButtons = message.twoButtons;
     SetFullAreaButton(true);
     PrintingText* label = m_msgLabel.Get();
     if (label == nullptr) {
@@ -43,10 +53,22 @@ void DialogPopup::ShowMessage(const std::string& msg, std::function<void()> call
         return;
     }
     label->GetGameObject().SetActive(true);
-    label->SetText(msg, [this] { ShowButtons(); });
-    if (skipAnim) {
+    label->SetText(message.text, [this] { ShowButtons(); });
+    if (message.skipAnim) {
         SkipAnim();
     }
+}
+
+bool DialogPopup::ShowNextWaiting() {
+    m_noticeShown = false;
+    if (m_waiting.empty()) {
+        return false;
+    }
+    Message next = std::move(m_waiting.front());
+    m_waiting.pop_front();
+    OnEnable();  // hides the buttons again until the new text is complete
+    Display(std::move(next));
+    return true;
 }
 
 void DialogPopup::ShowButtons() {
@@ -69,10 +91,14 @@ void DialogPopup::Accept() {
     if (GameLinks::sound != nullptr) {
         GameLinks::sound->PlaySound(SoundType::UI_Button);
     }
-    GetGameObject().SetActive(false);
+    if (!ShowNextWaiting()) {
+        GetGameObject().SetActive(false);
+    }
 }
 
 void DialogPopup::Close() {
     m_callback = nullptr;
-    GetGameObject().SetActive(false);
+    if (!ShowNextWaiting()) {
+        GetGameObject().SetActive(false);
+    }
 }

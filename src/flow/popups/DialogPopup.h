@@ -2,8 +2,11 @@
 // The game's message dialog: a typed message with one button (OK) or two
 // (back and accept), and a tap anywhere on it to show the whole text at once.
 // The buttons appear only when the text is complete. One callback at a time:
-// a new message replaces text, buttons and callback.
+// a new message replaces text, buttons and callback, except that a notice
+// (one button, nothing to call back) is read first: messages shown while it
+// is up wait, in order, until it is closed.
 
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -30,9 +33,21 @@ public:
     bool TwoButtons() const { return m_twoButtons; }
 
 private:
+    struct Message {
+        std::string text;
+        std::function<void()> callback;
+        bool skipAnim = false;
+        bool twoButtons = false;
+        std::string acceptButtonText;
+    };
+    void Display(Message message);
+    // Shows the next waiting message; false when none waits.
+    bool ShowNextWaiting();
     void ShowButtons();
     void SetFullAreaButton(bool interactable);
 
     bool m_twoButtons = false;
     std::function<void()> m_callback;
+    bool m_noticeShown = false;
+    std::deque<Message> m_waiting;
 };
