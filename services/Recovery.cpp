@@ -50,9 +50,11 @@ std::string Joined(const std::vector<std::string>& names, const std::string& sep
 
 std::set<std::string> SourceColumns(sqlite3* source, const std::string& table) {
     std::set<std::string> columns;
-    Statement query(source, "SELECT name FROM pragma_table_info(" + std::string("'") + table + "')");
+    Statement query(source, "SELECT name FROM pragma_table_info('" + table + "')");
     while (query.Prepared() && sqlite3_step(query.Raw()) == SQLITE_ROW) {
-        columns.insert(reinterpret_cast<const char*>(sqlite3_column_text(query.Raw(), 0)));
+        if (const unsigned char* name = sqlite3_column_text(query.Raw(), 0)) {
+            columns.insert(reinterpret_cast<const char*>(name));
+        }
     }
     return columns;
 }
@@ -180,7 +182,6 @@ Result<RecoveredFile> RecoverIfDamaged(const std::string& file, std::chrono::sys
     if (check.state != FileState::Damaged) {
         return outcome;
     }
-    outcome.problem = check.detail;
     spdlog::error("The database {} is damaged ({}); recovering what can be read", file, check.detail);
     Result<std::string> kept = SetDamagedFileAside(file, now);
     if (!kept) {

@@ -27,7 +27,6 @@ Result<RecoveryReport> RecoverDatabase(const std::string& damaged, const std::st
 struct RecoveredFile {
     bool recovered = false;  // false: the file was sound, new, newer or unreadable, and left alone
     std::string keptFile;    // where the damaged file now is
-    std::string problem;     // what was wrong with it, for the log
     RecoveryReport report;
     bool failed = false;  // the damaged file is kept but nothing could be copied (see the log)
 };

@@ -192,6 +192,35 @@ TEST_F(DamagedDatabaseTest, OneLostPageOfATableLeavesTheRowsOnEitherSideOfIt) {
     EXPECT_EQ(range->ColumnInt(2), FillerEvents - 1);
 }
 
+TEST_F(DamagedDatabaseTest, WritesStillInTheJournalOfAStoppedRunAreRecoveredToo) {
+    MakeFileWithProfile();
+    {
+        // The files as a run killed after this write leaves them: the write only in the -wal.
+        EmbeddedStart start = Start();
+        ASSERT_TRUE(start.backend) << start.error;
+        ASSERT_TRUE(CoreOf(start).Db().SetValue(Operator, "users/pilot-1/arenaRating",
+                                                services::PlainValue(std::int64_t{1500})));
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            fs::copy_file(File().string() + suffix, File().string() + ".crash" + suffix);
+        }
+        Backend::SetDefault(nullptr);
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        fs::rename(File().string() + ".crash" + suffix, File().string() + suffix);
+    }
+    ASSERT_GT(fs::file_size(File().string() + "-wal"), 0u);
+    fs::resize_file(File(), (profileEnd + (fileEnd - profileEnd) / 2) / PageSize * PageSize);
+
+    EmbeddedStart start = Start();
+    ASSERT_TRUE(start.backend) << start.error;
+    ASSERT_FALSE(start.recoveryNotice.empty());
+    EXPECT_EQ(CoreOf(start).Db().Read(Operator, "users/pilot-1/arenaRating")->Value(),
+              services::PlainValue(std::int64_t{1500}));
+    const std::vector<fs::path> kept = KeptFiles(m_dir.Path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(fs::exists(kept.front().string() + "-wal")) << "the journal is kept with its file";
+}
+
 TEST_F(DamagedDatabaseTest, ASoundFileAndOneFromANewerBuildAreLeftAlone) {
     MakeFileWithProfile();
     EmbeddedStart sound = Start();
