@@ -60,12 +60,20 @@ FrontEndChoice CreateFrontEnd(const ClientOptions& options) {
 }
 
 // The embedded services on one SQLite file in the data folder, created and
-// seeded on first start.
-void StartBackend(const engine::GamePaths& paths) {
-    const std::shared_ptr<online::Backend> backend =
+// seeded on first start. Returns what the player must be told about a
+// damaged database that was set aside (empty when nothing was).
+std::string StartBackend(const engine::GamePaths& paths) {
+    const online::EmbeddedStart started =
         online::StartEmbeddedBackend(paths.dataDir, device::LoadOrCreateDeviceId(paths.dataDir));
-    if (!backend) {
+    if (!started.backend) {
         spdlog::error("the online services could not be started");
+    }
+    return started.recoveryNotice;
+}
+
+void ShowRecoveryNotice(const std::string& notice) {
+    if (!notice.empty() && GameController::instance != nullptr) {
+        GameController::instance->ShowNotice(notice);
     }
 }
 
@@ -156,17 +164,18 @@ int RunClient(const ClientOptions& options) {
     config.configDir = paths.configDir;
     engine::Engine engine(std::move(choice.frontEnd), config);
 
-    StartBackend(paths);
+    const std::string recoveryNotice = StartBackend(paths);
     if (!LoadGameScene()) {
         std::cerr << "starsquad: the game scene could not be loaded from " << config.contentRoot.string()
                   << " (see " << (paths.dataDir / "starsquad.log").string() << ")" << std::endl;
         return 1;
     }
+    ShowRecoveryNotice(recoveryNotice);
     if (GameController* game = GameController::instance) {
         // A retry after a failed start-up opens the services again.
         game->SetBackendRestarter([paths] {
             if (!online::Backend::Default()) {
-                StartBackend(paths);
+                ShowRecoveryNotice(StartBackend(paths));
             }
         });
     }

@@ -228,7 +228,8 @@ public:
         "Thank you for playing!";
 
     // ---- start-up ----
-    // Shown over whatever is on screen (a damaged save set aside, say).
+    // A message for the player that stays until closed (a damaged save set
+    // aside, say), under any dialog raised meanwhile.
     void ShowNotice(const std::string& message);
     // Runs again the start-up step that could not complete.
     void RetryStartup();

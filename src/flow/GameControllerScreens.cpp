@@ -184,7 +184,9 @@ void GameController::ShowDialog(const std::string& msg, std::function<void()> ca
 }
 
 void GameController::ShowNotice(const std::string& message) {
-    ShowDialog(message, nullptr, true, false, "OK");
+    // The information popup, not the dialog: a dialog raised later (the first
+    // fight's) takes the dialog's place, and the notice stays to be read.
+    ShowMessage("Saved data repaired", message);
 }
 
 void GameController::ShowMessage(const std::string& title, const std::string& message) {

@@ -40,7 +40,7 @@ TEST_F(GameSceneTest, ADefeatSavesTheWholeProfileAndShowsTheLoseScreen) {
     // Every part of the profile is written by the defeat's full save (empty
     // lists leave no node behind, so the level results and claimed days are
     // not looked for).
-    ASSERT_TRUE(RunUntil([&] { return AccountNode().HasChild("ChallengeData"); }, 5.0f));
+    ASSERT_TRUE(RunUntil([&] { return AccountNode().HasChild("activeDaysInRow"); }, 5.0f));  // written last
     const services::Snapshot node = AccountNode();
     for (const char* key : {"nameChanged", "username", "currency", "firstFightDone", "HeroesData", "LocationsData",
                             "SquadData", "activeDaysInRow"}) {
