@@ -6,8 +6,9 @@
 #include "platform/engine/GameObject.h"
 
 void BuffStatusIcon::SetBuffStatus(Buff& buff) {
-    if (engine::Image* background = GetComponent<engine::Image>(); background != nullptr && GameLinks::catalog) {
-        background->color = buff.IsNegative() ? GameLinks::catalog->DebuffColor() : GameLinks::catalog->BuffColor();
+    if (engine::Image* background = GetComponent<engine::Image>()) {
+        const CatalogLinks& catalog = GameLinks::Catalog();
+        background->color = buff.IsNegative() ? catalog.DebuffColor() : catalog.BuffColor();
     }
     if (engine::Image* icon = m_icon.Get()) {
         icon->sprite = buff.GetIcon();

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "battle/Ambience.h"
-#include "battle/BattleClock.h"
+#include "battle/BattlePresentation.h"
 #include "battle/Buff.h"
 #include "battle/HeroData.h"
 #include "battle/MathHelper.h"
@@ -19,6 +19,7 @@
 #include "platform/engine/Registry.h"
 #include "platform/engine/RenderSettings.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/VisualStrip.h"
 
 namespace {
@@ -106,19 +107,20 @@ void StripTemplates(GameController& game) {
 // hair short of it.
 constexpr double DeadlineOvershoot = 1e-6;
 
-// Restores a link when the battle is over.
-template <class T>
+// Installs a link for a scope and restores the one before it.
+template <class T, T* (*Installed)(), void (*Set)(T*)>
 class LinkGuard {
 public:
-    LinkGuard(T*& link, T* value) : m_link(link), m_saved(link) { m_link = value; }
-    ~LinkGuard() { m_link = m_saved; }
+    explicit LinkGuard(T* value) : m_saved(Installed()) { Set(value); }
+    ~LinkGuard() { Set(m_saved); }
     LinkGuard(const LinkGuard&) = delete;
     LinkGuard& operator=(const LinkGuard&) = delete;
 
 private:
-    T*& m_link;
     T* m_saved;
 };
+using ProfileGuard = LinkGuard<ProfileLinks, &GameLinks::InstalledProfile, &GameLinks::SetProfile>;
+using EventsGuard = LinkGuard<BattleEventLinks, &GameLinks::InstalledEvents, &GameLinks::SetEvents>;
 
 }  // namespace
 
@@ -278,7 +280,7 @@ private:
     BattleEvent Make(BattleEvent::Kind kind, const HeroController* actor, const HeroController* target) const {
         BattleEvent event;
         event.kind = kind;
-        event.time = BattleClock::Now() - m_origin;
+        event.time = engine::Time::TimeAsDouble() - m_origin;
         event.actor = IndexOf(actor);
         event.target = IndexOf(target);
         return event;
@@ -317,6 +319,8 @@ BattleRunner::BattleRunner(std::filesystem::path contentRoot) : m_profile(std::m
     RegisterHubStandIns();
     m_engine =
         std::make_unique<engine::Engine>(std::make_unique<SilentFrontEnd>(), engine::EngineConfig{contentRoot, {}, {}});
+    // Nobody sees these battles: no texts over the combatants' heads.
+    BattlePresentation::SetShown(false);
     // As at the game's start: the default sky first, so the game controller
     // remembers it.
     engine::RenderSettings::SetSkybox(engine::Resources::Load<engine::Material>("Prefabs/Materials/Sky_Default"));
@@ -326,7 +330,7 @@ BattleRunner::BattleRunner(std::filesystem::path contentRoot) : m_profile(std::m
         m_error = problems.empty() ? "the game scene Prefabs/Scenes/Game is missing" : problems.front();
         return;
     }
-    LinkGuard<ProfileLinks> profile(GameLinks::profile, m_profile.get());
+    ProfileGuard profile(m_profile.get());
     engine::Handle<engine::GameObject> game = engine::Instantiate(scene.Get());
     m_game = game ? game->GetComponent<GameController>() : nullptr;
     if (!m_game) {
@@ -345,7 +349,6 @@ BattleRunner::BattleRunner(std::filesystem::path contentRoot) : m_profile(std::m
 }
 
 BattleRunner::~BattleRunner() {
-    BattleClock::SetRecording(false);
     m_engine.reset();
 }
 
@@ -390,15 +393,13 @@ BattleResult BattleRunner::Run(const BattleSetup& setup, const std::function<voi
         return result;
     }
     MathHelper::SetSeed(setup.seed);
-    BattleClock::SetRecording(true);
-    BattleClock::Clear();
 
     std::vector<int> squadIds;
     for (const BattleHero& hero : setup.squad) {
         squadIds.push_back(hero.id);
     }
     m_profile->Reset(squadIds);
-    LinkGuard<ProfileLinks> profile(GameLinks::profile, m_profile.get());
+    ProfileGuard profile(m_profile.get());
     for (const BattleHero& hero : setup.squad) {
         if (hero.id < 0) {
             continue;
@@ -413,8 +414,8 @@ BattleResult BattleRunner::Run(const BattleSetup& setup, const std::function<voi
         heroTemplate->SetHeroData(m_profile->GetHeroData(hero.id));
     }
 
-    Recorder recorder(result, BattleClock::Now(), setup.recordLog, onEvent);
-    LinkGuard<BattleEventLinks> events(GameLinks::events, &recorder);
+    Recorder recorder(result, engine::Time::TimeAsDouble(), setup.recordLog, onEvent);
+    EventsGuard events(&recorder);
     if (setup.IsArena()) {
         if (setup.arenaRoom >= static_cast<int>(game->GetArenaLevels().size())) {
             result.error = "there is no arena room " + std::to_string(setup.arenaRoom);
@@ -472,7 +473,7 @@ BattleResult BattleRunner::Run(const BattleSetup& setup, const std::function<voi
         // time passing when nothing waits for time, so per-frame waits go on
         // without moving the clock.
         double dt = step;
-        if (const std::optional<double> next = BattleClock::NextDeadline(time.gameTime)) {
+        if (const std::optional<double> next = m_engine->NextDeadline()) {
             dt = std::min(step, *next - time.gameTime + DeadlineOvershoot);
             idleFrame = false;
         } else if (!idleFrame) {
@@ -500,9 +501,8 @@ BattleResult BattleRunner::Run(const BattleSetup& setup, const std::function<voi
     result.gameSeconds = time.gameTime - origin;
 
     // Nothing of this battle may reach the next one.
-    GameLinks::events = nullptr;
+    GameLinks::SetEvents(nullptr);
     game->CloseRoom();
     m_engine->RunFrame(0.0f);
-    BattleClock::Clear();
     return result;
 }

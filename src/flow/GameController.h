@@ -23,6 +23,7 @@
 #include "platform/engine/Fields.h"
 #include "platform/engine/FrontEnd.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/PerEngine.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Selectable.h"
 #include "profile/records/GalaxyLocation.h"
@@ -46,7 +47,8 @@ public:
     static constexpr std::string_view SoundsPreference = "sounds";
 
     // The one game controller: the first one created.
-    static GameController* instance;
+    // The running engine's game controller.
+    inline static engine::PerEngine<GameController*> instance;
 
     void Awake() override;
     void OnDestroy() override;

@@ -8,8 +8,6 @@
 #include "platform/engine/RenderSettings.h"
 #include "platform/engine/Resources.h"
 
-GameController* GameController::instance = nullptr;
-
 std::string_view GameController::LocationName(GalaxyLocation location) {
     for (const engine::EnumEntry& entry : engine::EnumTraits<GalaxyLocation>::Entries) {
         if (entry.value == static_cast<int>(location)) {
@@ -50,8 +48,8 @@ void GameController::VisitFields(engine::FieldVisitor& v) {
 void GameController::Awake() {
     if (instance == nullptr) {
         instance = this;
-        GameLinks::catalog = this;
-        GameLinks::battleFlow = this;
+        GameLinks::SetCatalog(this);
+        GameLinks::SetBattleFlow(this);
     }
     // All static content is loaded here, before the first frame is shown.
     SetLoadingText("LOADING LOCATIONS...");
@@ -70,12 +68,8 @@ void GameController::OnDestroy() {
     if (instance == this) {
         instance = nullptr;
     }
-    if (GameLinks::catalog == this) {
-        GameLinks::catalog = nullptr;
-    }
-    if (GameLinks::battleFlow == this) {
-        GameLinks::battleFlow = nullptr;
-    }
+    GameLinks::RemoveCatalog(this);
+    GameLinks::RemoveBattleFlow(this);
 }
 
 void GameController::SetLoadingText(const std::string& text) {
@@ -165,10 +159,7 @@ bool GameController::CompareItemsTypes(ItemData::ItemType type, int itemID) cons
 
 std::vector<HeroController*> GameController::GetSquadHeroes() const {
     std::vector<HeroController*> squad;
-    if (GameLinks::profile == nullptr) {
-        return squad;
-    }
-    for (int id : GameLinks::profile->SquadHeroes()) {
+    for (int id : GameLinks::Profile().SquadHeroes()) {
         // An id outside the catalog is an empty slot, like a negative one.
         squad.push_back(id < 0 ? nullptr : GetHeroByID(id));
     }

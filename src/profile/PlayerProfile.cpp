@@ -12,9 +12,7 @@ PlayerProfile::PlayerProfile()
 
 PlayerProfile::~PlayerProfile() {
     m_lifetime.End();
-    if (GameLinks::profile == this) {
-        GameLinks::profile = nullptr;
-    }
+    GameLinks::RemoveProfile(this);
 }
 
 void PlayerProfile::VisitFields(engine::FieldVisitor& v) {
@@ -27,7 +25,7 @@ void PlayerProfile::Awake() {
         return;
     }
     instance = this;
-    GameLinks::profile = this;
+    GameLinks::SetProfile(this);
     if (m_deviceId.empty()) {
         m_deviceId = device::DeviceUniqueIdentifier();
     }
@@ -89,9 +87,7 @@ void PlayerProfile::OnDestroy() {
     if (instance == this) {
         instance = nullptr;
     }
-    if (GameLinks::profile == this) {
-        GameLinks::profile = nullptr;
-    }
+    GameLinks::RemoveProfile(this);
 }
 
 // ---- sign-in with e-mail ----

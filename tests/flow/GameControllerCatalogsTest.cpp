@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         RegisterFlowTypes();
-        GameLinks::profile = &profile;
+        GameLinks::SetProfile(&profile);
         WriteFile("Items/Item_002.json", Item(5, "Resource"));
         WriteFile("Items/Item_000.json", Item(0, "ArmorEnhancement"));
         WriteFile("Items/Item_001.json", Item(1, "WeaponEnhancement"));
@@ -62,7 +62,7 @@ protected:
         })");
     }
     void TearDown() override {
-        GameLinks::profile = nullptr;
+        GameLinks::SetProfile(nullptr);
         GetScene().Clear();
         EngineTest::TearDown();
     }
@@ -90,7 +90,7 @@ TEST_F(GameControllerCatalogsTest, CreationLoadsEveryCatalogBeforeTheFirstFrame)
     engine::RenderSettings::SetSkybox(sky);
     GameController* game = CreateGame();
     EXPECT_EQ(GameController::instance, game);
-    EXPECT_EQ(GameLinks::catalog, game);
+    EXPECT_EQ(GameLinks::InstalledCatalog(), game);
     EXPECT_EQ(game->DefaultSkybox(), sky);
     EXPECT_EQ(game->GetGameObject().FindChild("Loading")->GetComponent<engine::Text>()->text, "LOADING HEROES...");
 
@@ -161,11 +161,11 @@ namespace {
 // catalog comes alive with its skills and health bar.
 TEST(ShippedGameScene, LoadsItsCatalogsAndHeroesComeAlive) {
     battle_testing::FakeProfile profile;
-    GameLinks::profile = &profile;
     RegisterFlowTypes();
     {
         engine::Engine engine(std::make_unique<engine::NullFrontEnd>(),
                               engine::EngineConfig{engine::DefaultContentRoot(), {}, {}});
+        GameLinks::SetProfile(&profile);
         auto scene = engine::Resources::Load<engine::GameObject>("Prefabs/Scenes/Game");
         ASSERT_TRUE(scene);
         GameController* game = engine::Instantiate(scene.Get())->GetComponent<GameController>();
@@ -189,7 +189,6 @@ TEST(ShippedGameScene, LoadsItsCatalogsAndHeroesComeAlive) {
         EXPECT_EQ(hero->GetHealthBar()->m_levelIcon->color, game->RarityColors()[0]);
         engine.GetScene().Clear();
     }
-    GameLinks::profile = nullptr;
 }
 
 }  // namespace

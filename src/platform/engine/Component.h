@@ -73,6 +73,8 @@ public:
     void SetLive(bool live);
     void RunCoroutines(std::uint64_t frame, double gameTime, double realTime);
     bool HasCoroutines() const { return !m_tasks.empty(); }
+    // The earliest pending wait end of its sequences (TaskEntry::PendingWaitEnd).
+    double PendingWaitEnd(double gameTime, double realTime, float timeScale) const;
     void MarkDestroyPending() { m_destroyPending = true; }
     bool IsDestroyPending() const { return m_destroyPending; }
     // Which per-frame hooks the component's type overrides (FrameHook bits);

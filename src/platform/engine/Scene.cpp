@@ -2,7 +2,14 @@
 
 #include <spdlog/spdlog.h>
 
+#include <limits>
+
 namespace engine {
+
+namespace {
+// A delayed destruction is due this close before its time.
+constexpr double DestroyTolerance = 1e-9;
+}  // namespace
 
 Scene::~Scene() {
     Clear();
@@ -188,6 +195,21 @@ void Scene::DropIdleCoroutineOwners() {
     });
 }
 
+double Scene::NextDeadline(double gameTime, double realTime, float timeScale) const {
+    double earliest = std::numeric_limits<double>::infinity();
+    for (const Component* c : m_coroutineOwners) {
+        if (c->HasCoroutines() && !c->IsDestroyPending()) {
+            earliest = std::min(earliest, c->PendingWaitEnd(gameTime, realTime, timeScale));
+        }
+    }
+    for (const DelayedDestroy& delayed : m_delayed) {
+        if (delayed.token->object != nullptr && delayed.time > gameTime + DestroyTolerance) {
+            earliest = std::min(earliest, delayed.time);
+        }
+    }
+    return earliest;
+}
+
 void Scene::BroadcastApplicationPause(bool paused) {
     ForEachLiveStarted(m_components, [paused](Component& c) { c.OnApplicationPause(paused); });
 }
@@ -261,7 +283,7 @@ void Scene::ProcessDestroys(double now) {
     for (auto it = m_delayed.begin(); it != m_delayed.end();) {
         if (!it->token->object) {
             it = m_delayed.erase(it);
-        } else if (it->time <= now + 1e-9) {
+        } else if (it->time <= now + DestroyTolerance) {
             m_pendingDestroy.push_back(it->token);
             it = m_delayed.erase(it);
         } else {

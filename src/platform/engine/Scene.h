@@ -78,6 +78,9 @@ public:
     void RunCoroutines(std::uint64_t frame, double gameTime, double realTime);
     void RunLateUpdates();
     void ProcessDestroys(double now);
+    // The earliest game time after `gameTime` at which a timed wait of a
+    // sequence ends or a delayed destruction is due; +infinity when none.
+    double NextDeadline(double gameTime, double realTime, float timeScale) const;
     void BroadcastApplicationPause(bool paused);
     void BroadcastApplicationQuit();
     // Destroys everything now (hooks run first, then memory is freed).
