@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <mutex>
 
 #include "battle/Ambience.h"
 #include "battle/BattlePresentation.h"
@@ -46,19 +47,22 @@ template <int N>
 class HubStandIn : public engine::Component {};
 
 void RegisterHubStandIns() {
-    engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
-    if (registry.FindComponent("MapTable") == nullptr) {
-        registry.RegisterComponent<HubStandIn<0>>("MapTable");
-    }
-    if (registry.FindComponent("OnboardPC") == nullptr) {
-        registry.RegisterComponent<HubStandIn<1>>("OnboardPC");
-    }
-    if (registry.FindComponent("Storage") == nullptr) {
-        registry.RegisterComponent<HubStandIn<2>>("Storage");
-    }
-    if (registry.FindComponent("Workbench") == nullptr) {
-        registry.RegisterComponent<HubStandIn<3>>("Workbench");
-    }
+    static std::once_flag once;
+    std::call_once(once, [] {
+        engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
+        if (registry.FindComponent("MapTable") == nullptr) {
+            registry.RegisterComponent<HubStandIn<0>>("MapTable");
+        }
+        if (registry.FindComponent("OnboardPC") == nullptr) {
+            registry.RegisterComponent<HubStandIn<1>>("OnboardPC");
+        }
+        if (registry.FindComponent("Storage") == nullptr) {
+            registry.RegisterComponent<HubStandIn<2>>("Storage");
+        }
+        if (registry.FindComponent("Workbench") == nullptr) {
+            registry.RegisterComponent<HubStandIn<3>>("Workbench");
+        }
+    });
 }
 
 // Shapes and labels are drawn from a list rebuilt every frame; a headless
@@ -387,6 +391,9 @@ std::shared_ptr<HeroData> MakeRecord(const BattleHero& hero, const HeroControlle
 
 BattleResult BattleRunner::Run(const BattleSetup& setup, const std::function<void(const BattleEvent&)>& onEvent) {
     BattleResult result;
+    if (m_engine) {
+        m_engine->MakeCurrent();  // the runner may be driven from another thread than its maker's
+    }
     GameController* game = m_game.Get();
     if (game == nullptr) {
         result.error = m_error.empty() ? "no game controller" : m_error;

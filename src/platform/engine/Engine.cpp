@@ -71,6 +71,10 @@ std::optional<double> Engine::NextDeadline() const {
     return next;
 }
 
+void Engine::MakeCurrent() {
+    t_active = this;
+}
+
 void Engine::RunFrame(float realDelta) {
     t_active = this;
     TimeState& t = m_time;

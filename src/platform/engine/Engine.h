@@ -72,6 +72,10 @@ public:
     // thread. Engines on other threads are never seen.
     static Engine* Current();
 
+    // Makes this engine the current one of the calling thread (as running a
+    // frame does), for an engine used from another thread than its maker.
+    void MakeCurrent();
+
     // Runs one frame; `realDelta` is the real time since the last frame, taken
     // from the caller's clock. Game time advances by realDelta × time scale.
     void RunFrame(float realDelta);
