@@ -15,6 +15,13 @@ namespace {
 std::atomic<std::uint64_t> g_nextTaskId{1};
 }
 
+namespace detail {
+std::uint32_t NewComponentTypeId() {
+    static std::atomic<std::uint32_t> next{1};
+    return next++;
+}
+}  // namespace detail
+
 Component::~Component() {
     m_tasks.clear();
 }
