@@ -87,11 +87,13 @@ void SwitchOffVisuals(engine::GameObject& root) {
 
 // Every battle copies a room and its heroes and destroys them again; the
 // scenery, body parts and labels nothing in the battle reads go from this
-// runner's own templates once, so those copies cost less.
+// runner's own templates once, and what stays is switched off there, so the
+// copies cost less and come out silent.
 void StripTemplates(GameController& game) {
     const auto strip = [](const engine::Handle<engine::GameObject>& prototype) {
         if (engine::GameObject* object = prototype.Get()) {
             engine::StripVisualChildren(*object);
+            SwitchOffVisuals(*object);
         }
     };
     for (const engine::EnumEntry& entry : engine::EnumTraits<GameController::GalaxyLocation>::Entries) {
@@ -459,7 +461,6 @@ BattleResult BattleRunner::Run(const BattleSetup& setup, const std::function<voi
     if (!game->AutoBattle()) {
         game->SwitchAutoBattle();
     }
-    SwitchOffVisuals(room->GetGameObject());
     const std::vector<HeroController*> players = room->GetPlayerHeroes();
     const std::vector<HeroController*> enemies = room->EnemyHeroes();
     for (std::size_t i = 0, slot = 0; i < setup.squad.size(); ++i) {
