@@ -89,7 +89,8 @@ TEST_F(ProfileOperationsTest, LevelResultsKeepTheFewestTurnsAndSaveOnlyChanges) 
     PlayerProfile* profile = SignedInProfile("winner");
     profile->LevelCompleted(1, 2, 5);
     EXPECT_EQ(profile->GetLevelBestResult(1, 2), 5);
-    EXPECT_EQ(Stored(*profile, "LevelsData"), nlohmann::json::parse(R"({"levelsInfo":[{"locationID":1,"levelNumber":2,"bestResult":5}]})"));
+    EXPECT_EQ(Stored(*profile, "LevelsData"),
+              nlohmann::json::parse(R"({"levelsInfo":[{"locationID":1,"levelNumber":2,"bestResult":5}]})"));
     EXPECT_FALSE(Stored(*profile, "LocationsData").is_null()) << "a level result saves the location counts too";
 
     // A slower win changes nothing and writes nothing.
