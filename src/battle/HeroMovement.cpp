@@ -169,6 +169,7 @@ void HeroController::AI_UseSkill() {
     HeroController* target = AI_GetMostImportantEnemy();
     const std::vector<Skill*>* list = nullptr;
     if (target != nullptr) {
+        // NOLINTBEGIN(bugprone-branch-clone): the choice's cases in the order the rules give them
         if (GetEnemyTeamMembers().size() >= 2 && !area.empty()) {
             list = &area;
         } else if (target->HealthPercent() < 0.5f && !attacking.empty()) {
@@ -180,6 +181,7 @@ void HeroController::AI_UseSkill() {
         } else if (!support.empty()) {
             list = &support;
         }
+        // NOLINTEND(bugprone-branch-clone)
     }
     if (list != nullptr) {
         Skill* skill = MathHelper::GetRandomElement(*list);

@@ -15,8 +15,9 @@
 
 // The X11 and GL drivers that a real window loads are dlopen'ed and keep a few
 // allocations until exit, out of reach of symbolised suppressions. Leak checks
-// stay on for every other test, the SDL front end's own included.
-extern "C" int __lsan_is_turned_off() {
+// stay on for every other test, the SDL front end's own included, and for the
+// client binary these tests start (it keeps the drivers loaded to the end).
+extern "C" int __lsan_is_turned_off() {  // NOLINT(bugprone-reserved-identifier): the sanitizer's hook
     return 1;
 }
 
@@ -59,7 +60,7 @@ constexpr int LabelX = 60, LabelY = 60, LabelW = 440, LabelH = 80;
 constexpr int ButtonX = 60, ButtonY = 160, ButtonW = 200, ButtonH = 60;
 
 fs::path TempDir(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("starsquad_window_" + name + "_" + std::to_string(::getpid()));
+    fs::path dir = fs::temp_directory_path() / ("starsquad_window_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -89,7 +90,6 @@ void ExpectDemoLayout(const FrameImage& image) {
 TEST(WindowTest, ScreenshotOfTheDemoShowsTheButtonAndTheTextWhereTheLayoutPutsThem) {
     const fs::path dir = TempDir("shot");
     const fs::path shot = dir / "demo.png";
-    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);  // the client loads the same drivers
     const std::string command = std::string(STARSQUAD_CLIENT_BINARY) + " --screenshot " + shot.string() +
                                 " --frames 10 --data-dir " + (dir / "data").string() + " --content " +
                                 ContentRoot().string() + " > " + (dir / "out.txt").string() + " 2>&1";

@@ -79,6 +79,7 @@ protected:
 
 std::vector<int> ExpRewards(const std::vector<engine::Handle<engine::GameObject>>& rooms) {
     std::vector<int> result;
+    result.reserve(rooms.size());
     for (const auto& room : rooms) {
         result.push_back(room->GetComponent<RoomController>()->ExpReward());
     }

@@ -56,7 +56,7 @@ TEST_F(ProfileOperationsTest, InventoryStacks) {
         EXPECT_EQ(CellsOf(*profile), c.after) << c.name;
         EXPECT_EQ(profile->GetInventoryItemCount(4), c.count) << c.name;
         // Both operations always save the inventory.
-        EXPECT_EQ(Stored(*profile, "InventoryData"), ToJson(profile->InventoryData())) << c.name;
+        EXPECT_EQ(Stored(*profile, "InventoryData"), nlohmann::json(ToJson(profile->InventoryData()))) << c.name;
     }
     // A new cell is not split by the stack size.
     profile->InventoryData().items.emplace();

@@ -128,7 +128,10 @@ double TaskEntry::PendingWaitEnd(double gameTime, double realTime, float timeSca
         case WaitState::Kind::Until:
             break;
     }
-    return end > gameTime + WaitTolerance ? end : None;
+    if (end > gameTime + WaitTolerance) {
+        return end;
+    }
+    return None;
 }
 
 namespace detail {

@@ -460,8 +460,9 @@ void Scene::CloneContents(const GameObject& source, GameObject& copy, CloneMap& 
         }
         ComponentFactory factory = component->Factory();
         if (!factory) {
+            const Component& uncopyable = *component;
             spdlog::error("Instantiate: a component of '{}' cannot be copied (type {} has no factory)", source.Name(),
-                          DemangledName(typeid(*component)));
+                          DemangledName(typeid(uncopyable)));
             continue;
         }
         std::unique_ptr<Component> made = factory();

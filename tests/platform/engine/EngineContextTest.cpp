@@ -55,6 +55,7 @@ TEST(EngineContext, EnginesOnThreadsKeepTheirOwnState) {
     constexpr int Threads = 4;
     std::vector<int> seen(Threads, -1);
     std::vector<std::thread> threads;
+    threads.reserve(Threads);
     for (int t = 0; t < Threads; ++t) {
         threads.emplace_back([t, &seen] {
             Engine engine(std::make_unique<NullFrontEnd>(), EngineConfig{});
