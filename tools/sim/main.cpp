@@ -21,6 +21,7 @@
 #include "platform/engine/Paths.h"
 #include "tools/sim/Batch.h"
 #include "tools/sim/Campaign.h"
+#include "tools/sim/Chart.h"
 #include "tools/sim/ContentChecker.h"
 #include "tools/sim/ContentSummary.h"
 #include "tools/sim/GameBackend.h"
@@ -133,6 +134,7 @@ bool ParseSkillLevels(const std::string& text, std::vector<int>& levels) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): what can throw here is CLI11's set-up, a programming error
 int main(int argc, char** argv) {
     CLI::App cli{"starsquad-sim: battle simulator and content checker for starsquad"};
     bool check = false;
@@ -152,6 +154,7 @@ int main(int argc, char** argv) {
     int replay = -1;
     bool table = false;
     bool markdown = false;
+    std::string svgFile;
     int replays = 1;
     float step = 1.0f;
     bool json = false;
@@ -187,8 +190,12 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", seed, "Seed of the batch; run N uses a seed derived from it and N");
     cli.add_option("--replay", replay, "Print the turn-by-turn log of run N of the batch")
         ->check(CLI::NonNegativeNumber);
-    cli.add_flag("--table", table, "Run every level of every location with the squad a player would have there");
+    auto* tableFlag =
+        cli.add_flag("--table", table, "Run every level of every location with the squad a player would have there");
     cli.add_flag("--markdown", markdown, "With --table: print the table as Markdown");
+    cli.add_option("--svg", svgFile, "With --table: also draw the win rate per level as a chart into FILE (SVG)")
+        ->type_name("FILE")
+        ->needs(tableFlag);
     cli.add_option("--table-levels", tableLevels, "With --table: play only the first N levels of the campaign")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--replays", replays, "With --table: wins of every level beyond the first")
@@ -242,6 +249,15 @@ int main(int argc, char** argv) {
         const auto rows =
             sim::RunCampaign(backends, summary, options, [&](int done, int total) { bar.Update(done, total); });
         bar.Finish();
+        if (!svgFile.empty()) {
+            std::FILE* out = std::fopen(svgFile.c_str(), "w");
+            const std::string chart = sim::CampaignWinRateSvg(rows);
+            const bool written = out != nullptr && std::fwrite(chart.data(), 1, chart.size(), out) == chart.size();
+            if (out == nullptr || std::fclose(out) != 0 || !written) {
+                std::fprintf(stderr, "starsquad-sim: --svg %s: cannot write the chart\n", svgFile.c_str());
+                return 1;
+            }
+        }
         const std::string text = json       ? sim::CampaignTableJson(rows).dump(2) + "\n"
                                  : markdown ? sim::CampaignTableMarkdown(rows)
                                             : sim::CampaignTableText(rows);
