@@ -3,6 +3,7 @@
 #include "battle/HealthBar.h"
 #include "battle/RoomController.h"
 #include "flow/FlowTypes.h"
+#include "app/GameTypes.h"
 #include "flow/GameController.h"
 #include "platform/engine/Paths.h"
 #include "tests/battle/BattleFixture.h"
@@ -162,7 +163,7 @@ namespace {
 // catalog comes alive with its skills and health bar.
 TEST(ShippedGameScene, LoadsItsCatalogsAndHeroesComeAlive) {
     battle_testing::FakeProfile profile;
-    RegisterFlowTypes();
+    RegisterGameTypes();
     {
         engine::Engine engine(std::make_unique<engine::NullFrontEnd>(),
                               engine::EngineConfig{engine::DefaultContentRoot(), {}, {}});
@@ -170,6 +171,7 @@ TEST(ShippedGameScene, LoadsItsCatalogsAndHeroesComeAlive) {
         auto scene = engine::Resources::Load<engine::GameObject>("Prefabs/Scenes/Game");
         ASSERT_TRUE(scene);
         GameController* game = engine::Instantiate(scene.Get())->GetComponent<GameController>();
+        GameLinks::SetProfile(&profile);  // the scene's own profile stays off line here
         EXPECT_GE(game->GetPlayerHeroes().size(), 12u);
         EXPECT_GE(game->GetItems().size(), 30u);
         EXPECT_GE(game->GetCraftSchemes().size(), 8u);
