@@ -38,10 +38,7 @@
 class DialogPopup;
 class DescriptionPopup;
 class ItemDescriptionPopup;
-class GameController : public engine::Component,
-                       public CatalogLinks,
-                       public BattleFlowLinks,
-                       public ProfileFlowLinks {
+class GameController : public engine::Component, public CatalogLinks, public BattleFlowLinks, public ProfileFlowLinks {
 public:
     // One type with the profile's per-location level counts.
     using GalaxyLocation = ::GalaxyLocation;

@@ -127,8 +127,9 @@ void GameController::TransitionEnd() {
         HeroesReady();
         return;
     }
-    ShowDialog("Commander, your ship is under attack! These aliens are trying to take control of it!",
-               [this] { HeroesReady(); }, false, false, "ACCEPT");
+    ShowDialog(
+        "Commander, your ship is under attack! These aliens are trying to take control of it!",
+        [this] { HeroesReady(); }, false, false, "ACCEPT");
 }
 
 void GameController::HeroesReady() {

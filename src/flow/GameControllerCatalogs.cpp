@@ -5,11 +5,11 @@
 #include "flow/GameController.h"
 #include "flow/popups/DescriptionPopup.h"
 #include "flow/popups/DialogPopup.h"
-#include "profile/PlayerProfile.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/RenderSettings.h"
 #include "platform/engine/Resources.h"
+#include "profile/PlayerProfile.h"
 
 std::string_view GameController::LocationName(GalaxyLocation location) {
     for (const engine::EnumEntry& entry : engine::EnumTraits<GalaxyLocation>::Entries) {

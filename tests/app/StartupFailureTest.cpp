@@ -19,9 +19,9 @@ public:
     std::atomic<bool> healthy{false};
 
     online::Task<online::DependencyStatus> CheckAndFixDependenciesAsync() override {
-        return healthy ? m_inner->CheckAndFixDependenciesAsync()
-                       : online::Task<online::DependencyStatus>::FromResult(
-                             online::DependencyStatus::UnavailableMissing);
+        return healthy
+                   ? m_inner->CheckAndFixDependenciesAsync()
+                   : online::Task<online::DependencyStatus>::FromResult(online::DependencyStatus::UnavailableMissing);
     }
     online::AuthService& Auth() override { return m_inner->Auth(); }
     online::DatabaseReference RootReference() override { return m_inner->RootReference(); }

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 
+#include "app/GameTypes.h"
 #include "battle/HealthBar.h"
 #include "battle/RoomController.h"
 #include "flow/FlowTypes.h"
-#include "app/GameTypes.h"
 #include "flow/GameController.h"
 #include "platform/engine/Paths.h"
 #include "tests/battle/BattleFixture.h"
