@@ -166,8 +166,8 @@ int RunClient(const ClientOptions& options) {
 
     const std::string recoveryNotice = StartBackend(paths);
     if (!LoadGameScene()) {
-        std::cerr << "starsquad: the game scene could not be loaded from " << config.contentRoot.string()
-                  << " (see " << (paths.dataDir / "starsquad.log").string() << ")" << std::endl;
+        std::cerr << "starsquad: the game scene could not be loaded from " << config.contentRoot.string() << " (see "
+                  << (paths.dataDir / "starsquad.log").string() << ")" << std::endl;
         return 1;
     }
     ShowRecoveryNotice(recoveryNotice);

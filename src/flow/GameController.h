@@ -27,6 +27,7 @@
 #include "platform/engine/Fields.h"
 #include "platform/engine/FrontEnd.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/PerEngine.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/InputField.h"
 #include "platform/engine/ui/Selectable.h"
@@ -37,10 +38,7 @@
 class DialogPopup;
 class DescriptionPopup;
 class ItemDescriptionPopup;
-class GameController : public engine::Component,
-                       public CatalogLinks,
-                       public BattleFlowLinks,
-                       public ProfileFlowLinks {
+class GameController : public engine::Component, public CatalogLinks, public BattleFlowLinks, public ProfileFlowLinks {
 public:
     // One type with the profile's per-location level counts.
     using GalaxyLocation = ::GalaxyLocation;
@@ -62,7 +60,8 @@ public:
     static constexpr std::string_view SoundsPreference = "sounds";
 
     // The one game controller: the first one created.
-    static GameController* instance;
+    // The running engine's game controller.
+    inline static engine::PerEngine<GameController*> instance;
 
     void Awake() override;
     void Start() override;

@@ -6,7 +6,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "battle/BattleClock.h"
 #include "battle/FloatingText.h"
 #include "battle/MathHelper.h"
 #include "flow/BattleRewards.h"
@@ -31,7 +30,7 @@ constexpr float TapRayLength = 100.0f;
 }  // namespace
 
 bool GameController::IsFirstFightDone() {
-    return GameLinks::profile == nullptr || GameLinks::profile->IsFirstFightDone();
+    return GameLinks::Profile().IsFirstFightDone();
 }
 
 // ---- loading a room --------------------------------------------------------------
@@ -58,8 +57,7 @@ void GameController::LoadLevel(GalaxyLocation location, int levelIdx) {
     const auto& levels = GetLevels(location);
     m_currLocation = location;
     if (levelIdx < 0) {
-        const int completed =
-            GameLinks::profile != nullptr ? GameLinks::profile->LocationLevels(static_cast<int>(location)) : 0;
+        const int completed = GameLinks::Profile().LocationLevels(static_cast<int>(location));
         levelIdx = std::min(static_cast<int>(levels.size()) - 1, completed);
     }
     if (levelIdx < 0 || static_cast<std::size_t>(levelIdx) >= levels.size()) {
@@ -133,8 +131,9 @@ void GameController::TransitionEnd() {
         HeroesReady();
         return;
     }
-    ShowDialog("Commander, your ship is under attack! These aliens are trying to take control of it!",
-               [this] { HeroesReady(); }, false, false, "ACCEPT");
+    ShowDialog(
+        "Commander, your ship is under attack! These aliens are trying to take control of it!",
+        [this] { HeroesReady(); }, false, false, "ACCEPT");
 }
 
 void GameController::HeroesReady() {
@@ -168,7 +167,7 @@ void GameController::NextTurn(bool forced) {
 
 engine::Coroutine GameController::TurnAdvance(std::uint64_t advance) {
     m_advanceWaiting = true;
-    co_await BattleClock::Wait(TurnAdvanceDelay);
+    co_await engine::WaitForSeconds(TurnAdvanceDelay);
     m_advanceWaiting = false;
     if (RoomController* room = m_currRoom.Get()) {
         room->NextTurn();
@@ -209,7 +208,6 @@ void GameController::RemoveHero(HeroController& hero, float delay) {
         room->NextTurn();
     }
     Destroy(&hero.GetGameObject(), delay);
-    BattleClock::Note(BattleClock::Now() + static_cast<double>(delay));
 }
 
 void GameController::Win() {

@@ -5,13 +5,11 @@
 #include "flow/GameController.h"
 #include "flow/popups/DescriptionPopup.h"
 #include "flow/popups/DialogPopup.h"
-#include "profile/PlayerProfile.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/RenderSettings.h"
 #include "platform/engine/Resources.h"
-
-GameController* GameController::instance = nullptr;
+#include "profile/PlayerProfile.h"
 
 std::string_view GameController::LocationName(GalaxyLocation location) {
     for (const engine::EnumEntry& entry : engine::EnumTraits<GalaxyLocation>::Entries) {
@@ -85,8 +83,8 @@ void GameController::VisitFields(engine::FieldVisitor& v) {
 void GameController::Awake() {
     if (instance == nullptr) {
         instance = this;
-        GameLinks::catalog = this;
-        GameLinks::battleFlow = this;
+        GameLinks::SetCatalog(this);
+        GameLinks::SetBattleFlow(this);
         if (PlayerProfile* profile = m_playerProfile.Get()) {
             profile->SetFlowLinks(this);
         }
@@ -111,12 +109,8 @@ void GameController::OnDestroy() {
     if (instance == this) {
         instance = nullptr;
     }
-    if (GameLinks::catalog == this) {
-        GameLinks::catalog = nullptr;
-    }
-    if (GameLinks::battleFlow == this) {
-        GameLinks::battleFlow = nullptr;
-    }
+    GameLinks::RemoveCatalog(this);
+    GameLinks::RemoveBattleFlow(this);
 }
 
 void GameController::SetLoadingText(const std::string& text) {
@@ -206,10 +200,7 @@ bool GameController::CompareItemsTypes(ItemData::ItemType type, int itemID) cons
 
 std::vector<HeroController*> GameController::GetSquadHeroes() const {
     std::vector<HeroController*> squad;
-    if (GameLinks::profile == nullptr) {
-        return squad;
-    }
-    for (int id : GameLinks::profile->SquadHeroes()) {
+    for (int id : GameLinks::Profile().SquadHeroes()) {
         // An id outside the catalog is an empty slot, like a negative one.
         squad.push_back(id < 0 ? nullptr : GetHeroByID(id));
     }

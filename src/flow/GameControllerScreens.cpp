@@ -16,9 +16,7 @@
 #include "profile/PlayerProfile.h"
 
 void GameController::PlayUiSound(SoundType sound) const {
-    if (GameLinks::sound != nullptr) {
-        GameLinks::sound->PlaySound(sound);
-    }
+    GameLinks::Sound().PlaySound(sound);
 }
 
 void GameController::ShowScreen(const engine::Handle<engine::GameObject>& screen, bool shown, SoundType sound) {
@@ -116,10 +114,10 @@ bool GameController::IsAnyPopupOpened() const {
     if (profile == nullptr || !profile->IsSignedIn()) {
         return true;
     }
-    for (const auto* screen : {&m_achievementsScreen, &m_menuScreen, &m_playerInfoScreen, &m_dailyRewardsScreen,
-                               &m_chatScreen, &m_userNameScreen, &m_reconnectScreen, &m_noConnectionScreen,
-                               &m_heroesScreen, &m_galaxyMap, &m_storageScreen, &m_levelSelectionScreen,
-                               &m_craftScreen, &m_arenaScreen, &m_leaderboardScreen}) {
+    for (const auto* screen :
+         {&m_achievementsScreen, &m_menuScreen, &m_playerInfoScreen, &m_dailyRewardsScreen, &m_chatScreen,
+          &m_userNameScreen, &m_reconnectScreen, &m_noConnectionScreen, &m_heroesScreen, &m_galaxyMap, &m_storageScreen,
+          &m_levelSelectionScreen, &m_craftScreen, &m_arenaScreen, &m_leaderboardScreen}) {
         if (IsShown(*screen)) {
             return true;
         }
@@ -172,8 +170,8 @@ bool GameController::CloseTopmost() {
 
 // ---- dialogs and popups -------------------------------------------------------
 
-void GameController::ShowDialog(const std::string& msg, std::function<void()> callback, bool skipAnim,
-                                bool twoButtons, const std::string& acceptButtonText) {
+void GameController::ShowDialog(const std::string& msg, std::function<void()> callback, bool skipAnim, bool twoButtons,
+                                const std::string& acceptButtonText) {
     DialogPopup* dialog = m_dialogPopup.Get();
     if (dialog == nullptr) {
         spdlog::error("no dialog to show \"{}\"", msg);

@@ -82,7 +82,8 @@ tap-text "Password"
 type a-long-enough-password
 tap-text "CREATE ACCOUNT"
 wait-text "CHOOSE YOUR NAME" 30
-screenshot )" + shot("username") + "\n";
+screenshot )" + shot("username") +
+                               "\n";
     const auto run = folder.Play("window", script, true);
     ASSERT_EQ(run.status, 0) << ScriptLines(run.output);
 
@@ -96,21 +97,21 @@ screenshot )" + shot("username") + "\n";
     EXPECT_EQ(CountNear(loading, {190, 540, 900, 100}, Title), 0);
 
     const FrameImage login = engine::sdl::LoadImageFile(shot("login"));
-    EXPECT_GT(CountNear(login, {300, 122, 680, 64}, Title), 300);         // the title in the header
-    EXPECT_GT(Coverage(login, {860, 292, 40, 48}, FieldFace), 0.9f);     // the e-mail field's face
-    EXPECT_GT(Coverage(login, {860, 372, 40, 48}, FieldFace), 0.9f);     // the password field's face
-    EXPECT_GT(Coverage(login, {370, 475, 40, 50}, Primary), 0.9f);       // SIGN IN
-    EXPECT_GT(CountNear(login, {420, 485, 150, 30}, White), 60);         // and its caption
-    EXPECT_GT(Coverage(login, {870, 475, 40, 50}, Secondary), 0.9f);     // CREATE ACCOUNT
+    EXPECT_GT(CountNear(login, {300, 122, 680, 64}, Title), 300);     // the title in the header
+    EXPECT_GT(Coverage(login, {860, 292, 40, 48}, FieldFace), 0.9f);  // the e-mail field's face
+    EXPECT_GT(Coverage(login, {860, 372, 40, 48}, FieldFace), 0.9f);  // the password field's face
+    EXPECT_GT(Coverage(login, {370, 475, 40, 50}, Primary), 0.9f);    // SIGN IN
+    EXPECT_GT(CountNear(login, {420, 485, 150, 30}, White), 60);      // and its caption
+    EXPECT_GT(Coverage(login, {870, 475, 40, 50}, Secondary), 0.9f);  // CREATE ACCOUNT
 
     const FrameImage menu = engine::sdl::LoadImageFile(shot("menu"));
-    EXPECT_GT(CountNear(menu, {360, 42, 560, 64}, Title), 200);          // MENU
-    for (const int rowTop : {189, 255, 453}) {                          // credits, leaderboard, switch account
+    EXPECT_GT(CountNear(menu, {360, 42, 560, 64}, Title), 200);  // MENU
+    for (const int rowTop : {189, 255, 453}) {                   // credits, leaderboard, switch account
         EXPECT_GT(Coverage(menu, {480, rowTop + 4, 60, 44}, Secondary), 0.9f) << rowTop;
     }
-    EXPECT_GT(Coverage(menu, {420, 325, 50, 44}, Primary), 0.9f);        // the chat community's link
-    EXPECT_GT(CountNear(menu, {760, 328, 140, 40}, Gold), 60);           // and its unpaid reward
-    EXPECT_GT(Coverage(menu, {420, 523, 50, 44}, Danger), 0.9f);         // QUIT GAME
+    EXPECT_GT(Coverage(menu, {420, 325, 50, 44}, Primary), 0.9f);  // the chat community's link
+    EXPECT_GT(CountNear(menu, {760, 328, 140, 40}, Gold), 60);     // and its unpaid reward
+    EXPECT_GT(Coverage(menu, {420, 523, 50, 44}, Danger), 0.9f);   // QUIT GAME
 
     const FrameImage username = engine::sdl::LoadImageFile(shot("username"));
     EXPECT_GT(CountNear(username, {300, 162, 680, 64}, Title), 300);     // CHOOSE YOUR NAME

@@ -8,6 +8,7 @@
 #include "platform/engine/ui/UiSystem.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -102,16 +103,21 @@ void ScriptPlayer::RunFrame() {
 }
 
 bool ScriptPlayer::RunUntil(const std::function<bool()>& done, float timeout) {
+    // A wait fails only after `timeout` seconds of frames and as much real
+    // time: frames run faster than real time, and what the game waits for
+    // on worker threads (password hashing, the database) takes real time,
+    // more of it on a loaded machine.
     const int frames = static_cast<int>(std::ceil(timeout / FrameTime));
-    for (int i = 0; i <= frames; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<float>(timeout);
+    for (int i = 0;; ++i) {
         if (done()) {
             return true;
         }
-        if (i < frames) {
-            RunFrame();
+        if (i >= frames && std::chrono::steady_clock::now() >= deadline) {
+            return false;
         }
+        RunFrame();
     }
-    return false;
 }
 
 void ScriptPlayer::Tap(glm::vec2 point) {
