@@ -237,6 +237,10 @@ public:
     void Relog();
     int ConnectionWaitingCount() const { return m_connectionWaitingCount; }
 
+    // ---- galaxy map, travel and the challenge bar (GameControllerTravel.cpp) ----
+    // True when the current level is the last one of its location.
+    bool IsLastRoomLevel() const;
+
     // ---- editor fields: catalogs ----
     std::vector<engine::Handle<engine::GameObject>> m_playerHeroes;  // the hero catalog, in id order
     std::vector<engine::Handle<engine::GameObject>> m_arenaLevels;
