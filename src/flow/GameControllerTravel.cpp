@@ -250,12 +250,14 @@ engine::Coroutine GameController::ChallengeCoinAnim() {
     engine::RectTransform* flying = copy != nullptr ? copy->GetComponent<engine::RectTransform>() : nullptr;
     const engine::GameObject* icon = m_moneyIcon.Get();
     const engine::RectTransform* target = icon != nullptr ? icon->GetComponent<engine::RectTransform>() : nullptr;
-    if (flying != nullptr && coin != nullptr) {
-        // The copy sits beside the bar's coin, so both share the same anchors.
-        flying->anchorMin = coin->anchorMin;
-        flying->anchorMax = coin->anchorMax;
-        flying->pivot = coin->pivot;
-        flying->anchoredPosition = coin->anchoredPosition;
+    if (flying != nullptr) {
+        if (coin != nullptr) {
+            // The copy sits beside the bar's coin, so both share the same anchors.
+            flying->anchorMin = coin->anchorMin;
+            flying->anchorMax = coin->anchorMax;
+            flying->pivot = coin->pivot;
+            flying->anchoredPosition = coin->anchoredPosition;
+        }
         copy->GetTransform().SetLocalScale(glm::vec3(1.0f));
         copy->SetActive(true);
     }

@@ -45,10 +45,10 @@ namespace app {
 class ScriptedFrontEnd;
 
 struct ScriptHooks {
-    std::function<std::string()> stateName;              // the game controller's state
-    std::function<std::string()> stateLine;              // what `state` prints
-    std::function<bool(const std::string&)> screenshot;  // null without a window
-    std::function<void(bool)> setNetwork;                // the device's reachability
+    std::function<std::string()> stateName;                // the game controller's state
+    std::function<std::string()> stateLine;                // what `state` prints
+    std::function<bool(const std::string&)> screenshot;    // null without a window
+    std::function<void(bool)> setNetwork;                  // the device's reachability
 };
 
 class ScriptPlayer {
