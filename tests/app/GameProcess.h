@@ -49,8 +49,8 @@ public:
         std::ofstream(file) << script;
         const fs::path out = m_dir / (name + ".out");
         std::string command = environment + " ASAN_OPTIONS=detect_leaks=0 STARSQUAD_SEED=7 " +
-                              std::string(STARSQUAD_CLIENT_BINARY) + (window ? "" : " --headless") +
-                              " --script " + file.string() + " --data-dir " + Data().string() + " --content " +
+                              std::string(STARSQUAD_CLIENT_BINARY) + (window ? "" : " --headless") + " --script " +
+                              file.string() + " --data-dir " + Data().string() + " --content " +
                               ContentRoot().string() + " > " + out.string() + " 2>&1";
         GameRun run;
         const int raw = std::system(command.c_str());
@@ -64,6 +64,13 @@ public:
 private:
     fs::path m_dir;
 };
+
+// What the device remembers once the tutorial fight has been won on it: the
+// next launch starts in the ship hub.
+inline void RecordFirstFightDone(const GameFolder& folder) {
+    fs::create_directories(folder.Data());
+    std::ofstream(folder.Data() / "prefs.json") << R"({"firstFightDone": 1})";
+}
 
 // The script's own lines (not the game's log lines), for failure messages.
 inline std::string ScriptLines(const std::string& output) {
