@@ -70,10 +70,12 @@ wait-state Battle 10
     // and with none left the fight cannot start.
     const auto later = folder.Play("later", R"(
 wait-text "CHALLENGE"
+wait 0.5
 call GameController.OpenMap
 press GameController.TryTravelToMars
 wait-text "Mars [LEVEL 1]"
 tap-text "TRAVEL"
+wait-text "SELECT LEVEL"
 tap-text "START"
 wait-text "TEAM POWER"
 expect-text "200"
