@@ -72,6 +72,14 @@ void RegisterFlowOperations() {
             game->GoToShip(call.intArg != 0);  // intArg: returnBack
         }
     });
+    Game(ops, "TryTravelToMars", &GameController::TryTravelToMars);
+    Game(ops, "TryTravelToEarth", &GameController::TryTravelToEarth);
+    Game(ops, "TryTravelToProximaB", &GameController::TryTravelToProximaB);
+    Game(ops, "TryTravelToForge", &GameController::TryTravelToForge);
+    Game(ops, "TryTravelToStationPegasus", &GameController::TryTravelToStationPegasus);
+    Game(ops, "TryTravelToLaguna", &GameController::TryTravelToLaguna);
+    Game(ops, "ShowChallengeInfo", &GameController::ShowChallengeInfo);
+    Game(ops, "CloseSquadScreen", &GameController::CloseSquadScreen);
     ops.Register("GameController.CheckEnteredUsername", [](const engine::OperationCall& call) {
         if (GameController* game = GameController::instance) {
             game->CheckEnteredUsername(call.text);

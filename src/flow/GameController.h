@@ -30,6 +30,7 @@
 #include "platform/engine/PerEngine.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/InputField.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Selectable.h"
 #include "profile/PlayerProfile.h"
 #include "profile/ProfileFlowLinks.h"
@@ -161,8 +162,6 @@ public:
     void RestartLevel();
     void NextLevel();
     void SavePlayerProfile();
-    // The current campaign level is the last of its location.
-    bool IsLastRoomLevel() const;
     // Experience the last victory gave the hero (the victory screen replays it).
     int LastExperienceGain(int heroId) const {
         const auto it = m_lastExpGains.find(heroId);
@@ -248,6 +247,43 @@ public:
     void Relog();
     int ConnectionWaitingCount() const { return m_connectionWaitingCount; }
 
+    // ---- galaxy map, travel and the challenge bar (GameControllerTravel.cpp) ----
+    // True when the current level is the last one of its location.
+    bool IsLastRoomLevel() const;
+    // The map's destinations: each Try shows the destination's travel dialog
+    // (Mars only until its first level is won), whose "TRAVEL" runs the
+    // destination's Travel. Every campaign location opens its level selection.
+    void TryTravelToMars();
+    void TravelToMars();
+    void TryTravelToEarth();
+    void TravelToEarth();
+    void TryTravelToProximaB();
+    void TravelToProximaB();
+    void TryTravelToForge();
+    void TravelToForge();
+    void TryTravelToStationPegasus();
+    void TravelToStationPegasus();
+    void TryTravelToLaguna();
+    void TravelToLaguna();
+    void ShowTravelDialog(const std::string& msg, std::function<void()> callback);
+    // The travel dialog of a campaign location whose `completedLevels` levels are won.
+    static std::string TravelText(GalaxyLocation location, int completedLevels);
+    static constexpr const char* EarthTravelText =
+        "Earth \u2013 the first home of Mankind with almost perfect planetary protection. Here you can fight on "
+        "Arena against other commanders.";
+    // The battle room of every level of the location, in level order.
+    std::vector<RoomController*> GetLocationLevels(GalaxyLocation location) const;
+    void ShowChallengeInfo();
+    // Pays out a reached challenge goal (at most one per call) and redraws the bar.
+    void RefreshChallengeBar();
+    bool IsChallengeCoinFlying() const { return m_challengeCoinFlying; }
+
+    // ---- squad screen ----
+    // Shows the squad screen; applying a squad runs `callback` (it replaces an earlier one).
+    void OpenSquadScreen(std::function<void()> callback);
+    void CloseSquadScreen();
+    bool IsSquadScreenOpened() const;
+
     // ---- editor fields: catalogs ----
     std::vector<engine::Handle<engine::GameObject>> m_playerHeroes;  // the hero catalog, in id order
     std::vector<engine::Handle<engine::GameObject>> m_arenaLevels;
@@ -306,6 +342,12 @@ public:
     engine::Handle<DialogPopup> m_dialogPopup;
     engine::Handle<DescriptionPopup> m_descPopup;
     engine::Handle<ItemDescriptionPopup> m_itemDescPopup;
+    // The challenge bar of the top panel; the coin copy flies to the money icon at a payout.
+    engine::Handle<engine::Slider> m_challengeBar;
+    engine::Handle<engine::Text> m_challengeLabel;
+    engine::Handle<engine::RectTransform> m_challengeBarCoin;
+    engine::Handle<engine::GameObject> m_challengeBarCoinCopy;
+    engine::Handle<engine::GameObject> m_moneyIcon;
 
 private:
     void ResetGameSpeed();
@@ -372,6 +414,16 @@ private:
     std::map<GalaxyLocation, std::vector<engine::Handle<engine::GameObject>>> m_rooms;
     std::shared_ptr<engine::Material> m_defaultSkybox;
     bool m_soundEnabled = true;
+
+    // Travel and the challenge bar.
+    void TravelToLocation(GalaxyLocation location);
+    void TryTravelTo(GalaxyLocation location, void (GameController::*travel)());
+    int CompletedLevels(GalaxyLocation location) const;
+    // A fallen enemy counts towards the challenge.
+    void CountChallengeKill(const HeroController& hero);
+    engine::Coroutine ChallengeCoinAnim();
+    engine::CoroutineHandle m_challengeCoinAnim;
+    bool m_challengeCoinFlying = false;
 };
 
 template <>

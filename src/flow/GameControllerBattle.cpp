@@ -66,10 +66,15 @@ void GameController::LoadLevel(GalaxyLocation location, int levelIdx) {
     }
     m_currLevelIdx = levelIdx;
     ReplaceRoom(levels[static_cast<std::size_t>(levelIdx)].Get());
+    CloseMap();
+    SetShown(m_levelSelectionScreen, false);
     m_state = GameState::Transition;
     m_arenaFight = false;
     if (RoomController* room = m_currRoom.Get()) {
         room->SpawnHeroes(nullptr);
+    }
+    if (PlayerProfile* profile = ActiveProfile()) {
+        profile->LevelStartEvent(CurrentLevelName());
     }
 }
 
@@ -200,7 +205,7 @@ void GameController::RemoveHero(HeroController& hero, float delay) {
     if (room != nullptr) {
         room->RemoveHero(hero);
     }
-    // The challenge progress for a fallen enemy comes with the profile's side.
+    CountChallengeKill(hero);
     // A turn advance still waiting hands the turn on; starting one more here
     // would give two turns for one. (One that is starting this very turn
     // does not: the death at the turn start ends it.)
@@ -366,10 +371,6 @@ void GameController::NextLevel() {
     }
     const int last = static_cast<int>(GetLevels(m_currLocation).size()) - 1;
     LoadLevel(m_currLocation, std::min(last, m_currLevelIdx + 1));
-}
-
-bool GameController::IsLastRoomLevel() const {
-    return m_currLevelIdx >= static_cast<int>(GetLevels(m_currLocation).size()) - 1;
 }
 
 void GameController::SavePlayerProfile() {

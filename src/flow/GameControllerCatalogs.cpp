@@ -78,6 +78,11 @@ void GameController::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_dialogPopup", m_dialogPopup);
     v.Field("m_descPopup", m_descPopup);
     v.Field("m_itemDescPopup", m_itemDescPopup);
+    v.Field("m_challengeBar", m_challengeBar);
+    v.Field("m_challengeLabel", m_challengeLabel);
+    v.Field("m_challengeBarCoin", m_challengeBarCoin);
+    v.Field("m_challengeBarCoinCopy", m_challengeBarCoinCopy);
+    v.Field("m_moneyIcon", m_moneyIcon);
 }
 
 void GameController::Awake() {

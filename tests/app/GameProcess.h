@@ -65,6 +65,13 @@ private:
     fs::path m_dir;
 };
 
+// What the device remembers once the tutorial fight has been won on it: the
+// next launch starts in the ship hub.
+inline void RecordFirstFightDone(const GameFolder& folder) {
+    fs::create_directories(folder.Data());
+    std::ofstream(folder.Data() / "prefs.json") << R"({"firstFightDone": 1})";
+}
+
 // The script's own lines (not the game's log lines), for failure messages.
 inline std::string ScriptLines(const std::string& output) {
     std::stringstream in(output);

@@ -121,4 +121,54 @@ screenshot )" + shot("username") +
     EXPECT_GT(CountNear(username, {490, 435, 300, 70}, Good, 70), 1000);
 }
 
+// From the galaxy map to the squad screen: the Mars travel dialog over the
+// map, the level list of Mars and the squad before the fight.
+TEST(WindowTest, TheMapsTravelDialogTheLevelListAndTheSquadScreenDrawWhereTheLayoutPutsThem) {
+    GameFolder folder("window_travel");
+    app_testing::RecordFirstFightDone(folder);
+    const auto shot = [&](const char* name) { return (folder.Dir() / (std::string(name) + ".png")).string(); };
+    const std::string script = R"(
+wait-text "CHOOSE YOUR NAME"
+tap-text "Player"
+type Nova
+press GameController.SetUserName
+wait 0.5
+call GameController.OpenMap
+press GameController.TryTravelToMars
+wait-text "Mars [LEVEL 1]"
+screenshot )" + shot("map") + R"(
+tap-text "TRAVEL"
+wait-text "SELECT LEVEL"
+wait 0.1
+screenshot )" + shot("levels") +
+                               R"(
+tap-text "START"
+wait-text "TEAM POWER"
+wait 0.1
+screenshot )" + shot("squad") + "\n";
+    const auto run = folder.Play("window_travel", script, true);
+    ASSERT_EQ(run.status, 0) << ScriptLines(run.output);
+
+    const FrameImage map = engine::sdl::LoadImageFile(shot("map"));
+    EXPECT_GT(CountNear(map, {290, 222, 700, 34}, Title), 150);     // "Mars [LEVEL 1]" heading the dialog
+    EXPECT_GT(CountNear(map, {290, 288, 700, 130}, Title), 1000);   // and its lore paragraph
+    EXPECT_GT(Coverage(map, {700, 465, 60, 40}, Primary), 0.9f);    // TRAVEL
+    EXPECT_GT(Coverage(map, {400, 465, 60, 40}, Secondary), 0.9f);  // BACK
+
+    const FrameImage levels = engine::sdl::LoadImageFile(shot("levels"));
+    EXPECT_GT(CountNear(levels, {300, 44, 680, 44}, Title), 200);    // SELECT LEVEL
+    EXPECT_GT(CountNear(levels, {150, 128, 140, 36}, Title), 100);   // LEVEL 1
+    EXPECT_GT(CountNear(levels, {150, 262, 100, 32}, Accent), 60);   // the experience range
+    EXPECT_GT(CountNear(levels, {345, 262, 110, 32}, Gold), 60);     // the credit range
+    EXPECT_GT(Coverage(levels, {980, 200, 25, 42}, Primary), 0.9f);  // START
+    EXPECT_EQ(CountNear(levels, {150, 400, 900, 150}, Title), 0);    // one level only on a new profile
+
+    const FrameImage squad = engine::sdl::LoadImageFile(shot("squad"));
+    EXPECT_GT(CountNear(squad, {300, 44, 680, 44}, Title), 150);      // SQUAD
+    EXPECT_GT(CountNear(squad, {200, 290, 100, 28}, Title), 60);      // the first member's "lvl 1"
+    EXPECT_GT(CountNear(squad, {970, 232, 100, 48}, Gold), 60);       // the team's power
+    EXPECT_GT(Coverage(squad, {700, 620, 60, 40}, Good), 0.9f);       // FIGHT
+    EXPECT_GT(Coverage(squad, {400, 620, 60, 40}, Secondary), 0.9f);  // BACK
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/InputField.h"
+#include "platform/engine/ui/Operations.h"
 #include "platform/engine/ui/UiSystem.h"
 
 #include <charconv>
@@ -291,6 +292,13 @@ void ScriptPlayer::Execute(const std::string& command, const std::string& rest, 
         if (!m_engine.QuitRequested()) {
             throw Failure{"the game did not end within " + std::to_string(*timeout) + " s"};
         }
+    } else if (command == "call") {
+        // What a tap target of the hub (not a widget) would do.
+        needText(rest);
+        if (!engine::Operations::Instance().Invoke(rest, engine::OperationCall{})) {
+            throw Failure{"no operation is called \"" + rest + "\""};
+        }
+        RunFrame();
     } else {
         throw Failure{"unknown command \"" + command + "\""};
     }

@@ -22,6 +22,8 @@
 //   screenshot FILE            write the current frame as PNG (needs a window)
 //   state                      print the game state, the user id and the money
 //   wait-quit [TIMEOUT]        run frames until the game ends itself
+//   call OPERATION             call a registered operation directly, as a tap
+//                              target of the hub does ("GameController.OpenMap")
 //
 // TEXT is the rest of the line, or a "quoted" text when it is followed by a
 // number. Texts are compared without their tags. A timeout (default 60 s)
