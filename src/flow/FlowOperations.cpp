@@ -64,6 +64,7 @@ void RegisterFlowOperations() {
     Game(ops, "SwitchGameSpeed", &GameController::SwitchGameSpeed);
     Game(ops, "PauseUnpauseGame", &GameController::PauseUnpauseGame);
     Game(ops, "Surrender", &GameController::Surrender);
+    Game(ops, "CloseHeroEquipScreen", &GameController::CloseHeroEquipScreen);
     ops.Register("GameController.CheckEnteredUsername", [](const engine::OperationCall& call) {
         if (GameController* game = GameController::instance) {
             game->CheckEnteredUsername(call.text);

@@ -5,6 +5,7 @@
 
 #include "battle/Skill.h"
 #include "flow/GameController.h"
+#include "flow/ManagementScreens.h"
 #include "flow/RefreshableScreen.h"
 #include "flow/Shown.h"
 #include "flow/popups/DescriptionPopup.h"
@@ -95,6 +96,11 @@ void GameController::OpenStorage() {
 }
 void GameController::CloseStorage() {
     ShowScreen(m_storageScreen, false, SoundType::UI_Button);
+    if (IsShown(m_heroEquipScreen)) {
+        if (HeroEquipment* equipment = FindScreenPart<HeroEquipment>(m_heroEquipScreen)) {
+            equipment->RefreshInfo();
+        }
+    }
 }
 
 void GameController::OpenDailyRewards() {
@@ -149,6 +155,7 @@ bool GameController::CloseTopmost() {
         {&m_leaderboardScreen, &GameController::CloseLeaderboard},
         {&m_dailyRewardsScreen, &GameController::CloseDailyRewards},
         {&m_storageScreen, &GameController::CloseStorage},
+        {&m_heroEquipScreen, &GameController::CloseHeroEquipScreen},
         {&m_craftScreen, &GameController::CloseCraftScreen},
         {&m_tavernScreen, &GameController::CloseTavern},
         {&m_heroesScreen, &GameController::CloseHeroesScreen},
@@ -172,8 +179,8 @@ bool GameController::CloseTopmost() {
 
 // ---- dialogs and popups -------------------------------------------------------
 
-void GameController::ShowDialog(const std::string& msg, std::function<void()> callback, bool skipAnim,
-                                bool twoButtons, const std::string& acceptButtonText) {
+void GameController::ShowDialog(const std::string& msg, std::function<void()> callback, bool skipAnim, bool twoButtons,
+                                const std::string& acceptButtonText) {
     DialogPopup* dialog = m_dialogPopup.Get();
     if (dialog == nullptr) {
         spdlog::error("no dialog to show \"{}\"", msg);
