@@ -11,6 +11,7 @@ void HeroCard::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_statsPartOne", m_statsPartOne);
     v.Field("m_statsPartTwo", m_statsPartTwo);
     v.Field("m_heroIcon", m_heroIcon);
+    v.Field("m_rarityFrame", m_rarityFrame);
     v.Field("m_skillsButtons", m_skillsButtons);
 }
 
@@ -22,6 +23,9 @@ void HeroCard::Bind(HeroController& hero, std::shared_ptr<HeroData> data) {
     }
     if (engine::Image* icon = m_heroIcon.Get()) {
         icon->sprite = hero.Avatar();
+    }
+    if (engine::Image* frame = m_rarityFrame.Get()) {
+        frame->color = screens::RarityColor(static_cast<int>(hero.Rarity()));
     }
     // The skill copies are made by the first redraw.
 }

@@ -23,6 +23,7 @@ public:
     engine::Handle<engine::Text> m_statsPartOne;
     engine::Handle<engine::Text> m_statsPartTwo;
     engine::Handle<engine::Image> m_heroIcon;
+    engine::Handle<engine::Image> m_rarityFrame;  // optional: behind the avatar, in the rarity colour
     std::vector<engine::Handle<SkillInfoButton>> m_skillsButtons;
 
     // The description popup of skill copy `idx`, with the button sound.

@@ -11,6 +11,7 @@
 void InventoryScreen::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_scrollContent", m_scrollContent);
     v.Field("m_itemSlotPrefab", m_itemSlotPrefab);
+    v.Field("m_hint", m_hint);
 }
 
 void InventoryScreen::OnEnable() {
@@ -35,6 +36,7 @@ void InventoryScreen::FilterItems(ItemData::ItemType type) {
 
 void InventoryScreen::RefreshData() {
     screens::DestroyAll(m_slots);
+    screens::SetText(m_hint, m_selectedHero ? "Tap an item to equip it." : BrowserHint);
     PlayerProfile* profile = PlayerProfile::instance.Get();
     engine::GameObject* content = m_scrollContent.Get();
     if (profile == nullptr || content == nullptr || GameLinks::catalog == nullptr) {

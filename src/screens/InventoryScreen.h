@@ -14,11 +14,15 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/ui/Graphic.h"
 
 class InventoryScreen : public engine::Component, public ItemChooser, public RefreshableScreen {
 public:
+    static constexpr const char* BrowserHint = "Tap an item to see what it does or to sell it.";
+
     engine::Handle<engine::GameObject> m_scrollContent;
     engine::Handle<engine::GameObject> m_itemSlotPrefab;
+    engine::Handle<engine::Text> m_hint;  // optional: what a tap does in the current mode
 
     // Whenever shown: back to browsing every item.
     void OnEnable() override;

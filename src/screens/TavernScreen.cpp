@@ -9,6 +9,7 @@
 void TavernScreen::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_scrollContent", m_scrollContent);
     v.Field("m_heroSlotPrefab", m_heroSlotPrefab);
+    v.Field("m_emptyLabel", m_emptyLabel);
 }
 
 void TavernScreen::OnEnable() {
@@ -51,4 +52,7 @@ void TavernScreen::RefreshInfo() {
         m_slots.push_back(card);
     }
     screens::SetContentHeight(content, 450.0f + 450.0f * static_cast<float>(m_slots.size()));
+    if (engine::GameObject* empty = m_emptyLabel.Get()) {
+        empty->SetActive(m_slots.empty());
+    }
 }

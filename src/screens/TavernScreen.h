@@ -12,6 +12,7 @@ class TavernScreen : public engine::Component {
 public:
     engine::Handle<engine::GameObject> m_scrollContent;
     engine::Handle<engine::GameObject> m_heroSlotPrefab;
+    engine::Handle<engine::GameObject> m_emptyLabel;  // optional: shown while no hero is for hire
 
     void OnEnable() override;
     void RefreshInfo();
