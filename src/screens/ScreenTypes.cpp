@@ -18,6 +18,7 @@
 #include "screens/LeaderboardScreen.h"
 #include "screens/SkillInfoButton.h"
 #include "screens/TavernScreen.h"
+#include "screens/VictoryScreen.h"
 
 namespace {
 
@@ -71,7 +72,10 @@ void RegisterManagementScreens() {
 void RegisterScreenTypes() {
     static std::once_flag once;
     std::call_once(once, [] {
-        engine::TypeRegistry::Instance().RegisterComponent<LeaderboardScreen>("LeaderboardScreen");
+        engine::TypeRegistry& types = engine::TypeRegistry::Instance();
+        types.RegisterComponent<LeaderboardScreen>("LeaderboardScreen");
+        types.RegisterComponent<VictoryScreen>("VictoryScreen");
+        types.RegisterComponent<HeroExpSlot>("HeroExpSlot");
         engine::Operations& ops = engine::Operations::Instance();
         ops.RegisterMember<LeaderboardScreen>("LeaderboardScreen.ShowArenaRating", &LeaderboardScreen::ShowArenaRating);
         ops.RegisterMember<LeaderboardScreen>("LeaderboardScreen.ShowTeamPower", &LeaderboardScreen::ShowTeamPower);
