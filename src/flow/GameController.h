@@ -82,6 +82,8 @@ public:
     std::shared_ptr<CraftScheme> GetCraftSchemeForItem(const ItemData& item) const;
     std::shared_ptr<CraftScheme> GetCraftSchemeForItem(int itemID) const;
     const std::vector<std::shared_ptr<CraftScheme>>& GetCraftSchemes() const { return m_craftSchemes; }
+    // The workbench sorts the catalog in place (it keeps that order afterwards).
+    std::vector<std::shared_ptr<CraftScheme>>& CraftSchemesForSorting() { return m_craftSchemes; }
     // Items missing from the catalog count as armor enhancements.
     bool CompareItemsTypes(int id1, int id2) const;
     bool CompareItemsTypes(ItemData::ItemType type, int itemID) const override;
@@ -193,6 +195,16 @@ public:
     void OpenDailyRewards();
     void CloseDailyRewards();
     void CloseLeaderboard();
+    // ---- management screens opened with arguments (GameControllerManagement.cpp) ----
+    // The storage as an item chooser of the equipment screen (no sound).
+    void OpenStorage(ItemData::ItemType itemTypeFilter, std::shared_ptr<HeroData> heroData, int selectedItemID);
+    bool IsStorageOpened() const;
+    void OpenHeroEquipScreen(std::shared_ptr<HeroData> hero, std::function<void()> callback);
+    // Runs the equipment screen's callback, then hides it.
+    void CloseHeroEquipScreen();
+    bool IsHeroEquipScreenOpened() const;
+    bool IsTavernOpened() const;
+    bool IsDailyRewardsOpened() const;
     // True when the hub's tap targets must ignore taps.
     bool IsAnyPopupOpened() const;
     // Closes the topmost screen or popup (Esc); in battle with nothing open,

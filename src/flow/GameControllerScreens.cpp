@@ -5,6 +5,7 @@
 
 #include "battle/Skill.h"
 #include "flow/GameController.h"
+#include "flow/ManagementScreens.h"
 #include "flow/RefreshableScreen.h"
 #include "flow/Shown.h"
 #include "flow/popups/DescriptionPopup.h"
@@ -93,6 +94,11 @@ void GameController::OpenStorage() {
 }
 void GameController::CloseStorage() {
     ShowScreen(m_storageScreen, false, SoundType::UI_Button);
+    if (IsShown(m_heroEquipScreen)) {
+        if (HeroEquipment* equipment = FindScreenPart<HeroEquipment>(m_heroEquipScreen)) {
+            equipment->RefreshInfo();
+        }
+    }
 }
 
 void GameController::OpenDailyRewards() {
@@ -147,6 +153,7 @@ bool GameController::CloseTopmost() {
         {&m_leaderboardScreen, &GameController::CloseLeaderboard},
         {&m_dailyRewardsScreen, &GameController::CloseDailyRewards},
         {&m_storageScreen, &GameController::CloseStorage},
+        {&m_heroEquipScreen, &GameController::CloseHeroEquipScreen},
         {&m_craftScreen, &GameController::CloseCraftScreen},
         {&m_tavernScreen, &GameController::CloseTavern},
         {&m_heroesScreen, &GameController::CloseHeroesScreen},

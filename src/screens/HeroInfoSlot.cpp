@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "battle/GameLinks.h"
 #include "platform/engine/GameObject.h"
+#include "screens/ScreenHelpers.h"
 
 void HeroInfoSlot::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_icon", m_icon);
@@ -13,16 +13,12 @@ void HeroInfoSlot::VisitFields(engine::FieldVisitor& v) {
 }
 
 void HeroInfoSlot::SetHeroInfo(HeroController& hero, int scaledLevel) {
-    if (engine::Text* label = m_levelLabel.Get()) {
-        label->text = "lvl " + std::to_string(scaledLevel > 0 ? scaledLevel : hero.BaseLevel());
-    }
+    screens::SetText(m_levelLabel, "lvl " + std::to_string(scaledLevel > 0 ? scaledLevel : hero.BaseLevel()));
     ShowHero(hero);
 }
 
 void HeroInfoSlot::SetHeroInfo(const HeroData& data) {
-    if (engine::Text* label = m_levelLabel.Get()) {
-        label->text = "lvl " + std::to_string(data.Level);
-    }
+    screens::SetText(m_levelLabel, "lvl " + std::to_string(data.Level));
     HeroController* hero = GameLinks::Catalog().GetHeroByID(data.ID);
     if (hero != nullptr) {
         ShowHero(*hero);
@@ -30,12 +26,8 @@ void HeroInfoSlot::SetHeroInfo(const HeroData& data) {
 }
 
 void HeroInfoSlot::ShowHero(HeroController& hero) {
-    if (engine::Image* bg = m_bg.Get(); bg != nullptr) {
-        const auto& colors = GameLinks::Catalog().RarityColors();
-        const auto rarity = static_cast<std::size_t>(hero.Rarity());
-        if (rarity < colors.size()) {
-            bg->color = colors[rarity];
-        }
+    if (engine::Image* bg = m_bg.Get()) {
+        bg->color = screens::RarityColor(static_cast<int>(hero.Rarity()));
     }
     if (engine::Image* icon = m_icon.Get()) {
         icon->sprite = hero.Avatar();

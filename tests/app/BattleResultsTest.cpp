@@ -28,6 +28,8 @@ TEST_F(GameSceneTest, ADefeatSavesTheWholeProfileAndShowsTheLoseScreen) {
     EXPECT_FALSE(AccountNode().HasChild("ChallengeData"));
     ASSERT_TRUE(TapAndType("Player", "Nova"));
     ASSERT_TRUE(Press("GameController.SetUserName"));
+    // A chosen name brings up the daily rewards, which cover the ship until closed.
+    ASSERT_TRUE(RunUntil([&] { return Press("DailyRewardsScreen.Close"); }, 1.0f));
 
     Game()->LoadLevel(GameController::GalaxyLocation::Mars, 0);
     ASSERT_TRUE(RunUntil([&] { return Game()->State() == State::Battle; }, 30.0f));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -83,6 +85,21 @@ inline std::string ScriptLines(const std::string& output) {
         }
     }
     return lines;
+}
+
+// What the device remembers once the tutorial fight has been won on it.
+inline void RecordTutorialDone(const GameFolder& folder) {
+    std::filesystem::create_directories(folder.Data());
+    const auto prefs = folder.Data() / "prefs.json";
+    nlohmann::json values = nlohmann::json::object();
+    if (std::filesystem::exists(prefs)) {
+        values = nlohmann::json::parse(std::ifstream(prefs), nullptr, false);
+        if (!values.is_object()) {
+            values = nlohmann::json::object();
+        }
+    }
+    values["firstFightDone"] = 1;
+    std::ofstream(prefs) << values.dump();
 }
 
 }  // namespace app_testing

@@ -9,22 +9,8 @@
 namespace {
 
 using app_testing::GameFolder;
+using app_testing::RecordTutorialDone;
 using app_testing::ScriptLines;
-
-// What the device remembers once the tutorial fight has been won on it.
-void RecordTutorialDone(const GameFolder& folder) {
-    std::filesystem::create_directories(folder.Data());
-    const auto prefs = folder.Data() / "prefs.json";
-    nlohmann::json values = nlohmann::json::object();
-    if (std::filesystem::exists(prefs)) {
-        values = nlohmann::json::parse(std::ifstream(prefs), nullptr, false);
-        if (!values.is_object()) {
-            values = nlohmann::json::object();
-        }
-    }
-    values["firstFightDone"] = 1;
-    std::ofstream(prefs) << values.dump();
-}
 
 constexpr const char* SkipTutorialDialog = R"(
 wait-text "Commander, your ship is under attack!"

@@ -3,6 +3,7 @@
 // each checked where the layout puts its texts and buttons.
 
 #include "platform/sdl/SdlFrontEnd.h"
+#include "tests/app/FramePixels.h"
 #include "tests/app/GameProcess.h"
 
 #include <cstdint>
@@ -18,49 +19,12 @@ namespace {
 
 using app_testing::GameFolder;
 using app_testing::ScriptLines;
+using app_testing::Box;
+using app_testing::CountNear;
+using app_testing::Coverage;
+using app_testing::Rgb;
 using engine::sdl::FrameImage;
-
-struct Rgb {
-    int r, g, b;
-};
-
-struct Box {
-    int x, y, w, h;
-};
-
-Rgb ColorAt(const FrameImage& image, int x, int y) {
-    const std::uint32_t p = image.At(x, y);
-    return {static_cast<int>((p >> 16) & 0xffu), static_cast<int>((p >> 8) & 0xffu), static_cast<int>(p & 0xffu)};
-}
-
-bool Near(Rgb a, Rgb b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
-int CountNear(const FrameImage& image, Box box, Rgb colour, int tolerance = 40) {
-    int count = 0;
-    for (int y = box.y; y < box.y + box.h; ++y) {
-        for (int x = box.x; x < box.x + box.w; ++x) {
-            count += Near(ColorAt(image, x, y), colour, tolerance) ? 1 : 0;
-        }
-    }
-    return count;
-}
-
-// Share of the box in one colour (a button face, a panel).
-float Coverage(const FrameImage& image, Box box, Rgb colour) {
-    return static_cast<float>(CountNear(image, box, colour, 24)) / static_cast<float>(box.w * box.h);
-}
-
-constexpr Rgb Title{0xe8, 0xee, 0xfc};
-constexpr Rgb Accent{0x4c, 0xc2, 0xff};
-constexpr Rgb Primary{0x25, 0x63, 0xeb};
-constexpr Rgb Secondary{0x33, 0x41, 0x55};
-constexpr Rgb Danger{0xb9, 0x1c, 0x1c};
-constexpr Rgb Good{0x15, 0x80, 0x3d};
-constexpr Rgb FieldFace{0x0a, 0x11, 0x20};
-constexpr Rgb Gold{0xff, 0xd2, 0x4a};
-constexpr Rgb White{0xff, 0xff, 0xff};
+using namespace app_testing::palette;
 
 TEST(WindowTest, TheFirstScreensDrawTheirTextsAndButtonsWhereTheLayoutPutsThem) {
     GameFolder folder("window");
@@ -105,13 +69,17 @@ screenshot )" + shot("username") +
     EXPECT_GT(Coverage(login, {870, 475, 40, 50}, Secondary), 0.9f);  // CREATE ACCOUNT
 
     const FrameImage menu = engine::sdl::LoadImageFile(shot("menu"));
-    EXPECT_GT(CountNear(menu, {360, 42, 560, 64}, Title), 200);  // MENU
-    for (const int rowTop : {189, 255, 453}) {                   // credits, leaderboard, switch account
-        EXPECT_GT(Coverage(menu, {480, rowTop + 4, 60, 44}, Secondary), 0.9f) << rowTop;
+    EXPECT_GT(CountNear(menu, {360, 42, 560, 64}, Title), 200);          // MENU
+    for (const int rowTop : {189, 255, 453}) {                          // credits, leaderboard, switch account
+        EXPECT_GT(Coverage(menu, {260, rowTop + 4, 60, 44}, Secondary), 0.9f) << rowTop;
     }
-    EXPECT_GT(Coverage(menu, {420, 325, 50, 44}, Primary), 0.9f);  // the chat community's link
-    EXPECT_GT(CountNear(menu, {760, 328, 140, 40}, Gold), 60);     // and its unpaid reward
-    EXPECT_GT(Coverage(menu, {420, 523, 50, 44}, Danger), 0.9f);   // QUIT GAME
+    EXPECT_GT(Coverage(menu, {200, 325, 50, 44}, Primary), 0.9f);        // the chat community's link
+    EXPECT_GT(CountNear(menu, {540, 328, 140, 40}, Gold), 60);           // and its unpaid reward
+    EXPECT_GT(Coverage(menu, {200, 523, 50, 44}, Danger), 0.9f);         // QUIT GAME
+    for (const int rowTop : {189, 255, 321, 387}) {                     // the ship's screens: heroes .. workbench
+        EXPECT_GT(Coverage(menu, {700, rowTop + 4, 60, 44}, Secondary), 0.9f) << rowTop;
+    }
+    EXPECT_GT(Coverage(menu, {700, 457, 60, 44}, Primary), 0.9f);        // DAILY REWARDS
 
     const FrameImage username = engine::sdl::LoadImageFile(shot("username"));
     EXPECT_GT(CountNear(username, {300, 162, 680, 64}, Title), 300);     // CHOOSE YOUR NAME
