@@ -1,0 +1,93 @@
+#include "services/protocol/GameWire.h"
+
+#include <limits>
+
+namespace services::protocol {
+
+namespace {
+
+Status Bad(const char* record) {
+    return Status::Error(ErrorCode::InvalidArgument, std::string("Malformed ") + record + " record");
+}
+
+bool GetText(const nlohmann::ordered_json& wire, const char* name, std::string& out) {
+    auto it = wire.find(name);
+    if (it == wire.end() || !it->is_string()) {
+        return false;
+    }
+    out = it->get<std::string>();
+    return true;
+}
+
+template <class Int>
+bool GetInteger(const nlohmann::ordered_json& wire, const char* name, Int& out) {
+    auto it = wire.find(name);
+    if (it == wire.end() || !it->is_number_integer()) {
+        return false;
+    }
+    const auto value = it->get<std::int64_t>();
+    if (value < std::numeric_limits<Int>::min() || value > std::numeric_limits<Int>::max()) {
+        return false;
+    }
+    out = static_cast<Int>(value);
+    return true;
+}
+
+}  // namespace
+
+nlohmann::ordered_json ToWire(const AchievementDefinition& definition) {
+    return {{"id", definition.id},
+            {"title", definition.title},
+            {"description", definition.description},
+            {"totalSteps", definition.totalSteps}};
+}
+
+nlohmann::ordered_json ToWire(const AchievementState& state) {
+    return {{"id", state.id},
+            {"completed", state.completed},
+            {"percent", state.percent},
+            {"currentSteps", state.currentSteps},
+            {"totalSteps", state.totalSteps}};
+}
+
+nlohmann::ordered_json ToWire(const LeaderboardEntry& entry) {
+    return {
+        {"rank", entry.rank}, {"playerId", entry.playerId}, {"displayName", entry.displayName}, {"score", entry.score}};
+}
+
+Result<AchievementDefinition> DefinitionFromWire(const nlohmann::ordered_json& wire) {
+    AchievementDefinition definition;
+    if (!wire.is_object() || !GetText(wire, "id", definition.id) || !GetText(wire, "title", definition.title) ||
+        !GetText(wire, "description", definition.description) ||
+        !GetInteger(wire, "totalSteps", definition.totalSteps)) {
+        return Bad("achievement");
+    }
+    return definition;
+}
+
+Result<AchievementState> StateFromWire(const nlohmann::ordered_json& wire) {
+    AchievementState state;
+    if (!wire.is_object() || !GetText(wire, "id", state.id) || !GetInteger(wire, "currentSteps", state.currentSteps) ||
+        !GetInteger(wire, "totalSteps", state.totalSteps)) {
+        return Bad("achievement state");
+    }
+    auto completed = wire.find("completed");
+    auto percent = wire.find("percent");
+    if (completed == wire.end() || !completed->is_boolean() || percent == wire.end() || !percent->is_number()) {
+        return Bad("achievement state");
+    }
+    state.completed = completed->get<bool>();
+    state.percent = percent->get<double>();
+    return state;
+}
+
+Result<LeaderboardEntry> EntryFromWire(const nlohmann::ordered_json& wire) {
+    LeaderboardEntry entry;
+    if (!wire.is_object() || !GetInteger(wire, "rank", entry.rank) || !GetText(wire, "playerId", entry.playerId) ||
+        !GetText(wire, "displayName", entry.displayName) || !GetInteger(wire, "score", entry.score)) {
+        return Bad("leaderboard");
+    }
+    return entry;
+}
+
+}  // namespace services::protocol
