@@ -26,11 +26,6 @@ struct LeaderboardDefinition {
     std::string title;
 };
 
-struct PlayerRanking {
-    std::optional<LeaderboardEntry> player;  // none while the player has no score
-    std::vector<LeaderboardEntry> entries;   // the player and its neighbours, best first
-};
-
 // Local player identity, server authorization codes, achievements and
 // leaderboards. Higher scores are better; a leaderboard keeps each
 // player's best score, ties going to whoever reached it first.

@@ -3,7 +3,9 @@
 // Header-only: the game's clients and the hosted side share them.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace services {
 
@@ -27,6 +29,11 @@ struct LeaderboardEntry {
     std::string playerId;
     std::string displayName;
     std::int64_t score = 0;
+};
+
+struct PlayerRanking {
+    std::optional<LeaderboardEntry> player;  // none while the player has no score
+    std::vector<LeaderboardEntry> entries;   // the player and its neighbours, best first
 };
 
 }  // namespace services

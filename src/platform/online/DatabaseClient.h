@@ -11,7 +11,7 @@
 #include "platform/online/DataSnapshot.h"
 #include "platform/online/DatabaseValue.h"
 #include "platform/online/Task.h"
-#include "services/TreeStore.h"
+#include "services/api/ChildQuery.h"
 
 namespace online {
 
@@ -45,6 +45,13 @@ public:
     // below it. After Unwatch (called on the main thread) it never runs again.
     virtual ListenerId Watch(const std::string& path, ValueChangedHandler handler) = 0;
     virtual void Unwatch(ListenerId id) = 0;
+
+    // A write the back end keeps for this client and makes, as the account
+    // signed in when it was asked for, once the client's connection ends; a
+    // later one for the same path replaces it. Cancelling drops the kept
+    // writes at the path and below. A back end without connections refuses.
+    virtual Task<Unit> OnDisconnectSet(const std::string& path, const DatabaseValue& value);
+    virtual Task<Unit> CancelOnDisconnect(const std::string& path);
 };
 
 }  // namespace online

@@ -4,7 +4,8 @@ namespace online {
 
 namespace {
 const char* const NoDatabase = "The online database is not available.";
-}
+const char* const NoDisconnectWrites = "This online database keeps no writes for a lost connection.";
+}  // namespace
 
 Query Query::OrderByChild(std::string_view child) const {
     Query next = *this;
@@ -70,6 +71,28 @@ Task<Unit> DatabaseReference::SetRawJsonValueAsync(const std::string& jsonText) 
         return Task<Unit>::FromError(NoDatabase);
     }
     return m_client->SetJson(m_path, jsonText);
+}
+
+Task<Unit> DatabaseReference::OnDisconnectSetValueAsync(const DatabaseValue& value) const {
+    if (!m_client) {
+        return Task<Unit>::FromError(NoDatabase);
+    }
+    return m_client->OnDisconnectSet(m_path, value);
+}
+
+Task<Unit> DatabaseReference::CancelOnDisconnectAsync() const {
+    if (!m_client) {
+        return Task<Unit>::FromError(NoDatabase);
+    }
+    return m_client->CancelOnDisconnect(m_path);
+}
+
+Task<Unit> DatabaseClient::OnDisconnectSet(const std::string& /*path*/, const DatabaseValue& /*value*/) {
+    return Task<Unit>::FromError(NoDisconnectWrites);
+}
+
+Task<Unit> DatabaseClient::CancelOnDisconnect(const std::string& /*path*/) {
+    return Task<Unit>::FromError(NoDisconnectWrites);
 }
 
 ListenerId DatabaseReference::SubscribeValueChanged(ValueChangedHandler handler) const {

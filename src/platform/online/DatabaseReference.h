@@ -59,6 +59,11 @@ public:
     Task<Unit> SetRawJsonValueAsync(const std::string& jsonText) const;
     Task<Unit> RemoveValueAsync() const { return SetValueAsync(std::monostate{}); }
 
+    // Asks the back end to write `value` here when this client's connection
+    // ends (see DatabaseClient::OnDisconnectSet), and to forget that again.
+    Task<Unit> OnDisconnectSetValueAsync(const DatabaseValue& value) const;
+    Task<Unit> CancelOnDisconnectAsync() const;
+
     // Watches this node; see DatabaseClient::Watch. Returns 0 when invalid.
     ListenerId SubscribeValueChanged(ValueChangedHandler handler) const;
     void UnsubscribeValueChanged(ListenerId id) const;
