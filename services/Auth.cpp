@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "services/Ids.h"
+#include "services/PasswordPolicy.h"
 
 namespace services {
 
@@ -96,12 +97,11 @@ Result<AuthSession> Auth::CreateAccount(std::string_view email, std::string_view
     if (!normal) {
         return normal.GetStatus();
     }
-    if (password.size() < m_options.minPasswordLength) {
-        return Status::Error(ErrorCode::WeakPassword, "Password should be at least " +
-                                                          std::to_string(m_options.minPasswordLength) + " characters.");
-    }
     if (password.size() > m_options.maxPasswordLength) {
         return Status::Error(ErrorCode::InvalidArgument, "The password is too long.");
+    }
+    if (Status policy = CheckPasswordPolicy(password, m_options.minPasswordLength); !policy) {
+        return policy;
     }
     // Hashing is slow on purpose; it runs outside the connection lock.
     Result<std::string> hash = m_hasher.Hash(password);

@@ -18,6 +18,7 @@ struct Database::WatchEntry {
 
 struct Database::Job {
     std::function<Status()> run;
+    std::size_t leaves = 1;
     std::promise<Status> done;
 };
 
@@ -56,6 +57,16 @@ bool NodeEquals(const NodePtr& a, const NodePtr& b) {
         }
     }
     return true;
+}
+
+// No exception from one request may end the writer thread: that request fails, the others go on.
+Status RunJob(const std::function<Status()>& run) {
+    try {
+        return run();
+    } catch (const std::exception& error) {
+        spdlog::error("A database request failed: {}", error.what());
+        return Status::Error(ErrorCode::Storage, "The request could not be completed");
+    }
 }
 
 std::string KeyOf(const Path& path) {
@@ -183,9 +194,10 @@ Result<Snapshot> Database::Query(const Caller& caller, std::string_view pathText
     return Snapshot(KeyOf(path.Value()), node.Value());
 }
 
-Status Database::Submit(std::function<Status()> run) {
+Status Database::Submit(std::function<Status()> run, std::size_t leaves) {
     auto job = std::make_shared<Job>();
     job->run = std::move(run);
+    job->leaves = std::max<std::size_t>(1, leaves);
     std::future<Status> done = job->done.get_future();
     {
         std::lock_guard lock(m_queueMutex);
@@ -199,22 +211,36 @@ Status Database::Submit(std::function<Status()> run) {
     return done.get();
 }
 
-Status Database::WriteNode(const Caller& caller, const Path& path, const NodePtr& node) {
+Status Database::CheckWriteSize(const Path& path, const NodePtr& node) const {
     if (node && path.size() + static_cast<std::size_t>(node->Depth()) >= MaxDepth) {
         return Status::Error(ErrorCode::LimitExceeded, "Write nested deeper than 31 keys");
     }
+    if (node && node->LeafCount() > m_options.maxWriteLeaves) {
+        return Status::Error(ErrorCode::LimitExceeded,
+                             "Write of more than " + std::to_string(m_options.maxWriteLeaves) + " values");
+    }
+    return Status::Ok();
+}
+
+Status Database::WriteNode(const Caller& caller, const Path& path, const NodePtr& node) {
+    if (Status status = CheckWriteSize(path, node); !status) {
+        return status;
+    }
+    const std::size_t leaves = node ? node->LeafCount() : 1;
     const std::int64_t now = m_clock->NowMs();
-    return Submit([this, caller, path, node, now]() -> Status {
-        auto reader = [this](const Path& at) { return ReadForRules(*m_writerStore, at); };
-        if (Status status = m_rules->CheckWrite(caller, path, node, now, reader); !status) {
-            return status;
-        }
-        if (Status status = m_writerStore->Write(path, node); !status) {
-            return status;
-        }
-        m_changed.push_back(path);
-        return Status::Ok();
-    });
+    return Submit(
+        [this, caller, path, node, now]() -> Status {
+            auto reader = [this](const Path& at) { return ReadForRules(*m_writerStore, at); };
+            if (Status status = m_rules->CheckWrite(caller, path, node, now, reader); !status) {
+                return status;
+            }
+            if (Status status = m_writerStore->Write(path, node); !status) {
+                return status;
+            }
+            m_changed.push_back(path);
+            return Status::Ok();
+        },
+        leaves);
 }
 
 Status Database::SetValue(const Caller& caller, std::string_view pathText, const PlainValue& value) {
@@ -273,7 +299,7 @@ Result<CompareAndSetResult> Database::CompareAndSet(const Caller& caller, std::s
     if (!parsed) {
         return parsed.GetStatus();
     }
-    if (newJson.size() > m_options.maxWriteBytes) {
+    if (newJson.size() > m_options.maxWriteBytes || expectedJson.size() > m_options.maxWriteBytes) {
         return Status::Error(ErrorCode::LimitExceeded, "Write larger than the limit");
     }
     const std::int64_t now = m_clock->NowMs();
@@ -291,34 +317,36 @@ Result<CompareAndSetResult> Database::CompareAndSet(const Caller& caller, std::s
     }
     const Path path = parsed.Value();
     NodePtr node = replacement.Value();
-    if (node && path.size() + static_cast<std::size_t>(node->Depth()) >= MaxDepth) {
-        return Status::Error(ErrorCode::LimitExceeded, "Write nested deeper than 31 keys");
+    if (Status size = CheckWriteSize(path, node); !size) {
+        return size;
     }
     auto outcome = std::make_shared<CompareAndSetResult>();
-    Status status = Submit([this, caller, path, node, expected, now, outcome]() -> Status {
-        auto reader = [this](const Path& at) { return ReadForRules(*m_writerStore, at); };
-        if (Status check = m_rules->CheckWrite(caller, path, node, now, reader); !check) {
-            return check;
-        }
-        if (!m_rules->CanRead(caller, path, now, reader)) {
-            return Status::Error(ErrorCode::PermissionDenied, "Permission denied to read " + PathToText(path));
-        }
-        Result<NodePtr> current = m_writerStore->Read(path);
-        if (!current) {
-            return current.GetStatus();
-        }
-        if (!NodeEquals(current.Value(), expected)) {
-            outcome->current = Snapshot(KeyOf(path), current.Value());
+    Status status = Submit(
+        [this, caller, path, node, expected, now, outcome]() -> Status {
+            auto reader = [this](const Path& at) { return ReadForRules(*m_writerStore, at); };
+            if (Status check = m_rules->CheckWrite(caller, path, node, now, reader); !check) {
+                return check;
+            }
+            if (!m_rules->CanRead(caller, path, now, reader)) {
+                return Status::Error(ErrorCode::PermissionDenied, "Permission denied to read " + PathToText(path));
+            }
+            Result<NodePtr> current = m_writerStore->Read(path);
+            if (!current) {
+                return current.GetStatus();
+            }
+            if (!NodeEquals(current.Value(), expected)) {
+                outcome->current = Snapshot(KeyOf(path), current.Value());
+                return Status::Ok();
+            }
+            if (Status write = m_writerStore->Write(path, node); !write) {
+                return write;
+            }
+            m_changed.push_back(path);
+            outcome->applied = true;
+            outcome->current = Snapshot(KeyOf(path), node);
             return Status::Ok();
-        }
-        if (Status write = m_writerStore->Write(path, node); !write) {
-            return write;
-        }
-        m_changed.push_back(path);
-        outcome->applied = true;
-        outcome->current = Snapshot(KeyOf(path), node);
-        return Status::Ok();
-    });
+        },
+        node ? node->LeafCount() : 1);
     if (!status) {
         return status;
     }
@@ -415,7 +443,10 @@ void Database::WriterLoop() {
             if (m_queue.empty()) {
                 return;
             }
-            while (!m_queue.empty() && batch.size() < MaxBatch) {
+            // Small writes share a commit; a big one does not hold many others up with it.
+            std::size_t leaves = 0;
+            while (!m_queue.empty() && batch.size() < MaxBatch && leaves < m_options.maxWriteLeaves) {
+                leaves += m_queue.front()->leaves;
                 batch.push_back(std::move(m_queue.front()));
                 m_queue.pop_front();
             }
@@ -433,7 +464,7 @@ void Database::WriterLoop() {
             m_firstDeliveries.clear();
             Status status = m_writerDb->Exec("SAVEPOINT request");
             if (status) {
-                status = job->run();
+                status = RunJob(job->run);
                 if (status) {
                     status = m_writerDb->Exec("RELEASE request");
                 } else {
@@ -446,7 +477,12 @@ void Database::WriterLoop() {
                     pending.push_back(std::move(first));
                 }
                 for (const Path& changed : m_changed) {
-                    CollectDeliveries(changed, pending, seen);
+                    try {
+                        CollectDeliveries(changed, pending, seen);
+                    } catch (const std::exception& error) {
+                        // The write stands; only these watchers miss this change.
+                        spdlog::error("Watch deliveries for {} failed: {}", PathToText(changed), error.what());
+                    }
                 }
             }
             results.push_back(status);

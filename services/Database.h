@@ -40,6 +40,7 @@ struct DatabaseOptions {
     std::string file;
     Durability durability = Durability::Full;
     std::size_t maxWriteBytes = DefaultMaxWriteBytes;
+    std::size_t maxWriteLeaves = DefaultMaxWriteLeaves;
     std::size_t readers = 4;
 };
 
@@ -90,7 +91,9 @@ private:
         Snapshot snapshot;
     };
 
-    Status Submit(std::function<Status()> run);
+    // `leaves`: the plain values the job writes, which bound how many jobs share one commit.
+    Status Submit(std::function<Status()> run, std::size_t leaves = 1);
+    Status CheckWriteSize(const Path& path, const NodePtr& node) const;
     Status WriteNode(const Caller& caller, const Path& path, const NodePtr& node);
     void WriterLoop();
     void NotifierLoop();

@@ -50,6 +50,14 @@ int Node::Depth() const {
     return depth;
 }
 
+std::size_t Node::LeafCount() const {
+    std::size_t count = IsLeaf() ? 1 : 0;
+    for (const auto& entry : m_children) {
+        count += entry.second->LeafCount();
+    }
+    return count;
+}
+
 bool IsIntegerKey(std::string_view key, std::int64_t* number) {
     if (key.empty() || key.size() > 11) {
         return false;
@@ -121,55 +129,136 @@ NodePtr ReplaceAt(const NodePtr& root, const std::vector<std::string>& path, std
 
 namespace {
 
-nlohmann::ordered_json PlainToJson(const PlainValue& value) {
-    return std::visit([](const auto& v) { return nlohmann::ordered_json(v); }, value);
-}
-
-}  // namespace
-
-nlohmann::ordered_json NodeToJson(const NodePtr& node) {
-    if (!node) {
-        return nullptr;
-    }
-    if (node->IsLeaf()) {
-        return PlainToJson(*node->Value());
-    }
-    const auto& children = node->GetChildren();
-    // Array form: every key a non-negative integer and at least half of 0..max present.
+// The children of an array-shaped node by index (null where an index is
+// missing), or an empty list when the node reads as an object. Array form:
+// every key a non-negative integer and at least half of 0..max present.
+std::vector<const Node*> ArraySlots(const Node& node) {
+    const auto& children = node.GetChildren();
     std::int64_t maxIndex = -1;
-    bool allIndices = true;
     for (const auto& entry : children) {
         std::int64_t index = 0;
         if (!IsIntegerKey(entry.first, &index) || index < 0) {
-            allIndices = false;
-            break;
+            return {};
         }
         maxIndex = std::max(maxIndex, index);
     }
-    if (allIndices && static_cast<std::int64_t>(children.size()) * 2 > maxIndex) {
-        nlohmann::ordered_json array = nlohmann::ordered_json::array();
-        for (std::int64_t i = 0; i <= maxIndex; ++i) {
-            array.push_back(nullptr);
-        }
-        for (const auto& entry : children) {
-            std::int64_t index = 0;
-            IsIntegerKey(entry.first, &index);
-            array[static_cast<std::size_t>(index)] = NodeToJson(entry.second);
-        }
-        return array;
+    if (static_cast<std::int64_t>(children.size()) * 2 <= maxIndex) {
+        return {};
     }
-    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    std::vector<const Node*> slots(static_cast<std::size_t>(maxIndex + 1), nullptr);
     for (const auto& entry : children) {
-        object[entry.first] = NodeToJson(entry.second);
+        std::int64_t index = 0;
+        IsIntegerKey(entry.first, &index);
+        slots[static_cast<std::size_t>(index)] = entry.second.get();
     }
-    return object;
+    return slots;
 }
+
+void AppendText(std::string& out, const std::string& text) {
+    if (!IsValidUtf8(text)) {
+        // Only a file written before text was checked holds such a value:
+        // it reads back with U+FFFD in place of the broken bytes.
+        out += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        return;
+    }
+    static constexpr char Hex[] = "0123456789abcdef";
+    out += '"';
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (ch) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20) {
+                    out += "\\u00";
+                    out += Hex[c >> 4];
+                    out += Hex[c & 0x0F];
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    out += '"';
+}
+
+void AppendPlain(std::string& out, const PlainValue& value) {
+    if (const auto* b = std::get_if<bool>(&value)) {
+        out += *b ? "true" : "false";
+    } else if (const auto* i = std::get_if<std::int64_t>(&value)) {
+        char buffer[24];
+        auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, *i);
+        out.append(buffer, end);
+    } else if (const auto* d = std::get_if<double>(&value)) {
+        out += nlohmann::json(*d).dump();  // the library's shortest round-trip form, "2.0" for whole numbers
+    } else {
+        AppendText(out, std::get<std::string>(value));
+    }
+}
+
+// One pass over the tree, straight into the text: linear in the value's size.
+void AppendJson(std::string& out, const Node* node) {
+    if (node == nullptr) {
+        out += "null";
+        return;
+    }
+    if (node->IsLeaf()) {
+        AppendPlain(out, *node->Value());
+        return;
+    }
+    const std::vector<const Node*> slots = ArraySlots(*node);
+    if (!slots.empty()) {
+        out += '[';
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            if (i > 0) {
+                out += ',';
+            }
+            AppendJson(out, slots[i]);
+        }
+        out += ']';
+        return;
+    }
+    out += '{';
+    bool first = true;
+    for (const auto& [key, child] : node->GetChildren()) {
+        if (!first) {
+            out += ',';
+        }
+        first = false;
+        AppendText(out, key);
+        out += ':';
+        AppendJson(out, child.get());
+    }
+    out += '}';
+}
+
+}  // namespace
 
 std::string NodeToJsonText(const NodePtr& node) {
     if (!node) {
         return "";
     }
-    return NodeToJson(node).dump();
+    std::string text;
+    AppendJson(text, node.get());
+    return text;
 }
 
 namespace {

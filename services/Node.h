@@ -36,6 +36,8 @@ public:
     NodePtr Child(std::string_view key) const;
     // Depth of the deepest leaf below this node (a leaf has depth 0).
     int Depth() const;
+    // Plain values at and below this node.
+    std::size_t LeafCount() const;
 
 private:
     std::optional<PlainValue> m_value;
@@ -54,9 +56,9 @@ NodePtr NodeAt(const NodePtr& root, const std::vector<std::string>& path, std::s
 NodePtr ReplaceAt(const NodePtr& root, const std::vector<std::string>& path, std::size_t from,
                   const NodePtr& replacement);
 
-// JSON text forms. Objects whose keys are 0..n-1 (at least half present)
-// come back as arrays, as written by the game's JSON writer.
-nlohmann::ordered_json NodeToJson(const NodePtr& node);
+// JSON text form, written in one pass (linear in the value's size, never
+// throws). Objects whose keys are 0..n-1 (at least half present) come back as
+// arrays, as written by the game's JSON writer.
 std::string NodeToJsonText(const NodePtr& node);  // "" when absent
 
 // Builds a node from JSON: nulls, empty objects and empty arrays vanish,

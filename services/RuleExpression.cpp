@@ -1,5 +1,6 @@
 #include "services/RuleExpression.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -42,6 +43,7 @@ struct RuleExpression::Ast {
     std::string name;  // variable, member, method or operator
     Source source = Source::Data;
     std::vector<std::shared_ptr<const Ast>> args;  // operands, call target first
+    int depth = 1;                                 // levels of this tree, which evaluation recurses through
 };
 
 namespace {
@@ -147,13 +149,32 @@ private:
         Next();
     }
 
-    static AstPtr Make(Ast::Kind kind, std::string name, std::vector<AstPtr> args) {
+    AstPtr Make(Ast::Kind kind, std::string name, std::vector<AstPtr> args) {
         auto ast = std::make_shared<Ast>();
         ast->kind = kind;
         ast->name = std::move(name);
         ast->args = std::move(args);
+        for (const AstPtr& arg : ast->args) {
+            ast->depth = std::max(ast->depth, arg->depth + 1);
+        }
+        if (ast->depth > MaxRuleNesting) {
+            Fail("Rule nested deeper than " + std::to_string(MaxRuleNesting) + " levels");
+        }
         return ast;
     }
+
+    // Counts the parser's own recursion: brackets, lists and call arguments, and unary operators.
+    struct NestingGuard {
+        Parser& parser;
+        explicit NestingGuard(Parser& p) : parser(p) {
+            if (++parser.m_nesting > MaxRuleNesting) {
+                parser.Fail("Rule nested deeper than " + std::to_string(MaxRuleNesting) + " levels");
+            }
+        }
+        ~NestingGuard() { --parser.m_nesting; }
+        NestingGuard(const NestingGuard&) = delete;
+        NestingGuard& operator=(const NestingGuard&) = delete;
+    };
 
     AstPtr ParseBinaryLevel(int level) {
         static const std::vector<std::vector<std::string_view>> Levels = {
@@ -179,16 +200,24 @@ private:
         return left;
     }
 
-    AstPtr ParseOr() { return ParseBinaryLevel(0); }
+    AstPtr ParseOr() {
+        NestingGuard guard(*this);
+        if (!m_error.empty()) {
+            return std::make_shared<Ast>();
+        }
+        return ParseBinaryLevel(0);
+    }
 
     AstPtr ParseUnary() {
-        if (IsOperator("!")) {
+        if (IsOperator("!") || IsOperator("-")) {
+            NestingGuard guard(*this);
+            if (!m_error.empty()) {
+                return std::make_shared<Ast>();
+            }
+            const bool negation = IsOperator("!");
             Next();
-            return Make(Ast::Kind::Not, "!", {ParseUnary()});
-        }
-        if (IsOperator("-")) {
-            Next();
-            return Make(Ast::Kind::Negate, "-", {ParseUnary()});
+            AstPtr operand = ParseUnary();
+            return negation ? Make(Ast::Kind::Not, "!", {operand}) : Make(Ast::Kind::Negate, "-", {operand});
         }
         return ParsePostfix();
     }
@@ -290,6 +319,7 @@ private:
     std::size_t m_pos = 0;
     Token m_token;
     std::string m_error;
+    int m_nesting = 0;
 };
 
 class Evaluator {
@@ -576,7 +606,11 @@ Result<RuleExpression> RuleExpression::Parse(std::string_view text) {
     Parser parser(text);
     Result<AstPtr> ast = parser.ParseAll();
     if (!ast) {
-        return Status::Error(ErrorCode::InvalidArgument, "Rule \"" + std::string(text) + "\": " + ast.Message());
+        // A short excerpt: a rule file may hold a rule of any length.
+        constexpr std::size_t Excerpt = 60;
+        const std::string quoted =
+            text.size() <= Excerpt ? std::string(text) : std::string(text.substr(0, Excerpt)) + "...";
+        return Status::Error(ErrorCode::InvalidArgument, "Rule \"" + quoted + "\": " + ast.Message());
     }
     RuleExpression expression;
     expression.m_ast = ast.Value();

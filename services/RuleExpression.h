@@ -14,6 +14,8 @@
 
 namespace services {
 
+inline constexpr int MaxRuleNesting = 64;
+
 // What an access rule sees while it is evaluated.
 struct RuleContext {
     const Caller* caller = nullptr;
@@ -31,6 +33,8 @@ struct RuleContext {
 //   isString() isBoolean() hasChild(key) hasChildren(['a', 'b']) numChildren();
 //   text property length; operators ! && || == != < <= > >= + - and parentheses.
 // A rule that fails to evaluate (wrong types, missing data) counts as false.
+// Brackets, calls, unary and binary operators nest at most MaxRuleNesting
+// levels (evaluation recurses through them); deeper rules are refused.
 class RuleExpression {
 public:
     struct Ast;

@@ -13,6 +13,10 @@ Status ParseRule(const nlohmann::json& json, const std::string& where, bool unde
     if (!json.is_object()) {
         return Status::Error(ErrorCode::InvalidArgument, "Rules at " + where + " must be an object");
     }
+    // No path of the tree is this deep, and the parser recurses once per level.
+    if (path.size() >= MaxDepth) {
+        return Status::Error(ErrorCode::LimitExceeded, "Rules at " + where + " nested deeper than 31 keys");
+    }
     for (auto it = json.begin(); it != json.end(); ++it) {
         const std::string& key = it.key();
         const std::string here = where + "/" + key;

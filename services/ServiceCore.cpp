@@ -72,6 +72,7 @@ Result<std::unique_ptr<ServiceCore>> ServiceCore::Open(ServiceOptions options) {
     databaseOptions.file = options.file;
     databaseOptions.durability = options.durability;
     databaseOptions.maxWriteBytes = options.maxWriteBytes;
+    databaseOptions.maxWriteLeaves = options.maxWriteLeaves;
     core->m_database = std::make_unique<Database>(
         databaseOptions, std::make_shared<const RuleSet>(std::move(rules).Value()), core->m_clock);
     if (Status status = core->m_database->Open(); !status) {

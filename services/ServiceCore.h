@@ -18,6 +18,7 @@ struct ServiceOptions {
     Durability durability = Durability::Full;
     PasswordCost passwordCost;
     std::size_t maxWriteBytes = DefaultMaxWriteBytes;
+    std::size_t maxWriteLeaves = DefaultMaxWriteLeaves;
     std::shared_ptr<const Clock> clock;  // null: the system clock
 };
 

@@ -5,25 +5,38 @@
 namespace services {
 
 bool IsValidUtf8(std::string_view text) {
+    // RFC 3629: the shortest form only, no surrogates (U+D800..U+DFFF), nothing above U+10FFFF.
     std::size_t i = 0;
     while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
         std::size_t extra = 0;
+        unsigned char low = 0x80;  // bounds of the second byte
+        unsigned char high = 0xBF;
         if (c < 0x80) {
-            extra = 0;
-        } else if ((c & 0xE0) == 0xC0 && c >= 0xC2) {
+            ++i;
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF) {
             extra = 1;
-        } else if ((c & 0xF0) == 0xE0) {
+        } else if (c >= 0xE0 && c <= 0xEF) {
             extra = 2;
-        } else if ((c & 0xF8) == 0xF0 && c <= 0xF4) {
+            low = c == 0xE0 ? 0xA0 : 0x80;   // E0 80..9F would be overlong
+            high = c == 0xED ? 0x9F : 0xBF;  // ED A0..BF are surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
             extra = 3;
+            low = c == 0xF0 ? 0x90 : 0x80;   // F0 80..8F would be overlong
+            high = c == 0xF4 ? 0x8F : 0xBF;  // F4 90.. is above U+10FFFF
         } else {
             return false;
         }
-        if (i + extra >= text.size()) {
+        if (text.size() - i <= extra) {
             return false;
         }
-        for (std::size_t k = 1; k <= extra; ++k) {
+        const auto second = static_cast<unsigned char>(text[i + 1]);
+        if (second < low || second > high) {
+            return false;
+        }
+        for (std::size_t k = 2; k <= extra; ++k) {
             if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
                 return false;
             }

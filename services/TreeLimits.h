@@ -15,6 +15,9 @@ using Path = std::vector<std::string>;
 inline constexpr std::size_t MaxKeyBytes = 768;
 inline constexpr std::size_t MaxDepth = 32;  // keys on the way to a leaf stay below this
 inline constexpr std::size_t DefaultMaxWriteBytes = 16u * 1024u * 1024u;
+// Plain values in one write: bounds the writer thread's work for one request
+// (rules, rows, indexes), so no write holds the others up for long.
+inline constexpr std::size_t DefaultMaxWriteLeaves = 100'000;
 
 // A key: 1..768 bytes of UTF-8 without . $ # [ ] / or control characters.
 Status CheckKey(std::string_view key);

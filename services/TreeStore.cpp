@@ -398,9 +398,12 @@ Status TreeStore::SyncIndexes() {
         }
     }
     for (const auto& [parent, child] : recorded) {
-        const bool declared = std::any_of(m_indexes.begin(), m_indexes.end(), [&](const IndexSpec& indexDef) {
-            return EncodePath(indexDef.parent) == parent && indexDef.child == child;
-        });
+        // Named captures: clang 14 (the fuzz build) cannot capture structured bindings.
+        const bool declared =
+            std::any_of(m_indexes.begin(), m_indexes.end(),
+                        [&recordedParent = parent, &recordedChild = child](const IndexSpec& indexDef) {
+                            return EncodePath(indexDef.parent) == recordedParent && indexDef.child == recordedChild;
+                        });
         if (!declared) {
             auto drop = m_db.Prepare("DELETE FROM tree_index WHERE parent = ?1 AND child = ?2");
             drop->Bind(1, std::string_view(parent)).Bind(2, std::string_view(child));

@@ -1,5 +1,6 @@
 // Measures of the hosted services: acknowledged small writes per second, the
-// arena's ordered window query at 100,000 accounts, and watch delivery latency.
+// arena's ordered window query at 100,000 accounts, watch delivery latency,
+// and reading back a big value.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -149,5 +150,61 @@ void BM_WatchDeliveryLatency(benchmark::State& state) {
     state.SetLabel(state.range(0) == 0 ? "synchronous=FULL" : "synchronous=NORMAL");
 }
 BENCHMARK(BM_WatchDeliveryLatency)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// An array of `count` elements, each a text of `bytes` bytes.
+std::string BigArray(std::size_t count, std::size_t bytes) {
+    const std::string element = "\"" + std::string(bytes, 'x') + "\"";
+    std::string json = "[";
+    for (std::size_t i = 0; i < count; ++i) {
+        json += i == 0 ? "" : ",";
+        json += element;
+    }
+    return json + "]";
+}
+
+// Reads a big value back as JSON text, as a client does: small elements
+// (100,000 texts of 8 bytes) and a value at the write limits (100,000 values,
+// 16 MiB of text).
+void BM_ReadBigValue(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const auto bytes = static_cast<std::size_t>(state.range(1));
+    const std::string file = BenchFile("big.db");
+    std::filesystem::remove(file);
+    auto core = OpenCore(file, Durability::Normal);
+    const std::string json = BigArray(count, bytes);
+    if (!core->Db().SetJson(Caller::Operator(), "big", json)) {
+        state.SkipWithError("write refused");
+        return;
+    }
+    for (auto _ : state) {
+        auto snapshot = core->Db().Read(Caller::Operator(), "big");
+        std::string text = snapshot->JsonText();
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
+}
+BENCHMARK(BM_ReadBigValue)
+    ->Args({10000, 8})
+    ->Args({100000, 8})
+    ->Args({100000, DefaultMaxWriteBytes / 100000 - 3})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// One big write on the writer thread, from the call to the acknowledgement.
+void BM_WriteBigValue(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const std::string file = BenchFile("bigwrite.db");
+    std::filesystem::remove(file);
+    auto core = OpenCore(file, Durability::Normal);
+    const std::string json = BigArray(count, 8);
+    for (auto _ : state) {
+        if (!core->Db().SetJson(Caller::Operator(), "big", json)) {
+            state.SkipWithError("write refused");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
+}
+BENCHMARK(BM_WriteBigValue)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -55,6 +55,14 @@ nlohmann::ordered_json ToWire(const LeaderboardEntry& entry) {
         {"rank", entry.rank}, {"playerId", entry.playerId}, {"displayName", entry.displayName}, {"score", entry.score}};
 }
 
+nlohmann::ordered_json ToWire(const PlayerRanking& ranking) {
+    nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+    for (const LeaderboardEntry& entry : ranking.entries) {
+        entries.push_back(ToWire(entry));
+    }
+    return {{"player", ranking.player ? ToWire(*ranking.player) : nlohmann::ordered_json()}, {"entries", entries}};
+}
+
 Result<AchievementDefinition> DefinitionFromWire(const nlohmann::ordered_json& wire) {
     AchievementDefinition definition;
     if (!wire.is_object() || !GetText(wire, "id", definition.id) || !GetText(wire, "title", definition.title) ||
@@ -88,6 +96,28 @@ Result<LeaderboardEntry> EntryFromWire(const nlohmann::ordered_json& wire) {
         return Bad("leaderboard");
     }
     return entry;
+}
+
+Result<PlayerRanking> RankingFromWire(const nlohmann::ordered_json& wire) {
+    if (!wire.is_object() || !wire.contains("entries") || !wire["entries"].is_array()) {
+        return Bad("ranking");
+    }
+    PlayerRanking ranking;
+    if (wire.contains("player") && !wire["player"].is_null()) {
+        auto player = EntryFromWire(wire["player"]);
+        if (!player) {
+            return player.GetStatus();
+        }
+        ranking.player = std::move(player).Value();
+    }
+    for (const auto& entry : wire["entries"]) {
+        auto parsed = EntryFromWire(entry);
+        if (!parsed) {
+            return parsed.GetStatus();
+        }
+        ranking.entries.push_back(std::move(parsed).Value());
+    }
+    return ranking;
 }
 
 }  // namespace services::protocol

@@ -13,6 +13,7 @@ namespace services::protocol {
 nlohmann::ordered_json ToWire(const AchievementDefinition& definition);
 nlohmann::ordered_json ToWire(const AchievementState& state);
 nlohmann::ordered_json ToWire(const LeaderboardEntry& entry);
+nlohmann::ordered_json ToWire(const PlayerRanking& ranking);  // {"player": entry or null, "entries": [...]}
 
 template <class Record>
 nlohmann::ordered_json ListToWire(const std::vector<Record>& records) {
@@ -27,5 +28,6 @@ nlohmann::ordered_json ListToWire(const std::vector<Record>& records) {
 Result<AchievementDefinition> DefinitionFromWire(const nlohmann::ordered_json& wire);
 Result<AchievementState> StateFromWire(const nlohmann::ordered_json& wire);
 Result<LeaderboardEntry> EntryFromWire(const nlohmann::ordered_json& wire);
+Result<PlayerRanking> RankingFromWire(const nlohmann::ordered_json& wire);
 
 }  // namespace services::protocol

@@ -132,6 +132,24 @@ RequestHandler::Response RequestHandler::TopScores(ClientSession&, const protoco
     return protocol::ListToWire(entries.Value());
 }
 
+RequestHandler::Response RequestHandler::PlayerCentered(ClientSession&, const protocol::Request& request) {
+    auto token = TextField(request.body, "playerToken");
+    auto board = TextField(request.body, "leaderboard");
+    auto neighbours = IntegerField(request.body, "neighbours");
+    if (!token || !board || !neighbours) {
+        return !token ? token.GetStatus() : !board ? board.GetStatus() : neighbours.GetStatus();
+    }
+    if (neighbours.Value() < 0 || neighbours.Value() > 100) {
+        return Status::Error(ErrorCode::InvalidArgument, "\"neighbours\" must be from 0 to 100.");
+    }
+    auto ranking =
+        m_core.Games().PlayerCentered(token.Value(), board.Value(), static_cast<std::size_t>(neighbours.Value()));
+    if (!ranking) {
+        return ranking.GetStatus();
+    }
+    return protocol::ToWire(ranking.Value());
+}
+
 RequestHandler::Response RequestHandler::LogEvent(ClientSession& session, const protocol::Request& request) {
     auto event = TextField(request.body, "event");
     if (!event) {

@@ -36,6 +36,7 @@ RequestHandler::RequestHandler(ServiceCore& core, ServerMetrics& metrics, const 
           {"setSteps", &RequestHandler::SetSteps},
           {"submitScore", &RequestHandler::SubmitScore},
           {"topScores", &RequestHandler::TopScores},
+          {"playerCentered", &RequestHandler::PlayerCentered},
           {"logEvent", &RequestHandler::LogEvent},
       } {}
 

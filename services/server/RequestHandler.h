@@ -70,6 +70,7 @@ private:
     Response SetSteps(ClientSession& session, const protocol::Request& request);
     Response SubmitScore(ClientSession& session, const protocol::Request& request);
     Response TopScores(ClientSession& session, const protocol::Request& request);
+    Response PlayerCentered(ClientSession& session, const protocol::Request& request);
     Response LogEvent(ClientSession& session, const protocol::Request& request);
     Response Ping(ClientSession& session, const protocol::Request& request);
 

@@ -1,28 +1,34 @@
 #include "app/Client.h"
 
-#include "app/demo/DemoComponents.h"
+#include "app/GameScene.h"
+#include "app/script/ScriptPlayer.h"
+#include "app/script/ScriptedFrontEnd.h"
+#include "flow/GameController.h"
 #include "platform/device/DeviceId.h"
+#include "platform/device/Reachability.h"
 #include "platform/engine/GameEngine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/NullFrontEnd.h"
 #include "platform/engine/Paths.h"
 #include "platform/online/StartEmbeddedBackend.h"
+#include "platform/online/network/NetworkBackend.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "platform/sdl/SoundPlayer.h"
+#include "profile/PlayerProfile.h"
 
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
 
 namespace app {
 namespace {
 
-// Headless runs have nothing that could ask them to stop.
-constexpr int DefaultHeadlessFrames = 600;
-// Fixed steps keep headless runs and screenshots reproducible.
+// Fixed steps keep headless runs, scripts and screenshots reproducible.
 constexpr float FixedFrameTime = 1.0f / 60.0f;
 // A stall (debugger, dragged window) must not become one huge game step.
 constexpr float MaxFrameTime = 0.1f;
@@ -39,7 +45,7 @@ FrontEndChoice CreateFrontEnd(const ClientOptions& options) {
         const bool screenshot = !options.screenshotFile.empty();
         // Screenshots draw with the software renderer so their pixels do not
         // depend on the machine's graphics driver.
-        windowOptions.softwareRenderer = screenshot;
+        windowOptions.softwareRenderer = screenshot || !options.scriptFile.empty();
         windowOptions.hidden = screenshot;
         windowOptions.offscreenFallback = screenshot;
         windowOptions.soundsFolder = engine::sdl::DefaultSoundsFolder();
@@ -48,10 +54,64 @@ FrontEndChoice CreateFrontEnd(const ClientOptions& options) {
             choice.frontEnd = std::move(window);
             return choice;
         }
-        spdlog::error("no window can be opened; running headless");
+        return choice;  // no window
     }
     choice.frontEnd = std::make_unique<engine::NullFrontEnd>();
     return choice;
+}
+
+// The embedded services on one SQLite file in the data folder, created and
+// seeded on first start; or a starsquad-server's, with --server.
+void StartBackend(const engine::GamePaths& paths, const ClientOptions& options) {
+    const std::string deviceId = device::LoadOrCreateDeviceId(paths.dataDir);
+    const std::shared_ptr<online::Backend> backend =
+        options.serverUrl.empty() ? online::StartEmbeddedBackend(paths.dataDir, deviceId)
+                                  : online::network::StartNetworkBackend(options.serverUrl, deviceId);
+    if (!backend) {
+        spdlog::error("the online services could not be started");
+    }
+}
+
+std::string StateLine() {
+    const PlayerProfile* profile = PlayerProfile::instance.Get();
+    std::string line = std::string("state=") + GameStateName();
+    line += " user=" + (profile != nullptr && !profile->UserId().empty() ? profile->UserId() : std::string("-"));
+    line += " money=" + std::to_string(profile != nullptr ? profile->Money() : 0);
+    return line;
+}
+
+int RunScript(engine::Engine& engine, ScriptedFrontEnd& frontEnd, engine::sdl::SdlFrontEnd* window,
+              const std::string& file) {
+    std::ifstream script(file);
+    if (!script) {
+        std::cerr << "starsquad: cannot read the script " << file << std::endl;
+        return 2;
+    }
+    ScriptHooks hooks;
+    hooks.stateName = [] { return std::string(GameStateName()); };
+    hooks.stateLine = StateLine;
+    hooks.setNetwork = [](bool on) {
+        device::OverrideReachability(on ? device::NetworkReachability::ReachableViaLocalAreaNetwork
+                                        : device::NetworkReachability::NotReachable);
+    };
+    if (window != nullptr) {
+        hooks.screenshot = [window](const std::string& path) { return window->SaveScreenshot(path); };
+    }
+    ScriptPlayer player(engine, frontEnd, std::move(hooks));
+    return player.Run(script, std::cout, std::cerr);
+}
+
+void RunFrames(engine::Engine& engine, int frames, bool fixedStep) {
+    auto last = std::chrono::steady_clock::now();
+    for (int frame = 0; (frames <= 0 || frame < frames) && !engine.QuitRequested(); ++frame) {
+        float delta = FixedFrameTime;
+        if (!fixedStep) {
+            const auto now = std::chrono::steady_clock::now();
+            delta = std::min(std::chrono::duration<float>(now - last).count(), MaxFrameTime);
+            last = now;
+        }
+        engine.RunFrame(delta);
+    }
 }
 
 }  // namespace
@@ -63,8 +123,33 @@ int RunClient(const ClientOptions& options) {
     engine::SetupLogging(paths.dataDir / "starsquad.log");
 
     if (!options.screenshotFile.empty() && options.headless) {
-        spdlog::error("--screenshot needs drawing; it cannot be combined with --headless");
+        std::cerr << "starsquad: --screenshot needs drawing; it cannot be combined with --headless" << std::endl;
         return 2;
+    }
+
+    FrontEndChoice choice = CreateFrontEnd(options);
+    engine::sdl::SdlFrontEnd* window = choice.window;
+    if (!choice.frontEnd) {
+        // Without a display the game would run unseen for ever: only a run
+        // that ends by itself may go on headless.
+        if (options.scriptFile.empty() && options.frames <= 0) {
+            std::cerr << "starsquad: the game needs a display and none could be opened.\n"
+                         "Run it on a desktop, or headless with --headless --frames N or --script FILE."
+                      << std::endl;
+            return 1;
+        }
+        if (!options.screenshotFile.empty()) {
+            std::cerr << "starsquad: a screenshot needs a window and none could be opened" << std::endl;
+            return 1;
+        }
+        spdlog::info("no window can be opened; running headless");
+        choice.frontEnd = std::make_unique<engine::NullFrontEnd>();
+    }
+    ScriptedFrontEnd* scripted = nullptr;
+    if (!options.scriptFile.empty()) {
+        auto wrapper = std::make_unique<ScriptedFrontEnd>(std::move(choice.frontEnd));
+        scripted = wrapper.get();
+        choice.frontEnd = std::move(wrapper);
     }
 
     engine::EngineConfig config;
@@ -72,52 +157,35 @@ int RunClient(const ClientOptions& options) {
         options.contentDir.empty() ? engine::DefaultContentRoot() : std::filesystem::path(options.contentDir);
     config.dataDir = paths.dataDir;
     config.configDir = paths.configDir;
-
-    FrontEndChoice choice = CreateFrontEnd(options);
-    engine::sdl::SdlFrontEnd* window = choice.window;
-    if (!options.screenshotFile.empty() && window == nullptr) {
-        spdlog::error("a screenshot needs a window and none could be opened");
-        return 1;
-    }
     engine::Engine engine(std::move(choice.frontEnd), config);
 
-    // The online services run in-process on one SQLite file in the data
-    // folder, created and seeded on first start. Without them the game runs
-    // off line.
-    const std::shared_ptr<online::Backend> backend =
-        online::StartEmbeddedBackend(paths.dataDir, device::LoadOrCreateDeviceId(paths.dataDir));
-    if (!backend) {
-        spdlog::error("the online services could not be started; playing off line");
-    }
-
-    if (!demo::LoadDemoScene()) {
-        spdlog::error("the demo scene could not be loaded from {}", config.contentRoot.string());
+    StartBackend(paths, options);
+    if (!LoadGameScene()) {
+        std::cerr << "starsquad: the game scene could not be loaded from " << config.contentRoot.string() << " (see "
+                  << (paths.dataDir / "starsquad.log").string() << ")" << std::endl;
         return 1;
     }
-
-    const bool fixedStep = window == nullptr || !options.screenshotFile.empty();
-    int frames = options.frames;
-    if (frames <= 0 && window == nullptr) {
-        frames = DefaultHeadlessFrames;
-    }
-    if (frames <= 0 && !options.screenshotFile.empty()) {
-        frames = 1;
-    }
-
-    auto last = std::chrono::steady_clock::now();
-    for (int frame = 0; (frames <= 0 || frame < frames) && !engine.QuitRequested(); ++frame) {
-        float delta = FixedFrameTime;
-        if (!fixedStep) {
-            const auto now = std::chrono::steady_clock::now();
-            delta = std::min(std::chrono::duration<float>(now - last).count(), MaxFrameTime);
-            last = now;
-        }
-        engine.RunFrame(delta);
+    if (GameController* game = GameController::instance) {
+        // A retry after a failed start-up opens the services again.
+        game->SetBackendRestarter([paths, options] {
+            if (!online::Backend::Default()) {
+                StartBackend(paths, options);
+            }
+        });
     }
 
     int status = 0;
-    if (!options.screenshotFile.empty() && !window->SaveScreenshot(options.screenshotFile)) {
-        status = 1;
+    if (scripted != nullptr) {
+        status = RunScript(engine, *scripted, window, options.scriptFile);
+    } else {
+        int frames = options.frames;
+        if (frames <= 0 && !options.screenshotFile.empty()) {
+            frames = 1;
+        }
+        RunFrames(engine, frames, window == nullptr || !options.screenshotFile.empty());
+        if (!options.screenshotFile.empty() && !window->SaveScreenshot(options.screenshotFile)) {
+            status = 1;
+        }
     }
     engine.Quit();
     spdlog::info("ran {} frames", engine.GetTime().frameCount);

@@ -1,6 +1,7 @@
 #pragma once
 // The game client's run: picks what shows the game (a window, or nothing when
-// headless), starts the engine, loads the scene and runs the frame loop.
+// headless), starts the engine and the online services, loads the game scene
+// and runs the frame loop (or the scripted player).
 
 #include <string>
 
@@ -8,10 +9,12 @@ namespace app {
 
 struct ClientOptions {
     bool headless = false;
-    int frames = 0;              // 0: until the player quits (headless: 600)
+    int frames = 0;              // 0: until the player quits
     std::string dataDir;         // empty: the user's data and config folders
     std::string contentDir;      // empty: the shipped Prefabs/
     std::string screenshotFile;  // non-empty: write frame `frames` as a PNG and exit
+    std::string scriptFile;      // non-empty: play this script, then exit
+    std::string serverUrl;       // ws:// or wss:// of a starsquad-server; empty: the embedded services
 };
 
 // Returns the process exit status.

@@ -13,6 +13,7 @@
 #include "flow/FlowTypes.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/Paths.h"
@@ -319,12 +320,25 @@ BattleRunner::BattleRunner(std::filesystem::path contentRoot) : m_profile(std::m
         std::make_unique<engine::Engine>(std::make_unique<SilentFrontEnd>(), engine::EngineConfig{contentRoot, {}, {}});
     // As at the game's start: the default sky first, so the game controller
     // remembers it.
-    engine::RenderSettings::SetSkybox(engine::Resources::Load<engine::Material>("Prefabs/Materials/Sky_Default"));
-    auto scene = engine::Resources::Load<engine::GameObject>("Prefabs/Scenes/Game");
+    engine::RenderSettings::SetSkybox(
+        engine::Resources::Load<engine::Material>(std::string(GameController::DefaultSkyPath)));
+    auto scene = engine::Resources::Load<engine::GameObject>(std::string(GameController::GameScenePath));
     const auto& problems = m_engine->GetResources().Problems();
     if (!problems.empty() || !scene) {
         m_error = problems.empty() ? "the game scene Prefabs/Scenes/Game is missing" : problems.front();
         return;
+    }
+    // A battle needs the game controller's catalogs, the camera and the
+    // active-combatant marker: the profile, the sound player and the screens
+    // of the scene stay asleep (the runner's engine owns this loaded copy).
+    if (const auto* prototype = scene->GetComponent<GameController>()) {
+        for (const auto& child : scene->Children()) {
+            const bool battlePart = child->GetComponentInChildren<engine::Camera>(true) != nullptr ||
+                                    child.get() == prototype->m_activeHeroIndicator.Get();
+            if (!battlePart) {
+                child->SetActive(false);
+            }
+        }
     }
     LinkGuard<ProfileLinks> profile(GameLinks::profile, m_profile.get());
     engine::Handle<engine::GameObject> game = engine::Instantiate(scene.Get());
@@ -342,6 +356,8 @@ BattleRunner::BattleRunner(std::filesystem::path contentRoot) : m_profile(std::m
     // Nothing in a battle steps with the physics clock.
     m_engine->GetTime().fixedDeltaTime = 3600.0f;
     m_engine->RunFrame(0.0f);
+    // Battles only: the start-up sequence has no online services to wait for.
+    m_game->StopAllCoroutines();
 }
 
 BattleRunner::~BattleRunner() {

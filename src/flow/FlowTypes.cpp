@@ -3,11 +3,25 @@
 #include <mutex>
 
 #include "battle/BattleTypes.h"
+#include "flow/FlowOperations.h"
 #include "flow/GameController.h"
+#include "flow/popups/DescriptionPopup.h"
+#include "flow/popups/DialogPopup.h"
+#include "flow/popups/PrintingText.h"
+#include "profile/PlayerProfile.h"
 #include "platform/engine/Registry.h"
 
 void RegisterFlowTypes() {
     RegisterBattleTypes();
     static std::once_flag once;
-    std::call_once(once, [] { engine::TypeRegistry::Instance().RegisterComponent<GameController>("GameController"); });
+    std::call_once(once, [] {
+        RegisterProfileTypes();
+        engine::TypeRegistry& r = engine::TypeRegistry::Instance();
+        r.RegisterComponent<GameController>("GameController");
+        r.RegisterComponent<DialogPopup>("DialogPopup");
+        r.RegisterComponent<PrintingText>("PrintingText");
+        r.RegisterComponent<DescriptionPopup>("DescriptionPopup");
+        r.RegisterComponent<ItemDescriptionPopup>("ItemDescriptionPopup");
+        RegisterFlowOperations();
+    });
 }

@@ -2,9 +2,13 @@
 // The central game-flow component of the game scene; one instance serves the
 // whole game. This header declares all of it; each concern is implemented in
 // a file of its own (GameControllerCatalogs.cpp: creation and the catalogs;
-// GameControllerBattle.cpp: the battle flow's side of a running battle).
+// GameControllerBattle.cpp: the battle flow's side of a running battle;
+// GameControllerScreens.cpp: screens, dialogs, popups and the menu;
+// GameControllerStartup.cpp: the start-up sequence and the user-name screen;
+// GameControllerConnectivity.cpp: the network watch and re-login).
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,10 +28,19 @@
 #include "platform/engine/FrontEnd.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/InputField.h"
 #include "platform/engine/ui/Selectable.h"
+#include "profile/PlayerProfile.h"
+#include "profile/ProfileFlowLinks.h"
 #include "profile/records/GalaxyLocation.h"
 
-class GameController : public engine::Component, public CatalogLinks, public BattleFlowLinks {
+class DialogPopup;
+class DescriptionPopup;
+class ItemDescriptionPopup;
+class GameController : public engine::Component,
+                       public CatalogLinks,
+                       public BattleFlowLinks,
+                       public ProfileFlowLinks {
 public:
     // One type with the profile's per-location level counts.
     using GalaxyLocation = ::GalaxyLocation;
@@ -42,6 +55,9 @@ public:
     static std::string LocationFolder(GalaxyLocation location);
     static constexpr std::string_view ItemsFolder = "Prefabs/Items/";
     static constexpr std::string_view CraftSchemesFolder = "Prefabs/CraftSchemes/";
+    // Loaded by these paths at the game's start; the content checker requires them.
+    static constexpr std::string_view GameScenePath = "Prefabs/Scenes/Game";
+    static constexpr std::string_view DefaultSkyPath = "Prefabs/Materials/Sky_Default";
     // Preference key: 1 when sound is on (missing counts as 1).
     static constexpr std::string_view SoundsPreference = "sounds";
 
@@ -49,6 +65,7 @@ public:
     static GameController* instance;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
     void Update() override;
     void VisitFields(engine::FieldVisitor& v) override;
@@ -137,6 +154,89 @@ public:
     static std::string HealingText(int healing);
     static constexpr float TurnAdvanceDelay = 0.25f;
 
+    // ---- the ship ----
+    // Back to the ship hub (see GameControllerBattle.cpp); `returnBack`: the
+    // player comes back from a screen rather than arriving.
+    void GoToShip(bool returnBack);
+    PlayerProfile* GetPlayerProfile() const { return m_playerProfile.Get(); }
+
+    // ---- screens (each open shows its screen, each close hides it) ----
+    void OpenHeroesScreen();
+    void CloseHeroesScreen();
+    bool IsHeroesScreenOpened() const;
+    void OpenCraftScreen();
+    void CloseCraftScreen();
+    bool IsCraftScreenOpened() const;
+    void OpenLevelSelectionScreen();
+    void CloseLevelSelectionScreen();
+    bool IsLevelSelectionScreenOpened() const;
+    void OpenMap();
+    void CloseMap();
+    bool IsMapOpened() const;
+    void OpenMenu();
+    void CloseMenu();
+    void OpenTavern();
+    void CloseTavern();
+    void OpenAchievements();
+    void CloseAchievements();
+    void OpenStorage();
+    void CloseStorage();
+    void OpenDailyRewards();
+    void CloseDailyRewards();
+    void CloseLeaderboard();
+    // True when the hub's tap targets must ignore taps.
+    bool IsAnyPopupOpened() const;
+    // Closes the topmost screen or popup (Esc); in battle with nothing open,
+    // pauses or resumes. False when nothing could be closed.
+    bool CloseTopmost();
+
+    // ---- dialogs and popups ----
+    void ShowDialog(const std::string& msg, std::function<void()> callback, bool skipAnim, bool twoButtons,
+                    const std::string& acceptButtonText);
+    void ShowMessage(const std::string& title, const std::string& message) override;
+    void ShowSkillInfo(const Skill& skill);
+    void ShowSkillInfo(int number);
+    // Item information: the item popup with its sell button while the
+    // storage is shown, the general popup elsewhere.
+    void ShowItemInfo(const std::shared_ptr<ItemData>& item, const std::string& title, const std::string& desc,
+                      std::shared_ptr<engine::Sprite> icon);
+    void HideInfoPopup();
+    void RefreshInventory();
+
+    // ---- the menu ----
+    void ChangeSoundState();
+    void ShowCredits();
+    void OpenDiscord();
+    void OpenFacebook();
+    void CloseGame() override;
+    void OpenLeaderboardScreen() override;
+    static constexpr const char* CreditsText =
+        "Sound effects: synthesised for starsquad by the starsquad team with starsquad-synth.\n"
+        "Music and ambience: none yet.\n"
+        "Font: DejaVu Sans, by the DejaVu fonts team.\n"
+        "Thank you for playing!";
+
+    // ---- start-up ----
+    // Shown over whatever is on screen (a damaged save set aside, say).
+    void ShowNotice(const std::string& message);
+    // Runs again the start-up step that could not complete.
+    void RetryStartup();
+    // Re-opens the online services before a retry (the client sets it).
+    void SetBackendRestarter(std::function<void()> restart) { m_restartBackend = std::move(restart); }
+    static constexpr float StartupStepTimeout = 20.0f;  // real seconds before a stuck step is reported
+    bool IsStartupDone() const { return m_startupDone; }
+
+    // ---- user name ----
+    void OpenUserNameScreen();
+    void CheckEnteredUsername(const std::string& text);
+    void SetUserName();
+
+    // ---- connectivity ----
+    void CheckInternetConnection();
+    void TryWaitForConnection();
+    void Relog();
+    int ConnectionWaitingCount() const { return m_connectionWaitingCount; }
+
     // ---- editor fields: catalogs ----
     std::vector<engine::Handle<engine::GameObject>> m_playerHeroes;  // the hero catalog, in id order
     std::vector<engine::Handle<engine::GameObject>> m_arenaLevels;
@@ -161,6 +261,40 @@ public:
     engine::Handle<engine::GameObject> m_autoBattleIndicator;
     engine::Handle<engine::GameObject> m_active2XIndicator;
     engine::Handle<engine::GameObject> m_pauseScreen;
+    engine::Handle<engine::GameObject> m_victoryScreen;
+    engine::Handle<engine::GameObject> m_loseScreen;
+    engine::Handle<engine::GameObject> m_arenaLoseScreen;
+
+    // ---- editor fields: screens and popups ----
+    engine::Handle<PlayerProfile> m_playerProfile;
+    engine::Handle<engine::GameObject> m_topPanel;
+    engine::Handle<engine::GameObject> m_heroesScreen;
+    engine::Handle<engine::GameObject> m_craftScreen;
+    engine::Handle<engine::GameObject> m_levelSelectionScreen;
+    engine::Handle<engine::GameObject> m_galaxyMap;
+    engine::Handle<engine::GameObject> m_menuScreen;
+    engine::Handle<engine::GameObject> m_tavernScreen;
+    engine::Handle<engine::GameObject> m_achievementsScreen;
+    engine::Handle<engine::GameObject> m_storageScreen;
+    engine::Handle<engine::GameObject> m_squadScreen;
+    engine::Handle<engine::GameObject> m_heroEquipScreen;
+    engine::Handle<engine::GameObject> m_arenaScreen;
+    engine::Handle<engine::GameObject> m_playerInfoScreen;
+    engine::Handle<engine::GameObject> m_dailyRewardsScreen;
+    engine::Handle<engine::GameObject> m_chatScreen;
+    engine::Handle<engine::GameObject> m_leaderboardScreen;
+    engine::Handle<engine::GameObject> m_userNameScreen;
+    engine::Handle<engine::InputField> m_userNameInputField;
+    engine::Handle<engine::Text> m_userNameInputPlaceholder;
+    engine::Handle<engine::Button> m_nameApplyButton;
+    engine::Handle<engine::Text> m_lastChatMessageLabel;  // its parent is the chat bar
+    engine::Handle<engine::GameObject> m_reconnectScreen;
+    engine::Handle<engine::GameObject> m_noConnectionScreen;
+    engine::Handle<engine::GameObject> m_startupErrorScreen;
+    engine::Handle<engine::Text> m_startupErrorText;
+    engine::Handle<DialogPopup> m_dialogPopup;
+    engine::Handle<DescriptionPopup> m_descPopup;
+    engine::Handle<ItemDescriptionPopup> m_itemDescPopup;
 
 private:
     void ResetGameSpeed();
@@ -189,6 +323,27 @@ private:
     void ReportResult(BattleResult result);
 
     void ApplySoundPreference();
+    void ShowScreen(const engine::Handle<engine::GameObject>& screen, bool shown, SoundType sound);
+    void PlayUiSound(SoundType sound) const;
+    void SetChatBarShown(bool shown);
+    void RegisterOperations();
+
+    // Start-up.
+    engine::Coroutine AwaitForProfile(bool skipSignIn);
+    engine::Coroutine WaitForSignIn(bool relog);
+    engine::Coroutine AwaitStep(std::function<bool()> done, std::string what);
+    void GetProfileData();
+    void ShowStartupError(const std::string& what);
+    bool IsPlayerActing() const;
+    bool m_startupDone = false;
+    bool m_startupSkipSignIn = false;
+    std::function<void()> m_restartBackend;
+
+    // Connectivity.
+    engine::Coroutine AwaitForConnection();
+    int m_connectionWaitingCount = 0;
+    float m_chatShortCooldown = 5.0f;
+    float m_currChatCooldown = 0.0f;
 
     std::vector<engine::Handle<HeroController>> m_playerHeroesControllers;
     std::vector<std::shared_ptr<ItemData>> m_itemsData;

@@ -9,6 +9,7 @@
 #include "battle/BattleClock.h"
 #include "battle/FloatingText.h"
 #include "flow/GameController.h"
+#include "flow/Shown.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
@@ -16,17 +17,12 @@
 #include "platform/engine/Physics.h"
 #include "platform/engine/RenderSettings.h"
 #include "platform/engine/Time.h"
+#include "profile/PlayerProfile.h"
 
 namespace {
 
 constexpr int HeroesLayerMask = 1 << 8;
 constexpr float TapRayLength = 100.0f;
-
-void SetShown(const engine::Handle<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* target = object.Get()) {
-        target->SetActive(shown);
-    }
-}
 
 }  // namespace
 
@@ -90,6 +86,35 @@ void GameController::LoadArenaRoom(int roomIdx, const ArenaOpponent& opponent) {
     m_arenaFight = true;
 }
 
+void GameController::GoToShip(bool returnBack) {
+    SetShown(m_victoryScreen, false);
+    SetShown(m_loseScreen, false);
+    SetShown(m_skillsPanel, false);
+    SetShown(m_arenaLoseScreen, false);
+    ResetGameSpeed();
+    HideActiveHeroIndicator();
+    ReplaceRoom(m_baseRoom.Get());
+    m_state = GameState::HomeScreen;
+    PlayerProfile* profile = m_playerProfile.Get();
+    if (profile == nullptr) {
+        return;
+    }
+    if (!profile->IsSignedIn()) {
+        profile->OpenLoginScreen();
+    } else if (profile->NameChanged()) {
+        SetChatBarShown(true);
+    } else {
+        OpenUserNameScreen();
+    }
+    if (m_arenaFight) {
+        SetShown(m_arenaScreen, true);
+        m_arenaFight = false;
+    }
+    if (profile->NameChanged() && !returnBack) {
+        SetShown(m_dailyRewardsScreen, true);
+    }
+}
+
 void GameController::CloseRoom() {
     StopAllCoroutines();
     ReplaceRoom(nullptr);
@@ -100,9 +125,12 @@ void GameController::CloseRoom() {
 // ---- opening the battle ------------------------------------------------------------
 
 void GameController::TransitionEnd() {
-    // The first fight's opening dialog comes with the screens; until then the
-    // battle opens at once.
-    HeroesReady();
+    if (IsFirstFightDone()) {
+        HeroesReady();
+        return;
+    }
+    ShowDialog("Commander, your ship is under attack! These aliens are trying to take control of it!",
+               [this] { HeroesReady(); }, false, false, "ACCEPT");
 }
 
 void GameController::HeroesReady() {
@@ -261,6 +289,15 @@ void GameController::Surrender() {
 // ---- every frame -------------------------------------------------------------------
 
 void GameController::Update() {
+    if (m_currChatCooldown > 0.0f) {
+        m_currChatCooldown -= engine::Time::UnscaledDeltaTime();
+    }
+    if (!IsShown(m_reconnectScreen) && !IsShown(m_noConnectionScreen) && IsFirstFightDone()) {
+        CheckInternetConnection();
+    }
+    if (engine::Input::GetBackDown()) {
+        CloseTopmost();
+    }
     if (m_state == GameState::HomeScreen || m_paused) {
         return;
     }

@@ -3,6 +3,9 @@
 #include <spdlog/spdlog.h>
 
 #include "flow/GameController.h"
+#include "flow/popups/DescriptionPopup.h"
+#include "flow/popups/DialogPopup.h"
+#include "profile/PlayerProfile.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/RenderSettings.h"
@@ -45,6 +48,38 @@ void GameController::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_autoBattleIndicator", m_autoBattleIndicator);
     v.Field("m_active2XIndicator", m_active2XIndicator);
     v.Field("m_pauseScreen", m_pauseScreen);
+    v.Field("m_victoryScreen", m_victoryScreen);
+    v.Field("m_loseScreen", m_loseScreen);
+    v.Field("m_arenaLoseScreen", m_arenaLoseScreen);
+    v.Field("m_playerProfile", m_playerProfile);
+    v.Field("m_topPanel", m_topPanel);
+    v.Field("m_heroesScreen", m_heroesScreen);
+    v.Field("m_craftScreen", m_craftScreen);
+    v.Field("m_levelSelectionScreen", m_levelSelectionScreen);
+    v.Field("m_galaxyMap", m_galaxyMap);
+    v.Field("m_menuScreen", m_menuScreen);
+    v.Field("m_tavernScreen", m_tavernScreen);
+    v.Field("m_achievementsScreen", m_achievementsScreen);
+    v.Field("m_storageScreen", m_storageScreen);
+    v.Field("m_squadScreen", m_squadScreen);
+    v.Field("m_heroEquipScreen", m_heroEquipScreen);
+    v.Field("m_arenaScreen", m_arenaScreen);
+    v.Field("m_playerInfoScreen", m_playerInfoScreen);
+    v.Field("m_dailyRewardsScreen", m_dailyRewardsScreen);
+    v.Field("m_chatScreen", m_chatScreen);
+    v.Field("m_leaderboardScreen", m_leaderboardScreen);
+    v.Field("m_userNameScreen", m_userNameScreen);
+    v.Field("m_userNameInputField", m_userNameInputField);
+    v.Field("m_userNameInputPlaceholder", m_userNameInputPlaceholder);
+    v.Field("m_nameApplyButton", m_nameApplyButton);
+    v.Field("m_lastChatMessageLabel", m_lastChatMessageLabel);
+    v.Field("m_reconnectScreen", m_reconnectScreen);
+    v.Field("m_noConnectionScreen", m_noConnectionScreen);
+    v.Field("m_startupErrorScreen", m_startupErrorScreen);
+    v.Field("m_startupErrorText", m_startupErrorText);
+    v.Field("m_dialogPopup", m_dialogPopup);
+    v.Field("m_descPopup", m_descPopup);
+    v.Field("m_itemDescPopup", m_itemDescPopup);
 }
 
 void GameController::Awake() {
@@ -52,6 +87,9 @@ void GameController::Awake() {
         instance = this;
         GameLinks::catalog = this;
         GameLinks::battleFlow = this;
+        if (PlayerProfile* profile = m_playerProfile.Get()) {
+            profile->SetFlowLinks(this);
+        }
     }
     // All static content is loaded here, before the first frame is shown.
     SetLoadingText("LOADING LOCATIONS...");
@@ -67,6 +105,9 @@ void GameController::Awake() {
 }
 
 void GameController::OnDestroy() {
+    if (PlayerProfile* profile = m_playerProfile.Get()) {
+        profile->SetFlowLinks(nullptr);
+    }
     if (instance == this) {
         instance = nullptr;
     }

@@ -2,13 +2,24 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <mutex>
+
+#include "platform/device/DeviceCredentials.h"
 #include "platform/device/DeviceId.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/Registry.h"
+#include "profile/GameSettings.h"
 #include "profile/records/LenientJson.h"
 
 PlayerProfile::PlayerProfile()
-    : m_balanceData(std::make_shared<const BalanceInfo>()), m_chatInfo(std::make_shared<const ChatInfo>()) {}
+    : m_backendProblem(std::make_shared<const std::string>()),
+      m_balanceData(std::make_shared<const BalanceInfo>()),
+      m_chatInfo(std::make_shared<const ChatInfo>()),
+      m_achievementsState(std::make_shared<const std::vector<online::AchievementState>>()),
+      m_achievementsDesc(std::make_shared<const std::vector<online::AchievementDescription>>()),
+      m_leaderboard(std::make_shared<const LeaderboardTable>()) {}
 
 PlayerProfile::~PlayerProfile() {
     m_lifetime.End();
@@ -19,36 +30,118 @@ PlayerProfile::~PlayerProfile() {
 
 void PlayerProfile::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_moneyLabel", m_moneyLabel);
+    v.Field("m_loginScreen", m_loginScreen);
+    v.Field("m_loginField", m_loginField);
+    v.Field("m_passField", m_passField);
+    v.Field("m_fbRewardLabel", m_fbRewardLabel);
+    v.Field("m_discordRewardLabel", m_discordRewardLabel);
+    v.Field("m_fbRewardGottenLabel", m_fbRewardGottenLabel);
+    v.Field("m_discordRewardGottenLabel", m_discordRewardGottenLabel);
 }
 
 void PlayerProfile::Awake() {
-    if (instance) {
-        spdlog::error("a second PlayerProfile was created; the first one stays in charge");
-        return;
+    // The first profile is the game's; a further one (a test's second
+    // device) still runs its own start-up.
+    if (!instance) {
+        instance = this;
+        GameLinks::profile = this;
+    } else {
+        spdlog::info("a second PlayerProfile was created; the first one stays the game's");
     }
-    instance = this;
-    GameLinks::profile = this;
     if (m_deviceId.empty()) {
         m_deviceId = device::DeviceUniqueIdentifier();
     }
+    m_mainThread = engine::Dispatcher::Main();
+    const std::shared_ptr<const GameSettings> settings = GameSettings::Current();
+    m_presenceTimeoutMs = std::int64_t{settings->PresenceTimeoutSeconds()} * 1000;
+    m_presenceHeartbeatSeconds = static_cast<float>(std::max(1, settings->presenceHeartbeatSeconds));
+    // The game service is configured by its back end (server codes are always issued).
     if (!m_backend) {
         m_backend = online::Backend::Default();
     }
+    RunDependencyCheck();
+}
+
+void PlayerProfile::RunDependencyCheck() {
     if (!m_backend) {
         spdlog::error("no online back end: the profile stays off line");
+        SetBackendProblem("There is no online back end.");
         return;
     }
     m_backend->CheckAndFixDependenciesAsync().ContinueWith(
         m_lifetime.Wrap([this](const online::Task<online::DependencyStatus>& task) {
-            const online::DependencyStatus status =
-                task.IsCompletedSuccessfully() ? task.Result() : online::DependencyStatus::UnavailableOther;
+            if (!task.IsCompletedSuccessfully()) {
+                spdlog::error("the online back end's dependency check failed: {}", task.Error());
+                SetBackendProblem("The online services could not be checked: " +
+                                  (task.Error().empty() ? std::string("no answer.") : task.Error()));
+                return;
+            }
+            const online::DependencyStatus status = task.Result();
             if (status != online::DependencyStatus::Available) {
                 spdlog::error("could not resolve the online back end's dependencies: {}",
                               online::DependencyStatusName(status));
+                SetBackendProblem(std::string("The online services are not available (") +
+                                  online::DependencyStatusName(status) + ").");
                 return;
             }
-            InitializeDatabase();
+            SetBackendProblem("");
+            if (!IsDBLoaded()) {
+                InitializeDatabase();
+            }
         }));
+}
+
+void PlayerProfile::SetBackendProblem(std::string problem) {
+    m_backendProblem.store(std::make_shared<const std::string>(std::move(problem)), std::memory_order_release);
+}
+
+std::string PlayerProfile::BackendProblem() const {
+    return *m_backendProblem.load(std::memory_order_acquire);
+}
+
+void PlayerProfile::RetryBackend() {
+    if (!m_backendChosen) {
+        if (std::shared_ptr<online::Backend> current = online::Backend::Default(); current && current != m_backend) {
+            spdlog::info("the profile takes the newly opened online back end");
+            m_backend = std::move(current);
+        }
+    }
+    RunDependencyCheck();
+}
+
+online::CredentialStore* PlayerProfile::Credentials() {
+    if (!m_credentials) {
+        engine::Engine* running = engine::Engine::Current();
+        if (running == nullptr) {
+            return nullptr;
+        }
+        m_credentials = device::OpenCredentialStore(running->Config().dataDir);
+    }
+    return m_credentials.get();
+}
+
+void PlayerProfile::ShowMessage(const std::string& title, const std::string& message) {
+    if (m_flowLinks == nullptr) {
+        spdlog::info("no game flow to show the message \"{}\": {}", title, message);
+        return;
+    }
+    m_flowLinks->ShowMessage(title, message);
+}
+
+void PlayerProfile::CloseGame() {
+    if (m_flowLinks == nullptr) {
+        spdlog::info("no game flow to close the game");
+        return;
+    }
+    m_flowLinks->CloseGame();
+}
+
+void PlayerProfile::OnMainThread(std::function<void()> work) {
+    if (!m_mainThread) {
+        spdlog::error("no main-thread dispatcher: the profile drops an answer of the game service");
+        return;
+    }
+    m_mainThread->Post(m_lifetime.Wrap([work = std::move(work)] { work(); }));
 }
 
 void PlayerProfile::InitializeDatabase() {
@@ -79,88 +172,16 @@ void PlayerProfile::StopWatching() {
     }
 }
 
-void PlayerProfile::OnApplicationQuit() {
-    StopWatching();
-}
-
 void PlayerProfile::OnDestroy() {
     m_lifetime.End();
     StopWatching();
+    StopLoginTimeWatch();
     if (instance == this) {
         instance = nullptr;
     }
     if (GameLinks::profile == this) {
         GameLinks::profile = nullptr;
     }
-}
-
-// ---- sign-in with e-mail ----
-
-void PlayerProfile::OnSignedIn(const std::string& userId) {
-    m_userId = userId;
-    if (m_backend) {
-        m_backend->Analytics().LogEvent(online::analytics::EventLogin);
-    }
-}
-
-void PlayerProfile::SignIn(const std::string& email, const std::string& password) {
-    if (!m_backend) {
-        return;
-    }
-    m_signInFailed.store(false, std::memory_order_release);
-    m_signingIn.store(true, std::memory_order_release);
-    m_backend->Auth()
-        .SignInWithEmailAndPasswordAsync(email, password)
-        .ContinueWith(m_lifetime.Wrap([this, email, password](const online::Task<online::AuthResult>& task) {
-            if (task.IsCanceled()) {
-                spdlog::error("signing in was cancelled");
-                m_loginError = "Logging in was canceled.";
-                m_signInFailed.store(true, std::memory_order_release);
-            } else if (task.IsFaulted()) {
-                spdlog::error("signing in failed: {}", task.Error());
-                m_loginError = task.Error();
-                m_signInFailed.store(true, std::memory_order_release);
-            } else {
-                m_email = email;
-                m_password = password;
-                OnSignedIn(task.Result().userId);
-                m_newAccount = false;
-                m_signInFailed.store(false, std::memory_order_release);
-                m_signedIn.store(true, std::memory_order_release);
-            }
-            m_signingIn.store(false, std::memory_order_release);
-        }));
-}
-
-void PlayerProfile::CreateAccount(const std::string& email, const std::string& password) {
-    if (!m_backend) {
-        return;
-    }
-    m_signInFailed.store(false, std::memory_order_release);
-    m_signingIn.store(true, std::memory_order_release);
-    m_backend->Auth()
-        .CreateUserWithEmailAndPasswordAsync(email, password)
-        .ContinueWith(m_lifetime.Wrap([this, email, password](const online::Task<online::AuthResult>& task) {
-            if (task.IsCanceled()) {
-                spdlog::error("account creation was cancelled");
-                m_loginError = "Account creation was canceled.";
-                m_signInFailed.store(true, std::memory_order_release);
-            } else if (task.IsFaulted()) {
-                spdlog::error("account creation failed: {}", task.Error());
-                m_loginError = "Account with this email already exists";
-                m_signInFailed.store(true, std::memory_order_release);
-            } else {
-                m_email = email;
-                m_password = password;
-                m_userId = task.Result().userId;
-                m_backend->Analytics().LogEvent(online::analytics::EventSignUp,
-                                                {{std::string(online::analytics::ParameterMethod), "email"}});
-                m_newAccount = true;
-                m_signInFailed.store(false, std::memory_order_release);
-                m_signedIn.store(true, std::memory_order_release);
-            }
-            m_signingIn.store(false, std::memory_order_release);
-        }));
 }
 
 // ---- chat ----
@@ -210,5 +231,9 @@ std::vector<ChatMessage> PlayerProfile::ChatMessages() const {
 }
 
 void RegisterProfileTypes() {
-    engine::TypeRegistry::Instance().RegisterComponent<PlayerProfile>("PlayerProfile");
+    static std::once_flag once;
+    std::call_once(once, [] {
+        engine::TypeRegistry::Instance().RegisterComponent<PlayerProfile>("PlayerProfile");
+        engine::TypeRegistry::Instance().RegisterAsset<GameSettings>("GameSettings");
+    });
 }

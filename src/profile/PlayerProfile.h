@@ -6,23 +6,37 @@
 // Threads: reads and sign-in complete on worker threads, where their
 // continuations only assign fields and then publish a flag (release store);
 // the main thread polls the flags (acquire load) before it uses the data.
-// Watch notifications ("balance", "chat") arrive on the main thread. Records
-// that a worker may replace while the main thread reads them (the balance,
-// the chat) are swapped whole through atomic shared pointers.
+// Watch notifications ("balance", "chat", "loginTime") arrive on the main
+// thread. Records that a worker may replace while the main thread reads them
+// (the balance, the chat, the achievement lists, the leaderboard) are swapped
+// whole through atomic shared pointers.
+//
+// Split by concern: PlayerProfile.cpp (start-up, database set-up, chat),
+// ProfileSignIn.cpp, ProfilePresence.cpp, ProfileRetention.cpp,
+// ProfileAchievements.cpp, ProfileLeaderboard.cpp, ProfileAnalytics.cpp,
+// ProfileLoad.cpp, ProfileSave.cpp, ProfileOperations.cpp.
 
 #include <atomic>
 #include <cstdint>
+#include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "battle/GameLinks.h"
 #include "battle/HeroData.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Dispatcher.h"
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/InputField.h"
 #include "platform/online/Backend.h"
+#include "platform/online/CredentialStore.h"
+#include "profile/LeaderboardTable.h"
 #include "profile/LifetimeGuard.h"
+#include "profile/ProfileFlowLinks.h"
 #include "profile/records/BalanceInfo.h"
 #include "profile/records/ChallengeInfo.h"
 #include "profile/records/ChatInfo.h"
@@ -35,6 +49,7 @@
 #include "profile/records/OpponentData.h"
 #include "profile/records/SaveMode.h"
 #include "profile/records/SquadInfo.h"
+#include "services/Clock.h"
 
 class PlayerProfile : public engine::Component, public ProfileLinks {
 public:
@@ -44,6 +59,8 @@ public:
     static constexpr const char* AlreadyLoggedInMessage =
         "Someone is already logged in your account. Game will be closed.";
     static constexpr int DefaultNeededProgress = 30;
+    static constexpr const char* LoginErrorTitle = "Login error";
+    static constexpr int SocialReward = 1000;
 
     PlayerProfile();
     ~PlayerProfile() override;
@@ -51,14 +68,29 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void OnApplicationQuit() override;
+    void OnApplicationPause(bool paused) override;
     void VisitFields(engine::FieldVisitor& v) override;
 
     // ---- start-up ----
     // Uses `backend` instead of the default one (before Awake; tests).
-    void UseBackend(std::shared_ptr<online::Backend> backend) { m_backend = std::move(backend); }
+    void UseBackend(std::shared_ptr<online::Backend> backend) {
+        m_backend = std::move(backend);
+        m_backendChosen = true;
+    }
+    // Uses `store` for the sign-in credentials instead of the device's (before use; tests).
+    void UseCredentialStore(std::unique_ptr<online::CredentialStore> store) { m_credentials = std::move(store); }
+    // The clock the presence heartbeats are compared with (tests; default: the system clock).
+    void UseClock(std::shared_ptr<const services::Clock> clock) { m_clock = std::move(clock); }
+    // The game flow's dialog, closing and leaderboard screen; null: those calls are skipped.
+    void SetFlowLinks(ProfileFlowLinks* links) { m_flowLinks = links; }
     // Takes the node references, watches "chat" and "balance", starts the
     // one-time reads of the chat, the daily rewards and the balance.
     void InitializeDatabase();
+    // Why the online back end cannot be used, as a sentence; empty while it can.
+    std::string BackendProblem() const;
+    // Runs the dependency check again (on a back end newly made the default,
+    // when the client replaced it) and the database set-up when it passes.
+    void RetryBackend();
 
     // ---- saving and loading ----
     void SaveProfile(SaveMode saveMode);
@@ -71,9 +103,62 @@ public:
     void LoadDailyRewards();
     void LoadDailyRewardsFromSnapshot(const online::DataSnapshot& snapshot);
 
-    // ---- sign-in with e-mail ----
+    // ---- sign-in ----
+    // Signs the game service's local user in, takes its server authorization
+    // code and loads the achievement states.
+    void InitGP();
+    // Starts the stored e-mail sign-in when an e-mail is stored and the first
+    // fight is recorded done on this device; false when nothing was started.
+    bool TrySignIn();
+    // Signs in with the game service's credential.
+    void SignInGP();
     void SignIn(const std::string& email, const std::string& password);
+    // The login screen's buttons: sign in / create an account with the two fields' texts.
+    void SignIn();
+    void SignUp();
     void CreateAccount(const std::string& email, const std::string& password);
+    // Keeps the e-mail and password on the device; unless `onlyLocal`, also
+    // writes the e-mail into the account.
+    void SaveCredentials(bool onlyLocal);
+    void OpenLoginScreen();
+    void CloseLoginScreen();
+    bool IsLoginScreenOpened() const {
+        const engine::GameObject* screen = m_loginScreen.Get();
+        return screen != nullptr && screen->ActiveInHierarchy();
+    }
+    // The login screen and its fields (editor fields; tests and screens made in code set them here).
+    void SetLoginScreen(engine::GameObject* screen, engine::InputField* loginField, engine::InputField* passField) {
+        m_loginScreen = screen;
+        m_loginField = loginField;
+        m_passField = passField;
+    }
+
+    // ---- presence ----
+    // Records the login time, claims the account for this device and keeps
+    // the claim fresh with a heartbeat.
+    void SetOnline();
+    // Gives up the claim and signs out (re-login).
+    void Logout();
+    void SignOut();
+
+    // ---- retention and social rewards ----
+    void UpdateLoginTime();
+    void CheckRetention(const online::ValueChangedEventArgs& args);
+    // The instant `unixTimeStamp` milliseconds after the epoch, in the device's local time zone.
+    static std::tm UnixTimeStampToDateTime(std::int64_t unixTimeStamp);
+    void DailyRewardClaimed(int dayNumber);
+    void ResetDailyRewards();
+    void GetFacebookReward();
+    void GetDiscordReward();
+    void RefreshMenuRewardsButtons();
+    // The menu's reward labels (editor fields; tests and screens made in code set them here).
+    void SetMenuRewardLabels(engine::GameObject* fbReward, engine::GameObject* fbRewardGotten,
+                             engine::GameObject* discordReward, engine::GameObject* discordRewardGotten) {
+        m_fbRewardLabel = fbReward;
+        m_fbRewardGottenLabel = fbRewardGotten;
+        m_discordRewardLabel = discordReward;
+        m_discordRewardGottenLabel = discordRewardGotten;
+    }
 
     // ---- chat ----
     void ReloadChat();
@@ -120,8 +205,40 @@ public:
     bool NameChanged() const { return m_nameChanged; }
     void SetNameChanged(bool changed) { m_nameChanged = changed; }
 
-    // Part of the achievement rules; a later step fills it in.
-    void CheckAchievements() override {}
+    // ---- achievements and leaderboards ----
+    void CheckAchievements() override;
+    // Unlocks `id` (value <= 0) or adds `value` steps, unless it is unlocked already.
+    void IncrementAchievement(const std::string& id, int value);
+    // Raises the steps of `id` to at least `steps`, unless it is unlocked already.
+    void SetAchievementSteps(const std::string& id, int steps);
+    // The game service's answer to an unlock or a steps request: reloads the states.
+    void achievementUpdated(bool updated);
+    void InitAchievements(std::vector<online::AchievementState> achievements);
+    // On the main thread: replaces the descriptions, recomputes and saves the score.
+    void InitAchievementsDesc(std::vector<online::AchievementDescription> achievementsDesc);
+    std::optional<online::AchievementDescription> GetAchievementDescription(const std::string& id) const;
+    bool IsAchievementUnlocked(const std::string& id) const;
+    double GetAchievementProgress(const std::string& id) const;
+    std::vector<online::AchievementState> AchievementsState() const;
+    std::vector<online::AchievementDescription> AchievementsDesc() const;
+    void ScoreUpdated(bool /*updated*/) {}
+    // Fetches the top 10 and the player's rank with the neighbours around it.
+    void LoadLeaderboard(const std::string& leaderboardConstant);
+    // When the game service is signed in: loads the arena rating leaderboard
+    // and opens the game flow's leaderboard screen.
+    void OpenLeaderboard();
+    // The last leaderboard loaded (read once IsLeaderboardLoaded).
+    LeaderboardTable LeaderboardData() const;
+
+    // ---- analytics ----
+    void AuthorizeEvent();
+    void LoginEvent();
+    void LevelStartEvent(const std::string& levelName);
+    void LevelEndEvent(const std::string& levelName, bool victory);
+    void TutorialBeginEvent();
+    void TutorialEndEvent();
+    void MoneyEarnEvent(int amount);
+    void MoneySpendEvent(int amount, const std::string& itemName);
 
     // ---- records ----
     HeroesData& GetHeroesData() { return m_heroesData; }
@@ -144,6 +261,7 @@ public:
     const std::string& DeviceId() const { return m_deviceId; }
     void SetDeviceId(std::string deviceId) { m_deviceId = std::move(deviceId); }
     const std::string& LoginError() const { return m_loginError; }
+    const std::string& AuthCode() const { return authCode; }
     int AchievementsScore() const { return m_achievementsScore; }
     void SetAchievementsScore(int score) { m_achievementsScore = score; }
     std::int64_t LastLoginTime() const { return m_lastLoginTime; }
@@ -159,6 +277,12 @@ public:
     bool IsSignedIn() const { return m_signedIn.load(std::memory_order_acquire); }
     bool IsSigningIn() const { return m_signingIn.load(std::memory_order_acquire); }
     bool IsNewAccount() const { return m_newAccount; }
+    bool IsGooglePlayConnected() const { return m_googlePlayConnected.load(std::memory_order_acquire); }
+    bool AreCredentialsSaved() const { return m_credentialsSaved.load(std::memory_order_acquire); }
+    bool IsAchievementsLoaded() const { return m_achievementsLoaded.load(std::memory_order_acquire); }
+    bool IsRetentionDataLoaded() const { return m_retentionDataLoaded.load(std::memory_order_acquire); }
+    bool IsLeaderboardLoaded() const { return m_leaderboardLoaded.load(std::memory_order_acquire); }
+    bool IsSignedInByEmail() const { return m_email.size() > 2; }
     bool SignInFailed() const { return m_signInFailed.load(std::memory_order_acquire); }
     bool CloseGameOnError() const { return m_closeGameOnError; }
     bool IsProfileLoaded() const { return m_loadedProfile.load(std::memory_order_acquire); }
@@ -177,8 +301,27 @@ public:
 
 private:
     void LoadProfileFromSnapshot(const online::DataSnapshot* snapshot, bool firstFightPreference);
+    // A stored claim of another device that is still fresh refuses this one.
+    bool ClaimedByAnotherDevice(const online::DataSnapshot& stored) const;
+    void RunDependencyCheck();
+    void SetBackendProblem(std::string problem);
+    // Clears the failure, restarts the login-failure watch and marks an attempt under way.
+    void BeginSignInAttempt();
+    engine::Coroutine WaitForLoginFail();
+    engine::Coroutine CloseGameAfter(float seconds);
+    engine::Coroutine PresenceHeartbeat(float period);
+    void WriteHeartbeat() const;
+    void StopLoginTimeWatch();
     void OnSignedIn(const std::string& userId);
     void StopWatching();
+    online::CredentialStore* Credentials();
+    void ShowMessage(const std::string& title, const std::string& message);
+    void CloseGame();
+    // Runs `work` on the main thread at the start of a frame, while the profile lives.
+    void OnMainThread(std::function<void()> work);
+    void LoadAchievementStates();
+    // The identifier the settings give a constant name; the name itself when unknown.
+    static std::string SettingsId(const std::string& constant);
     online::DatabaseReference OwnNode() const { return m_usersRef.Child(m_userId); }
     void WriteValue(const char* key, const online::DatabaseValue& value) const;
     void WriteJson(const char* key, const std::string& jsonText) const;
@@ -188,10 +331,24 @@ private:
     static int TemplateSkillCount(int heroId);
     static int StackSizeOf(int itemId);
 
-    // Editor field: the credits label of the top panel.
+    // Editor fields: the credits label of the top panel, the login screen
+    // and its two fields, the menu's social reward labels.
     engine::Handle<engine::Text> m_moneyLabel;
+    engine::Handle<engine::GameObject> m_loginScreen;
+    engine::Handle<engine::InputField> m_loginField;
+    engine::Handle<engine::InputField> m_passField;
+    engine::Handle<engine::GameObject> m_fbRewardLabel;
+    engine::Handle<engine::GameObject> m_discordRewardLabel;
+    engine::Handle<engine::GameObject> m_fbRewardGottenLabel;
+    engine::Handle<engine::GameObject> m_discordRewardGottenLabel;
 
     std::shared_ptr<online::Backend> m_backend;
+    bool m_backendChosen = false;  // given by UseBackend, not the default
+    std::unique_ptr<online::CredentialStore> m_credentials;
+    std::shared_ptr<const services::Clock> m_clock = std::make_shared<services::SystemClock>();
+    std::shared_ptr<engine::Dispatcher> m_mainThread;
+    ProfileFlowLinks* m_flowLinks = nullptr;
+    std::atomic<std::shared_ptr<const std::string>> m_backendProblem;
     online::DatabaseReference m_usersRef;
     online::DatabaseReference m_chatRef;
     online::DatabaseReference m_dailyRewardsRef;
@@ -199,6 +356,17 @@ private:
     online::ListenerId m_chatWatch = 0;
     online::ListenerId m_balanceWatch = 0;
     std::function<void()> m_chatChanged;
+    online::DatabaseReference m_loginTimeRef;
+    online::ListenerId m_loginTimeWatch = 0;
+
+    // Timed sequences of the profile.
+    engine::CoroutineHandle m_loginFailWatch;
+    engine::CoroutineHandle m_heartbeat;
+    // Presence: SetOnline done (until Logout), and the application paused.
+    bool m_online = false;
+    bool m_paused = false;
+    std::int64_t m_presenceTimeoutMs = 90'000;
+    float m_presenceHeartbeatSeconds = 30.0f;
 
     // Account scalars.
     bool m_nameChanged = false;
@@ -208,6 +376,7 @@ private:
     std::string m_userId;
     std::string m_deviceId;
     std::string m_loginError;
+    std::string authCode;
     int m_arenaRating = 1000;
     int m_achievementsScore = 0;
     int m_money = 0;
@@ -233,6 +402,9 @@ private:
     std::atomic<std::shared_ptr<const ChatInfo>> m_chatInfo;
     std::vector<OpponentData> m_currOpponents;
     OpponentData m_currPlayerInfo;
+    std::atomic<std::shared_ptr<const std::vector<online::AchievementState>>> m_achievementsState;
+    std::atomic<std::shared_ptr<const std::vector<online::AchievementDescription>>> m_achievementsDesc;
+    std::atomic<std::shared_ptr<const LeaderboardTable>> m_leaderboard;
 
     // Flags, published last.
     std::atomic<bool> m_loadedDB{false};
@@ -243,6 +415,11 @@ private:
     std::atomic<bool> m_loadedBalance{false};
     std::atomic<bool> m_dailyRewardsLoaded{false};
     std::atomic<bool> m_chatLoaded{false};
+    std::atomic<bool> m_googlePlayConnected{false};
+    std::atomic<bool> m_credentialsSaved{false};
+    std::atomic<bool> m_achievementsLoaded{false};
+    std::atomic<bool> m_retentionDataLoaded{false};
+    std::atomic<bool> m_leaderboardLoaded{false};
 
     // Last member: destroyed first, so no continuation runs into a half-destroyed profile.
     LifetimeGuard m_lifetime;

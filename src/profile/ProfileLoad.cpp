@@ -111,16 +111,13 @@ void PlayerProfile::LoadProfileFromSnapshot(const online::DataSnapshot* snapshot
     const bool existing = snapshot != nullptr && snapshot->Exists() && snapshot->ChildrenCount() >= 2;
     const online::DataSnapshot* stored = existing ? snapshot : nullptr;
 
-    if (existing) {
-        bool online = false;
-        ReadStored(stored, "online", online);
-        const std::optional<std::string> deviceId = StoredText(stored, "deviceId");
-        if (online && deviceId && *deviceId != m_deviceId) {
-            m_closeGameOnError = true;
-            m_loginError = AlreadyLoggedInMessage;
-            m_signInFailed.store(true, std::memory_order_release);
-            return;
-        }
+    // One device per account: a live claim of another device stops the load
+    // before anything is taken, so this device never writes to the account.
+    if (existing && ClaimedByAnotherDevice(*stored)) {
+        m_closeGameOnError = true;
+        m_loginError = AlreadyLoggedInMessage;
+        m_signInFailed.store(true, std::memory_order_release);
+        return;
     }
 
     const BalanceInfo balance = Balance();

@@ -1,32 +1,31 @@
-// The demo room drawn by the real window: pixels where the layout puts the
-// panel, the button and the text, and a click that changes the text.
+// The game's first screens drawn by the real client in a (virtual) window:
+// the loading screen, the login screen, the user-name screen and the menu,
+// each checked where the layout puts its texts and buttons.
 
-#include "app/demo/DemoComponents.h"
-#include "platform/engine/GameEngine.h"
 #include "platform/sdl/SdlFrontEnd.h"
-#include "platform/sdl/SoundPlayer.h"
-
-#include <gtest/gtest.h>
+#include "tests/app/GameProcess.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
 
 // The X11 and GL drivers that a real window loads are dlopen'ed and keep a few
-// allocations until exit, out of reach of symbolised suppressions. Leak checks
-// stay on for every other test, the SDL front end's own included.
+// allocations until exit, out of reach of symbolised suppressions.
 extern "C" int __lsan_is_turned_off() {
     return 1;
 }
 
 namespace {
 
-namespace fs = std::filesystem;
+using app_testing::GameFolder;
+using app_testing::ScriptLines;
 using engine::sdl::FrameImage;
 
 struct Rgb {
     int r, g, b;
+};
+
+struct Box {
+    int x, y, w, h;
 };
 
 Rgb ColorAt(const FrameImage& image, int x, int y) {
@@ -34,106 +33,91 @@ Rgb ColorAt(const FrameImage& image, int x, int y) {
     return {static_cast<int>((p >> 16) & 0xffu), static_cast<int>((p >> 8) & 0xffu), static_cast<int>(p & 0xffu)};
 }
 
-bool Near(Rgb a, Rgb b, int tolerance = 24) {
+bool Near(Rgb a, Rgb b, int tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
-// Pixels inside the rect whose colour is near `colour`.
-int CountNear(const FrameImage& image, int x0, int y0, int w, int h, Rgb colour, int tolerance = 40) {
+int CountNear(const FrameImage& image, Box box, Rgb colour, int tolerance = 40) {
     int count = 0;
-    for (int y = y0; y < y0 + h; ++y) {
-        for (int x = x0; x < x0 + w; ++x) {
+    for (int y = box.y; y < box.y + box.h; ++y) {
+        for (int x = box.x; x < box.x + box.w; ++x) {
             count += Near(ColorAt(image, x, y), colour, tolerance) ? 1 : 0;
         }
     }
     return count;
 }
 
-constexpr Rgb ButtonBlue{0x2f, 0x6f, 0xdf};
-constexpr Rgb TagYellow{0xff, 0xcc, 0x00};
-constexpr Rgb TagGreen{0x7d, 0xff, 0x8a};
+// Share of the box in one colour (a button face, a panel).
+float Coverage(const FrameImage& image, Box box, Rgb colour) {
+    return static_cast<float>(CountNear(image, box, colour, 24)) / static_cast<float>(box.w * box.h);
+}
+
+constexpr Rgb Title{0xe8, 0xee, 0xfc};
+constexpr Rgb Accent{0x4c, 0xc2, 0xff};
+constexpr Rgb Primary{0x25, 0x63, 0xeb};
+constexpr Rgb Secondary{0x33, 0x41, 0x55};
+constexpr Rgb Danger{0xb9, 0x1c, 0x1c};
+constexpr Rgb Good{0x15, 0x80, 0x3d};
+constexpr Rgb FieldFace{0x0a, 0x11, 0x20};
+constexpr Rgb Gold{0xff, 0xd2, 0x4a};
 constexpr Rgb White{0xff, 0xff, 0xff};
 
-// The demo's documented layout at 1280 x 720.
-constexpr int LabelX = 60, LabelY = 60, LabelW = 440, LabelH = 80;
-constexpr int ButtonX = 60, ButtonY = 160, ButtonW = 200, ButtonH = 60;
+TEST(WindowTest, TheFirstScreensDrawTheirTextsAndButtonsWhereTheLayoutPutsThem) {
+    GameFolder folder("window");
+    const auto shot = [&](const char* name) { return (folder.Dir() / (std::string(name) + ".png")).string(); };
+    const std::string script = "screenshot " + shot("loading") + R"(
+wait-text "Commander, your ship is under attack!"
+press DialogPopup.SkipAnim
+wait 0.1
+press DialogPopup.Accept
+press GameController.OpenMenu
+wait 0.2
+screenshot )" + shot("menu") + R"(
+tap-text "SWITCH ACCOUNT"
+wait-text "WELCOME, COMMANDER"
+screenshot )" + shot("login") + R"(
+tap-text "E-mail"
+type window@example.com
+tap-text "Password"
+type a-long-enough-password
+tap-text "CREATE ACCOUNT"
+wait-text "CHOOSE YOUR NAME" 30
+screenshot )" + shot("username") + "\n";
+    const auto run = folder.Play("window", script, true);
+    ASSERT_EQ(run.status, 0) << ScriptLines(run.output);
 
-fs::path TempDir(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("starsquad_window_" + name + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+    const FrameImage loading = engine::sdl::LoadImageFile(shot("loading"));
+    ASSERT_EQ(loading.width, 1280);
+    ASSERT_EQ(loading.height, 720);
+    // The logo, its accent half, and the status line below the bar.
+    EXPECT_GT(CountNear(loading, {190, 215, 900, 110}, Title), 400);
+    EXPECT_GT(CountNear(loading, {190, 215, 900, 110}, Accent), 400);
+    EXPECT_GT(CountNear(loading, {190, 478, 900, 44}, Title), 100);
+    EXPECT_EQ(CountNear(loading, {190, 540, 900, 100}, Title), 0);
 
-fs::path ContentRoot() {
-    const char* source = std::getenv("STARSQUAD_SOURCE_DIR");
-    return fs::path(source != nullptr ? source : STARSQUAD_SOURCE_DIR) / "Prefabs";
-}
+    const FrameImage login = engine::sdl::LoadImageFile(shot("login"));
+    EXPECT_GT(CountNear(login, {300, 122, 680, 64}, Title), 300);         // the title in the header
+    EXPECT_GT(Coverage(login, {860, 292, 40, 48}, FieldFace), 0.9f);     // the e-mail field's face
+    EXPECT_GT(Coverage(login, {860, 372, 40, 48}, FieldFace), 0.9f);     // the password field's face
+    EXPECT_GT(Coverage(login, {370, 475, 40, 50}, Primary), 0.9f);       // SIGN IN
+    EXPECT_GT(CountNear(login, {420, 485, 150, 30}, White), 60);         // and its caption
+    EXPECT_GT(Coverage(login, {870, 475, 40, 50}, Secondary), 0.9f);     // CREATE ACCOUNT
 
-void ExpectDemoLayout(const FrameImage& image) {
-    ASSERT_EQ(image.width, 1280);
-    ASSERT_EQ(image.height, 720);
-    // The button face away from its centred label, and its label in white.
-    EXPECT_TRUE(Near(ColorAt(image, ButtonX + 8, ButtonY + 8), ButtonBlue));
-    EXPECT_TRUE(Near(ColorAt(image, ButtonX + ButtonW - 8, ButtonY + ButtonH - 8), ButtonBlue));
-    EXPECT_GT(CountNear(image, ButtonX + 40, ButtonY + 10, ButtonW - 80, ButtonH - 20, White), 30);
-    // Just outside the button there is no button colour.
-    EXPECT_FALSE(Near(ColorAt(image, ButtonX + ButtonW + 6, ButtonY + ButtonH / 2), ButtonBlue));
-    // The label: white words with the tagged word in its colour, inside the label rect.
-    EXPECT_GT(CountNear(image, LabelX, LabelY, LabelW, LabelH, White), 50);
-    EXPECT_GT(CountNear(image, LabelX, LabelY, LabelW, LabelH, TagYellow), 30);
-    // Nothing of the label spills below its rect into the gap above the button.
-    EXPECT_EQ(CountNear(image, LabelX, LabelY + LabelH + 2, LabelW, 10, TagYellow), 0);
-}
-
-TEST(WindowTest, ScreenshotOfTheDemoShowsTheButtonAndTheTextWhereTheLayoutPutsThem) {
-    const fs::path dir = TempDir("shot");
-    const fs::path shot = dir / "demo.png";
-    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);  // the client loads the same drivers
-    const std::string command = std::string(STARSQUAD_CLIENT_BINARY) + " --screenshot " + shot.string() +
-                                " --frames 10 --data-dir " + (dir / "data").string() + " --content " +
-                                ContentRoot().string() + " > " + (dir / "out.txt").string() + " 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    const FrameImage image = engine::sdl::LoadImageFile(shot);
-    ExpectDemoLayout(image);
-    fs::remove_all(dir);
-}
-
-TEST(WindowTest, AClickOnTheButtonChangesTheText) {
-    const fs::path dir = TempDir("click");
-    engine::sdl::SdlFrontEndOptions options;
-    options.hidden = true;
-    options.softwareRenderer = true;
-    options.offscreenFallback = true;
-    options.audio = false;
-    auto created = engine::sdl::SdlFrontEnd::Create(options);
-    ASSERT_TRUE(created);
-    engine::sdl::SdlFrontEnd* window = created.get();
-    engine::Engine engine(std::move(created), engine::EngineConfig{ContentRoot(), dir, dir});
-    ASSERT_TRUE(demo::LoadDemoScene());
-    for (int i = 0; i < 3; ++i) {
-        engine.RunFrame(1.0f / 60.0f);
+    const FrameImage menu = engine::sdl::LoadImageFile(shot("menu"));
+    EXPECT_GT(CountNear(menu, {360, 42, 560, 64}, Title), 200);          // MENU
+    for (const int rowTop : {189, 255, 453}) {                          // credits, leaderboard, switch account
+        EXPECT_GT(Coverage(menu, {480, rowTop + 4, 60, 44}, Secondary), 0.9f) << rowTop;
     }
-    const FrameImage before = window->CaptureFrame();
-    ExpectDemoLayout(before);
-    EXPECT_EQ(CountNear(before, LabelX, LabelY, LabelW, LabelH, TagGreen), 0);
+    EXPECT_GT(Coverage(menu, {420, 325, 50, 44}, Primary), 0.9f);        // the chat community's link
+    EXPECT_GT(CountNear(menu, {760, 328, 140, 40}, Gold), 60);           // and its unpaid reward
+    EXPECT_GT(Coverage(menu, {420, 523, 50, 44}, Danger), 0.9f);         // QUIT GAME
 
-    const glm::vec2 buttonCentre{ButtonX + ButtonW / 2, ButtonY + ButtonH / 2};
-    window->PushMouseButton(buttonCentre, true);
-    engine.RunFrame(1.0f / 60.0f);
-    window->PushMouseButton(buttonCentre, false);
-    engine.RunFrame(1.0f / 60.0f);
-    engine.RunFrame(1.0f / 60.0f);
-
-    engine::GameObject* room = engine::GameObject::Find("DemoScene");
-    ASSERT_NE(room, nullptr);
-    engine::GameObject* label = room->FindChild("Canvas/Panel/Label");
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->GetComponent<engine::Text>()->text, "Systems <color=#7dff8a>online</color>. Tap the orb.");
-    const FrameImage after = window->CaptureFrame();
-    EXPECT_GT(CountNear(after, LabelX, LabelY, LabelW, LabelH, TagGreen), 30);
-    EXPECT_EQ(CountNear(after, LabelX, LabelY, LabelW, LabelH, TagYellow), 0);
-    fs::remove_all(dir);
+    const FrameImage username = engine::sdl::LoadImageFile(shot("username"));
+    EXPECT_GT(CountNear(username, {300, 162, 680, 64}, Title), 300);     // CHOOSE YOUR NAME
+    EXPECT_GT(Coverage(username, {860, 332, 40, 48}, FieldFace), 0.9f);  // the name field
+    // APPLY waits for a name: the button is drawn dimmed, not in its green.
+    EXPECT_LT(Coverage(username, {500, 445, 40, 50}, Good), 0.1f);
+    EXPECT_GT(CountNear(username, {490, 435, 300, 70}, Good, 70), 1000);
 }
 
 }  // namespace

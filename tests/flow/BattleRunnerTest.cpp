@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "app/GameTypes.h"
 #include "flow/BattleRunner.h"
 
 namespace {
@@ -27,7 +28,10 @@ BattleSetup Campaign(Location location, int level, std::vector<BattleHero> squad
 
 class BattleRunnerTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { runner = std::make_unique<BattleRunner>(); }
+    static void SetUpTestSuite() {
+        RegisterGameTypes();
+        runner = std::make_unique<BattleRunner>();
+    }
     static void TearDownTestSuite() { runner.reset(); }
     static std::unique_ptr<BattleRunner> runner;
 };

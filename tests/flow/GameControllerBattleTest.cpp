@@ -69,6 +69,8 @@ protected:
 };
 
 TEST_F(GameControllerBattleTest, ALevelLoadsWalksInAndOpensWithTheFastestCombatant) {
+    Frames(1, 0.0f);  // first active: the game starts on its home screen
+    EXPECT_EQ(game->State(), State::HomeScreen);
     game->LoadLevel(GameController::GalaxyLocation::Mars, 0);
     EXPECT_EQ(game->State(), State::Transition);
     RunFor(0.95f);

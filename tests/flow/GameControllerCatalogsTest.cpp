@@ -3,6 +3,7 @@
 #include "battle/HealthBar.h"
 #include "battle/RoomController.h"
 #include "flow/FlowTypes.h"
+#include "app/GameTypes.h"
 #include "flow/GameController.h"
 #include "platform/engine/Paths.h"
 #include "tests/battle/BattleFixture.h"
@@ -162,13 +163,14 @@ namespace {
 TEST(ShippedGameScene, LoadsItsCatalogsAndHeroesComeAlive) {
     battle_testing::FakeProfile profile;
     GameLinks::profile = &profile;
-    RegisterFlowTypes();
+    RegisterGameTypes();
     {
         engine::Engine engine(std::make_unique<engine::NullFrontEnd>(),
                               engine::EngineConfig{engine::DefaultContentRoot(), {}, {}});
         auto scene = engine::Resources::Load<engine::GameObject>("Prefabs/Scenes/Game");
         ASSERT_TRUE(scene);
         GameController* game = engine::Instantiate(scene.Get())->GetComponent<GameController>();
+        GameLinks::profile = &profile;  // the scene's own profile stays off line here
         EXPECT_GE(game->GetPlayerHeroes().size(), 12u);
         EXPECT_GE(game->GetItems().size(), 30u);
         EXPECT_GE(game->GetCraftSchemes().size(), 8u);

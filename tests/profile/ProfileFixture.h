@@ -31,6 +31,32 @@ inline constexpr const char* TestBalance = R"({
 
 using battle_testing::FakeCatalog;
 
+// The game flow's side of the seam, recording what the profile asks of it.
+struct FakeFlowLinks : ProfileFlowLinks {
+    std::vector<std::pair<std::string, std::string>> messages;  // title, text
+    int closes = 0;
+    int leaderboardScreens = 0;
+    void ShowMessage(const std::string& title, const std::string& message) override {
+        messages.emplace_back(title, message);
+    }
+    void CloseGame() override { ++closes; }
+    void OpenLeaderboardScreen() override { ++leaderboardScreens; }
+};
+
+// The device's credential store, in memory.
+struct MemoryCredentials : online::CredentialStore {
+    std::shared_ptr<std::map<std::string, std::string>> values = std::make_shared<std::map<std::string, std::string>>();
+    std::optional<std::string> Get(const std::string& name) override {
+        const auto found = values->find(name);
+        return found == values->end() ? std::nullopt : std::optional<std::string>(found->second);
+    }
+    bool Set(const std::string& name, const std::string& value) override {
+        (*values)[name] = value;
+        return true;
+    }
+    void Remove(const std::string& name) override { values->erase(name); }
+};
+
 class ProfileTest : public engine::testing::EngineTest {
 protected:
     static constexpr std::int64_t StartMs = 1'700'000'000'000;
@@ -39,7 +65,7 @@ protected:
         EngineTest::SetUp();
         online::embedded::EmbeddedOptions options;
         options.service.file = (m_dataDir / "starsquad.db").string();
-        options.service.clock = std::make_shared<services::ManualClock>(StartMs);
+        options.service.clock = clock;
         options.service.passwordCost = {services::OwaspMinimumPasses, services::OwaspMinimumMemory};
         options.service.durability = services::Durability::Normal;
         options.deviceId = "device-A";
@@ -90,10 +116,19 @@ protected:
         catalog.items[id] = item;
     }
 
-    // A profile in the scene, with its database set up and the balance read.
-    PlayerProfile* MakeProfile() {
+    // A profile in the scene, with its database set up and the balance read;
+    // on `device` (another client of the same services) when given.
+    PlayerProfile* MakeProfile(std::shared_ptr<online::Backend> device = nullptr) {
         engine::GameObject* object = GetScene().CreateObject("PlayerProfile");
+        object->SetActive(false);
         PlayerProfile* made = object->AddComponent<PlayerProfile>();
+        if (device) {
+            made->UseBackend(std::move(device));
+        }
+        made->UseClock(clock);
+        made->UseCredentialStore(std::make_unique<MemoryCredentials>());
+        made->SetFlowLinks(&flow);
+        object->SetActive(true);
         EXPECT_TRUE(WaitFor([&] { return made->IsDBLoaded() && made->IsBalanceLoaded(); }));
         return made;
     }
@@ -130,15 +165,33 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return target.IsProfileLoaded() || target.SignInFailed(); }));
     }
 
+    // Another device on the same services.
+    std::shared_ptr<online::embedded::EmbeddedBackend> SecondDevice(const std::string& deviceId) {
+        auto client =
+            online::embedded::EmbeddedBackend::Connect(backend->SharedCore(), deviceId, engine->GetDispatcher());
+        m_clients.push_back(client);
+        return client;
+    }
+
+    // Waits until every client has carried out the requests made so far.
+    void FlushAll() {
+        backend->Flush();
+        for (const auto& weak : m_clients) {
+            if (auto client = weak.lock()) {
+                client->Flush();
+            }
+        }
+    }
+
     // Waits for every write so far, then runs one frame for the watches.
     void Settle() {
-        backend->Flush();
+        FlushAll();
         engine->RunFrame(0.016f);
     }
 
     // The stored subtree of the profile's own node (or one key of it), read as an operator.
     nlohmann::json Stored(const PlayerProfile& target, const std::string& key = "") {
-        backend->Flush();
+        FlushAll();
         const std::string path = "users/" + target.UserId() + (key.empty() ? "" : "/" + key);
         auto snapshot = backend->Core().Db().Read(services::Caller::Operator(), path);
         EXPECT_TRUE(snapshot) << snapshot.Message();
@@ -153,8 +206,12 @@ protected:
     std::filesystem::path m_dataDir =
         std::filesystem::temp_directory_path() / ("starsquad-profile-" + std::to_string(::getpid()) + "-" +
                                                   std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    // The services' clock, which the profiles read as the device's too.
+    std::shared_ptr<services::ManualClock> clock = std::make_shared<services::ManualClock>(StartMs);
     std::shared_ptr<online::embedded::EmbeddedBackend> backend;
     FakeCatalog catalog;
+    FakeFlowLinks flow;
+    std::vector<std::weak_ptr<online::embedded::EmbeddedBackend>> m_clients;
     std::vector<std::unique_ptr<engine::GameObject>> m_prototypes;
 };
 

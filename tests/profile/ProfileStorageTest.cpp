@@ -176,17 +176,24 @@ TEST_F(ProfileStorageTest, StoredValuesAreReadLenientlyAndMissingOnesTakeDefault
 TEST_F(ProfileStorageTest, OneDevicePerAccount) {
     engine::GameObject* holder = GetScene().CreateObject("Loader");
     holder->SetActive(false);  // profiles that only load, with no services of their own
+    // Another device's claim holds while its heartbeat is younger than the
+    // presence timeout (90 s); without a heartbeat or older, it is free.
+    const std::string fresh = R"("onlineSeen":)" + std::to_string(StartMs - 89'000);
+    const std::string stale = R"("onlineSeen":)" + std::to_string(StartMs - 90'000);
     const struct {
-        const char* stored;
+        std::string stored;
         bool refused;
     } cases[] = {
-        {R"({"online":true,"deviceId":"device-B","currency":5})", true},
-        {R"({"online":true,"deviceId":"device-A","currency":5})", false},
-        {R"({"online":false,"deviceId":"device-B","currency":5})", false},
-        {R"({"online":"True","currency":5})", false},  // no device id: this device's
+        {R"({"online":true,"deviceId":"device-B",)" + fresh + R"(,"currency":5})", true},
+        {R"({"online":true,"deviceId":"device-B",)" + stale + R"(,"currency":5})", false},
+        {R"({"online":true,"deviceId":"device-B","currency":5})", false},
+        {R"({"online":true,"deviceId":"device-A",)" + fresh + R"(,"currency":5})", false},
+        {R"({"online":false,"deviceId":"device-B",)" + fresh + R"(,"currency":5})", false},
+        {R"({"online":"True",)" + fresh + R"(,"currency":5})", false},  // no device id: this device's
     };
     for (const auto& c : cases) {
         PlayerProfile* loader = holder->AddComponent<PlayerProfile>();
+        loader->UseClock(clock);
         loader->SetDeviceId("device-A");
         OperatorWrite("users/someone", c.stored);
         const online::DataSnapshot snapshot(
@@ -205,7 +212,8 @@ TEST_F(ProfileStorageTest, OneDevicePerAccount) {
     PlayerProfile* profile = MakeProfile();
     profile->SetDeviceId("device-A");
     SignUp(*profile, "shared");
-    const std::string claimed = R"({"online":true,"deviceId":"device-B","currency":5})";
+    const std::string claimed =
+        R"({"online":true,"deviceId":"device-B","onlineSeen":)" + std::to_string(StartMs) + R"(,"currency":5})";
     OperatorWrite("users/" + profile->UserId(), claimed);
     profile->LoadProfile(false);
     ASSERT_TRUE(WaitFor([&] { return profile->SignInFailed(); }));

@@ -1,5 +1,7 @@
 #include "tools/sim/ContentChecker.h"
 
+#include "app/GameTypes.h"
+
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -7,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/Ambience.h"
 #include "battle/Buff.h"
 #include "battle/Bullet.h"
 #include "battle/CraftScheme.h"
@@ -22,6 +25,7 @@
 #include "platform/engine/NullFrontEnd.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Resources.h"
+#include "profile/PlayerProfile.h"
 #include "tools/sim/ComponentChecks.h"
 
 namespace content_check {
@@ -30,7 +34,50 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::string_view GameSceneKey = "Scenes/Game";
+// The resource key of a path the code loads ("Prefabs/Scenes/Game" -> "Scenes/Game").
+constexpr std::string_view KeyOf(std::string_view path) {
+    return path.substr(std::string_view("Prefabs/").size());
+}
+
+constexpr std::string_view GameSceneKey = KeyOf(GameController::GameScenePath);
+
+// Every file the code loads by a path written in it, and what it must be.
+struct CodeNamedFile {
+    std::string_view key;
+    bool asset;  // a data asset, else an object template
+};
+constexpr CodeNamedFile CodeNamedFiles[] = {
+    {KeyOf(GameController::GameScenePath), false},
+    {KeyOf(GameController::DefaultSkyPath), true},
+};
+
+// Fields the rules need that have no meaningful default (an id, a name, a
+// kind): a file without them is reported, not read as zero or empty.
+struct RequiredFields {
+    std::string_view type;
+    std::vector<std::string_view> fields;
+};
+const std::vector<RequiredFields>& RequiredByType() {
+    static const std::vector<RequiredFields> table = {
+        {"ItemData", {"m_ID", "m_name", "m_rarity", "m_type"}},
+        {"CraftScheme", {"m_ID", "m_itemID", "m_resources", "m_resourcesAmount"}},
+        {"HeroController", {"m_ID", "m_title", "m_rarity", "m_type"}},
+    };
+    return table;
+}
+
+void CheckRequiredFields(const CheckScope& scope, std::string_view type) {
+    for (const RequiredFields& entry : RequiredByType()) {
+        if (entry.type != type) {
+            continue;
+        }
+        for (std::string_view field : entry.fields) {
+            if (scope.Raw(field) == nullptr) {
+                scope.Problem(field, "missing field (the game needs it and it has no default)");
+            }
+        }
+    }
+}
 constexpr std::string_view FightsFolder = "Rooms/Fights/";
 constexpr std::size_t ArenaPlaceholders = 3;
 constexpr int PlayerSkillsMin = 2;
@@ -122,6 +169,9 @@ void Walker::WalkAsset(const std::string& key, const json& raw) {
     }
     const std::string folder = FolderOf(key);
     CheckScope scope(m_sink, File(key), "", &raw);
+    if (const auto type = raw.find("assetType"); type != raw.end() && type->is_string()) {
+        CheckRequiredFields(scope, type->get<std::string>());
+    }
     const auto* item = dynamic_cast<const ItemData*>(asset.get());
     const auto* recipe = dynamic_cast<const CraftScheme*>(asset.get());
     // Both folders are loaded whole, so nothing else may live there.
@@ -180,9 +230,9 @@ void Walker::WalkObject(const std::string& key, const json& node, const std::str
             int n = 0;
             for (const auto& component : object.Components()) {
                 if (engine::TypeRegistry::Instance().NameOf(typeid(*component)) == type && n++ == occurrence) {
-                    CheckComponent(key,
-                                   CheckScope(m_sink, File(key), pointer + "/components/" + std::to_string(j), &entry),
-                                   *component, isRoot);
+                    const CheckScope scope(m_sink, File(key), pointer + "/components/" + std::to_string(j), &entry);
+                    CheckRequiredFields(scope, type);
+                    CheckComponent(key, scope, *component, isRoot);
                     break;
                 }
             }
@@ -245,6 +295,15 @@ const RootEntry* Walker::HeroEntry(const engine::GameObject* root) const {
 }
 
 void Walker::CheckCatalogs() {
+    for (const CodeNamedFile& named : CodeNamedFiles) {
+        const std::string key(named.key);
+        const std::string what = named.asset ? "data asset" : "object template";
+        const bool loads =
+            named.asset ? m_resources.LoadAsset(key) != nullptr : m_resources.LoadTemplate(key) != nullptr;
+        if (!loads) {
+            m_sink.Add(File(key), "/", "the game loads this " + what + " by name, and it is missing or broken");
+        }
+    }
     if (m_game == nullptr) {
         m_sink.Add(File(std::string(GameSceneKey)), "/",
                    "the game scene (a GameController on the root of Scenes/Game) is missing");
@@ -403,6 +462,24 @@ void Walker::CheckRooms() {
             }
         }
     }
+    // Levels are played in file order: a missing file would shift every later level.
+    std::map<std::string, std::vector<std::string>> levelFiles;
+    for (const auto& [entry, room] : m_rooms) {
+        if (StartsWith(entry.key, FightsFolder)) {
+            levelFiles[FolderOf(entry.key)].push_back(entry.key.substr(entry.key.rfind('/') + 1));
+        }
+    }
+    for (auto& [folder, names] : levelFiles) {
+        std::sort(names.begin(), names.end());
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::string expected = (i < 10 ? "Level_0" : "Level_") + std::to_string(i);
+            if (names[i] != expected) {
+                m_sink.Add(File(folder + "/" + names[i]), "/",
+                           "level file " + expected + ".json is missing before it (levels are played in file order)");
+                break;
+            }
+        }
+    }
     for (const RootEntry& entry : m_nonRooms) {
         entry.scope.Problem("", "only battle rooms (a RoomController on the root) belong under Rooms/Fights/");
     }
@@ -423,10 +500,6 @@ std::vector<std::string> ListContent(const std::filesystem::path& root) {
             break;
         }
         const auto relative = std::filesystem::relative(it->path(), root, ec).generic_string();
-        if (it->is_directory() && relative == "Demo") {
-            it.disable_recursion_pending();  // the engine's demo room is not game content
-            continue;
-        }
         if (it->is_regular_file() && it->path().extension() == ".json") {
             keys.push_back(relative.substr(0, relative.size() - 5));
         }
@@ -465,7 +538,7 @@ std::vector<std::string> ContentChecker::Run() {
     if (!std::filesystem::is_directory(m_root)) {
         return {m_root.string() + ": /: the content folder does not exist"};
     }
-    RegisterFlowTypes();
+    RegisterGameTypes();
     RegisterFieldlessStandIns();
     engine::Engine engine(std::make_unique<engine::NullFrontEnd>(), engine::EngineConfig{m_root, {}, {}});
     ProblemSink sink;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/GameTypes.h"
 #include "flow/BattleRunner.h"
 
 namespace sim {
@@ -37,6 +38,7 @@ public:
     MatchResult Run(const MatchSetup& setup, std::uint64_t seed) override {
         MatchResult result;
         if (!m_runner) {
+            RegisterGameTypes();
             m_runner = std::make_unique<BattleRunner>(m_root);
         }
         if (!m_runner->Error().empty()) {

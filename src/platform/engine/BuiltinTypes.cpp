@@ -12,6 +12,7 @@
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/InputField.h"
 #include "platform/engine/ui/Layout.h"
+#include "platform/engine/ui/Operations.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Selectable.h"
@@ -47,6 +48,7 @@ void RegisterEngineTypes() {
         r.RegisterComponent<VerticalLayoutGroup>("VerticalLayoutGroup");
         r.RegisterComponent<GridLayoutGroup>("GridLayoutGroup");
         r.RegisterComponent<ContentSizeFitter>("ContentSizeFitter");
+        r.RegisterComponent<UiBinding>("UiBinding");
         r.RegisterAsset<Sprite>("Sprite");
         r.RegisterAsset<AudioClip>("AudioClip");
         r.RegisterAsset<Material>("Material");

@@ -1,5 +1,6 @@
 #include "platform/engine/ColorUtil.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -116,6 +117,13 @@ std::vector<TextRun> ParseColorTags(std::string_view text, const Color& baseColo
     };
     std::size_t i = 0;
     while (i < text.size()) {
+        if (text.substr(i).starts_with(NoParseOpen)) {
+            const std::size_t from = i + NoParseOpen.size();
+            const std::size_t end = std::min(text.find(NoParseClose, from), text.size());
+            current += text.substr(from, end - from);
+            i = std::min(end + NoParseClose.size(), text.size());
+            continue;
+        }
         if (text[i] == '<') {
             const std::size_t close = text.find('>', i);
             if (close != std::string_view::npos) {
@@ -142,6 +150,20 @@ std::vector<TextRun> ParseColorTags(std::string_view text, const Color& baseColo
     }
     flush();
     return runs;
+}
+
+std::string EscapeRichText(std::string_view text) {
+    std::string escaped(NoParseOpen);
+    std::size_t start = 0;
+    for (std::size_t at = text.find(NoParseClose); at != std::string_view::npos;
+         at = text.find(NoParseClose, start)) {
+        // Ends the literal span, writes its '<' outside it, and opens a new one.
+        escaped.append(text.substr(start, at - start));
+        escaped.append(NoParseClose).append("<").append(NoParseOpen).append(NoParseClose.substr(1));
+        start = at + NoParseClose.size();
+    }
+    escaped.append(text.substr(start)).append(NoParseClose);
+    return escaped;
 }
 
 std::string StripColorTags(std::string_view text) {

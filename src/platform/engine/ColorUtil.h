@@ -33,4 +33,10 @@ std::vector<TextRun> ParseColorTags(std::string_view text, const Color& baseColo
 // The text without colour tags.
 std::string StripColorTags(std::string_view text);
 
+// Text between these tags is shown as written: no tag inside it takes effect.
+inline constexpr std::string_view NoParseOpen = "<noparse>";
+inline constexpr std::string_view NoParseClose = "</noparse>";
+// Wraps text a player typed (a name) so that it shows exactly as typed.
+std::string EscapeRichText(std::string_view text);
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "platform/engine/ColorUtil.h"
 #include "platform/engine/Fields.h"
+#include "platform/engine/JsonLimits.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
@@ -133,7 +134,7 @@ public:
                 return;
             }
         }
-        m_loader.Problem(p, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", found " + n->dump());
+        m_loader.Problem(p, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", found " + JsonExcerpt(*n));
     }
     void Visit(std::string_view name, glm::vec2& v) override { Vector(name, v); }
     void Visit(std::string_view name, glm::vec3& v) override { Vector(name, v); }
@@ -217,8 +218,8 @@ public:
                 return;
             }
         }
-        m_loader.Problem(
-            p, "expected null, {\"ref\": \"path/in/template\"} or {\"prefab\": \"Prefabs/...\"}, found " + n->dump());
+        m_loader.Problem(p, "expected null, {\"ref\": \"path/in/template\"} or {\"prefab\": \"Prefabs/...\"}, found " +
+                                JsonExcerpt(*n));
     }
 
     void VisitAssetRef(std::string_view name, AssetRefAccess& ref) override {
@@ -250,7 +251,7 @@ public:
             }
             return;
         }
-        m_loader.Problem(p, "expected null, {\"asset\": \"Prefabs/...\"} or an inline asset, found " + n->dump());
+        m_loader.Problem(p, "expected null, {\"asset\": \"Prefabs/...\"} or an inline asset, found " + JsonExcerpt(*n));
     }
 
 private:
@@ -292,7 +293,7 @@ private:
             v = result;
             return;
         }
-        m_loader.Problem(p, "expected a list of " + std::to_string(Size) + " numbers, found " + n->dump());
+        m_loader.Problem(p, "expected a list of " + std::to_string(Size) + " numbers, found " + JsonExcerpt(*n));
     }
 
     ContentLoader& m_loader;
@@ -510,23 +511,34 @@ void ContentLoader::ApplyOverrides(const json& overrides, const std::string& poi
         Problem(pointer, "expected an object of component types and their fields, found " + TypeOf(overrides));
         return;
     }
-    for (const auto& [typeName, fields] : overrides.items()) {
-        const std::string cp = pointer + JsonPointerPart(typeName);
+    for (const auto& [key, fields] : overrides.items()) {
+        const std::string cp = pointer + JsonPointerPart(key);
+        // "Type" names a component of the instance's root; "Child/Path/Type"
+        // one of the object at that path below it (a button's label).
+        const std::size_t slash = key.rfind('/');
+        const std::string typeName = slash == std::string::npos ? key : key.substr(slash + 1);
+        const std::string childPath = slash == std::string::npos ? std::string() : key.substr(0, slash);
         const ComponentType* type = TypeRegistry::Instance().FindComponent(typeName);
         if (!type) {
             Problem(cp, "unknown component type \"" + typeName + "\"");
             continue;
         }
+        GameObject* target = childPath.empty() ? &root : root.FindChild(childPath);
+        if (!target) {
+            Problem(cp, "template \"" + templatePath + "\" has no object \"" + childPath + "\"");
+            continue;
+        }
         // The exact registered type, as in the template's own "type" entries.
         Component* component = nullptr;
-        for (const auto& c : root.Components()) {
+        for (const auto& c : target->Components()) {
             if (c->Factory() == type->factory) {
                 component = c.get();
                 break;
             }
         }
         if (!component) {
-            Problem(cp, "template \"" + templatePath + "\" has no " + typeName + " on its root");
+            Problem(cp, "template \"" + templatePath + "\" has no " + typeName + " on " +
+                            (childPath.empty() ? std::string("its root") : "\"" + childPath + "\""));
             continue;
         }
         if (!fields.is_object()) {
@@ -567,7 +579,7 @@ std::shared_ptr<Asset> ContentLoader::BuildInlineAsset(const json& object, const
     const AssetType* type =
         typeNode.is_string() ? TypeRegistry::Instance().FindAsset(typeNode.get<std::string>()) : nullptr;
     if (!type) {
-        Problem(pointer + "/assetType", "unknown asset type " + typeNode.dump());
+        Problem(pointer + "/assetType", "unknown asset type " + JsonExcerpt(typeNode));
         return nullptr;
     }
     std::shared_ptr<Asset> asset = type->factory();

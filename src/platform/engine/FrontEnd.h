@@ -123,6 +123,7 @@ struct InputFrame {
     std::string typedText;            // UTF-8 text typed this frame
     int backspaces = 0;
     bool submit = false;  // Enter
+    bool back = false;    // Esc (a phone's back button): close the topmost screen
     bool quitRequested = false;
     glm::ivec2 screenSize{1280, 720};
     // The application went to the background (minimised, sent away on a

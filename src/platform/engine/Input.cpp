@@ -23,6 +23,10 @@ glm::vec2 Input::PointerDelta() {
 float Input::WheelDelta() {
     return Engine::Current()->GetInput().wheel;
 }
+bool Input::GetBackDown() {
+    return Engine::Current()->GetInput().back;
+}
+
 const std::string& Input::TypedText() {
     return Engine::Current()->GetInput().typedText;
 }

@@ -17,6 +17,8 @@ public:
     static glm::vec2 PointerDelta();
     static float WheelDelta();
     static const std::string& TypedText();
+    // Esc (or a phone's back button) was pressed this frame.
+    static bool GetBackDown();
 };
 
 }  // namespace engine

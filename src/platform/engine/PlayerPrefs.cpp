@@ -1,5 +1,6 @@
 #include "platform/engine/PlayerPrefs.h"
 
+#include "platform/engine/ContentLoader.h"
 #include "platform/engine/Engine.h"
 
 #include <spdlog/spdlog.h>
@@ -33,6 +34,18 @@ void PreferenceStore::Load() {
         aside += ".corrupt";
         std::filesystem::rename(m_file, aside, ec);
         return;
+    }
+    // The file is flat: a nested value is no preference, and saving it again
+    // would walk it recursively. Drop it, keep the rest.
+    for (auto it = parsed.begin(); it != parsed.end();) {
+        if (it->is_structured()) {
+            spdlog::error("{}: {}: a preference is a number or a text; dropped", m_file.string(),
+                          JsonPointerPart(it.key()));
+            it = parsed.erase(it);
+            m_dirty = true;
+        } else {
+            ++it;
+        }
     }
     *m_values = std::move(parsed);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/engine/ContentLoader.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/JsonLimits.h"
 #include "platform/engine/Scene.h"
 
 #include <spdlog/spdlog.h>
@@ -103,9 +104,15 @@ void Resources::ReadEntry(Entry& entry, const std::string& key) {
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // also a number too large for a double
         entry.failed = true;
         AddProblem(file + ": /: not valid JSON (" + e.what() + ")");
+        return;
+    }
+    // The loaders walk the tree recursively: bound its depth first.
+    if (auto tooDeep = FindTooDeep(root, MaxContentNesting)) {
+        entry.failed = true;
+        AddProblem(file + ": " + *tooDeep + ": nested deeper than " + std::to_string(MaxContentNesting) + " levels");
         return;
     }
     auto loader = std::make_unique<ContentLoader>(*this, m_scene, file);

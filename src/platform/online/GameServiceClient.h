@@ -14,6 +14,7 @@ namespace online {
 using AchievementState = services::AchievementState;
 using AchievementDescription = services::AchievementDefinition;
 using LeaderboardEntry = services::LeaderboardEntry;
+using PlayerRanking = services::PlayerRanking;
 
 struct LocalPlayer {
     std::string playerId;
@@ -41,6 +42,9 @@ public:
     virtual Task<bool> ReportScoreAsync(const std::string& leaderboardId, std::int64_t score) = 0;
     virtual Task<std::vector<LeaderboardEntry>> LoadTopScoresAsync(const std::string& leaderboardId,
                                                                    std::size_t count) = 0;
+    // The local player's entry with up to `neighbours` entries on each side, best first.
+    virtual Task<PlayerRanking> LoadPlayerCenteredScoresAsync(const std::string& leaderboardId,
+                                                              std::size_t neighbours) = 0;
 };
 
 }  // namespace online

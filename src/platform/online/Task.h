@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/online/Executor.h"
+#include "services/Status.h"
 
 namespace online {
 
@@ -24,6 +25,10 @@ namespace online {
 struct Unit {};
 
 enum class TaskStatus { Pending, Completed, Faulted, Canceled };
+
+// Why a task faulted, when the service said (the hosted services' codes);
+// ErrorCode::None when it gave no reason.
+using ErrorCode = services::ErrorCode;
 
 template <class T>
 class TaskSource;
@@ -48,6 +53,8 @@ public:
     const T& Result() const { return *m_state->value; }
     // The failure's message; empty unless faulted.
     const std::string& Error() const { return m_state->error; }
+    // The reason of the fault; None unless faulted with one.
+    ErrorCode FaultCode() const { return m_state ? m_state->code : ErrorCode::None; }
 
     // Runs `continuation` on a worker thread once the task has finished.
     void ContinueWith(Continuation continuation) const {
@@ -77,9 +84,9 @@ public:
         source.SetResult(std::move(value));
         return source.GetTask();
     }
-    static Task FromError(std::string message) {
+    static Task FromError(std::string message, ErrorCode code = ErrorCode::None) {
         TaskSource<T> source;
-        source.SetError(std::move(message));
+        source.SetError(std::move(message), code);
         return source.GetTask();
     }
 
@@ -89,6 +96,7 @@ private:
         std::atomic<TaskStatus> status{TaskStatus::Pending};
         std::optional<T> value;
         std::string error;
+        ErrorCode code = ErrorCode::None;
         std::mutex mutex;
         std::vector<Continuation> continuations;
     };
@@ -105,12 +113,14 @@ public:
     TaskSource() : m_state(std::make_shared<typename Task<T>::State>()) {}
 
     Task<T> GetTask() const { return Task<T>(m_state); }
-    void SetResult(T value) { Finish(TaskStatus::Completed, std::move(value), {}); }
-    void SetError(std::string message) { Finish(TaskStatus::Faulted, std::nullopt, std::move(message)); }
-    void SetCanceled() { Finish(TaskStatus::Canceled, std::nullopt, {}); }
+    void SetResult(T value) { Finish(TaskStatus::Completed, std::move(value), {}, ErrorCode::None); }
+    void SetError(std::string message, ErrorCode code = ErrorCode::None) {
+        Finish(TaskStatus::Faulted, std::nullopt, std::move(message), code);
+    }
+    void SetCanceled() { Finish(TaskStatus::Canceled, std::nullopt, {}, ErrorCode::None); }
 
 private:
-    void Finish(TaskStatus status, std::optional<T> value, std::string error) {
+    void Finish(TaskStatus status, std::optional<T> value, std::string error, ErrorCode code) {
         std::vector<typename Task<T>::Continuation> continuations;
         {
             std::lock_guard lock(m_state->mutex);
@@ -119,6 +129,7 @@ private:
             }
             m_state->value = std::move(value);
             m_state->error = std::move(error);
+            m_state->code = code;
             m_state->status.store(status, std::memory_order_release);
             continuations.swap(m_state->continuations);
         }

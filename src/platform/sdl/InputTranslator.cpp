@@ -78,6 +78,8 @@ void InputTranslator::Handle(const SDL_Event& event) {
                 ++m_frame.backspaces;
             } else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) {
                 m_frame.submit = true;
+            } else if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
+                m_frame.back = true;
             }
             break;
         case SDL_QUIT:

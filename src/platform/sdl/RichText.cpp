@@ -2,6 +2,7 @@
 
 #include "platform/engine/ColorUtil.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -75,6 +76,16 @@ std::vector<TextRun> ParseRichText(std::string_view text, Color base) {
     while (i < text.size()) {
         if (text[i] != '<') {
             ++i;
+            continue;
+        }
+        if (text.substr(i).starts_with(NoParseOpen)) {
+            // Literal text up to the closing tag (names players typed).
+            append(text.substr(start, i - start));
+            const std::size_t from = i + NoParseOpen.size();
+            const std::size_t end = std::min(text.find(NoParseClose, from), text.size());
+            append(text.substr(from, end - from));
+            i = std::min(end + NoParseClose.size(), text.size());
+            start = i;
             continue;
         }
         const Tag tag = ReadTag(text.substr(i));

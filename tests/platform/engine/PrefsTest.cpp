@@ -37,6 +37,27 @@ TEST_F(PrefsTest, CorruptFileStartsEmptyAndIsKeptAside) {
     EXPECT_EQ(PlayerPrefs::GetInt("sounds"), 1);
 }
 
+TEST_F(PrefsTest, NestedValuesAreDroppedAndTheRestKept) {
+    engine.reset();
+    std::filesystem::create_directories(ConfigDir());
+    std::string deep;
+    for (int i = 0; i < 5000; ++i) {
+        deep += "{\"a\":[";
+    }
+    deep += "1";
+    for (int i = 0; i < 5000; ++i) {
+        deep += "]}";
+    }
+    std::ofstream(ConfigDir() / "prefs.json") << R"({"sounds": 1, "deep": )" << deep << R"(, "list": [1]})";
+    StartEngine();
+    EXPECT_EQ(PlayerPrefs::GetInt("sounds"), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("deep"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("list"));
+    RestartEngine();  // saving writes the flat file back
+    EXPECT_EQ(PlayerPrefs::GetInt("sounds"), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("deep"));
+}
+
 TEST(GamePathsTest, DataDirOverrideReplacesBothFolders) {
     const GamePaths paths = ResolveGamePaths(std::filesystem::path("/tmp/ss"));
     EXPECT_EQ(paths.dataDir, std::filesystem::path("/tmp/ss"));

@@ -180,8 +180,48 @@ TEST_F(TemplateTest, BrokenJsonAndEscapingPathsLoadAsNothing) {
     WriteFile("Bad.json", R"({"name": "Bad", )");
     EXPECT_FALSE(Resources::Load<GameObject>("Prefabs/Bad"));
     EXPECT_THAT(engine->GetResources().Problems().back(), HasSubstr("Bad.json: /: not valid JSON"));
+    WriteFile("Huge.json", R"({"name": "Huge", "position": [1e999999, 0, 0]})");  // found by the fuzzer
+    EXPECT_FALSE(Resources::Load<GameObject>("Prefabs/Huge"));
+    EXPECT_THAT(engine->GetResources().Problems().back(), HasSubstr("Huge.json: /: not valid JSON"));
     EXPECT_FALSE(Resources::Load<GameObject>("Prefabs/../../etc/passwd"));
     EXPECT_THAT(engine->GetResources().Problems().back(), HasSubstr("leaves the content folder"));
+}
+
+TEST_F(TemplateTest, DeepFilesAreRefusedAndBadValuesQuotedShort) {
+    std::string chain;
+    for (int i = 0; i < 5000; ++i) {
+        chain += R"({"name": "Link", "children": [)";
+    }
+    chain += R"({"name": "Leaf"})";
+    for (int i = 0; i < 5000; ++i) {
+        chain += "]}";
+    }
+    WriteFile("Deep/Chain.json", chain);
+    const std::string sky = std::string(10000, '[') + "1" + std::string(10000, ']');
+    WriteFile("Deep/Sky.json", R"({"assetType": "Sprite", "background": )" + sky + "}");
+    std::string wide = "[0";
+    for (int i = 0; i < 100000; ++i) {
+        wide += ",[0]";
+    }
+    WriteFile("Deep/Wide.json", R"({"assetType": "Sprite", "background": )" + wide + "]}");
+
+    EXPECT_FALSE(Resources::Load<GameObject>("Prefabs/Deep/Chain"));
+    const std::string chainProblem = engine->GetResources().Problems().back();
+    EXPECT_THAT(chainProblem, HasSubstr("Chain.json: /children/0/children/0/children/0/"));
+    EXPECT_THAT(chainProblem, ::testing::EndsWith(": nested deeper than 64 levels"));
+    EXPECT_FALSE(Resources::Load<Sprite>("Prefabs/Deep/Sky"));
+    std::string skyPointer = "/background";
+    for (int i = 0; i < 64; ++i) {
+        skyPointer += "/0";
+    }
+    EXPECT_THAT(engine->GetResources().Problems().back(),
+                ::testing::EndsWith("Sky.json: " + skyPointer + ": nested deeper than 64 levels"));
+    ASSERT_TRUE(Resources::Load<Sprite>("Prefabs/Deep/Wide")) << "a bad field leaves its default";
+    const std::string wideProblem = engine->GetResources().Problems().back();
+    EXPECT_THAT(wideProblem, HasSubstr("Wide.json: /background: expected a colour"));
+    EXPECT_THAT(wideProblem, HasSubstr("found [0,[0],[0],"));
+    EXPECT_THAT(wideProblem, ::testing::EndsWith("..."));
+    EXPECT_LT(wideProblem.size(), 250u);
 }
 
 TEST_F(TemplateTest, TemplatesMayReferToEachOther) {

@@ -138,7 +138,7 @@ TEST_F(UiTest, InputFieldTakesTypingWhileFocused) {
     Frames(5);
     EXPECT_EQ(field->GetText(), "acéz") << "limited to 4 characters, not bytes";
     EXPECT_TRUE(field->IsFocused());
-    EXPECT_EQ(field->textComponent->text, "acéz|");
+    EXPECT_EQ(StripColorTags(field->textComponent->text), "acéz|");
 
     InputFrame submit;
     submit.submit = true;

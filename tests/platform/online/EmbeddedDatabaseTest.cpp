@@ -167,3 +167,37 @@ TEST_F(EmbeddedDatabaseTest, AWatchRefusedBeforeSignInIsRegisteredAgainAfterIt) 
 
 }  // namespace
 }  // namespace online::testing
+
+namespace online::testing {
+namespace {
+
+class KeptWritesTest : public BackendTest {};
+
+TEST_F(KeptWritesTest, AClientsKeptWritesAreMadeAsItsAccountWhenItsConnectionEnds) {
+    std::shared_ptr<embedded::EmbeddedBackend> device =
+        embedded::EmbeddedBackend::Connect(backend->SharedCore(), "device-B", dispatcher);
+    const std::string uid =
+        Await(device->Auth().CreateUserWithEmailAndPasswordAsync("kept@example.com", "correct horse")).userId;
+    DatabaseReference node = device->RootReference().Child("users").Child(uid);
+    Await(node.Child("online").SetValueAsync(true));
+    Await(node.Child("online").OnDisconnectSetValueAsync(false));
+    Await(node.Child("deviceId").OnDisconnectSetValueAsync(std::string("gone")));
+    Await(node.Child("deviceId").CancelOnDisconnectAsync());
+    // A sign-out before the end does not take the kept write's right away, and
+    // a write made just before the sign-out still runs as the account.
+    Task<Unit> last = node.Child("currency").SetValueAsync(std::int64_t{12});
+    device->Auth().SignOut();
+    Await(last);
+    const auto stored = [&](const std::string& key) {
+        return backend->Core().Db().Read(services::Caller::Operator(), "users/" + uid + "/" + key).Value().JsonText();
+    };
+    EXPECT_EQ(stored("online"), "true");
+    node = DatabaseReference();
+    device.reset();  // the connection ends
+    EXPECT_EQ(stored("online"), "false");
+    EXPECT_EQ(stored("deviceId"), "");
+    EXPECT_EQ(stored("currency"), "12");
+}
+
+}  // namespace
+}  // namespace online::testing

@@ -24,10 +24,10 @@ protected:
     void TearDown() override { m_server.reset(); }
 
     // Starts (or restarts, on the same file) the server with `m_options`.
-    void StartServer(bool seeded = false) {
+    void StartServer(bool seeded = false, bool samePort = false) {
         m_server.reset();
         ServerOptions options = m_options;
-        options.port = 0;
+        options.port = samePort ? m_port : 0;
         options.database = "sqlite:" + m_folder.File("server.db");
         options.service.passwordCost = {OwaspMinimumPasses, OwaspMinimumMemory};
         options.service.durability = Durability::Normal;
@@ -36,6 +36,7 @@ protected:
         auto server = Server::Start(options);
         ASSERT_TRUE(server) << server.Message();
         m_server = std::move(server).Value();
+        m_port = m_server->Port();
     }
 
     std::unique_ptr<TestClient> Connect() {
@@ -64,6 +65,7 @@ protected:
     TempFolder m_folder;
     ServerOptions m_options;
     std::unique_ptr<Server> m_server;
+    std::uint16_t m_port = 0;
 };
 
 }  // namespace services::server::testing

@@ -1,5 +1,6 @@
 #include "platform/engine/ui/InputField.h"
 
+#include "platform/engine/ColorUtil.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/UiSystem.h"
 
@@ -116,7 +117,8 @@ void InputField::TakeTyping(const std::string& typed, int backspaces, bool submi
 }
 
 void InputField::UpdateVisuals() {
-    std::string shown = m_text;
+    // What a player types shows as typed: tags in it are not applied.
+    std::string shown = EscapeRichText(m_text);
     if (contentType == ContentType::Password) {
         shown = std::string(Utf8Length(m_text), '*');
     }

@@ -11,8 +11,14 @@ services::Result<std::shared_ptr<EmbeddedBackend>> EmbeddedBackend::Open(Embedde
     if (!core) {
         return core.GetStatus();
     }
-    auto context = std::make_shared<EmbeddedContext>(std::move(core).Value(), std::move(options.deviceId),
-                                                     std::move(options.dispatcher));
+    return Connect(std::shared_ptr<services::ServiceCore>(std::move(core).Value()), std::move(options.deviceId),
+                   std::move(options.dispatcher));
+}
+
+std::shared_ptr<EmbeddedBackend> EmbeddedBackend::Connect(std::shared_ptr<services::ServiceCore> core,
+                                                          std::string deviceId,
+                                                          std::shared_ptr<engine::Dispatcher> dispatcher) {
+    auto context = std::make_shared<EmbeddedContext>(std::move(core), std::move(deviceId), std::move(dispatcher));
     return std::shared_ptr<EmbeddedBackend>(new EmbeddedBackend(std::move(context)));
 }
 
@@ -51,6 +57,10 @@ AnalyticsClient& EmbeddedBackend::Analytics() {
 
 services::ServiceCore& EmbeddedBackend::Core() {
     return m_context->Core();
+}
+
+std::shared_ptr<services::ServiceCore> EmbeddedBackend::SharedCore() {
+    return m_context->SharedCore();
 }
 
 void EmbeddedBackend::Flush() {

@@ -28,6 +28,10 @@ struct EmbeddedOptions {
 class EmbeddedBackend final : public Backend {
 public:
     static services::Result<std::shared_ptr<EmbeddedBackend>> Open(EmbeddedOptions options);
+    // Another client of an open core, with its own session, as a second
+    // device would be (tests of the one-device rule).
+    static std::shared_ptr<EmbeddedBackend> Connect(std::shared_ptr<services::ServiceCore> core, std::string deviceId,
+                                                    std::shared_ptr<engine::Dispatcher> dispatcher);
     ~EmbeddedBackend() override;
 
     Task<DependencyStatus> CheckAndFixDependenciesAsync() override;
@@ -38,6 +42,7 @@ public:
 
     // The service core itself, for tools and tests acting as an operator.
     services::ServiceCore& Core();
+    std::shared_ptr<services::ServiceCore> SharedCore();
     // Waits until every request made so far has been carried out and its
     // watch deliveries handed to the dispatcher (tests).
     void Flush();

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <type_traits>
 #include <vector>
 
 namespace online::embedded {
@@ -23,7 +24,7 @@ void Deliver(const std::shared_ptr<WatchListener>& listener, ValueChangedEventAr
 }
 }  // namespace
 
-EmbeddedContext::EmbeddedContext(std::unique_ptr<services::ServiceCore> core, std::string deviceId,
+EmbeddedContext::EmbeddedContext(std::shared_ptr<services::ServiceCore> core, std::string deviceId,
                                  std::shared_ptr<engine::Dispatcher> dispatcher)
     : m_core(std::move(core)),
       m_deviceId(std::move(deviceId)),
@@ -35,6 +36,8 @@ EmbeddedContext::~EmbeddedContext() {
     // Finish the queued requests first: they use the core.
     m_serviceWorker.reset();
     m_databaseWorker.reset();
+    // This client's connection ends here.
+    ApplyOnDisconnect();
     std::lock_guard lock(m_watchMutex);
     for (auto& [id, listener] : m_watches) {
         listener->active.store(false, std::memory_order_release);
@@ -45,16 +48,24 @@ EmbeddedContext::~EmbeddedContext() {
 }
 
 services::Caller EmbeddedContext::CurrentCaller() const {
-    std::string token;
-    {
-        std::lock_guard lock(m_sessionMutex);
-        token = m_token;
-    }
+    return CallerFor(SessionToken());
+}
+
+std::string EmbeddedContext::SessionToken() const {
+    std::lock_guard lock(m_sessionMutex);
+    return m_token;
+}
+
+services::Caller EmbeddedContext::CallerFor(const std::string& token) const {
     if (token.empty()) {
         return services::Caller::Anonymous();
     }
     services::Result<services::Caller> caller = m_core->Accounts().Authenticate(token);
     return caller ? caller.Value() : services::Caller::Anonymous();
+}
+
+void EmbeddedContext::RevokeAfterQueued(std::string token) {
+    m_databaseWorker->Post([this, token = std::move(token)] { m_core->Accounts().SignOut(token); });
 }
 
 std::string EmbeddedContext::CurrentUserId() const {
@@ -71,7 +82,7 @@ void EmbeddedContext::SetSession(const services::AuthSession& session) {
         m_userId = session.uid;
     }
     if (!previous.empty() && previous != session.token) {
-        m_core->Accounts().SignOut(previous);
+        RevokeAfterQueued(std::move(previous));
     }
     RebindWatches();
 }
@@ -86,7 +97,7 @@ void EmbeddedContext::ClearSession() {
     if (previous.empty()) {
         return;
     }
-    m_core->Accounts().SignOut(previous);
+    RevokeAfterQueued(std::move(previous));
     RebindWatches();
 }
 
@@ -155,6 +166,54 @@ void EmbeddedContext::Bind(const std::shared_ptr<WatchListener>& listener) {
         return;
     }
     listener->watch = watch.Value();
+}
+
+services::Status EmbeddedContext::Write(const services::Caller& caller, const std::string& path,
+                                        const DatabaseValue& value) {
+    services::Database& db = m_core->Db();
+    return std::visit(
+        [&](const auto& v) -> services::Status {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::monostate>) {
+                return db.Remove(caller, path);
+            } else if constexpr (std::is_same_v<V, ServerTimestamp>) {
+                return db.SetServerTimestamp(caller, path);
+            } else {
+                return db.SetValue(caller, path, services::PlainValue(v));
+            }
+        },
+        value);
+}
+
+void EmbeddedContext::KeepOnDisconnect(const services::Caller& caller, const std::string& path,
+                                       const DatabaseValue& value) {
+    std::lock_guard lock(m_disconnectMutex);
+    m_onDisconnect.insert_or_assign(path, DisconnectWrite{caller, value});
+}
+
+void EmbeddedContext::CancelOnDisconnect(const std::string& path) {
+    std::lock_guard lock(m_disconnectMutex);
+    for (auto it = m_onDisconnect.begin(); it != m_onDisconnect.end();) {
+        const std::string& kept = it->first;
+        const bool below =
+            path.empty() || kept == path ||
+            (kept.size() > path.size() && kept.compare(0, path.size(), path) == 0 && kept[path.size()] == '/');
+        it = below ? m_onDisconnect.erase(it) : std::next(it);
+    }
+}
+
+void EmbeddedContext::ApplyOnDisconnect() {
+    std::map<std::string, DisconnectWrite> writes;
+    {
+        std::lock_guard lock(m_disconnectMutex);
+        writes.swap(m_onDisconnect);
+    }
+    for (const auto& [path, write] : writes) {
+        const services::Status status = Write(write.caller, path, write.value);
+        if (!status) {
+            spdlog::error("the write kept for the end of the connection at {} failed: {}", path, status.Message());
+        }
+    }
 }
 
 void EmbeddedContext::RebindWatches() {

@@ -30,11 +30,12 @@ struct WatchListener {
 
 class EmbeddedContext {
 public:
-    EmbeddedContext(std::unique_ptr<services::ServiceCore> core, std::string deviceId,
+    EmbeddedContext(std::shared_ptr<services::ServiceCore> core, std::string deviceId,
                     std::shared_ptr<engine::Dispatcher> dispatcher);
     ~EmbeddedContext();
 
     services::ServiceCore& Core() { return *m_core; }
+    std::shared_ptr<services::ServiceCore> SharedCore() { return m_core; }
     const std::string& DeviceId() const { return m_deviceId; }
 
     // Requests to the tree, in order.
@@ -45,6 +46,12 @@ public:
     // The caller the current session stands for (anonymous when signed out
     // or when the session has expired).
     services::Caller CurrentCaller() const;
+    // The session as it stands when a request is made, and the caller it
+    // stands for when the request is carried out: a request made before a
+    // sign-out still runs as the account that made it (the old session is
+    // revoked only after the requests queued before it).
+    std::string SessionToken() const;
+    services::Caller CallerFor(const std::string& token) const;
     std::string CurrentUserId() const;
     void SetSession(const services::AuthSession& session);
     void ClearSession();
@@ -56,13 +63,29 @@ public:
     ListenerId AddWatch(const std::string& path, ValueChangedHandler handler);
     void RemoveWatch(ListenerId id);
 
+    // One write of a plain value, a server timestamp or a removal.
+    services::Status Write(const services::Caller& caller, const std::string& path, const DatabaseValue& value);
+
+    // Writes made when this client's connection ends (the context shuts
+    // down), as the caller current when each was kept. On the database worker.
+    void KeepOnDisconnect(const services::Caller& caller, const std::string& path, const DatabaseValue& value);
+    void CancelOnDisconnect(const std::string& path);
+
 private:
+    struct DisconnectWrite {
+        services::Caller caller;
+        DatabaseValue value;
+    };
+    void ApplyOnDisconnect();
+
     // On the database worker: (re)registers a watch for the current caller.
     void Bind(const std::shared_ptr<WatchListener>& listener);
     // Watches are registered for a caller; a change of session registers them again.
     void RebindWatches();
+    // Ends a replaced session once the tree requests made before have run.
+    void RevokeAfterQueued(std::string token);
 
-    std::unique_ptr<services::ServiceCore> m_core;
+    std::shared_ptr<services::ServiceCore> m_core;
     std::string m_deviceId;
     std::shared_ptr<engine::Dispatcher> m_dispatcher;
 
@@ -74,6 +97,9 @@ private:
     std::mutex m_watchMutex;
     std::map<ListenerId, std::shared_ptr<WatchListener>> m_watches;
     ListenerId m_nextWatch = 1;
+
+    std::mutex m_disconnectMutex;
+    std::map<std::string, DisconnectWrite> m_onDisconnect;
 
     std::unique_ptr<SerialWorker> m_databaseWorker;
     std::unique_ptr<SerialWorker> m_serviceWorker;

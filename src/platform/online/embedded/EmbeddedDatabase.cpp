@@ -1,7 +1,5 @@
 #include "platform/online/embedded/EmbeddedDatabase.h"
 
-#include <type_traits>
-
 namespace online::embedded {
 
 namespace {
@@ -9,7 +7,7 @@ void Finish(TaskSource<Unit>& source, const services::Status& status) {
     if (status) {
         source.SetResult(Unit{});
     } else {
-        source.SetError(status.Message());
+        source.SetError(status.Message(), status.Code());
     }
 }
 
@@ -17,7 +15,7 @@ void Finish(TaskSource<DataSnapshot>& source, const services::Result<services::S
     if (result) {
         source.SetResult(DataSnapshot(result.Value()));
     } else {
-        source.SetError(result.Message());
+        source.SetError(result.Message(), result.Code());
     }
 }
 }  // namespace
@@ -25,8 +23,8 @@ void Finish(TaskSource<DataSnapshot>& source, const services::Result<services::S
 Task<DataSnapshot> EmbeddedDatabase::Read(const std::string& path) {
     TaskSource<DataSnapshot> source;
     EmbeddedContext* context = m_context.get();
-    context->DatabaseWorker().Post([context, source, path]() mutable {
-        Finish(source, context->Core().Db().Read(context->CurrentCaller(), path));
+    context->DatabaseWorker().Post([context, source, path, token = context->SessionToken()]() mutable {
+        Finish(source, context->Core().Db().Read(context->CallerFor(token), path));
     });
     return source.GetTask();
 }
@@ -34,8 +32,8 @@ Task<DataSnapshot> EmbeddedDatabase::Read(const std::string& path) {
 Task<DataSnapshot> EmbeddedDatabase::Query(const std::string& path, const ChildQuery& query) {
     TaskSource<DataSnapshot> source;
     EmbeddedContext* context = m_context.get();
-    context->DatabaseWorker().Post([context, source, path, query]() mutable {
-        Finish(source, context->Core().Db().Query(context->CurrentCaller(), path, query));
+    context->DatabaseWorker().Post([context, source, path, query, token = context->SessionToken()]() mutable {
+        Finish(source, context->Core().Db().Query(context->CallerFor(token), path, query));
     });
     return source.GetTask();
 }
@@ -43,22 +41,8 @@ Task<DataSnapshot> EmbeddedDatabase::Query(const std::string& path, const ChildQ
 Task<Unit> EmbeddedDatabase::Set(const std::string& path, const DatabaseValue& value) {
     TaskSource<Unit> source;
     EmbeddedContext* context = m_context.get();
-    context->DatabaseWorker().Post([context, source, path, value]() mutable {
-        services::Database& db = context->Core().Db();
-        const services::Caller caller = context->CurrentCaller();
-        const services::Status status = std::visit(
-            [&](const auto& v) -> services::Status {
-                using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, std::monostate>) {
-                    return db.Remove(caller, path);
-                } else if constexpr (std::is_same_v<V, ServerTimestamp>) {
-                    return db.SetServerTimestamp(caller, path);
-                } else {
-                    return db.SetValue(caller, path, services::PlainValue(v));
-                }
-            },
-            value);
-        Finish(source, status);
+    context->DatabaseWorker().Post([context, source, path, value, token = context->SessionToken()]() mutable {
+        Finish(source, context->Write(context->CallerFor(token), path, value));
     });
     return source.GetTask();
 }
@@ -66,8 +50,8 @@ Task<Unit> EmbeddedDatabase::Set(const std::string& path, const DatabaseValue& v
 Task<Unit> EmbeddedDatabase::SetJson(const std::string& path, const std::string& jsonText) {
     TaskSource<Unit> source;
     EmbeddedContext* context = m_context.get();
-    context->DatabaseWorker().Post([context, source, path, jsonText]() mutable {
-        Finish(source, context->Core().Db().SetJson(context->CurrentCaller(), path, jsonText));
+    context->DatabaseWorker().Post([context, source, path, jsonText, token = context->SessionToken()]() mutable {
+        Finish(source, context->Core().Db().SetJson(context->CallerFor(token), path, jsonText));
     });
     return source.GetTask();
 }
@@ -78,6 +62,27 @@ ListenerId EmbeddedDatabase::Watch(const std::string& path, ValueChangedHandler 
 
 void EmbeddedDatabase::Unwatch(ListenerId id) {
     m_context->RemoveWatch(id);
+}
+
+Task<Unit> EmbeddedDatabase::OnDisconnectSet(const std::string& path, const DatabaseValue& value) {
+    TaskSource<Unit> source;
+    EmbeddedContext* context = m_context.get();
+    // On the worker, so it keeps its place among this client's requests.
+    context->DatabaseWorker().Post([context, source, path, value, token = context->SessionToken()]() mutable {
+        context->KeepOnDisconnect(context->CallerFor(token), path, value);
+        source.SetResult(Unit{});
+    });
+    return source.GetTask();
+}
+
+Task<Unit> EmbeddedDatabase::CancelOnDisconnect(const std::string& path) {
+    TaskSource<Unit> source;
+    EmbeddedContext* context = m_context.get();
+    context->DatabaseWorker().Post([context, source, path]() mutable {
+        context->CancelOnDisconnect(path);
+        source.SetResult(Unit{});
+    });
+    return source.GetTask();
 }
 
 }  // namespace online::embedded

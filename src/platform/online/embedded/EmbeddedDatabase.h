@@ -18,6 +18,9 @@ public:
     Task<Unit> SetJson(const std::string& path, const std::string& jsonText) override;
     ListenerId Watch(const std::string& path, ValueChangedHandler handler) override;
     void Unwatch(ListenerId id) override;
+    // Kept until the back end shuts down (the end of this client's connection).
+    Task<Unit> OnDisconnectSet(const std::string& path, const DatabaseValue& value) override;
+    Task<Unit> CancelOnDisconnect(const std::string& path) override;
 
 private:
     std::shared_ptr<EmbeddedContext> m_context;

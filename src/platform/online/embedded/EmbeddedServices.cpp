@@ -14,7 +14,7 @@ Task<T> RunOnServiceWorker(EmbeddedContext* context, Request request) {
         if (result) {
             source.SetResult(std::move(result).Value());
         } else {
-            source.SetError(result.Message());
+            source.SetError(result.Message(), result.Code());
         }
     });
     return source.GetTask();
@@ -136,6 +136,14 @@ Task<std::vector<LeaderboardEntry>> EmbeddedGameService::LoadTopScoresAsync(cons
     EmbeddedContext* context = m_context.get();
     return RunOnServiceWorker<std::vector<LeaderboardEntry>>(
         context, [context, leaderboardId, count] { return context->Core().Games().TopScores(leaderboardId, count); });
+}
+
+Task<PlayerRanking> EmbeddedGameService::LoadPlayerCenteredScoresAsync(const std::string& leaderboardId,
+                                                                       std::size_t neighbours) {
+    EmbeddedContext* context = m_context.get();
+    return RunOnServiceWorker<PlayerRanking>(context, [context, leaderboardId, neighbours] {
+        return context->Core().Games().PlayerCentered(context->PlayerToken(), leaderboardId, neighbours);
+    });
 }
 
 // ---- analytics ----

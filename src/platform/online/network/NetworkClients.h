@@ -59,6 +59,8 @@ public:
     Task<bool> ReportScoreAsync(const std::string& leaderboardId, std::int64_t score) override;
     Task<std::vector<LeaderboardEntry>> LoadTopScoresAsync(const std::string& leaderboardId,
                                                            std::size_t count) override;
+    Task<PlayerRanking> LoadPlayerCenteredScoresAsync(const std::string& leaderboardId,
+                                                      std::size_t neighbours) override;
 
 private:
     std::shared_ptr<NetworkContext> m_context;

@@ -188,6 +188,16 @@ Task<std::vector<LeaderboardEntry>> NetworkGameService::LoadTopScoresAsync(const
         [](const Json& wire) { return ListFromWire<LeaderboardEntry>(wire, services::protocol::EntryFromWire); });
 }
 
+Task<PlayerRanking> NetworkGameService::LoadPlayerCenteredScoresAsync(const std::string& leaderboardId,
+                                                                      std::size_t neighbours) {
+    return CallFor<PlayerRanking>(*m_context,
+                                  Json{{"op", "playerCentered"},
+                                       {"playerToken", m_context->PlayerToken()},
+                                       {"leaderboard", leaderboardId},
+                                       {"neighbours", neighbours}},
+                                  services::protocol::RankingFromWire);
+}
+
 // ---- analytics ----
 
 Task<Unit> NetworkAnalytics::LogEvent(std::string_view event, const nlohmann::json& parameters) {

@@ -1,0 +1,76 @@
+#pragma once
+// The scripted player: plays a file of commands against the running game,
+// one per line ('#' starts a comment), on fixed 1/60 s frames run as fast as
+// the machine allows. Taps go through the front end's pointer like a mouse.
+//
+//   wait SECONDS               run frames for that much game-clock time
+//   wait-text TEXT [TIMEOUT]   run frames until a shown text contains TEXT
+//   wait-no-text TEXT [TIMEOUT] run frames until no shown text contains TEXT
+//   expect-text TEXT           a shown text contains TEXT now
+//   expect-no-text TEXT        no shown text contains TEXT now
+//   tap-text TEXT [N]          tap the N-th shown, interactable button or input
+//                              field whose label or placeholder contains TEXT
+//   press OPERATION [N]        tap the N-th shown, interactable button bound to
+//                              OPERATION ("GameController.OpenMenu")
+//   wait-state STATE [TIMEOUT] run frames until the game state is STATE
+//   tap-component TYPE         tap the screen point of the first active object
+//                              carrying a component of TYPE
+//   type TEXT                  type into the focused input field (a trailing
+//                              \n presses Enter)
+//   clear                      empty the focused input field
+//   network off|on             the device reports no network / a network
+//   screenshot FILE            write the current frame as PNG (needs a window)
+//   state                      print the game state, the user id and the money
+//   wait-quit [TIMEOUT]        run frames until the game ends itself
+//
+// TEXT is the rest of the line, or a "quoted" text when it is followed by a
+// number. Texts are compared without their tags. Timeouts are seconds of
+// frames (default 60). N counts in reading order: top to bottom, then left
+// to right.
+
+#include <glm/glm.hpp>
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+class ScriptedFrontEnd;
+
+struct ScriptHooks {
+    std::function<std::string()> stateName;                // the game controller's state
+    std::function<std::string()> stateLine;                // what `state` prints
+    std::function<bool(const std::string&)> screenshot;    // null without a window
+    std::function<void(bool)> setNetwork;                  // the device's reachability
+};
+
+class ScriptPlayer {
+public:
+    ScriptPlayer(engine::Engine& engine, ScriptedFrontEnd& frontEnd, ScriptHooks hooks);
+
+    // Plays every command; 0 when the script ends, 1 on the first failing
+    // step (reported on `err` as "script line N: what failed").
+    int Run(std::istream& script, std::ostream& out, std::ostream& err);
+
+private:
+    struct Failure {
+        std::string what;
+    };
+    void Execute(const std::string& command, const std::string& rest, std::ostream& out);
+    void RunFrame();
+    // Runs frames until `done` or `timeout` seconds of frames have passed.
+    bool RunUntil(const std::function<bool()>& done, float timeout);
+    // Presses and releases the pointer at `point` (two frames).
+    void Tap(glm::vec2 point);
+
+    engine::Engine& m_engine;
+    ScriptedFrontEnd& m_frontEnd;
+    ScriptHooks m_hooks;
+};
+
+}  // namespace app

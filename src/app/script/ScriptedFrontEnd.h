@@ -1,0 +1,51 @@
+#pragma once
+// Puts the scripted player's pointer and typing into the input of the real
+// front end (a window or none), so scripted taps take the same path as the
+// mouse. Everything else passes through to the wrapped front end.
+
+#include "platform/engine/FrontEnd.h"
+
+#include <deque>
+#include <memory>
+
+namespace app {
+
+class ScriptedFrontEnd final : public engine::FrontEnd {
+public:
+    explicit ScriptedFrontEnd(std::unique_ptr<engine::FrontEnd> inner) : m_inner(std::move(inner)) {}
+
+    // Input for the coming frames, one entry per frame; the pointer keeps its
+    // last position between them.
+    void QueueTap(glm::vec2 position);
+    void QueueTyping(std::string text, bool submit);
+    void QueueBackspaces(int count);
+    bool HasQueuedInput() const { return !m_queued.empty(); }
+    engine::FrontEnd& Inner() { return *m_inner; }
+
+    engine::InputFrame Poll() override;
+    void Present(const engine::RenderList& list) override { m_inner->Present(list); }
+    void PlayOneShot(const std::string& clip, float volume) override { m_inner->PlayOneShot(clip, volume); }
+    void SetMasterVolume(float volume) override { m_inner->SetMasterVolume(volume); }
+    void SetAudioPaused(bool paused) override { m_inner->SetAudioPaused(paused); }
+    glm::ivec2 ScreenSize() const override { return m_inner->ScreenSize(); }
+    glm::vec2 MeasureText(const std::string& text, int fontSize) const override {
+        return m_inner->MeasureText(text, fontSize);
+    }
+    // The scripted player reads what is shown, so the layout always runs.
+    bool WantsRenderList() const override { return true; }
+
+private:
+    struct Scripted {
+        bool down = false;
+        bool up = false;
+        glm::vec2 position{0.0f};
+        std::string typed;
+        int backspaces = 0;
+        bool submit = false;
+    };
+    std::unique_ptr<engine::FrontEnd> m_inner;
+    std::deque<Scripted> m_queued;
+    glm::vec2 m_pointer{-1.0f, -1.0f};
+};
+
+}  // namespace app

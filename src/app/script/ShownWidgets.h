@@ -1,0 +1,41 @@
+#pragma once
+// What the scripted player can see and touch: the texts drawn in the last
+// frame, and the shown, interactable widgets with their screen centres.
+
+#include <glm/glm.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+// A text as the player reads it: without colour, bold, italic and size tags.
+std::string PlainText(std::string_view text);
+
+// The shown texts (last frame) that contain `needle`, in drawing order.
+std::vector<std::string> FindShownTexts(engine::Engine& engine, std::string_view needle);
+// "; shown: ..." listing a few shown texts, for failure messages.
+std::string ShownTextsSummary(engine::Engine& engine);
+
+struct ShownWidget {
+    glm::vec2 centre{0.0f};  // where a tap lands on it: its centre when visible there
+    bool reachable = true;   // some visible part of it takes the pointer
+    std::string coveredBy;   // else the object that takes the press
+};
+
+// Shown, interactable buttons and input fields in reading order, by the
+// text of their labels (or placeholder), or by the operation they call.
+std::vector<ShownWidget> FindWidgetsByLabel(engine::Engine& engine, std::string_view needle);
+std::vector<ShownWidget> FindWidgetsByOperation(engine::Engine& engine, std::string_view operation);
+
+// World position of the first active object carrying a component of the
+// registered type `typeName`.
+std::optional<glm::vec3> FindComponentPosition(engine::Engine& engine, std::string_view typeName);
+
+}  // namespace app

@@ -1,0 +1,91 @@
+// The game flow's operations by the names content binds buttons to.
+
+#include "flow/FlowOperations.h"
+
+#include "flow/GameController.h"
+#include "flow/popups/DescriptionPopup.h"
+#include "flow/popups/DialogPopup.h"
+#include "platform/engine/ui/Operations.h"
+#include "profile/PlayerProfile.h"
+
+namespace {
+
+// "GameController.Name" calls the one game controller.
+void Game(engine::Operations& ops, const std::string& name, void (GameController::*operation)()) {
+    ops.Register("GameController." + name, [operation](const engine::OperationCall&) {
+        if (GameController* game = GameController::instance) {
+            (game->*operation)();
+        }
+    });
+}
+
+void Profile(engine::Operations& ops, const std::string& name, void (PlayerProfile::*operation)()) {
+    ops.Register("PlayerProfile." + name, [operation](const engine::OperationCall&) {
+        if (PlayerProfile* profile = PlayerProfile::instance.Get()) {
+            (profile->*operation)();
+        }
+    });
+}
+
+}  // namespace
+
+void RegisterFlowOperations() {
+    engine::Operations& ops = engine::Operations::Instance();
+    Game(ops, "OpenHeroesScreen", &GameController::OpenHeroesScreen);
+    Game(ops, "CloseHeroesScreen", &GameController::CloseHeroesScreen);
+    Game(ops, "OpenCraftScreen", &GameController::OpenCraftScreen);
+    Game(ops, "CloseCraftScreen", &GameController::CloseCraftScreen);
+    Game(ops, "OpenLevelSelectionScreen", &GameController::OpenLevelSelectionScreen);
+    Game(ops, "CloseLevelSelectionScreen", &GameController::CloseLevelSelectionScreen);
+    Game(ops, "OpenMap", &GameController::OpenMap);
+    Game(ops, "CloseMap", &GameController::CloseMap);
+    Game(ops, "OpenMenu", &GameController::OpenMenu);
+    Game(ops, "CloseMenu", &GameController::CloseMenu);
+    Game(ops, "OpenTavern", &GameController::OpenTavern);
+    Game(ops, "CloseTavern", &GameController::CloseTavern);
+    Game(ops, "OpenAchievements", &GameController::OpenAchievements);
+    Game(ops, "CloseAchievements", &GameController::CloseAchievements);
+    Game(ops, "OpenStorage", &GameController::OpenStorage);
+    Game(ops, "CloseStorage", &GameController::CloseStorage);
+    Game(ops, "OpenDailyRewards", &GameController::OpenDailyRewards);
+    Game(ops, "CloseDailyRewards", &GameController::CloseDailyRewards);
+    Game(ops, "CloseLeaderboard", &GameController::CloseLeaderboard);
+    Game(ops, "HideInfoPopup", &GameController::HideInfoPopup);
+    Game(ops, "ChangeSoundState", &GameController::ChangeSoundState);
+    Game(ops, "ShowCredits", &GameController::ShowCredits);
+    Game(ops, "OpenDiscord", &GameController::OpenDiscord);
+    Game(ops, "OpenFacebook", &GameController::OpenFacebook);
+    Game(ops, "CloseGame", &GameController::CloseGame);
+    Game(ops, "RetryStartup", &GameController::RetryStartup);
+    Game(ops, "SetUserName", &GameController::SetUserName);
+    Game(ops, "TryWaitForConnection", &GameController::TryWaitForConnection);
+    Game(ops, "Relog", &GameController::Relog);
+    Game(ops, "SwitchAutoBattle", &GameController::SwitchAutoBattle);
+    Game(ops, "SwitchGameSpeed", &GameController::SwitchGameSpeed);
+    Game(ops, "PauseUnpauseGame", &GameController::PauseUnpauseGame);
+    Game(ops, "Surrender", &GameController::Surrender);
+    ops.Register("GameController.CheckEnteredUsername", [](const engine::OperationCall& call) {
+        if (GameController* game = GameController::instance) {
+            game->CheckEnteredUsername(call.text);
+        }
+    });
+    ops.Register("GameController.UseSkill", [](const engine::OperationCall& call) {
+        if (GameController* game = GameController::instance) {
+            game->UseSkill(call.intArg);
+        }
+    });
+    ops.Register("GameController.ShowSkillInfo", [](const engine::OperationCall& call) {
+        if (GameController* game = GameController::instance) {
+            game->ShowSkillInfo(call.intArg);
+        }
+    });
+
+    Profile(ops, "SignIn", static_cast<void (PlayerProfile::*)()>(&PlayerProfile::SignIn));
+    Profile(ops, "SignUp", &PlayerProfile::SignUp);
+    Profile(ops, "OpenLeaderboard", &PlayerProfile::OpenLeaderboard);
+
+    ops.RegisterMember<DialogPopup>("DialogPopup.SkipAnim", &DialogPopup::SkipAnim);
+    ops.RegisterMember<DialogPopup>("DialogPopup.Accept", &DialogPopup::Accept);
+    ops.RegisterMember<DialogPopup>("DialogPopup.Close", &DialogPopup::Close);
+    ops.RegisterMember<ItemDescriptionPopup>("ItemDescriptionPopup.SellItem", &ItemDescriptionPopup::SellItem);
+}

@@ -1,0 +1,209 @@
+// The start-up sequence: from the loading screen through the online services
+// to the ship hub or the first fight; the same without its sign-in steps
+// after a re-login; and the user-name screen.
+
+#include <spdlog/spdlog.h>
+
+#include "flow/GameController.h"
+#include "flow/Shown.h"
+#include "flow/popups/DescriptionPopup.h"
+#include "platform/engine/ColorUtil.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/ui/InputField.h"
+#include "profile/PlayerProfile.h"
+
+void GameController::Start() {
+    m_state = GameState::HomeScreen;
+    StartCoroutine(AwaitForProfile(false));
+}
+
+bool GameController::IsPlayerActing() const {
+    // A message or the login screen waits for the player, not for a service.
+    const PlayerProfile* profile = m_playerProfile.Get();
+    return IsShown(m_startupErrorScreen) || (m_descPopup && m_descPopup->GetGameObject().ActiveInHierarchy()) ||
+           (profile != nullptr && profile->IsLoginScreenOpened());
+}
+
+engine::Coroutine GameController::AwaitStep(std::function<bool()> done, std::string what) {
+    // Each step waits for its flag; one that has not come after a while is
+    // reported with a retry, instead of a loading text for ever.
+    float waited = 0.0f;
+    while (!done()) {
+        if (!IsPlayerActing()) {
+            waited += engine::Time::UnscaledDeltaTime();
+            if (waited >= StartupStepTimeout) {
+                ShowStartupError(what);
+                waited = 0.0f;
+            }
+        }
+        co_await engine::NextFrame();
+    }
+}
+
+void GameController::ShowStartupError(const std::string& what) {
+    std::string message = "Could not " + what + ".";
+    if (const PlayerProfile* profile = m_playerProfile.Get()) {
+        if (const std::string problem = profile->BackendProblem(); !problem.empty()) {
+            message += "\n" + problem;
+        }
+    }
+    spdlog::error("start-up: {}", message);
+    if (engine::Text* text = m_startupErrorText.Get()) {
+        text->text = message;
+    }
+    SetShown(m_startupErrorScreen, true);
+}
+
+void GameController::RetryStartup() {
+    SetShown(m_startupErrorScreen, false);
+    StopAllCoroutines();
+    PlayerProfile* profile = m_playerProfile.Get();
+    if (profile != nullptr && !profile->IsDBLoaded()) {
+        if (m_restartBackend) {
+            m_restartBackend();
+        }
+        profile->RetryBackend();
+    } else if (profile != nullptr) {
+        // The reads started with the database set-up are asked for again.
+        if (!profile->IsBalanceLoaded()) {
+            profile->LoadBalance();
+        }
+        if (!profile->IsDailyRewardsLoaded()) {
+            profile->LoadDailyRewards();
+        }
+    }
+    StartCoroutine(AwaitForProfile(m_startupSkipSignIn));
+}
+
+engine::Coroutine GameController::AwaitForProfile(bool skipSignIn) {
+    m_startupSkipSignIn = skipSignIn;
+    m_startupDone = false;
+    PlayerProfile* profile = m_playerProfile.Get();
+    if (profile == nullptr) {
+        spdlog::error("the game scene has no profile: start-up cannot run");
+        co_return;
+    }
+    SetShown(m_loadingScreen, true);
+    SetLoadingText("CONNECTING TO SERVER...");
+    co_await AwaitStep([profile] { return profile->IsDBLoaded(); }, "connect to the server");
+
+    SetLoadingText("CONNECTING TO GOOGLE PLAY...");
+    profile->InitGP();
+    co_await AwaitStep([profile] { return profile->IsGooglePlayConnected(); }, "sign in to the game service");
+
+    if (!skipSignIn) {
+        SetLoadingText("SIGNING IN...");
+        if (!profile->TrySignIn()) {
+            profile->SignInGP();
+        }
+        co_await AwaitStep([profile] { return profile->IsSignedIn(); }, "sign in to your account");
+        profile->SaveCredentials(false);
+        profile->CloseLoginScreen();
+        co_await AwaitStep([profile] { return profile->AreCredentialsSaved(); }, "save your sign-in");
+    }
+
+    SetLoadingText("LOADING BALANCE...");
+    co_await AwaitStep([profile] { return profile->IsBalanceLoaded(); }, "load the game balance");
+
+    SetLoadingText("LOADING ACHIEVEMENTS...");
+    co_await AwaitStep([profile] { return profile->IsAchievementsLoaded(); }, "load the achievements");
+
+    SetLoadingText("LOADING PROFILE...");
+    profile->LoadProfile(false);
+    co_await AwaitStep([profile] { return profile->IsProfileLoaded(); }, "load your profile");
+
+    SetLoadingText("LOADING DAILY REWARDS...");
+    co_await AwaitStep([profile] { return profile->IsDailyRewardsLoaded(); }, "load the daily rewards");
+
+    profile->SetOnline();
+    co_await AwaitStep([profile] { return profile->IsRetentionDataLoaded(); }, "record your login");
+
+    SetLoadingText("LOADING HEROES STATE...");
+    GetProfileData();
+}
+
+engine::Coroutine GameController::WaitForSignIn(bool relog) {
+    PlayerProfile* profile = m_playerProfile.Get();
+    if (profile == nullptr) {
+        co_return;
+    }
+    (void)relog;
+    co_await engine::WaitUntil([profile] { return profile->IsSignedIn(); });
+    if (profile->IsSignedInByEmail()) {
+        profile->SetFirstFightDone(true);
+        engine::PlayerPrefs::SetInt("firstFightDone", 1);
+        engine::PlayerPrefs::Save();
+    }
+    profile->SaveCredentials(true);
+    profile->CloseLoginScreen();
+    co_await AwaitForProfile(true);
+}
+
+void GameController::GetProfileData() {
+    PlayerProfile* profile = m_playerProfile.Get();
+    for (const engine::Handle<HeroController>& hero : m_playerHeroesControllers) {
+        if (hero) {
+            profile->GetHeroData(hero->ID());
+        }
+    }
+    if (!profile->IsFirstFightDone()) {
+        for (const int starter : {0, 1, 2}) {
+            profile->UnlockHero(starter);
+        }
+    }
+    SetShown(m_loadingScreen, false);
+    SetShown(m_topPanel, true);
+    profile->RefreshMoneyLabel();
+    profile->CheckAchievements();
+    m_startupDone = true;
+    if (profile->IsFirstFightDone()) {
+        GoToShip(false);
+        return;
+    }
+    SetChatBarShown(false);
+    profile->TutorialBeginEvent();
+    LoadLevel(GalaxyLocation::Spaceship, 0);
+}
+
+void GameController::SetChatBarShown(bool shown) {
+    if (engine::Text* label = m_lastChatMessageLabel.Get()) {
+        if (engine::GameObject* bar = label->GetGameObject().Parent()) {
+            bar->SetActive(shown);
+        }
+    }
+}
+
+// ---- the user-name screen -------------------------------------------------------
+
+void GameController::OpenUserNameScreen() {
+    SetShown(m_userNameScreen, true);
+    if (engine::Text* placeholder = m_userNameInputPlaceholder.Get()) {
+        const PlayerProfile* profile = m_playerProfile.Get();
+        placeholder->text = profile != nullptr ? engine::EscapeRichText(profile->UserName()) : std::string();
+    }
+    if (engine::Button* apply = m_nameApplyButton.Get()) {
+        apply->interactable = false;
+    }
+}
+
+void GameController::CheckEnteredUsername(const std::string& text) {
+    if (engine::Utf8Length(text) > 1) {
+        if (engine::Button* apply = m_nameApplyButton.Get()) {
+            apply->interactable = true;
+        }
+    }
+}
+
+void GameController::SetUserName() {
+    PlayerProfile* profile = m_playerProfile.Get();
+    engine::InputField* field = m_userNameInputField.Get();
+    if (profile == nullptr || field == nullptr) {
+        return;
+    }
+    profile->SetNameChanged(true);
+    profile->SetUserName(field->GetText());
+    SetShown(m_userNameScreen, false);
+    SetChatBarShown(true);
+    SetShown(m_dailyRewardsScreen, true);
+}

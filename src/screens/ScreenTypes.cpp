@@ -1,0 +1,17 @@
+#include "screens/ScreenTypes.h"
+
+#include <mutex>
+
+#include "platform/engine/Registry.h"
+#include "platform/engine/ui/Operations.h"
+#include "screens/LeaderboardScreen.h"
+
+void RegisterScreenTypes() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        engine::TypeRegistry::Instance().RegisterComponent<LeaderboardScreen>("LeaderboardScreen");
+        engine::Operations& ops = engine::Operations::Instance();
+        ops.RegisterMember<LeaderboardScreen>("LeaderboardScreen.ShowArenaRating", &LeaderboardScreen::ShowArenaRating);
+        ops.RegisterMember<LeaderboardScreen>("LeaderboardScreen.ShowTeamPower", &LeaderboardScreen::ShowTeamPower);
+    });
+}

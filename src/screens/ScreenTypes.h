@@ -1,0 +1,4 @@
+#pragma once
+// Registers the management screens' component types and operations.
+
+void RegisterScreenTypes();

@@ -1,0 +1,81 @@
+#pragma once
+// Runs the real game binary with the scripted player in a data folder of its
+// own, the way a player's machine would run it.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace app_testing {
+
+namespace fs = std::filesystem;
+
+inline fs::path ContentRoot() {
+    const char* source = std::getenv("STARSQUAD_SOURCE_DIR");
+    return fs::path(source != nullptr ? source : STARSQUAD_SOURCE_DIR) / "Prefabs";
+}
+
+struct GameRun {
+    int status = -1;
+    std::string output;  // standard output and error
+};
+
+class GameFolder {
+public:
+    explicit GameFolder(const std::string& name)
+        : m_dir(fs::temp_directory_path() / ("starsquad_" + name + "_" + std::to_string(::getpid()))) {
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    ~GameFolder() { fs::remove_all(m_dir); }
+    GameFolder(const GameFolder&) = delete;
+    GameFolder& operator=(const GameFolder&) = delete;
+
+    const fs::path& Dir() const { return m_dir; }
+    fs::path Data() const { return m_dir / "data"; }
+
+    // Plays `script` in this folder's data folder; `window` draws into a
+    // real (virtual) display so screenshots can be taken.
+    GameRun Play(const std::string& name, const std::string& script, bool window = false,
+                 const std::string& environment = "") const {
+        const fs::path file = m_dir / (name + ".script");
+        std::ofstream(file) << script;
+        const fs::path out = m_dir / (name + ".out");
+        std::string command = environment + " ASAN_OPTIONS=detect_leaks=0 STARSQUAD_SEED=7 " +
+                              std::string(STARSQUAD_CLIENT_BINARY) + (window ? "" : " --headless") +
+                              " --script " + file.string() + " --data-dir " + Data().string() + " --content " +
+                              ContentRoot().string() + " > " + out.string() + " 2>&1";
+        GameRun run;
+        const int raw = std::system(command.c_str());
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::stringstream text;
+        text << std::ifstream(out).rdbuf();
+        run.output = text.str();
+        return run;
+    }
+
+private:
+    fs::path m_dir;
+};
+
+// The script's own lines (not the game's log lines), for failure messages.
+inline std::string ScriptLines(const std::string& output) {
+    std::stringstream in(output);
+    std::string line;
+    std::string lines;
+    while (std::getline(in, line)) {
+        if (!line.starts_with("[")) {
+            lines += line + "\n";
+        }
+    }
+    return lines;
+}
+
+}  // namespace app_testing

@@ -1,0 +1,161 @@
+// The game from launch, played by the scripted player on the real embedded
+// services in a fresh data folder: the first fight, the hub after it, the
+// login screen's messages, re-login, and the connection screens.
+
+#include "tests/app/GameProcess.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using app_testing::GameFolder;
+using app_testing::ScriptLines;
+
+// What the device remembers once the tutorial fight has been won on it.
+void RecordTutorialDone(const GameFolder& folder) {
+    std::filesystem::create_directories(folder.Data());
+    const auto prefs = folder.Data() / "prefs.json";
+    nlohmann::json values = nlohmann::json::object();
+    if (std::filesystem::exists(prefs)) {
+        values = nlohmann::json::parse(std::ifstream(prefs), nullptr, false);
+        if (!values.is_object()) {
+            values = nlohmann::json::object();
+        }
+    }
+    values["firstFightDone"] = 1;
+    std::ofstream(prefs) << values.dump();
+}
+
+constexpr const char* SkipTutorialDialog = R"(
+wait-text "Commander, your ship is under attack!"
+press DialogPopup.SkipAnim
+wait 0.1
+press DialogPopup.Accept
+)";
+
+TEST(ScriptedStart, AFreshFolderReachesTheFirstFightAndALaterLaunchTheHubAndTheUserNameScreen) {
+    GameFolder folder("first_launch");
+    const auto first = folder.Play("first", R"(
+wait-text "Commander, your ship is under attack!"
+expect-no-text "CHOOSE YOUR NAME"
+state
+)");
+    ASSERT_EQ(first.status, 0) << ScriptLines(first.output);
+    EXPECT_NE(first.output.find("state=Transition"), std::string::npos) << ScriptLines(first.output);
+
+    RecordTutorialDone(folder);
+    const auto second = folder.Play("second", R"(
+wait-text "CHOOSE YOUR NAME"
+expect-no-text "Commander, your ship is under attack!"
+wait-state HomeScreen
+state
+)");
+    ASSERT_EQ(second.status, 0) << ScriptLines(second.output);
+    // The same account as before: the game service's sign-in finds it again.
+    const auto user = [](const std::string& out) { return out.substr(out.find("user="), 34); };
+    EXPECT_EQ(user(first.output), user(second.output));
+}
+
+TEST(ScriptedStart, TheLoginScreenTellsEachFailureAndReloginShowsTheOtherAccountsMoney) {
+    GameFolder folder("login");
+    const std::string script = std::string(SkipTutorialDialog) + R"(
+# a one-time reward makes this first account's money its own
+press GameController.OpenMenu
+tap-text "JOIN THE CHAT"
+wait-text "2500"
+tap-text "SWITCH ACCOUNT"
+wait-text "WELCOME, COMMANDER"
+
+tap-text "E-mail"
+type pilot
+tap-text "Password"
+type short
+tap-text "CREATE ACCOUNT"
+wait-text "The email address is badly formatted." 10
+press GameController.HideInfoPopup
+
+tap-text "E-mail"
+type @example.com
+tap-text "CREATE ACCOUNT"
+wait-text "Password should be at least 8 characters." 10
+press GameController.HideInfoPopup
+
+tap-text "Password"
+type -but-long-enough
+tap-text "CREATE ACCOUNT"
+wait-text "CHOOSE YOUR NAME" 20
+expect-text "1500"
+expect-no-text "2500"
+tap-text "Player"
+type Nova
+press GameController.SetUserName
+wait 0.5
+
+press GameController.OpenMenu
+tap-text "SWITCH ACCOUNT"
+wait-text "WELCOME, COMMANDER"
+tap-text "Password"
+clear
+type wrong-password
+tap-text "SIGN IN"
+wait-text "The password is wrong." 10
+press GameController.HideInfoPopup
+
+tap-text "E-mail"
+clear
+type nobody@example.com
+tap-text "SIGN IN"
+wait-text "There is no account with this email." 10
+press GameController.HideInfoPopup
+
+tap-text "E-mail"
+clear
+type pilot@example.com
+tap-text "Password"
+clear
+type short-but-long-enough
+tap-text "SIGN IN"
+wait-no-text "WELCOME, COMMANDER" 20
+wait-text "1500"
+expect-no-text "CHOOSE YOUR NAME"
+state
+)";
+    const auto run = folder.Play("login", script);
+    ASSERT_EQ(run.status, 0) << ScriptLines(run.output);
+    EXPECT_NE(run.output.find("money=1500"), std::string::npos) << ScriptLines(run.output);
+}
+
+TEST(ScriptedStart, LosingTheNetworkShowsTheReconnectScreenThenAfterARetryTheNoConnectionScreen) {
+    GameFolder folder("network");
+    RecordTutorialDone(folder);
+    const auto run = folder.Play("network", R"(
+wait-text "CHOOSE YOUR NAME"
+network off
+wait-text "CONNECTION LOST" 2
+tap-text "RETRY"
+wait-text "NO CONNECTION" 2
+expect-no-text "CONNECTION LOST"
+network on
+tap-text "RETRY"
+wait 2
+expect-no-text "NO CONNECTION"
+expect-no-text "RECONNECTING"
+expect-text "CHOOSE YOUR NAME"
+network off
+wait-text "NO CONNECTION" 2
+expect-no-text "CONNECTION LOST"
+tap-text "QUIT"
+wait-quit 2
+)");
+    ASSERT_EQ(run.status, 0) << ScriptLines(run.output);
+}
+
+TEST(ScriptedStart, AScriptStepThatFailsNamesItsLine) {
+    GameFolder folder("failing");
+    const auto run = folder.Play("failing", "# a comment\n\nwait-text \"No such text\" 0.5\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("script line 3: no shown text contains \"No such text\""), std::string::npos)
+        << ScriptLines(run.output);
+}
+
+}  // namespace

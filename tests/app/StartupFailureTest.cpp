@@ -1,0 +1,91 @@
+// Start-up with online services that report themselves unusable: after a
+// bounded wait the player is told what failed and offered a retry, which
+// goes through once the services are back.
+
+#include "app/GameScene.h"
+#include "app/script/ShownWidgets.h"
+#include "platform/online/StartEmbeddedBackend.h"
+#include "tests/app/GameProcess.h"
+#include "tests/platform/engine/EngineFixture.h"
+
+#include <atomic>
+
+namespace {
+
+// The embedded services behind a dependency check that fails until told.
+class FlakyBackend final : public online::Backend {
+public:
+    explicit FlakyBackend(std::shared_ptr<online::Backend> inner) : m_inner(std::move(inner)) {}
+    std::atomic<bool> healthy{false};
+
+    online::Task<online::DependencyStatus> CheckAndFixDependenciesAsync() override {
+        return healthy ? m_inner->CheckAndFixDependenciesAsync()
+                       : online::Task<online::DependencyStatus>::FromResult(
+                             online::DependencyStatus::UnavailableMissing);
+    }
+    online::AuthService& Auth() override { return m_inner->Auth(); }
+    online::DatabaseReference RootReference() override { return m_inner->RootReference(); }
+    online::GameServiceClient& Games() override { return m_inner->Games(); }
+    online::AnalyticsClient& Analytics() override { return m_inner->Analytics(); }
+
+private:
+    std::shared_ptr<online::Backend> m_inner;
+};
+
+class StartupFailureTest : public engine::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine.reset();
+        auto fe = std::make_unique<engine::NullFrontEnd>();
+        frontEnd = fe.get();
+        const auto data = std::filesystem::temp_directory_path() / ("ss_startup_" + std::to_string(::getpid()));
+        m_data = data;
+        std::filesystem::create_directories(data);
+        engine = std::make_unique<engine::Engine>(std::move(fe),
+                                                  engine::EngineConfig{app_testing::ContentRoot(), data, data});
+        auto embedded = online::StartEmbeddedBackend(data, "device-startup");
+        ASSERT_TRUE(embedded);
+        backend = std::make_shared<FlakyBackend>(embedded);
+        online::Backend::SetDefault(backend);
+    }
+    void TearDown() override {
+        GetScene().Clear();
+        online::Backend::SetDefault(nullptr);
+        backend.reset();
+        EngineTest::TearDown();
+        std::filesystem::remove_all(m_data);
+    }
+
+    bool RunUntilShown(const std::string& text, float seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
+            engine->RunFrame(1.0f / 60.0f);
+            if (!app::FindShownTexts(*engine, text).empty()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::shared_ptr<FlakyBackend> backend;
+    std::filesystem::path m_data;
+};
+
+TEST_F(StartupFailureTest, AStuckStepIsReportedWithRetryAndQuitAndTheRetryGoesOnOnceTheServicesWork) {
+    ASSERT_TRUE(app::LoadGameScene());
+    // The loading text waits on the first step for a while, then says why.
+    ASSERT_TRUE(RunUntilShown("CONNECTING TO SERVER...", 1.0f));
+    EXPECT_FALSE(RunUntilShown("SOMETHING WENT WRONG", 15.0f));
+    ASSERT_TRUE(RunUntilShown("SOMETHING WENT WRONG", 10.0f));
+    EXPECT_FALSE(app::FindShownTexts(*engine, "Could not connect to the server.").empty());
+    EXPECT_FALSE(app::FindWidgetsByLabel(*engine, "QUIT").empty());
+
+    backend->healthy = true;
+    const auto retry = app::FindWidgetsByLabel(*engine, "RETRY");
+    ASSERT_EQ(retry.size(), 1u);
+    frontEnd->QueueClick(retry.front().centre);
+    ASSERT_TRUE(RunUntilShown("Commander, your ship is under attack!", 30.0f));
+    EXPECT_TRUE(app::FindShownTexts(*engine, "SOMETHING WENT WRONG").empty());
+}
+
+}  // namespace
