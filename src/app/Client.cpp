@@ -161,8 +161,8 @@ int RunClient(const ClientOptions& options) {
 
     StartBackend(paths, options);
     if (!LoadGameScene()) {
-        std::cerr << "starsquad: the game scene could not be loaded from " << config.contentRoot.string() << " (see "
-                  << (paths.dataDir / "starsquad.log").string() << ")" << std::endl;
+        std::cerr << "starsquad: the game scene could not be loaded from " << config.contentRoot.string()
+                  << " (see " << (paths.dataDir / "starsquad.log").string() << ")" << std::endl;
         return 1;
     }
     if (GameController* game = GameController::instance) {
