@@ -221,6 +221,16 @@ Status Auth::SignOut(std::string_view token) {
     return remove->Run();
 }
 
+Result<Caller> Auth::CallerOfAccount(const std::string& uid) const {
+    std::lock_guard lock(m_connection->mutex);
+    auto find = m_connection->db->Prepare("SELECT uid FROM accounts WHERE uid = ?1");
+    find->Bind(1, std::string_view(uid));
+    if (!find->Step()) {
+        return Status::Error(ErrorCode::NotFound, "No such account.");
+    }
+    return Caller(uid, false);
+}
+
 Result<Caller> Auth::Authenticate(std::string_view token) const {
     std::lock_guard lock(m_connection->mutex);
     auto find = m_connection->db->Prepare("SELECT subject FROM sessions WHERE token_hash = ?1 AND kind = ?2");

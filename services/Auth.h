@@ -38,6 +38,10 @@ public:
     Status SignOut(std::string_view token);
     // The caller a live session token stands for.
     Result<Caller> Authenticate(std::string_view token) const;
+    // The caller of an existing account, for writes the hosting process makes
+    // on its behalf without a live session: the on-disconnect writes a
+    // server's previous run left for connections it lost. Never for requests.
+    Result<Caller> CallerOfAccount(const std::string& uid) const;
 
     // Lower-cased, trimmed, and checked to look like an address.
     static Result<std::string> NormalizeEmail(std::string_view email);

@@ -4,10 +4,12 @@
 
 namespace services::server {
 
-RequestHandler::RequestHandler(ServiceCore& core, ServerMetrics& metrics, const ConnectionLimits& limits)
+RequestHandler::RequestHandler(ServiceCore& core, ServerMetrics& metrics, const ConnectionLimits& limits,
+                               std::string serverId)
     : m_core(core),
       m_metrics(metrics),
       m_limits(limits),
+      m_serverId(std::move(serverId)),
       m_requestsPerAccount(limits.accountRequestsPerSecond, limits.accountRequestBurst),
       m_signInsPerAccount(limits.signInsPerMinuteAccount / 60.0, limits.signInsPerMinuteAccount),
       m_signInsPerAddress(limits.signInsPerMinuteAddress / 60.0, limits.signInsPerMinuteAddress),
@@ -69,7 +71,10 @@ void RequestHandler::Close(ClientSession& session) {
                          status.Message());
         }
     }
-    session.onDisconnect.clear();
+    if (!session.onDisconnect.empty()) {
+        session.onDisconnect.clear();
+        (void)PersistOnDisconnect(session);
+    }
 }
 
 void RequestHandler::RecheckSession(ClientSession& session) {

@@ -22,7 +22,12 @@ namespace services::server {
 // session must come one at a time (the connection keeps them in order).
 class RequestHandler {
 public:
-    RequestHandler(ServiceCore& core, ServerMetrics& metrics, const ConnectionLimits& limits);
+    // `serverId` names this process's pending on-disconnect writes in the tree.
+    RequestHandler(ServiceCore& core, ServerMetrics& metrics, const ConnectionLimits& limits, std::string serverId);
+
+    // Makes the on-disconnect writes of connections that a previous run of
+    // this server lost without closing them (it was killed); call before serving.
+    void ApplyLeftoverOnDisconnectWrites();
 
     // The response text to one request.
     std::string Handle(ClientSession& session, const protocol::Request& request);
@@ -59,6 +64,9 @@ private:
     Response OnDisconnectCancel(ClientSession& session, const protocol::Request& request);
     Status Register(ClientSession& session, std::int64_t watchKey, ClientWatch& watch);
     void DropWatches(ClientSession& session);
+    // Keeps the session's on-disconnect writes in the tree, so a restart after a crash still makes them.
+    Status PersistOnDisconnect(const ClientSession& session);
+    std::string PendingNode(std::uint64_t connectionId) const;
 
     // Game service and analytics (GameRequests.cpp).
     Response GamesSignIn(ClientSession& session, const protocol::Request& request);
@@ -77,6 +85,7 @@ private:
     ServiceCore& m_core;
     ServerMetrics& m_metrics;
     ConnectionLimits m_limits;
+    std::string m_serverId;
     KeyedRateLimits m_requestsPerAccount;
     KeyedRateLimits m_signInsPerAccount;
     KeyedRateLimits m_signInsPerAddress;

@@ -3,9 +3,11 @@
 #include <chrono>
 
 #include <spdlog/spdlog.h>
+
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/strand.hpp>
+#include "services/TreeLimits.h"
 
 namespace services::server {
 
@@ -36,6 +38,9 @@ Result<std::unique_ptr<Server>> Server::Start(ServerOptions options) {
 }
 
 Status Server::Open() {
+    if (Status key = CheckKey(m_options.serverId); !key) {
+        return Status::Error(ErrorCode::InvalidArgument, "--server-id: " + key.Message());
+    }
     auto file = SqliteFileOf(m_options.database);
     if (!file) {
         return file.GetStatus();
@@ -47,7 +52,9 @@ Status Server::Open() {
         return core.GetStatus();
     }
     m_core = std::move(core).Value();
-    m_handler = std::make_unique<RequestHandler>(*m_core, m_metrics, m_options.limits);
+    m_handler = std::make_unique<RequestHandler>(*m_core, m_metrics, m_options.limits, m_options.serverId);
+    // Claims that a killed run of this server still held are released now.
+    m_handler->ApplyLeftoverOnDisconnectWrites();
     m_servicePool = std::make_unique<net::thread_pool>(static_cast<std::size_t>(std::max(1, m_options.serviceThreads)));
     m_connections = std::unique_ptr<ConnectionContext>(
         new ConnectionContext{*m_handler, m_metrics, m_options.limits, *m_servicePool, {}, {}, {1}});

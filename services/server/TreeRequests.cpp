@@ -210,6 +210,10 @@ RequestHandler::Response RequestHandler::OnDisconnectSet(ClientSession& session,
         return Status::Error(ErrorCode::LimitExceeded, "Too many on-disconnect writes on one connection.");
     }
     session.onDisconnect.push_back({normal, std::move(json)});
+    if (Status status = PersistOnDisconnect(session); !status) {
+        session.onDisconnect.pop_back();
+        return status;
+    }
     return nlohmann::ordered_json();
 }
 
@@ -223,11 +227,66 @@ RequestHandler::Response RequestHandler::OnDisconnectCancel(ClientSession& sessi
         return parsed.GetStatus();
     }
     // Cancels the writes at the node and below it, like a hosted tree's cancel.
-    std::erase_if(session.onDisconnect, [&](const OnDisconnectWrite& write) {
+    const std::size_t dropped = std::erase_if(session.onDisconnect, [&](const OnDisconnectWrite& write) {
         auto at = ParsePath(write.path);
         return at && IsPrefixOf(parsed.Value(), at.Value());
     });
+    if (dropped > 0) {
+        if (Status status = PersistOnDisconnect(session); !status) {
+            return status;
+        }
+    }
     return nlohmann::ordered_json();
+}
+
+std::string RequestHandler::PendingNode(std::uint64_t connectionId) const {
+    return "serverOnDisconnect/" + m_serverId + "/" + std::to_string(connectionId);
+}
+
+Status RequestHandler::PersistOnDisconnect(const ClientSession& session) {
+    // Under a top-level node that only the operator may touch (the rules'
+    // default); values as JSON text, so no limit of the tree's keys applies to them.
+    if (session.onDisconnect.empty()) {
+        return m_core.Db().Remove(Caller::Operator(), PendingNode(session.connectionId));
+    }
+    nlohmann::json writes = nlohmann::json::object();
+    for (std::size_t i = 0; i < session.onDisconnect.size(); ++i) {
+        writes[std::to_string(i)] = {{"path", session.onDisconnect[i].path},
+                                     {"json", session.onDisconnect[i].json},
+                                     {"uid", session.caller.Uid()}};
+    }
+    return m_core.Db().SetJson(Caller::Operator(), PendingNode(session.connectionId), writes.dump());
+}
+
+void RequestHandler::ApplyLeftoverOnDisconnectWrites() {
+    const std::string node = "serverOnDisconnect/" + m_serverId;
+    auto left = m_core.Db().Read(Caller::Operator(), node);
+    if (!left || !left->Exists()) {
+        return;
+    }
+    std::size_t applied = 0;
+    for (const Snapshot& connection : left->Children()) {
+        for (const Snapshot& write : connection.Children()) {
+            const auto path = write.Child("path").Value();
+            const auto json = write.Child("json").Value();
+            const auto uid = write.Child("uid").Value();
+            if (!path || !json || !uid || !std::holds_alternative<std::string>(*path) ||
+                !std::holds_alternative<std::string>(*json) || !std::holds_alternative<std::string>(*uid)) {
+                continue;
+            }
+            const std::string& account = std::get<std::string>(*uid);
+            auto caller =
+                account.empty() ? Result<Caller>(Caller::Anonymous()) : m_core.Accounts().CallerOfAccount(account);
+            if (!caller) {
+                continue;
+            }
+            if (m_core.Db().SetJson(caller.Value(), std::get<std::string>(*path), std::get<std::string>(*json))) {
+                ++applied;
+            }
+        }
+    }
+    (void)m_core.Db().Remove(Caller::Operator(), node);
+    spdlog::info("event=leftover_on_disconnect_applied server_id={} writes={}", m_serverId, applied);
 }
 
 }  // namespace services::server
