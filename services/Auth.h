@@ -18,10 +18,14 @@ struct AuthSession {
     std::string token;  // bearer token of this sign-in; only its hash is stored
 };
 
+inline constexpr std::int64_t DefaultSessionLifetimeMs = 30LL * 24 * 60 * 60 * 1000;
+
 struct AuthOptions {
     PasswordCost passwordCost;
     std::size_t minPasswordLength = 8;
     std::size_t maxPasswordLength = 1024;
+    // An account session ends this long after its sign-in (0: never).
+    std::int64_t sessionLifetimeMs = DefaultSessionLifetimeMs;
 };
 
 // Accounts and sessions. Passwords are kept only as Argon2id strings and
@@ -38,6 +42,11 @@ public:
     Status SignOut(std::string_view token);
     // The caller a live session token stands for.
     Result<Caller> Authenticate(std::string_view token) const;
+    // Operators: ends every session of the account at once; the number ended.
+    Result<std::int64_t> RevokeSessions(const std::string& uid);
+    // Operators: a new password for the account (by e-mail), which also ends its sessions.
+    Status ResetPassword(std::string_view email, std::string_view newPassword);
+
     // The caller of an existing account, for writes the hosting process makes
     // on its behalf without a live session: the on-disconnect writes a
     // server's previous run left for connections it lost. Never for requests.

@@ -6,6 +6,7 @@
 
 #include <spdlog/spdlog.h>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -58,6 +59,7 @@ public:
         : m_ws(std::move(stream)),
           m_context(context),
           m_serviceStrand(net::make_strand(context.servicePool)),
+          m_sessionTimer(m_ws.get_executor()),
           m_rate(context.limits.requestsPerSecond, context.limits.requestBurst) {
         m_session.peerAddress = std::move(peer);
         m_session.connectionId = context.nextId.fetch_add(1);
@@ -164,6 +166,20 @@ private:
         m_context.metrics.connectionsOpen.fetch_add(1, std::memory_order_relaxed);
         spdlog::info("event=connected conn={} peer={}", m_session.connectionId, m_session.peerAddress);
         Read();
+        ScheduleSessionCheck();
+    }
+
+    // An idle connection's session is checked too, so a revoked or expired
+    // one ends (and its watches with it) without waiting for a request.
+    void ScheduleSessionCheck() {
+        m_sessionTimer.expires_after(std::chrono::seconds(m_context.limits.sessionCheckSeconds));
+        m_sessionTimer.async_wait([self = this->shared_from_this()](beast::error_code ec) {
+            if (ec || self->m_closed || !self->m_open) {
+                return;
+            }
+            net::post(self->m_serviceStrand, [self] { self->m_context.handler.RecheckSession(self->m_session); });
+            self->ScheduleSessionCheck();
+        });
     }
 
     void Read() {
@@ -265,6 +281,7 @@ private:
 
     void CloseSocket() {
         m_closed = true;
+        m_sessionTimer.cancel();
         beast::error_code ignored;
         auto& socket = beast::get_lowest_layer(m_ws).socket();
         socket.shutdown(tcp::socket::shutdown_both, ignored);
@@ -278,6 +295,7 @@ private:
         }
         m_open = false;
         m_closed = true;
+        m_sessionTimer.cancel();
         spdlog::info("event=disconnected conn={} peer={} reason=\"{}\"", m_session.connectionId, m_session.peerAddress,
                      why);
         // After every request still waiting: the connection's watches go and
@@ -297,6 +315,7 @@ private:
     websocket::stream<Stream> m_ws;
     ConnectionContext& m_context;
     net::strand<net::thread_pool::executor_type> m_serviceStrand;
+    net::steady_timer m_sessionTimer;
     beast::flat_buffer m_buffer;
     std::optional<http::request_parser<http::empty_body>> m_parser;
 

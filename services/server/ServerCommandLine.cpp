@@ -32,6 +32,7 @@ CommandLineOutcome ParseServerCommandLine(int argc, char** argv, ServerOptions& 
     std::string listen = options.host + ":" + std::to_string(options.port);
     std::string metrics;
     bool fastDurability = false;
+    double sessionDays = static_cast<double>(options.service.sessionLifetimeMs) / 86'400'000.0;
     cli.set_config("--config", "", "Read these settings from a file of name = value lines");
     cli.add_option("--listen", listen, "HOST:PORT to accept WebSocket connections on (port 0: any free one)")
         ->capture_default_str();
@@ -61,6 +62,9 @@ CommandLineOutcome ParseServerCommandLine(int argc, char** argv, ServerOptions& 
         ->capture_default_str();
     cli.add_option("--sign-ins-per-minute-address", limits.signInsPerMinuteAddress, "Per address")
         ->capture_default_str();
+    cli.add_option("--session-days", sessionDays, "Days a sign-in lasts before the player signs in again")
+        ->check(CLI::Range(0.0, 3650.0))
+        ->capture_default_str();
     cli.add_option("--idle-timeout", limits.idleTimeoutSeconds, "Seconds without traffic before closing")
         ->check(CLI::Range(2, 3600))
         ->capture_default_str();
@@ -79,6 +83,7 @@ CommandLineOutcome ParseServerCommandLine(int argc, char** argv, ServerOptions& 
         std::fprintf(stderr, "--metrics: expected HOST:PORT, got \"%s\"\n", metrics.c_str());
         return {false, 2};
     }
+    options.service.sessionLifetimeMs = static_cast<std::int64_t>(sessionDays * 86'400'000.0);
     if (fastDurability) {
         options.service.durability = Durability::Normal;
     }

@@ -186,5 +186,43 @@ TEST_F(ServerProtocolTest, OnDisconnectWritesAreMadeWhenTheConnectionEnds) {
     EXPECT_FALSE(db.Read(Caller::Operator(), "users/" + uid + "/deviceId")->Exists());
 }
 
+TEST_F(ServerProtocolTest, RevokedSessionsEndEvenOnIdleConnectionsAndAPasswordResetRevokes) {
+    m_options.limits.sessionCheckSeconds = 1;
+    StartServer();
+    auto client = Connect();
+    const Json account = SignUp(*client, "max");
+    const std::string uid = account["uid"];
+    client->Ok({{"op", "watch"}, {"path", "users/" + uid}});
+    const std::int64_t watch = client->LastId();
+    ASSERT_TRUE(client->NextEvent(watch));
+
+    ASSERT_EQ(m_server->Core().Accounts().RevokeSessions(uid).Value(), 1);
+    auto ended = client->WaitFor([](const Json& m) { return m.value("event", "") == "signedOut"; });
+    ASSERT_TRUE(ended);
+    auto cancelled = client->NextEvent(watch);
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ((*cancelled)["event"], "cancelled");
+    EXPECT_EQ(CodeOf(client->Call({{"op", "resume"}, {"token", account["token"]}})), "Unauthenticated");
+
+    // A reset password ends the sessions signed in with the old one.
+    const Json again = client->Ok({{"op", "signIn"}, {"email", "max@example.com"}, {"password", "correct horse"}});
+    ASSERT_TRUE(m_server->Core().Accounts().ResetPassword("max@example.com", "battery staple"));
+    EXPECT_EQ(CodeOf(Connect()->Call({{"op", "resume"}, {"token", again["token"]}})), "Unauthenticated");
+    EXPECT_EQ(CodeOf(client->Call({{"op", "signIn"}, {"email", "max@example.com"}, {"password", "correct horse"}})),
+              "WrongPassword");
+    client->Ok({{"op", "signIn"}, {"email", "max@example.com"}, {"password", "battery staple"}});
+}
+
+TEST_F(ServerProtocolTest, SessionsExpire) {
+    m_options.service.sessionLifetimeMs = 1;
+    StartServer();
+    auto client = Connect();
+    const Json account = SignUp(*client, "ned");
+    std::this_thread::sleep_for(5ms);
+    Json resumed = Connect()->Call({{"op", "resume"}, {"token", account["token"]}});
+    EXPECT_EQ(CodeOf(resumed), "Unauthenticated");
+    EXPECT_EQ(resumed["message"], "Your session has expired. Please sign in again.");
+}
+
 }  // namespace
 }  // namespace services::server::testing
