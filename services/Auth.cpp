@@ -248,6 +248,37 @@ Result<Caller> Auth::Authenticate(std::string_view token) const {
     return Caller(find->ColumnText(0), false);
 }
 
+namespace {
+AccountInfo AccountOf(const SqliteStatement& row) {
+    return AccountInfo{row.ColumnText(0), row.ColumnText(1), row.ColumnText(2), row.ColumnInt(3) != 0,
+                       row.ColumnInt(4)};
+}
+constexpr const char* AccountColumns =
+    "SELECT uid, COALESCE(email, ''), COALESCE(game_player_id, ''), can_sign_in, created_ms FROM accounts ";
+}  // namespace
+
+Result<std::vector<AccountInfo>> Auth::ListAccounts(std::int64_t offset, std::int64_t limit) const {
+    std::lock_guard lock(m_connection->mutex);
+    auto list = m_connection->db->Prepare(std::string(AccountColumns) + "ORDER BY created_ms, uid LIMIT ?1 OFFSET ?2");
+    list->Bind(1, limit).Bind(2, offset);
+    std::vector<AccountInfo> accounts;
+    while (list->Step()) {
+        accounts.push_back(AccountOf(*list));
+    }
+    return accounts;
+}
+
+Result<AccountInfo> Auth::FindAccount(std::string_view emailOrUid) const {
+    Result<std::string> normal = NormalizeEmail(emailOrUid);
+    std::lock_guard lock(m_connection->mutex);
+    auto find = m_connection->db->Prepare(std::string(AccountColumns) + "WHERE email = ?1 OR uid = ?2");
+    find->Bind(1, std::string_view(normal ? normal.Value() : std::string())).Bind(2, emailOrUid);
+    if (!find->Step()) {
+        return Status::Error(ErrorCode::NotFound, "No account has that e-mail or user id.");
+    }
+    return AccountOf(*find);
+}
+
 Result<std::int64_t> Auth::RevokeSessions(const std::string& uid) {
     std::lock_guard lock(m_connection->mutex);
     auto remove = m_connection->db->Prepare("DELETE FROM sessions WHERE subject = ?1 AND kind = ?2");

@@ -37,6 +37,9 @@ struct ConnectionLimits {
     int sessionCheckSeconds = 30;
 };
 
+// A sign-in on the server lasts 30 days.
+inline constexpr std::int64_t ServerSessionLifetimeMs = 30LL * 24 * 60 * 60 * 1000;
+
 struct ServerOptions {
     std::string host = "127.0.0.1";
     std::uint16_t port = 8080;  // 0: any free port (tests)
@@ -50,7 +53,11 @@ struct ServerOptions {
     int ioThreads = 2;
     int serviceThreads = 16;  // requests block on commits and password hashing
     ConnectionLimits limits;
-    ServiceOptions service;  // `file` comes from `database`
+    ServiceOptions service = [] {
+        ServiceOptions defaults;
+        defaults.sessionLifetimeMs = ServerSessionLifetimeMs;
+        return defaults;
+    }();  // `file` comes from `database`
 };
 
 }  // namespace services::server

@@ -214,11 +214,11 @@ TEST_F(ServerProtocolTest, RevokedSessionsEndEvenOnIdleConnectionsAndAPasswordRe
 }
 
 TEST_F(ServerProtocolTest, SessionsExpire) {
-    m_options.service.sessionLifetimeMs = 1;
+    m_options.service.sessionLifetimeMs = 500;
     StartServer();
     auto client = Connect();
     const Json account = SignUp(*client, "ned");
-    std::this_thread::sleep_for(5ms);
+    std::this_thread::sleep_for(600ms);
     Json resumed = Connect()->Call({{"op", "resume"}, {"token", account["token"]}});
     EXPECT_EQ(CodeOf(resumed), "Unauthenticated");
     EXPECT_EQ(resumed["message"], "Your session has expired. Please sign in again.");
