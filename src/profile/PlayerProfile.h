@@ -190,6 +190,9 @@ public:
     // ---- squad, levels, flags ----
     void SetSquadHero(int squadCell, int heroID);
     void LevelCompleted(int locationID, int levelNumber, int turnsCount);
+    // Writes an arena opponent's rating after a battle: its rating when it was
+    // found, changed by `ratingChange`, never below 0.
+    void ChangeOpponentRating(const OpponentData& od, int ratingChange);
     int GetLevelBestResult(int locationID, int levelNumber) const;
     std::map<GalaxyLocation, int>& LocationLevels() { return m_locationLevels; }
     bool IsFirstFightDone() const override { return m_firstFightDone; }

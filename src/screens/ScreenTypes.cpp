@@ -5,11 +5,15 @@
 #include "platform/engine/Registry.h"
 #include "platform/engine/ui/Operations.h"
 #include "screens/LeaderboardScreen.h"
+#include "screens/VictoryScreen.h"
 
 void RegisterScreenTypes() {
     static std::once_flag once;
     std::call_once(once, [] {
-        engine::TypeRegistry::Instance().RegisterComponent<LeaderboardScreen>("LeaderboardScreen");
+        engine::TypeRegistry& types = engine::TypeRegistry::Instance();
+        types.RegisterComponent<LeaderboardScreen>("LeaderboardScreen");
+        types.RegisterComponent<VictoryScreen>("VictoryScreen");
+        types.RegisterComponent<HeroExpSlot>("HeroExpSlot");
         engine::Operations& ops = engine::Operations::Instance();
         ops.RegisterMember<LeaderboardScreen>("LeaderboardScreen.ShowArenaRating", &LeaderboardScreen::ShowArenaRating);
         ops.RegisterMember<LeaderboardScreen>("LeaderboardScreen.ShowTeamPower", &LeaderboardScreen::ShowTeamPower);

@@ -29,14 +29,28 @@ protected:
     std::unique_ptr<services::server::Server> m_server;
 };
 
-TEST_F(NetworkGameTest, ANewPlayerSignsUpOnTheServerAndStartsTheTutorialFight) {
+TEST_F(NetworkGameTest, ANewPlayerWinsTheTutorialFightAgainstAServerAndArrivesOnTheShip) {
     GameFolder player("network_player");
     const auto run = player.Play("tutorial", R"(
 wait-text "Commander, your ship is under attack!" 30
 press DialogPopup.SkipAnim
 wait 0.1
 press DialogPopup.Accept
-wait-state Battle 60
+expect-text "Tap an enemy to aim"
+press GameController.SwitchAutoBattle
+press GameController.SwitchGameSpeed
+wait-text "Thank you, commander!" 240
+press DialogPopup.SkipAnim
+wait 0.1
+press DialogPopup.Accept
+wait-text "VICTORY"
+wait 3
+tap-text "TO THE SHIP"
+wait-text "CHOOSE YOUR NAME"
+tap-text "Player"
+type Nova
+press GameController.SetUserName
+wait-state HomeScreen
 state
 )",
                                  false, "", ServerArgument());
@@ -47,7 +61,7 @@ state
     // The account and its progress live on the server, not in the player's folder.
     auto stored = m_server->Core().Db().Read(services::Caller::Operator(), "users/" + uid);
     ASSERT_TRUE(stored);
-    EXPECT_TRUE(stored->Exists()) << uid;
+    EXPECT_EQ(stored->Child("username").JsonText(), "\"Nova\"") << stored->JsonText();
     EXPECT_FALSE(std::filesystem::exists(player.Data() / "starsquad.db"));
 }
 
