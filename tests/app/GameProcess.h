@@ -46,14 +46,15 @@ public:
     // Plays `script` in this folder's data folder; `window` draws into a
     // real (virtual) display so screenshots can be taken.
     GameRun Play(const std::string& name, const std::string& script, bool window = false,
-                 const std::string& environment = "") const {
+                 const std::string& environment = "", const std::string& arguments = "") const {
         const fs::path file = m_dir / (name + ".script");
         std::ofstream(file) << script;
         const fs::path out = m_dir / (name + ".out");
         std::string command = environment + " ASAN_OPTIONS=detect_leaks=0 STARSQUAD_SEED=7 " +
-                              std::string(STARSQUAD_CLIENT_BINARY) + (window ? "" : " --headless") + " --script " +
-                              file.string() + " --data-dir " + Data().string() + " --content " +
-                              ContentRoot().string() + " > " + out.string() + " 2>&1";
+                              std::string(STARSQUAD_CLIENT_BINARY) + (window ? "" : " --headless") +
+                              " --script " + file.string() + " --data-dir " + Data().string() + " --content " +
+                              ContentRoot().string() + (arguments.empty() ? "" : " " + arguments) + " > " +
+                              out.string() + " 2>&1";
         GameRun run;
         const int raw = std::system(command.c_str());
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
