@@ -269,8 +269,9 @@ void GameController::Win() {
         ShowVictoryScreen();
         profile->CheckAchievements();
     } else {
-        ShowDialog("Thank you, commander! You have freed the ship from alien invaders and regain control of it!",
-                   [this] { ShowVictoryScreen(); }, false, false, "ACCEPT");
+        ShowDialog(
+            "Thank you, commander! You have freed the ship from alien invaders and regain control of it!",
+            [this] { ShowVictoryScreen(); }, false, false, "ACCEPT");
         profile->TutorialEndEvent();
         if (profile->IsSignedIn() && !profile->IsSignedInByEmail()) {
             profile->SetFirstFightDone(true);
@@ -285,8 +286,9 @@ void GameController::Win() {
 void GameController::GrantExperience(PlayerProfile& profile, const BalanceInfo& balance, int lowCreditBound) {
     const RoomController* room = m_currRoom.Get();
     const int alive = room != nullptr ? room->GetAliveHeroesCount() : 0;
-    const int gain = m_arenaFight ? rewards::ArenaExperience(balance, lowCreditBound, alive)
-                                  : rewards::CampaignExperience(balance, room != nullptr ? room->ExpReward() : 0, alive);
+    const int gain = m_arenaFight
+                         ? rewards::ArenaExperience(balance, lowCreditBound, alive)
+                         : rewards::CampaignExperience(balance, room != nullptr ? room->ExpReward() : 0, alive);
     for (HeroController* hero : GetSquadHeroes()) {
         if (hero == nullptr) {
             continue;  // an empty or unknown squad slot

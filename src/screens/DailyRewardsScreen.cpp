@@ -33,8 +33,7 @@ void DailyRewardsScreen::RefreshData() {
         for (std::size_t i = 0; i < table.items->size(); ++i) {
             const InventoryCell& reward = (*table.items)[i];
             const int s = static_cast<int>(i);
-            std::shared_ptr<ItemData> item =
-                GameLinks::Catalog().GetItemByID(reward.itemID);
+            std::shared_ptr<ItemData> item = GameLinks::Catalog().GetItemByID(reward.itemID);
             engine::Handle<engine::GameObject> slot = engine::Instantiate(m_itemSlotPrefab, content);
             if (!slot) {
                 continue;

@@ -16,12 +16,12 @@
 #include "screens/InventoryScreen.h"
 #include "screens/ItemInfoCell.h"
 #include "screens/LeaderboardScreen.h"
-#include "screens/SkillInfoButton.h"
-#include "screens/TavernScreen.h"
 #include "screens/LevelInfoCell.h"
 #include "screens/LevelSelectionScreen.h"
+#include "screens/SkillInfoButton.h"
 #include "screens/SquadMemberSlot.h"
 #include "screens/SquadScreen.h"
+#include "screens/TavernScreen.h"
 #include "screens/VictoryScreen.h"
 
 namespace {

@@ -14,8 +14,7 @@ void SquadMemberSlot::VisitFields(engine::FieldVisitor& v) {
 }
 
 void SquadMemberSlot::SetInfo(const HeroData* data) {
-    const HeroController* hero =
-        data != nullptr ? GameLinks::Catalog().GetHeroByID(data->ID) : nullptr;
+    const HeroController* hero = data != nullptr ? GameLinks::Catalog().GetHeroByID(data->ID) : nullptr;
     if (engine::Image* avatar = m_avatar.Get()) {
         avatar->sprite = hero != nullptr ? hero->Avatar() : m_defaultAvatar;
     }

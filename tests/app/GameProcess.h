@@ -51,8 +51,8 @@ public:
         std::ofstream(file) << script;
         const fs::path out = m_dir / (name + ".out");
         std::string command = environment + " ASAN_OPTIONS=detect_leaks=0 STARSQUAD_SEED=7 " +
-                              std::string(STARSQUAD_CLIENT_BINARY) + (window ? "" : " --headless") +
-                              " --script " + file.string() + " --data-dir " + Data().string() + " --content " +
+                              std::string(STARSQUAD_CLIENT_BINARY) + (window ? "" : " --headless") + " --script " +
+                              file.string() + " --data-dir " + Data().string() + " --content " +
                               ContentRoot().string() + (arguments.empty() ? "" : " " + arguments) + " > " +
                               out.string() + " 2>&1";
         GameRun run;

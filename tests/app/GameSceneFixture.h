@@ -31,7 +31,8 @@ protected:
         std::filesystem::create_directories(m_data);
         auto fe = std::make_unique<engine::NullFrontEnd>();
         frontEnd = fe.get();
-        engine = std::make_unique<engine::Engine>(std::move(fe), engine::EngineConfig{app_testing::ContentRoot(), m_data, m_data});
+        engine = std::make_unique<engine::Engine>(std::move(fe),
+                                                  engine::EngineConfig{app_testing::ContentRoot(), m_data, m_data});
         embedded = online::StartEmbeddedBackend(m_data, "device-" + std::to_string(s_count)).backend;
         ASSERT_TRUE(embedded);
     }

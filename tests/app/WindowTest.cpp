@@ -17,12 +17,12 @@ extern "C" int __lsan_is_turned_off() {
 
 namespace {
 
-using app_testing::GameFolder;
-using app_testing::ScriptLines;
 using app_testing::Box;
 using app_testing::CountNear;
 using app_testing::Coverage;
+using app_testing::GameFolder;
 using app_testing::Rgb;
+using app_testing::ScriptLines;
 using engine::sdl::FrameImage;
 using namespace app_testing::palette;
 
@@ -69,17 +69,17 @@ screenshot )" + shot("username") +
     EXPECT_GT(Coverage(login, {870, 475, 40, 50}, Secondary), 0.9f);  // CREATE ACCOUNT
 
     const FrameImage menu = engine::sdl::LoadImageFile(shot("menu"));
-    EXPECT_GT(CountNear(menu, {360, 42, 560, 64}, Title), 200);          // MENU
-    for (const int rowTop : {189, 255, 453}) {                          // credits, leaderboard, switch account
+    EXPECT_GT(CountNear(menu, {360, 42, 560, 64}, Title), 200);  // MENU
+    for (const int rowTop : {189, 255, 453}) {                   // credits, leaderboard, switch account
         EXPECT_GT(Coverage(menu, {260, rowTop + 4, 60, 44}, Secondary), 0.9f) << rowTop;
     }
-    EXPECT_GT(Coverage(menu, {200, 325, 50, 44}, Primary), 0.9f);        // the chat community's link
-    EXPECT_GT(CountNear(menu, {540, 328, 140, 40}, Gold), 60);           // and its unpaid reward
-    EXPECT_GT(Coverage(menu, {200, 523, 50, 44}, Danger), 0.9f);         // QUIT GAME
-    for (const int rowTop : {189, 255, 321, 387}) {                     // the ship's screens: heroes .. workbench
+    EXPECT_GT(Coverage(menu, {200, 325, 50, 44}, Primary), 0.9f);  // the chat community's link
+    EXPECT_GT(CountNear(menu, {540, 328, 140, 40}, Gold), 60);     // and its unpaid reward
+    EXPECT_GT(Coverage(menu, {200, 523, 50, 44}, Danger), 0.9f);   // QUIT GAME
+    for (const int rowTop : {189, 255, 321, 387}) {                // the ship's screens: heroes .. workbench
         EXPECT_GT(Coverage(menu, {700, rowTop + 4, 60, 44}, Secondary), 0.9f) << rowTop;
     }
-    EXPECT_GT(Coverage(menu, {700, 457, 60, 44}, Primary), 0.9f);        // DAILY REWARDS
+    EXPECT_GT(Coverage(menu, {700, 457, 60, 44}, Primary), 0.9f);  // DAILY REWARDS
 
     const FrameImage username = engine::sdl::LoadImageFile(shot("username"));
     EXPECT_GT(CountNear(username, {300, 162, 680, 64}, Title), 300);     // CHOOSE YOUR NAME

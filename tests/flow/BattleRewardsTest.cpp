@@ -53,7 +53,8 @@ TEST(BattleRewards, ArenaRatingChangesHaveTheirFloorsOnBothSides) {
     };
     for (const Case c : {Case{1000, 1200, 20, 10}, Case{1000, 1000, 15, 10}, Case{1000, 800, 15, 20},
                          Case{1000, 1151, 16, 10}, Case{5, 0, 15, 10}}) {
-        EXPECT_EQ(rewards::ArenaVictoryRatingChange(b, c.player, c.opponent), c.victory) << c.player << " " << c.opponent;
+        EXPECT_EQ(rewards::ArenaVictoryRatingChange(b, c.player, c.opponent), c.victory)
+            << c.player << " " << c.opponent;
         EXPECT_EQ(rewards::ArenaLossRatingChange(b, c.player, c.opponent), c.loss) << c.player << " " << c.opponent;
     }
     // A heavy loss has no lower bound: 5 - 10 leaves the player below zero.

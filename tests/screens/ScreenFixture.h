@@ -110,7 +110,8 @@ private:
         item(ArmorC, "Plate C", "ArmorEnhancement", R"("m_cost": 150, "m_armorBonus": 0.255)");
         item(Implant, "Cortex", "Implant", R"("m_cost": 120, "m_attackBonus": 5, "m_critChanceBonus": 0.03)");
         item(Resource, "Alloy", "Resource", R"("m_cost": 5, "m_stackSize": 50)");
-        const auto recipe = [&](int id, bool makesHero, int product, const char* resources, const char* amounts, int cost) {
+        const auto recipe = [&](int id, bool makesHero, int product, const char* resources, const char* amounts,
+                                int cost) {
             WriteFile("CraftSchemes/Craft_" + std::to_string(id) + ".json",
                       std::string(R"({"assetType": "CraftScheme", "m_ID": )") + std::to_string(id) +
                           R"(, "m_heroCraft": )" + (makesHero ? "true" : "false") + R"(, "m_itemID": )" +

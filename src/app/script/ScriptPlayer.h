@@ -27,8 +27,8 @@
 //
 // TEXT is the rest of the line, or a "quoted" text when it is followed by a
 // number. Texts are compared without their tags. A timeout (default 60 s)
-// ends a wait once that many seconds of frames and of real time have passed. N counts in reading order: top to bottom, then left
-// to right.
+// ends a wait once that many seconds of frames and of real time have passed. N counts in reading order: top to bottom,
+// then left to right.
 
 #include <glm/glm.hpp>
 
