@@ -246,6 +246,7 @@ public:
     // Re-opens the online services before a retry (the client sets it).
     void SetBackendRestarter(std::function<void()> restart) { m_restartBackend = std::move(restart); }
     static constexpr float StartupStepTimeout = 20.0f;  // real seconds before a stuck step is reported
+    void SetStartupStepTimeout(float seconds) { m_startupStepTimeout = seconds; }
     bool IsStartupDone() const { return m_startupDone; }
 
     // ---- user name ----
@@ -411,6 +412,7 @@ private:
     void ShowStartupError(const std::string& what);
     bool IsPlayerActing() const;
     bool m_startupDone = false;
+    float m_startupStepTimeout = StartupStepTimeout;
     bool m_startupSkipSignIn = false;
     std::function<void()> m_restartBackend;
 

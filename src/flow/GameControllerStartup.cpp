@@ -4,6 +4,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <chrono>
+
 #include "flow/GameController.h"
 #include "flow/Shown.h"
 #include "flow/popups/DescriptionPopup.h"
@@ -27,14 +29,24 @@ bool GameController::IsPlayerActing() const {
 
 engine::Coroutine GameController::AwaitStep(std::function<bool()> done, std::string what) {
     // Each step waits for its flag; one that has not come after a while is
-    // reported with a retry, instead of a loading text for ever.
+    // reported with a retry, instead of a loading text for ever. The while
+    // is counted in frames and on the wall clock both: the services answer
+    // on their own threads in real time, and frames may run faster than
+    // that (a scripted run) or stall (a dragged window).
     float waited = 0.0f;
+    auto since = std::chrono::steady_clock::now();
     while (!done()) {
-        if (!IsPlayerActing()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (IsPlayerActing()) {
+            waited = 0.0f;
+            since = now;
+        } else {
             waited += engine::Time::UnscaledDeltaTime();
-            if (waited >= StartupStepTimeout) {
+            if (waited >= m_startupStepTimeout &&
+                std::chrono::duration<float>(now - since).count() >= m_startupStepTimeout) {
                 ShowStartupError(what);
                 waited = 0.0f;
+                since = now;
             }
         }
         co_await engine::NextFrame();
@@ -140,6 +152,23 @@ engine::Coroutine GameController::WaitForSignIn(bool relog) {
     co_await AwaitForProfile(true);
 }
 
+namespace {
+
+bool HasUnlockedHero(PlayerProfile& profile) {
+    const auto& records = profile.GetHeroesData().heroesData;
+    if (!records) {
+        return false;
+    }
+    for (const auto& record : *records) {
+        if (record && !record->Locked) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void GameController::GetProfileData() {
     PlayerProfile* profile = m_playerProfile.Get();
     for (const engine::Handle<HeroController>& hero : m_playerHeroesControllers) {
@@ -147,7 +176,9 @@ void GameController::GetProfileData() {
             profile->GetHeroData(hero->ID());
         }
     }
-    if (!profile->IsFirstFightDone()) {
+    // The starting squad; also for a new account made on a device that has
+    // won the first fight before, which would otherwise have no hero at all.
+    if (!profile->IsFirstFightDone() || !HasUnlockedHero(*profile)) {
         for (const int starter : {0, 1, 2}) {
             profile->UnlockHero(starter);
         }

@@ -54,4 +54,16 @@ TEST_F(GameSceneTest, ADefeatSavesTheWholeProfileAndShowsTheLoseScreen) {
     EXPECT_FALSE(Shown("DEFEAT"));
 }
 
+TEST_F(GameSceneTest, ANewAccountOnADeviceThatWonTheFirstFightStillGetsTheStartingSquad) {
+    RecordTutorialDone();
+    ASSERT_TRUE(app::LoadGameScene());
+    ASSERT_TRUE(RunUntilShown("CHOOSE YOUR NAME", 30.0f));
+    PlayerProfile* profile = PlayerProfile::instance.Get();
+    ASSERT_TRUE(profile->IsFirstFightDone());
+    for (const int id : {0, 1, 2}) {
+        EXPECT_FALSE(profile->GetHeroData(id)->Locked) << id;
+    }
+    EXPECT_TRUE(profile->GetHeroData(3)->Locked);
+}
+
 }  // namespace

@@ -45,9 +45,10 @@ protected:
 
 TEST_F(StartupFailureTest, AStuckStepIsReportedWithRetryAndQuitAndTheRetryGoesOnOnceTheServicesWork) {
     ASSERT_TRUE(app::LoadGameScene());
+    Game()->SetStartupStepTimeout(3.0f);  // 20 s in the game
     // The loading text waits on the first step for a while, then says why.
     ASSERT_TRUE(RunUntilShown("CONNECTING TO SERVER...", 1.0f));
-    for (int frame = 0; frame < 15 * 60; ++frame) {  // 15 s of the 20 s the step is given
+    for (int frame = 0; frame < 2 * 60; ++frame) {  // 2 s of frames, in far less real time
         engine->RunFrame(1.0f / 60.0f);
     }
     EXPECT_FALSE(Shown("SOMETHING WENT WRONG"));
