@@ -3,6 +3,7 @@
 #include "flow/FlowOperations.h"
 
 #include "flow/GameController.h"
+#include "flow/chat/ChatMessageSlot.h"
 #include "flow/popups/DescriptionPopup.h"
 #include "flow/popups/DialogPopup.h"
 #include "platform/engine/ui/Operations.h"
@@ -88,4 +89,12 @@ void RegisterFlowOperations() {
     ops.RegisterMember<DialogPopup>("DialogPopup.Accept", &DialogPopup::Accept);
     ops.RegisterMember<DialogPopup>("DialogPopup.Close", &DialogPopup::Close);
     ops.RegisterMember<ItemDescriptionPopup>("ItemDescriptionPopup.SellItem", &ItemDescriptionPopup::SellItem);
+
+    // The arena, the player cards and the chat.
+    Game(ops, "OpenArena", &GameController::OpenArena);
+    Game(ops, "CloseArena", &GameController::CloseArena);
+    Game(ops, "ClosePlayerInfo", &GameController::ClosePlayerInfo);
+    Game(ops, "OpenCloseChat", &GameController::OpenCloseChat);
+    Game(ops, "SendChatMessage", &GameController::SendChatMessage);
+    ops.RegisterMember<ChatMessageSlot>("ChatMessageSlot.ShowAuthorInfo", &ChatMessageSlot::ShowAuthorInfo);
 }

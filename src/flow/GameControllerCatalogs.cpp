@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "flow/GameController.h"
+#include "flow/chat/ChatMessageSlot.h"
 #include "flow/popups/DescriptionPopup.h"
 #include "flow/popups/DialogPopup.h"
 #include "profile/PlayerProfile.h"
@@ -80,6 +81,9 @@ void GameController::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_dialogPopup", m_dialogPopup);
     v.Field("m_descPopup", m_descPopup);
     v.Field("m_itemDescPopup", m_itemDescPopup);
+    v.Field("m_chatMessagePrefab", m_chatMessagePrefab);
+    v.Field("m_chatScrollContent", m_chatScrollContent);
+    v.Field("m_chatMessageInputField", m_chatMessageInputField);
 }
 
 void GameController::Awake() {
@@ -89,6 +93,7 @@ void GameController::Awake() {
         GameLinks::battleFlow = this;
         if (PlayerProfile* profile = m_playerProfile.Get()) {
             profile->SetFlowLinks(this);
+            profile->SetChatChangedCallback([this] { RefreshChat(); });
         }
     }
     // All static content is loaded here, before the first frame is shown.
@@ -107,6 +112,7 @@ void GameController::Awake() {
 void GameController::OnDestroy() {
     if (PlayerProfile* profile = m_playerProfile.Get()) {
         profile->SetFlowLinks(nullptr);
+        profile->SetChatChangedCallback(nullptr);
     }
     if (instance == this) {
         instance = nullptr;

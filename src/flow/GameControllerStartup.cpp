@@ -6,6 +6,7 @@
 
 #include "flow/GameController.h"
 #include "flow/Shown.h"
+#include "flow/chat/ChatMessageSlot.h"
 #include "flow/popups/DescriptionPopup.h"
 #include "platform/engine/ColorUtil.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -167,7 +168,7 @@ void GameController::GetProfileData() {
 }
 
 void GameController::SetChatBarShown(bool shown) {
-    if (engine::Text* label = m_lastChatMessageLabel.Get()) {
+    if (ChatMessageSlot* label = m_lastChatMessageLabel.Get()) {
         if (engine::GameObject* bar = label->GetGameObject().Parent()) {
             bar->SetActive(shown);
         }

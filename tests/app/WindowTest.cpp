@@ -105,9 +105,12 @@ screenshot )" + shot("username") + "\n";
 
     const FrameImage menu = engine::sdl::LoadImageFile(shot("menu"));
     EXPECT_GT(CountNear(menu, {360, 42, 560, 64}, Title), 200);          // MENU
-    for (const int rowTop : {189, 255, 453}) {                          // credits, leaderboard, switch account
-        EXPECT_GT(Coverage(menu, {480, rowTop + 4, 60, 44}, Secondary), 0.9f) << rowTop;
+    for (const int rowTop : {189, 255}) {                               // credits, leaderboard (left halves)
+        EXPECT_GT(Coverage(menu, {418, rowTop + 6, 24, 40}, Secondary), 0.9f) << rowTop;
     }
+    EXPECT_GT(Coverage(menu, {816, 195, 24, 40}, Primary), 0.9f);        // ARENA beside the credits
+    EXPECT_GT(Coverage(menu, {700, 259, 100, 6}, Secondary), 0.9f);      // ACHIEVEMENTS beside the leaderboard
+    EXPECT_GT(Coverage(menu, {480, 457, 60, 44}, Secondary), 0.9f);      // switch account
     EXPECT_GT(Coverage(menu, {420, 325, 50, 44}, Primary), 0.9f);        // the chat community's link
     EXPECT_GT(CountNear(menu, {760, 328, 140, 40}, Gold), 60);           // and its unpaid reward
     EXPECT_GT(Coverage(menu, {420, 523, 50, 44}, Danger), 0.9f);         // QUIT GAME
