@@ -389,9 +389,6 @@ Result<CompareAndSetResult> Database::CompareAndSet(const Caller& caller, std::s
     Status status = Submit(
         [this, caller, path, node, expected, now, outcome]() -> Status {
             auto reader = [this](const Path& at) { return ReadForRules(*m_writerStore, at); };
-            if (Status check = CheckWriteAllowed(caller, path, node, now); !check) {
-                return check;
-            }
             if (!m_rules->CanRead(caller, path, now, reader)) {
                 return Status::Error(ErrorCode::PermissionDenied, "Permission denied to read " + PathToText(path));
             }
@@ -399,9 +396,14 @@ Result<CompareAndSetResult> Database::CompareAndSet(const Caller& caller, std::s
             if (!current) {
                 return current.GetStatus();
             }
+            // A stale expectation is answered with the value first: the new
+            // value is judged (rules and guards) only against what it replaces.
             if (!NodeEquals(current.Value(), expected)) {
                 outcome->current = Snapshot(KeyOf(path), current.Value());
                 return Status::Ok();
+            }
+            if (Status check = CheckWriteAllowed(caller, path, node, now); !check) {
+                return check;
             }
             if (Status write = m_writerStore->Write(path, node); !write) {
                 return write;
