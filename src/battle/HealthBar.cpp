@@ -3,6 +3,7 @@
 #include "battle/Buff.h"
 #include "battle/GameLinks.h"
 #include "battle/HeroController.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 
 void BuffStatusIcon::SetBuffStatus(Buff& buff) {
@@ -12,7 +13,7 @@ void BuffStatusIcon::SetBuffStatus(Buff& buff) {
     if (engine::Image* icon = m_icon.Get()) {
         icon->sprite = buff.GetIcon();
     }
-    if (engine::TextMesh* label = m_lifetimeLabel.Get()) {
+    if (engine::Text* label = m_lifetimeLabel.Get()) {
         label->text = std::to_string(buff.GetCurrLifetime());
     }
 }
@@ -28,6 +29,19 @@ void HealthBar::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_mediumValueThreshold", m_mediumValueThreshold);
     v.Field("m_lowValueThreshold", m_lowValueThreshold);
     v.Field("m_buffsIcons", m_buffsIcons);
+}
+
+void HealthBar::Start() {
+    m_scale = GetTransform().LocalScale();
+}
+
+void HealthBar::LateUpdate() {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (camera == nullptr) {
+        return;
+    }
+    const float distance = glm::distance(camera->GetTransform().Position(), GetTransform().Position());
+    GetTransform().SetLocalScale(m_scale * (0.35f * (distance / 5.0f + 1.0f)));
 }
 
 void HealthBar::SetOwner(HeroController& owner) {

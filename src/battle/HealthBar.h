@@ -25,12 +25,15 @@ public:
     void SetBuffStatus(Buff& buff);
 
     engine::Handle<engine::Image> m_icon;
-    engine::Handle<engine::TextMesh> m_lifetimeLabel;
+    engine::Handle<engine::Text> m_lifetimeLabel;
 };
 
 class HealthBar : public engine::Component {
 public:
     void VisitFields(engine::FieldVisitor& v) override;
+    void Start() override;
+    // Grows with the distance from the camera so it stays readable.
+    void LateUpdate() override;
 
     // Keeps the owner and has it colour the level icon and write the level.
     void SetOwner(HeroController& owner);
@@ -43,7 +46,7 @@ public:
 
     engine::Handle<engine::Image> m_fill;
     engine::Handle<engine::Image> m_levelIcon;
-    engine::Handle<engine::TextMesh> m_levelLabel;
+    engine::Handle<engine::Text> m_levelLabel;
     engine::Handle<engine::GameObject> m_arrow;
     engine::Color m_highValueColor{0.3f, 0.85f, 0.4f, 1.0f};
     engine::Color m_mediumValueColor{1.0f, 0.8f, 0.0f, 1.0f};
@@ -54,4 +57,5 @@ public:
 
 private:
     engine::Handle<HeroController> m_owner;
+    glm::vec3 m_scale{1.0f};  // the bar's local scale when it first became active
 };

@@ -301,7 +301,7 @@ void HeroController::SaveState() {
     }
 }
 
-void HeroController::FillRarityLevelLabels(engine::Image* levelIcon, engine::TextMesh* levelLabel) const {
+void HeroController::FillRarityLevelLabels(engine::Image* levelIcon, engine::Text* levelLabel) const {
     if (levelIcon != nullptr && GameLinks::catalog != nullptr) {
         const auto& colors = GameLinks::catalog->RarityColors();
         const auto index = static_cast<std::size_t>(m_rarity);

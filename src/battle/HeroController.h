@@ -115,7 +115,7 @@ public:
     void SetLevel(int level);
     static int GetNeededExpForLevel(int level);
     void SaveState();
-    void FillRarityLevelLabels(engine::Image* levelIcon, engine::TextMesh* levelLabel) const;
+    void FillRarityLevelLabels(engine::Image* levelIcon, engine::Text* levelLabel) const;
 
     // ---- battle rules ----
     void GetDamage(int damage, HeroController* attacker, bool isCritical, bool ignoreArmor, bool ignoreDodge,

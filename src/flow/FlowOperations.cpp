@@ -65,6 +65,14 @@ void RegisterFlowOperations() {
     Game(ops, "SwitchGameSpeed", &GameController::SwitchGameSpeed);
     Game(ops, "PauseUnpauseGame", &GameController::PauseUnpauseGame);
     Game(ops, "Surrender", &GameController::Surrender);
+    Game(ops, "RestartLevel", &GameController::RestartLevel);
+    Game(ops, "NextLevel", &GameController::NextLevel);
+    Game(ops, "SavePlayerProfile", &GameController::SavePlayerProfile);
+    ops.Register("GameController.GoToShip", [](const engine::OperationCall& call) {
+        if (GameController* game = GameController::instance) {
+            game->GoToShip(call.intArg != 0);  // intArg: returnBack
+        }
+    });
     ops.Register("GameController.CheckEnteredUsername", [](const engine::OperationCall& call) {
         if (GameController* game = GameController::instance) {
             game->CheckEnteredUsername(call.text);

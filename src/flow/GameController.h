@@ -161,6 +161,17 @@ public:
     // Back to the ship hub (see GameControllerBattle.cpp); `returnBack`: the
     // player comes back from a screen rather than arriving.
     void GoToShip(bool returnBack);
+    // The result screens' buttons.
+    void RestartLevel();
+    void NextLevel();
+    void SavePlayerProfile();
+    // The current campaign level is the last of its location.
+    bool IsLastRoomLevel() const;
+    // Experience the last victory gave the hero (the victory screen replays it).
+    int LastExperienceGain(int heroId) const {
+        const auto it = m_lastExpGains.find(heroId);
+        return it != m_lastExpGains.end() ? it->second : 0;
+    }
     PlayerProfile* GetPlayerProfile() const { return m_playerProfile.Get(); }
 
     // ---- screens (each open shows its screen, each close hides it) ----
@@ -346,8 +357,18 @@ private:
     bool m_2x = false;
     float m_gameSpeed = 1.0f;
     BattleResult m_battleResult = BattleResult::None;
-    // Ends the battle with `result`; later reports are ignored.
-    void ReportResult(BattleResult result);
+    // Ends the battle with `result`; false for a later report, which is ignored.
+    bool ReportResult(BattleResult result);
+    // The profile when a player plays (the simulator's scene keeps it asleep).
+    PlayerProfile* ActiveProfile() const;
+    std::string CurrentLevelName() const;
+    void GrantExperience(PlayerProfile& profile, const BalanceInfo& balance, int lowCreditBound);
+    void ShowVictoryScreen();
+    int m_currExpReward = 0;
+    int m_currMoneyReward = 0;
+    int m_currItemReward = 0;
+    std::map<int, int> m_lastExpGains;  // hero id: experience the last victory gave it
+    OpponentData m_currArenaOpponent;
 
     void ApplySoundPreference();
     void ShowScreen(const engine::Handle<engine::GameObject>& screen, bool shown, SoundType sound);
@@ -376,7 +397,6 @@ private:
     void RunArenaLevel();
     engine::Coroutine ArenaLoadingCoroutine();
     engine::CoroutineHandle m_matchmakingCoroutine;
-    OpponentData m_currArenaOpponent;
 
     // Chat.
     engine::Coroutine ScrollChatToBottom();

@@ -8,13 +8,17 @@
 
 #include "battle/BattleClock.h"
 #include "battle/FloatingText.h"
+#include "battle/MathHelper.h"
+#include "flow/BattleRewards.h"
 #include "flow/GameController.h"
+#include "flow/ResultScreens.h"
 #include "flow/Shown.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Physics.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/RenderSettings.h"
 #include "platform/engine/Time.h"
 #include "profile/PlayerProfile.h"
@@ -209,16 +213,127 @@ void GameController::RemoveHero(HeroController& hero, float delay) {
 }
 
 void GameController::Win() {
-    ReportResult(BattleResult::Won);
+    if (!ReportResult(BattleResult::Won)) {
+        return;
+    }
+    PlayerProfile* profile = ActiveProfile();
+    if (profile != nullptr) {
+        profile->LevelEndEvent(CurrentLevelName(), true);
+    }
+    PlayUiSound(SoundType::Victory);
+    if (profile == nullptr) {
+        return;  // a battle without a player (the simulator): no rewards
+    }
+    const BalanceInfo balance = profile->Balance();
+    RoomController* room = m_currRoom.Get();
+    // Arena rating first: the credit bounds follow the rating after it.
+    if (m_arenaFight) {
+        const int change =
+            rewards::ArenaVictoryRatingChange(balance, profile->ArenaRating(), m_currArenaOpponent.rating);
+        profile->SetArenaRating(profile->ArenaRating() + change);
+        profile->CheckAchievements();
+        profile->ChangeOpponentRating(m_currArenaOpponent, -change);
+    }
+    const rewards::CreditBounds bounds = rewards::ArenaCreditBounds(profile->ArenaRating());
+    int draw = 0;
+    if (m_arenaFight) {
+        draw = bounds.low == bounds.high ? bounds.low : MathHelper::RandomRange(bounds.low, bounds.high);
+    } else if (room != nullptr) {
+        draw = MathHelper::RandomRange(room->MinMoneyReward(), room->MaxMoneyReward() + 1);
+    }
+    m_currMoneyReward =
+        rewards::GrantedCredits(m_arenaFight ? balance.currencyModArena : balance.currencyModCampaign, draw);
+    profile->SetMoney(profile->Money() + m_currMoneyReward);
+    profile->MoneyEarnEvent(m_currMoneyReward);
+    if (!m_arenaFight && room != nullptr) {
+        m_currItemReward = room->GetRandomDrop();
+        if (m_currItemReward >= 0) {
+            profile->AddItemToInventory(m_currItemReward, 1);
+        }
+    }
+    GrantExperience(*profile, balance, bounds.low);
+    m_currExpReward = room != nullptr ? room->ExpReward() : 0;
+    if (m_arenaFight) {
+        profile->SaveProfile(SaveMode::All);
+        ShowVictoryScreen();
+        return;
+    }
+    if (profile->IsFirstFightDone()) {
+        int& completed = profile->LocationLevels()[m_currLocation];
+        if (m_currLevelIdx == completed) {
+            ++completed;
+        }
+        ShowVictoryScreen();
+        profile->CheckAchievements();
+    } else {
+        ShowDialog("Thank you, commander! You have freed the ship from alien invaders and regain control of it!",
+                   [this] { ShowVictoryScreen(); }, false, false, "ACCEPT");
+        profile->TutorialEndEvent();
+        if (profile->IsSignedIn() && !profile->IsSignedInByEmail()) {
+            profile->SetFirstFightDone(true);
+            engine::PlayerPrefs::SetInt("firstFightDone", 1);
+            engine::PlayerPrefs::Save();
+            profile->SaveProfile(SaveMode::All);
+        }
+    }
+    profile->LevelCompleted(static_cast<int>(m_currLocation), m_currLevelIdx, room != nullptr ? room->TurnsCount() : 0);
+}
+
+void GameController::GrantExperience(PlayerProfile& profile, const BalanceInfo& balance, int lowCreditBound) {
+    const RoomController* room = m_currRoom.Get();
+    const int alive = room != nullptr ? room->GetAliveHeroesCount() : 0;
+    const int gain = m_arenaFight ? rewards::ArenaExperience(balance, lowCreditBound, alive)
+                                  : rewards::CampaignExperience(balance, room != nullptr ? room->ExpReward() : 0, alive);
+    for (HeroController* hero : GetSquadHeroes()) {
+        if (hero == nullptr) {
+            continue;  // an empty or unknown squad slot
+        }
+        // The catalog's template, bound to its record, gains the experience.
+        hero->SetHeroData(profile.GetHeroData(hero->ID()));
+        hero->SetExperience(hero->Experience() + gain);
+        m_lastExpGains[hero->ID()] = gain;
+    }
+}
+
+void GameController::ShowVictoryScreen() {
+    SetShown(m_victoryScreen, true);
+    if (!m_victoryScreen) {
+        return;
+    }
+    const RoomController* room = m_currRoom.Get();
+    for (const auto& component : m_victoryScreen->Components()) {
+        if (auto* screen = dynamic_cast<VictoryResult*>(component.get())) {
+            screen->SetStarsCount(room != nullptr ? room->GetAliveHeroesCount() : 0,
+                                  m_currLocation == GalaxyLocation::Spaceship);
+            screen->SetRewards(m_currExpReward, m_currMoneyReward, m_currItemReward);
+        }
+    }
 }
 
 void GameController::Loss() {
-    ReportResult(BattleResult::Lost);
+    if (!ReportResult(BattleResult::Lost)) {
+        return;
+    }
+    PlayerProfile* profile = ActiveProfile();
+    if (profile != nullptr) {
+        profile->LevelEndEvent(CurrentLevelName(), false);
+    }
+    PlayUiSound(SoundType::Loss);
+    if (profile != nullptr) {
+        if (m_arenaFight) {
+            const int change =
+                rewards::ArenaLossRatingChange(profile->Balance(), profile->ArenaRating(), m_currArenaOpponent.rating);
+            profile->SetArenaRating(profile->ArenaRating() - change);
+            profile->ChangeOpponentRating(m_currArenaOpponent, change);
+        }
+        profile->SaveProfile(SaveMode::All);
+    }
+    SetShown(m_arenaFight ? m_arenaLoseScreen : m_loseScreen, true);
 }
 
-void GameController::ReportResult(BattleResult result) {
+bool GameController::ReportResult(BattleResult result) {
     if (m_state == GameState::Results) {
-        return;  // reported once
+        return false;  // reported once
     }
     m_autoBattle = false;
     SetShown(m_autoBattleIndicator, false);
@@ -226,6 +341,43 @@ void GameController::ReportResult(BattleResult result) {
     m_actionRunning = false;
     m_state = GameState::Results;
     m_battleResult = result;
+    return true;
+}
+
+PlayerProfile* GameController::ActiveProfile() const {
+    PlayerProfile* profile = m_playerProfile.Get();
+    return profile != nullptr && profile->GetGameObject().ActiveInHierarchy() ? profile : nullptr;
+}
+
+std::string GameController::CurrentLevelName() const {
+    return "level_" + std::string(LocationName(m_currLocation)) + "_" + std::to_string(m_currLevelIdx);
+}
+
+void GameController::RestartLevel() {
+    SetShown(m_victoryScreen, false);
+    SetShown(m_loseScreen, false);
+    LoadLevel(m_currLocation, m_currLevelIdx);
+}
+
+void GameController::NextLevel() {
+    SetShown(m_victoryScreen, false);
+    SetShown(m_loseScreen, false);
+    if (m_currLocation == GalaxyLocation::Spaceship) {
+        GoToShip(true);
+        return;
+    }
+    const int last = static_cast<int>(GetLevels(m_currLocation).size()) - 1;
+    LoadLevel(m_currLocation, std::min(last, m_currLevelIdx + 1));
+}
+
+bool GameController::IsLastRoomLevel() const {
+    return m_currLevelIdx >= static_cast<int>(GetLevels(m_currLocation).size()) - 1;
+}
+
+void GameController::SavePlayerProfile() {
+    if (PlayerProfile* profile = m_playerProfile.Get()) {
+        profile->SaveProfile(SaveMode::All);
+    }
 }
 
 // ---- the player's controls ---------------------------------------------------------

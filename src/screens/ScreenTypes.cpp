@@ -10,17 +10,20 @@
 #include "screens/LeaderboardScreen.h"
 #include "screens/PlayerSlot.h"
 #include "screens/SquadMemberSlot.h"
+#include "screens/VictoryScreen.h"
 
 void RegisterScreenTypes() {
     static std::once_flag once;
     std::call_once(once, [] {
-        engine::TypeRegistry::Instance().RegisterComponent<LeaderboardScreen>("LeaderboardScreen");
+        engine::TypeRegistry& types = engine::TypeRegistry::Instance();
+        types.RegisterComponent<LeaderboardScreen>("LeaderboardScreen");
+        types.RegisterComponent<VictoryScreen>("VictoryScreen");
+        types.RegisterComponent<HeroExpSlot>("HeroExpSlot");
         engine::Operations& ops = engine::Operations::Instance();
         ops.RegisterMember<LeaderboardScreen>("LeaderboardScreen.ShowArenaRating", &LeaderboardScreen::ShowArenaRating);
         ops.RegisterMember<LeaderboardScreen>("LeaderboardScreen.ShowTeamPower", &LeaderboardScreen::ShowTeamPower);
 
         // The arena and achievements screens.
-        engine::TypeRegistry& types = engine::TypeRegistry::Instance();
         types.RegisterComponent<ArenaScreen>("ArenaScreen");
         types.RegisterComponent<PlayerSlot>("PlayerSlot");
         types.RegisterComponent<SquadMemberSlot>("SquadMemberSlot");

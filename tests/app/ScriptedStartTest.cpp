@@ -150,6 +150,42 @@ wait-quit 2
     ASSERT_EQ(run.status, 0) << ScriptLines(run.output);
 }
 
+TEST(ScriptedStart, ANewPlayerWinsTheFirstFightWithAutoBattleAndArrivesOnTheShip) {
+    GameFolder folder("new_player");
+    const auto run = folder.Play("new_player", std::string(SkipTutorialDialog) + R"(
+expect-text "Tap an enemy to aim"
+press GameController.SwitchAutoBattle
+press GameController.SwitchGameSpeed
+wait-text "Thank you, commander!" 240
+press DialogPopup.SkipAnim
+wait 0.1
+press DialogPopup.Accept
+wait-text "VICTORY"
+wait 3
+expect-text "lvl "
+tap-text "TO THE SHIP"
+wait-text "CHOOSE YOUR NAME"
+tap-text "Player"
+type Nova
+press GameController.SetUserName
+wait-state HomeScreen
+state
+)");
+    ASSERT_EQ(run.status, 0) << ScriptLines(run.output);
+    // The victory's credits are on top of the starting 1500.
+    const std::size_t at = run.output.find("money=");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_GT(std::stoi(run.output.substr(at + 6)), 1500) << ScriptLines(run.output);
+
+    // The device remembers the won tutorial: the next launch starts on the ship.
+    const auto again = folder.Play("again", R"(
+wait-text "CHAT"
+expect-no-text "Commander, your ship is under attack!"
+expect-no-text "CHOOSE YOUR NAME"
+)");
+    ASSERT_EQ(again.status, 0) << ScriptLines(again.output);
+}
+
 TEST(ScriptedStart, AScriptStepThatFailsNamesItsLine) {
     GameFolder folder("failing");
     const auto run = folder.Play("failing", "# a comment\n\nwait-text \"No such text\" 0.5\n");

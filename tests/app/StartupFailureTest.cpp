@@ -2,11 +2,7 @@
 // bounded wait the player is told what failed and offered a retry, which
 // goes through once the services are back.
 
-#include "app/GameScene.h"
-#include "app/script/ShownWidgets.h"
-#include "platform/online/StartEmbeddedBackend.h"
-#include "tests/app/GameProcess.h"
-#include "tests/platform/engine/EngineFixture.h"
+#include "tests/app/GameSceneFixture.h"
 
 #include <atomic>
 
@@ -32,43 +28,19 @@ private:
     std::shared_ptr<online::Backend> m_inner;
 };
 
-class StartupFailureTest : public engine::testing::EngineTest {
+class StartupFailureTest : public app_testing::GameSceneTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        engine.reset();
-        auto fe = std::make_unique<engine::NullFrontEnd>();
-        frontEnd = fe.get();
-        const auto data = std::filesystem::temp_directory_path() / ("ss_startup_" + std::to_string(::getpid()));
-        m_data = data;
-        std::filesystem::create_directories(data);
-        engine = std::make_unique<engine::Engine>(std::move(fe),
-                                                  engine::EngineConfig{app_testing::ContentRoot(), data, data});
-        auto embedded = online::StartEmbeddedBackend(data, "device-startup");
-        ASSERT_TRUE(embedded);
+        GameSceneTest::SetUp();
         backend = std::make_shared<FlakyBackend>(embedded);
         online::Backend::SetDefault(backend);
     }
     void TearDown() override {
-        GetScene().Clear();
-        online::Backend::SetDefault(nullptr);
+        GameSceneTest::TearDown();
         backend.reset();
-        EngineTest::TearDown();
-        std::filesystem::remove_all(m_data);
-    }
-
-    bool RunUntilShown(const std::string& text, float seconds) {
-        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
-            engine->RunFrame(1.0f / 60.0f);
-            if (!app::FindShownTexts(*engine, text).empty()) {
-                return true;
-            }
-        }
-        return false;
     }
 
     std::shared_ptr<FlakyBackend> backend;
-    std::filesystem::path m_data;
 };
 
 TEST_F(StartupFailureTest, AStuckStepIsReportedWithRetryAndQuitAndTheRetryGoesOnOnceTheServicesWork) {

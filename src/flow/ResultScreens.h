@@ -1,0 +1,15 @@
+#pragma once
+// What the battle flow hands the victory screen (a screen module implements
+// it on the screen's object): the stars and which buttons make sense, then
+// the rewards to count up.
+
+class VictoryResult {
+public:
+    virtual ~VictoryResult() = default;
+    // `stars`: player heroes still standing; `firstMission`: the first fight or
+    // an arena fight (both on the ship), where neither replay nor next applies.
+    virtual void SetStarsCount(int stars, bool firstMission) = 0;
+    // The level's base experience, the credits granted and the dropped item
+    // id (-1: none).
+    virtual void SetRewards(int exp, int coins, int itemID) = 0;
+};
