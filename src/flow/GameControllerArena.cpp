@@ -33,6 +33,8 @@ ArenaOpponent ToArenaOpponent(const OpponentData& opponent) {
 }  // namespace
 
 void GameController::OpenArena() {
+    // Opened from the menu, the arena takes its place (the fight must not find it open).
+    SetShown(m_menuScreen, false);
     ShowScreen(m_arenaScreen, true, SoundType::UI_Popup);
     if (ArenaScreenView* view = ArenaView(m_arenaScreen)) {
         view->ClearSlots();
