@@ -230,8 +230,7 @@ Status Database::WriteNode(const Caller& caller, const Path& path, const NodePtr
     const std::int64_t now = m_clock->NowMs();
     return Submit(
         [this, caller, path, node, now]() -> Status {
-            auto reader = [this](const Path& at) { return ReadForRules(*m_writerStore, at); };
-            if (Status status = m_rules->CheckWrite(caller, path, node, now, reader); !status) {
+            if (Status status = CheckWriteAllowed(caller, path, node, now); !status) {
                 return status;
             }
             if (Status status = m_writerStore->Write(path, node); !status) {
@@ -241,6 +240,72 @@ Status Database::WriteNode(const Caller& caller, const Path& path, const NodePtr
             return Status::Ok();
         },
         leaves);
+}
+
+Status Database::CheckWriteAllowed(const Caller& caller, const Path& path, const NodePtr& node, std::int64_t now) {
+    auto reader = [this](const Path& at) { return ReadForRules(*m_writerStore, at); };
+    if (Status status = m_rules->CheckWrite(caller, path, node, now, reader); !status) {
+        return status;
+    }
+    for (const WriteGuard& guard : m_guards) {
+        if (Status status = guard(caller, path, node, reader); !status) {
+            return status;
+        }
+    }
+    return Status::Ok();
+}
+
+Status Database::Transact(const Caller& caller, std::function<Status(TreeTransaction&)> body) {
+    const std::int64_t now = m_clock->NowMs();
+    return Submit([this, caller, body = std::move(body), now]() -> Status {
+        TreeTransaction transaction(*this, caller, now);
+        return body(transaction);
+    });
+}
+
+Result<NodePtr> TreeTransaction::Read(std::string_view pathText) {
+    Result<Path> path = ParsePath(pathText);
+    if (!path) {
+        return path.GetStatus();
+    }
+    auto reader = [this](const Path& at) { return m_db.ReadForRules(*m_db.m_writerStore, at); };
+    if (!m_db.m_rules->CanRead(m_caller, path.Value(), m_now, reader)) {
+        return Status::Error(ErrorCode::PermissionDenied, "Permission denied to read " + PathToText(path.Value()));
+    }
+    return m_db.m_writerStore->Read(path.Value());
+}
+
+Result<NodePtr> TreeTransaction::Query(std::string_view pathText, const ChildQuery& query) {
+    Result<Path> path = ParsePath(pathText);
+    if (!path) {
+        return path.GetStatus();
+    }
+    if (Status status = CheckKey(query.orderByChild); !status) {
+        return status;
+    }
+    auto reader = [this](const Path& at) { return m_db.ReadForRules(*m_db.m_writerStore, at); };
+    if (!m_db.m_rules->CanRead(m_caller, path.Value(), m_now, reader)) {
+        return Status::Error(ErrorCode::PermissionDenied, "Permission denied to read " + PathToText(path.Value()));
+    }
+    return m_db.m_writerStore->Query(path.Value(), query);
+}
+
+Status TreeTransaction::Write(std::string_view pathText, const NodePtr& node) {
+    Result<Path> path = ParsePath(pathText);
+    if (!path) {
+        return path.GetStatus();
+    }
+    if (Status status = m_db.CheckWriteSize(path.Value(), node); !status) {
+        return status;
+    }
+    if (Status status = m_db.CheckWriteAllowed(m_caller, path.Value(), node, m_now); !status) {
+        return status;
+    }
+    if (Status status = m_db.m_writerStore->Write(path.Value(), node); !status) {
+        return status;
+    }
+    m_db.m_changed.push_back(path.Value());
+    return Status::Ok();
 }
 
 Status Database::SetValue(const Caller& caller, std::string_view pathText, const PlainValue& value) {
@@ -324,9 +389,6 @@ Result<CompareAndSetResult> Database::CompareAndSet(const Caller& caller, std::s
     Status status = Submit(
         [this, caller, path, node, expected, now, outcome]() -> Status {
             auto reader = [this](const Path& at) { return ReadForRules(*m_writerStore, at); };
-            if (Status check = m_rules->CheckWrite(caller, path, node, now, reader); !check) {
-                return check;
-            }
             if (!m_rules->CanRead(caller, path, now, reader)) {
                 return Status::Error(ErrorCode::PermissionDenied, "Permission denied to read " + PathToText(path));
             }
@@ -334,9 +396,14 @@ Result<CompareAndSetResult> Database::CompareAndSet(const Caller& caller, std::s
             if (!current) {
                 return current.GetStatus();
             }
+            // A stale expectation is answered with the value first: the new
+            // value is judged (rules and guards) only against what it replaces.
             if (!NodeEquals(current.Value(), expected)) {
                 outcome->current = Snapshot(KeyOf(path), current.Value());
                 return Status::Ok();
+            }
+            if (Status check = CheckWriteAllowed(caller, path, node, now); !check) {
+                return check;
             }
             if (Status write = m_writerStore->Write(path, node); !write) {
                 return write;

@@ -31,6 +31,14 @@ struct CompareAndSetResult {
     Snapshot current;      // the node after the request
 };
 
+// A check of a write beyond the access rules, for rules the rule language
+// cannot say (the chat's append-only form). Runs on the writer thread after
+// the rules allowed the write; `read` gives the tree as it is before it.
+using WriteGuard =
+    std::function<Status(const Caller& caller, const Path& path, const NodePtr& newValue, const RuleSet::Reader& read)>;
+
+class TreeTransaction;
+
 enum class Durability {
     Full,    // every acknowledged write survives a killed process and a power cut
     Normal,  // every acknowledged write survives a killed process
@@ -77,6 +85,13 @@ public:
     Result<CompareAndSetResult> CompareAndSet(const Caller& caller, std::string_view path,
                                               std::string_view expectedJson, std::string_view newJson);
 
+    // Runs `body` on the writer thread with the tree as it stands; its reads
+    // see its own writes, and either all of its writes take effect or (when it
+    // returns an error) none. No other write falls in between.
+    Status Transact(const Caller& caller, std::function<Status(TreeTransaction&)> body);
+    // Adds a check every write must pass (before Open).
+    void AddWriteGuard(WriteGuard guard) { m_guards.push_back(std::move(guard)); }
+
     Result<WatchId> Watch(const Caller& caller, std::string_view path, WatchCallback callback);
     void Unwatch(WatchId id);
 
@@ -91,6 +106,9 @@ private:
         Snapshot snapshot;
     };
 
+    friend class TreeTransaction;
+    // The rules and the guards for one write on the writer thread.
+    Status CheckWriteAllowed(const Caller& caller, const Path& path, const NodePtr& node, std::int64_t now);
     // `leaves`: the plain values the job writes, which bound how many jobs share one commit.
     Status Submit(std::function<Status()> run, std::size_t leaves = 1);
     Status CheckWriteSize(const Path& path, const NodePtr& node) const;
@@ -107,6 +125,7 @@ private:
     DatabaseOptions m_options;
     std::shared_ptr<const RuleSet> m_rules;
     std::shared_ptr<const Clock> m_clock;
+    std::vector<WriteGuard> m_guards;  // constant after Open
 
     std::unique_ptr<SqliteDb> m_writerDb;
     std::unique_ptr<TreeStore> m_writerStore;
@@ -136,6 +155,24 @@ private:
     std::thread m_writer;
     std::thread m_notifier;
     std::thread::id m_notifierId;
+};
+
+// The reads and writes of one Database::Transact, checked against the access
+// rules and guards as its caller. Valid only inside the body.
+class TreeTransaction {
+public:
+    Result<NodePtr> Read(std::string_view path);
+    Result<NodePtr> Query(std::string_view path, const ChildQuery& query);
+    // Null removes the node.
+    Status Write(std::string_view path, const NodePtr& node);
+    std::int64_t NowMs() const { return m_now; }
+
+private:
+    friend class Database;
+    TreeTransaction(Database& db, const Caller& caller, std::int64_t now) : m_db(db), m_caller(caller), m_now(now) {}
+    Database& m_db;
+    const Caller& m_caller;
+    std::int64_t m_now;
 };
 
 }  // namespace services

@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "services/ChatGuard.h"
 #include "services/DefaultRules.h"
 #include "services/Schema.h"
 #include "services/Seed.h"
@@ -76,9 +77,11 @@ Result<std::unique_ptr<ServiceCore>> ServiceCore::Open(ServiceOptions options) {
     databaseOptions.maxWriteLeaves = options.maxWriteLeaves;
     core->m_database = std::make_unique<Database>(
         databaseOptions, std::make_shared<const RuleSet>(std::move(rules).Value()), core->m_clock);
+    core->m_database->AddWriteGuard(CheckChatWrite);
     if (Status status = core->m_database->Open(); !status) {
         return status;
     }
+    core->m_arena = std::make_unique<Arena>(*core->m_database);
     core->m_options = std::move(options);
     if (!core->m_options.seedDir.empty()) {
         Result<bool> seeded = LoadSeedIfNew(*core, core->m_options.seedDir);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "services/Analytics.h"
+#include "services/Arena.h"
 #include "services/Auth.h"
 #include "services/Clock.h"
 #include "services/Database.h"
@@ -34,6 +35,7 @@ public:
     Auth& Accounts() { return *m_auth; }
     GameService& Games() { return *m_games; }
     Analytics& Events() { return *m_analytics; }
+    Arena& Arenas() { return *m_arena; }
     const Clock& GetClock() const { return *m_clock; }
     const ServiceOptions& Options() const { return m_options; }
 
@@ -48,6 +50,7 @@ private:
     std::unique_ptr<GameService> m_games;
     std::unique_ptr<Analytics> m_analytics;
     std::unique_ptr<Database> m_database;
+    std::unique_ptr<Arena> m_arena;
 };
 
 }  // namespace services

@@ -3,6 +3,7 @@
 #include "flow/FlowOperations.h"
 
 #include "flow/GameController.h"
+#include "flow/chat/ChatMessageSlot.h"
 #include "flow/popups/DescriptionPopup.h"
 #include "flow/popups/DialogPopup.h"
 #include "platform/engine/ui/Operations.h"
@@ -97,6 +98,8 @@ void RegisterFlowOperations() {
     FromMenu(ops, "OpenStorage", &GameController::OpenStorage);
     FromMenu(ops, "OpenCraftScreen", &GameController::OpenCraftScreen);
     FromMenu(ops, "OpenDailyRewards", &GameController::OpenDailyRewards);
+    FromMenu(ops, "OpenAchievements", &GameController::OpenAchievements);
+    FromMenu(ops, "OpenArena", &GameController::OpenArena);
     ops.Register("GameController.CheckEnteredUsername", [](const engine::OperationCall& call) {
         if (GameController* game = GameController::instance) {
             game->CheckEnteredUsername(call.text);
@@ -121,4 +124,12 @@ void RegisterFlowOperations() {
     ops.RegisterMember<DialogPopup>("DialogPopup.Accept", &DialogPopup::Accept);
     ops.RegisterMember<DialogPopup>("DialogPopup.Close", &DialogPopup::Close);
     ops.RegisterMember<ItemDescriptionPopup>("ItemDescriptionPopup.SellItem", &ItemDescriptionPopup::SellItem);
+
+    // The arena, the player cards and the chat.
+    Game(ops, "OpenArena", &GameController::OpenArena);
+    Game(ops, "CloseArena", &GameController::CloseArena);
+    Game(ops, "ClosePlayerInfo", &GameController::ClosePlayerInfo);
+    Game(ops, "OpenCloseChat", &GameController::OpenCloseChat);
+    Game(ops, "SendChatMessage", &GameController::SendChatMessage);
+    ops.RegisterMember<ChatMessageSlot>("ChatMessageSlot.ShowAuthorInfo", &ChatMessageSlot::ShowAuthorInfo);
 }

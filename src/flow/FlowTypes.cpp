@@ -5,6 +5,7 @@
 #include "battle/BattleTypes.h"
 #include "flow/FlowOperations.h"
 #include "flow/GameController.h"
+#include "flow/chat/ChatMessageSlot.h"
 #include "flow/popups/DescriptionPopup.h"
 #include "flow/popups/DialogPopup.h"
 #include "flow/popups/PrintingText.h"
@@ -22,6 +23,7 @@ void RegisterFlowTypes() {
         r.RegisterComponent<PrintingText>("PrintingText");
         r.RegisterComponent<DescriptionPopup>("DescriptionPopup");
         r.RegisterComponent<ItemDescriptionPopup>("ItemDescriptionPopup");
+        r.RegisterComponent<ChatMessageSlot>("ChatMessageSlot");
         RegisterFlowOperations();
     });
 }

@@ -5,7 +5,9 @@
 // GameControllerBattle.cpp: the battle flow's side of a running battle;
 // GameControllerScreens.cpp: screens, dialogs, popups and the menu;
 // GameControllerStartup.cpp: the start-up sequence and the user-name screen;
-// GameControllerConnectivity.cpp: the network watch and re-login).
+// GameControllerConnectivity.cpp: the network watch and re-login;
+// GameControllerArena.cpp: the arena and the player cards;
+// GameControllerChat.cpp: the chat screen, the chat bar and sending).
 
 #include <cstdint>
 #include <functional>
@@ -36,6 +38,7 @@
 #include "profile/ProfileFlowLinks.h"
 #include "profile/records/GalaxyLocation.h"
 
+class ChatMessageSlot;
 class DialogPopup;
 class DescriptionPopup;
 class ItemDescriptionPopup;
@@ -296,6 +299,29 @@ public:
     void OpenSquadScreen(std::function<void()> callback);
     void CloseSquadScreen();
     bool IsSquadScreenOpened() const;
+    // ---- the arena and player cards ----
+    // Shows the arena screen and (re)starts the opponent search.
+    void OpenArena();
+    // Stops the opponent search and hides the arena screen.
+    void CloseArena();
+    // Fights `opponent` (an opponent row's fight button).
+    void StartArenaFight(const OpponentData& opponent);
+    const OpponentData& CurrentArenaOpponent() const { return m_currArenaOpponent; }
+    void OpenPlayerInfo(const OpponentData& info);
+    void ClosePlayerInfo();
+
+    // ---- the chat ----
+    void OpenCloseChat();
+    // Redraws the chat screen's rows and the chat bar from the profile.
+    void RefreshChat();
+    // Sends the typed message unless it is blank or the cooldown runs.
+    void SendChatMessage();
+    float ChatCooldown() const { return m_currChatCooldown; }
+    // "You'll be able to send next message N seconds later", N rounded up.
+    static std::string ChatCooldownWarning(float cooldown);
+    engine::Handle<engine::GameObject> m_chatMessagePrefab;
+    engine::Handle<engine::GameObject> m_chatScrollContent;
+    engine::Handle<engine::InputField> m_chatMessageInputField;
 
     // ---- editor fields: catalogs ----
     std::vector<engine::Handle<engine::GameObject>> m_playerHeroes;  // the hero catalog, in id order
@@ -347,7 +373,7 @@ public:
     engine::Handle<engine::InputField> m_userNameInputField;
     engine::Handle<engine::Text> m_userNameInputPlaceholder;
     engine::Handle<engine::Button> m_nameApplyButton;
-    engine::Handle<engine::Text> m_lastChatMessageLabel;  // its parent is the chat bar
+    engine::Handle<ChatMessageSlot> m_lastChatMessageLabel;  // its parent is the chat bar
     engine::Handle<engine::GameObject> m_reconnectScreen;
     engine::Handle<engine::GameObject> m_noConnectionScreen;
     engine::Handle<engine::GameObject> m_startupErrorScreen;
@@ -421,6 +447,16 @@ private:
     int m_connectionWaitingCount = 0;
     float m_chatShortCooldown = 5.0f;
     float m_currChatCooldown = 0.0f;
+
+    // Arena.
+    void RunArenaLevel();
+    engine::Coroutine ArenaLoadingCoroutine();
+    engine::CoroutineHandle m_matchmakingCoroutine;
+
+    // Chat.
+    engine::Coroutine ScrollChatToBottom();
+    std::vector<engine::Handle<engine::GameObject>> m_chatSlots;
+    engine::CoroutineHandle m_chatScroll;
 
     std::vector<engine::Handle<HeroController>> m_playerHeroesControllers;
     std::vector<std::shared_ptr<ItemData>> m_itemsData;

@@ -114,7 +114,7 @@ void GameController::GoToShip(bool returnBack) {
         OpenUserNameScreen();
     }
     if (m_arenaFight) {
-        SetShown(m_arenaScreen, true);
+        OpenArena();
         m_arenaFight = false;
     }
     if (profile->NameChanged() && !returnBack) {

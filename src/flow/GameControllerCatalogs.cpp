@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "flow/GameController.h"
+#include "flow/chat/ChatMessageSlot.h"
 #include "flow/popups/DescriptionPopup.h"
 #include "flow/popups/DialogPopup.h"
 #include "platform/engine/Audio.h"
@@ -83,6 +84,9 @@ void GameController::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_challengeBarCoin", m_challengeBarCoin);
     v.Field("m_challengeBarCoinCopy", m_challengeBarCoinCopy);
     v.Field("m_moneyIcon", m_moneyIcon);
+    v.Field("m_chatMessagePrefab", m_chatMessagePrefab);
+    v.Field("m_chatScrollContent", m_chatScrollContent);
+    v.Field("m_chatMessageInputField", m_chatMessageInputField);
 }
 
 void GameController::Awake() {
@@ -92,6 +96,7 @@ void GameController::Awake() {
         GameLinks::SetBattleFlow(this);
         if (PlayerProfile* profile = m_playerProfile.Get()) {
             profile->SetFlowLinks(this);
+            profile->SetChatChangedCallback([this] { RefreshChat(); });
         }
     }
     // All static content is loaded here, before the first frame is shown.
@@ -110,6 +115,7 @@ void GameController::Awake() {
 void GameController::OnDestroy() {
     if (PlayerProfile* profile = m_playerProfile.Get()) {
         profile->SetFlowLinks(nullptr);
+        profile->SetChatChangedCallback(nullptr);
     }
     if (instance == this) {
         instance = nullptr;

@@ -150,6 +150,8 @@ bool GameController::CloseTopmost() {
         void (GameController::*close)();
     };
     const Closable closables[] = {
+        {&m_playerInfoScreen, &GameController::ClosePlayerInfo},
+        {&m_chatScreen, &GameController::OpenCloseChat},
         {&m_leaderboardScreen, &GameController::CloseLeaderboard},
         {&m_dailyRewardsScreen, &GameController::CloseDailyRewards},
         {&m_storageScreen, &GameController::CloseStorage},
@@ -159,6 +161,7 @@ bool GameController::CloseTopmost() {
         {&m_heroesScreen, &GameController::CloseHeroesScreen},
         {&m_levelSelectionScreen, &GameController::CloseLevelSelectionScreen},
         {&m_galaxyMap, &GameController::CloseMap},
+        {&m_arenaScreen, &GameController::CloseArena},
         {&m_achievementsScreen, &GameController::CloseAchievements},
         {&m_menuScreen, &GameController::CloseMenu},
     };

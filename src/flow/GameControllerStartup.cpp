@@ -8,6 +8,7 @@
 
 #include "flow/GameController.h"
 #include "flow/Shown.h"
+#include "flow/chat/ChatMessageSlot.h"
 #include "flow/popups/DescriptionPopup.h"
 #include "platform/engine/ColorUtil.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -199,7 +200,7 @@ void GameController::GetProfileData() {
 }
 
 void GameController::SetChatBarShown(bool shown) {
-    if (engine::Text* label = m_lastChatMessageLabel.Get()) {
+    if (ChatMessageSlot* label = m_lastChatMessageLabel.Get()) {
         if (engine::GameObject* bar = label->GetGameObject().Parent()) {
             bar->SetActive(shown);
         }

@@ -17,6 +17,9 @@ PlayerProfile::PlayerProfile()
     : m_backendProblem(std::make_shared<const std::string>()),
       m_balanceData(std::make_shared<const BalanceInfo>()),
       m_chatInfo(std::make_shared<const ChatInfo>()),
+      m_chatStoredJson(std::make_shared<const std::string>()),
+      m_currOpponents(std::make_shared<const std::vector<OpponentData>>()),
+      m_currPlayerInfo(std::make_shared<const OpponentData>()),
       m_achievementsState(std::make_shared<const std::vector<online::AchievementState>>()),
       m_achievementsDesc(std::make_shared<const std::vector<online::AchievementDescription>>()),
       m_leaderboard(std::make_shared<const LeaderboardTable>()) {}
@@ -208,6 +211,7 @@ void PlayerProfile::RefreshChat(const online::DataSnapshot& snapshot) {
         chat->messages.emplace();
     }
     m_chatInfo.store(std::move(chat), std::memory_order_release);
+    m_chatStoredJson.store(std::make_shared<const std::string>(text), std::memory_order_release);
 }
 
 void PlayerProfile::HandleChatValueChanged(const online::ValueChangedEventArgs& args) {

@@ -14,7 +14,8 @@
 // Split by concern: PlayerProfile.cpp (start-up, database set-up, chat),
 // ProfileSignIn.cpp, ProfilePresence.cpp, ProfileRetention.cpp,
 // ProfileAchievements.cpp, ProfileLeaderboard.cpp, ProfileAnalytics.cpp,
-// ProfileLoad.cpp, ProfileSave.cpp, ProfileOperations.cpp.
+// ProfileLoad.cpp, ProfileSave.cpp, ProfileOperations.cpp, ProfileArena.cpp,
+// ProfileChat.cpp.
 
 #include <atomic>
 #include <cstdint>
@@ -168,6 +169,32 @@ public:
     // Called on the main thread after every chat change (the game flow redraws its panel).
     void SetChatChangedCallback(std::function<void()> callback) { m_chatChanged = std::move(callback); }
 
+    // ---- chat: sending ----
+    // Appends a message under the own name (dropping the oldest at 21) and sends the chat.
+    void SendChatMessage(const std::string& msg);
+    void SendChatData();
+
+    // ---- arena ----
+    // Starts an opponent search with this first gap unless one is under way.
+    void TryGetArenaOpponents(int ratingGap);
+    // Searches the accounts rated within `ratingGap` of the own rating,
+    // doubling the gap while none is found, until the window holds every
+    // rating (then ArenaSearchExhausted).
+    void GetArenaOpponents(int ratingGap);
+    // Tells the back end that a fight against this opponent of the last search begins.
+    void BeginArenaFight(const OpponentData& opponent);
+    // The result of the fight begun last: the back end changes both stored
+    // ratings (a negative change to the opponent is the player's win).
+    void ChangeOpponentRating(const OpponentData& od, int ratingChange);
+    // Reads the account `userId` once into CurrPlayerInfo.
+    void GetPlayerInfo(const std::string& userId);
+    void LoadPlayerDataFromSnapshot(const online::DataSnapshot& snapshot);
+    bool ArenaOpponentsLoaded() const { return m_arenaOpponentsLoaded.load(std::memory_order_acquire); }
+    bool IsArenaOpponentsLoading() const { return m_arenaOpponentsLoading.load(std::memory_order_acquire); }
+    // The last search ended without an opponent at any rating.
+    bool ArenaSearchExhausted() const { return m_arenaSearchExhausted.load(std::memory_order_acquire); }
+    bool IsPlayerInfoLoaded() const { return m_playerInfoLoaded.load(std::memory_order_acquire); }
+
     // ---- credits ----
     int Money() const { return m_money; }
     // Sets the credits, runs the achievement check and shows the amount.
@@ -191,9 +218,6 @@ public:
     // ---- squad, levels, flags ----
     void SetSquadHero(int squadCell, int heroID);
     void LevelCompleted(int locationID, int levelNumber, int turnsCount);
-    // Writes an arena opponent's rating after a battle: its rating when it was
-    // found, changed by `ratingChange`, never below 0.
-    void ChangeOpponentRating(const OpponentData& od, int ratingChange);
     int GetLevelBestResult(int locationID, int levelNumber) const;
     std::map<GalaxyLocation, int>& LocationLevels() { return m_locationLevels; }
     bool IsFirstFightDone() const override { return m_firstFightDone; }
@@ -256,8 +280,10 @@ public:
     BalanceInfo Balance() const { return *m_balanceData.load(std::memory_order_acquire); }
     // The chat as last read, oldest first.
     std::vector<ChatMessage> ChatMessages() const;
-    const std::vector<OpponentData>& CurrArenaOpponents() const { return m_currOpponents; }
-    const OpponentData& CurrPlayerInfo() const { return m_currPlayerInfo; }
+    // The opponents of the last search that found any (read once ArenaOpponentsLoaded).
+    std::vector<OpponentData> CurrArenaOpponents() const;
+    // The player card read last (read once IsPlayerInfoLoaded).
+    OpponentData CurrPlayerInfo() const;
 
     // ---- account ----
     const std::string& UserId() const { return m_userId; }
@@ -331,6 +357,10 @@ private:
     void WriteJson(const char* key, const std::string& jsonText) const;
     void WriteLocations();
     std::shared_ptr<HeroData> FindHero(int id) const;
+    void SearchArenaOpponents(std::int64_t ownRating, std::int64_t gap);
+    void FinishArenaSearch(bool found);
+    // The chat as `expected` (its stored JSON) with the own message appended; retried on a change.
+    void SendChatMessageOver(std::string expected, ChatMessage message, int attempt);
     std::shared_ptr<HeroData> NewHeroRecord(int id, int level, int experience, int skills) const;
     static int TemplateSkillCount(int heroId);
     static int StackSizeOf(int itemId);
@@ -404,8 +434,14 @@ private:
     Inventory m_dailyRewards;
     std::atomic<std::shared_ptr<const BalanceInfo>> m_balanceData;
     std::atomic<std::shared_ptr<const ChatInfo>> m_chatInfo;
-    std::vector<OpponentData> m_currOpponents;
-    OpponentData m_currPlayerInfo;
+    // The "chat" record's JSON as last read: what a send expects to replace.
+    std::atomic<std::shared_ptr<const std::string>> m_chatStoredJson;
+    std::vector<ChatMessage> m_pendingChatMessages;  // main thread
+    std::atomic<std::shared_ptr<const std::vector<OpponentData>>> m_currOpponents;
+    std::atomic<std::shared_ptr<const OpponentData>> m_currPlayerInfo;
+    // The fight begun last at the back end (main thread).
+    std::string m_arenaFightId;
+    std::string m_arenaFightOpponent;
     std::atomic<std::shared_ptr<const std::vector<online::AchievementState>>> m_achievementsState;
     std::atomic<std::shared_ptr<const std::vector<online::AchievementDescription>>> m_achievementsDesc;
     std::atomic<std::shared_ptr<const LeaderboardTable>> m_leaderboard;
@@ -424,6 +460,10 @@ private:
     std::atomic<bool> m_achievementsLoaded{false};
     std::atomic<bool> m_retentionDataLoaded{false};
     std::atomic<bool> m_leaderboardLoaded{false};
+    std::atomic<bool> m_arenaOpponentsLoading{false};
+    std::atomic<bool> m_arenaOpponentsLoaded{false};
+    std::atomic<bool> m_arenaSearchExhausted{false};
+    std::atomic<bool> m_playerInfoLoaded{false};
 
     // Last member: destroyed first, so no continuation runs into a half-destroyed profile.
     LifetimeGuard m_lifetime;

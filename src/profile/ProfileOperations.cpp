@@ -248,12 +248,3 @@ int PlayerProfile::LocationLevels(int location) const {
     const auto found = m_locationLevels.find(static_cast<GalaxyLocation>(location));
     return found == m_locationLevels.end() ? 0 : found->second;
 }
-
-void PlayerProfile::ChangeOpponentRating(const OpponentData& od, int ratingChange) {
-    if (od.userID.empty() || !m_usersRef.IsValid()) {
-        spdlog::error("an arena opponent without an account cannot be rated");
-        return;
-    }
-    const std::int64_t rating = std::max(0, od.rating + ratingChange);
-    m_usersRef.Child(od.userID).Child("arenaRating").SetValueAsync(rating);
-}

@@ -4,6 +4,9 @@
 
 #include "platform/engine/Registry.h"
 #include "platform/engine/ui/Operations.h"
+#include "screens/AchievementSlot.h"
+#include "screens/AchievementsScreen.h"
+#include "screens/ArenaScreen.h"
 #include "screens/CraftScreen.h"
 #include "screens/CraftSlot.h"
 #include "screens/DailyRewardSlot.h"
@@ -18,6 +21,7 @@
 #include "screens/LeaderboardScreen.h"
 #include "screens/LevelInfoCell.h"
 #include "screens/LevelSelectionScreen.h"
+#include "screens/PlayerSlot.h"
 #include "screens/SkillInfoButton.h"
 #include "screens/SquadMemberSlot.h"
 #include "screens/SquadScreen.h"
@@ -96,5 +100,12 @@ void RegisterScreenTypes() {
         ops.RegisterMember<LeaderboardScreen>("LeaderboardScreen.ShowTeamPower", &LeaderboardScreen::ShowTeamPower);
         RegisterManagementScreens();
         RegisterTravelScreens(types, ops);
+
+        // The arena and achievements screens.
+        types.RegisterComponent<ArenaScreen>("ArenaScreen");
+        types.RegisterComponent<PlayerSlot>("PlayerSlot");
+        types.RegisterComponent<AchievementsScreen>("AchievementsScreen");
+        types.RegisterComponent<AchievementSlot>("AchievementSlot");
+        ops.RegisterMember<PlayerSlot>("PlayerSlot.StartFight", &PlayerSlot::StartFight);
     });
 }

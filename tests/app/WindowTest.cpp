@@ -139,4 +139,74 @@ screenshot )" + shot("squad") + "\n";
     EXPECT_GT(Coverage(squad, {400, 620, 60, 40}, Secondary), 0.9f);  // BACK
 }
 
+constexpr Rgb Hint{0x8a, 0x97, 0xb3};
+constexpr Rgb Bad{0xf8, 0x71, 0x71};
+constexpr Rgb NameGreen{0x00, 0xff, 0x00};
+
+// The arena with the seeded rivals, the achievements, the chat and a player
+// card, as a named player on the ship sees them.
+TEST(WindowTest, TheArenaAchievementsChatAndPlayerCardDrawWhereTheLayoutPutsThem) {
+    GameFolder folder("window_arena");
+    std::filesystem::create_directories(folder.Data());
+    std::ofstream(folder.Data() / "prefs.json") << R"({"firstFightDone": 1})";
+    const auto shot = [&](const char* name) { return (folder.Dir() / (std::string(name) + ".png")).string(); };
+    const std::string script = R"(
+wait-text "CHOOSE YOUR NAME" 30
+tap-text "Player"
+type Vega
+press GameController.SetUserName
+wait 0.2
+press DailyRewardsScreen.Close
+press GameController.OpenMenu
+tap-text "ARENA"
+wait-text "FIGHT" 20
+wait 0.2
+screenshot )" + shot("arena") + R"(
+press GameController.CloseArena
+press GameController.OpenMenu
+tap-text "ACHIEVEMENTS"
+wait 0.2
+screenshot )" + shot("achievements") +
+                               R"(
+press GameController.CloseAchievements
+press GameController.OpenCloseChat
+tap-text "Type a message"
+type hello, commanders\n
+wait 0.3
+screenshot )" + shot("chat") + R"(
+press ChatMessageSlot.ShowAuthorInfo
+wait-text "COMMANDER" 10
+wait 0.2
+screenshot )" + shot("card") + "\n";
+    const auto run = folder.Play("window_arena", script, true);
+    ASSERT_EQ(run.status, 0) << ScriptLines(run.output);
+
+    const FrameImage arena = engine::sdl::LoadImageFile(shot("arena"));
+    EXPECT_GT(CountNear(arena, {360, 42, 560, 44}, Title), 150);    // ARENA
+    EXPECT_GT(CountNear(arena, {150, 108, 220, 40}, Hint), 100);    // YOUR RATING
+    EXPECT_GT(CountNear(arena, {370, 108, 140, 40}, Accent), 100);  // 1000
+    EXPECT_GT(CountNear(arena, {190, 188, 300, 36}, Title), 150);   // the first rival's name
+    EXPECT_GT(CountNear(arena, {358, 218, 90, 28}, Accent), 40);    // and rating
+    EXPECT_GT(Coverage(arena, {974, 218, 20, 14}, Primary), 0.9f);  // its FIGHT button
+    EXPECT_GT(Coverage(arena, {974, 360, 20, 14}, Primary), 0.9f);  // the second row's
+
+    const FrameImage achievements = engine::sdl::LoadImageFile(shot("achievements"));
+    EXPECT_GT(CountNear(achievements, {360, 42, 560, 44}, Title), 200);    // ACHIEVEMENTS
+    EXPECT_GT(CountNear(achievements, {210, 180, 400, 34}, Title), 150);   // the first one's title
+    EXPECT_GT(CountNear(achievements, {946, 180, 120, 30}, Bad), 40);      // LOCKED
+    EXPECT_GT(CountNear(achievements, {996, 212, 70, 40}, Gold), 40);      // its 10 points
+    EXPECT_GT(Coverage(achievements, {410, 630, 30, 40}, Primary), 0.9f);  // LEADERBOARD
+
+    const FrameImage chat = engine::sdl::LoadImageFile(shot("chat"));
+    EXPECT_GT(CountNear(chat, {360, 42, 560, 44}, Title), 100);       // CHAT
+    EXPECT_GT(CountNear(chat, {180, 116, 80, 30}, NameGreen), 40);    // [Vega] in green
+    EXPECT_GT(CountNear(chat, {265, 116, 300, 30}, Title, 60), 100);  // and the message after it
+    EXPECT_GT(Coverage(chat, {880, 562, 30, 40}, Primary), 0.9f);     // SEND
+
+    const FrameImage card = engine::sdl::LoadImageFile(shot("card"));
+    EXPECT_GT(CountNear(card, {360, 205, 560, 50}, Title), 150);   // COMMANDER
+    EXPECT_GT(CountNear(card, {190, 301, 300, 36}, Title), 100);   // Vega
+    EXPECT_EQ(Coverage(card, {974, 340, 20, 14}, Primary), 0.0f);  // no FIGHT on a card
+}
+
 }  // namespace

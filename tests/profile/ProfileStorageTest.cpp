@@ -73,6 +73,8 @@ TEST_F(ProfileStorageTest, AWholeSaveStoresTheFormsAndReadsBackInANewRun) {
     Load(*profile);
     FillRecords(*profile);
     profile->SetNameChanged(true);
+    // Only the arena changes a stored rating; a save writes it back as it stands.
+    OperatorWrite("users/" + profile->UserId() + "/arenaRating", "1234");
     profile->SetArenaRating(1234);
     profile->SetAchievementsScore(20);
     profile->SetFirstFightDone(true);

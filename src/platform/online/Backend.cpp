@@ -9,7 +9,27 @@ std::atomic<std::shared_ptr<Backend>>& DefaultSlot() {
     static std::atomic<std::shared_ptr<Backend>> slot;
     return slot;
 }
+class NoArena final : public ArenaClient {
+public:
+    Task<DataSnapshot> FindOpponentsAsync(std::int64_t, std::int64_t, std::size_t) override {
+        return Task<DataSnapshot>::FromError(Missing);
+    }
+    Task<Unit> StartFightAsync(const std::string&, const std::string&) override {
+        return Task<Unit>::FromError(Missing);
+    }
+    Task<ArenaFightResult> FinishFightAsync(const std::string&, bool) override {
+        return Task<ArenaFightResult>::FromError(Missing);
+    }
+
+private:
+    static constexpr const char* Missing = "This online back end has no arena.";
+};
 }  // namespace
+
+ArenaClient& Backend::Arena() {
+    static NoArena none;
+    return none;
+}
 
 const char* DependencyStatusName(DependencyStatus status) {
     switch (status) {

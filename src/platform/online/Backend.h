@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/online/AnalyticsClient.h"
+#include "platform/online/ArenaClient.h"
 #include "platform/online/AuthService.h"
 #include "platform/online/DatabaseReference.h"
 #include "platform/online/GameServiceClient.h"
@@ -34,6 +35,8 @@ public:
     virtual DatabaseReference RootReference() = 0;
     virtual GameServiceClient& Games() = 0;
     virtual AnalyticsClient& Analytics() = 0;
+    // The arena's searches and fights; a back end without them refuses every request.
+    virtual ArenaClient& Arena();
 
     // The back end the game uses; null until the client has opened one.
     static std::shared_ptr<Backend> Default();

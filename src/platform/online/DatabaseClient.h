@@ -26,6 +26,12 @@ struct ValueChangedEventArgs {
     std::optional<DatabaseError> error;
 };
 
+// What a conditional write found: whether it wrote, and the node as it then stood.
+struct CompareAndSetOutcome {
+    bool applied = false;
+    DataSnapshot current;
+};
+
 using ValueChangedHandler = std::function<void(const ValueChangedEventArgs&)>;
 using ListenerId = std::uint64_t;
 using ChildQuery = services::ChildQuery;
@@ -52,6 +58,12 @@ public:
     // writes at the path and below. A back end without connections refuses.
     virtual Task<Unit> OnDisconnectSet(const std::string& path, const DatabaseValue& value);
     virtual Task<Unit> CancelOnDisconnect(const std::string& path);
+
+    // Writes `newJson` only when the node's value is `expectedJson` ("" = absent);
+    // otherwise writes nothing and gives the value it holds. A back end
+    // without conditional writes refuses.
+    virtual Task<CompareAndSetOutcome> CompareAndSetJson(const std::string& path, const std::string& expectedJson,
+                                                         const std::string& newJson);
 };
 
 }  // namespace online

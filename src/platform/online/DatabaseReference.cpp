@@ -5,6 +5,7 @@ namespace online {
 namespace {
 const char* const NoDatabase = "The online database is not available.";
 const char* const NoDisconnectWrites = "This online database keeps no writes for a lost connection.";
+const char* const NoConditionalWrites = "This online database has no conditional writes.";
 }  // namespace
 
 Query Query::OrderByChild(std::string_view child) const {
@@ -71,6 +72,20 @@ Task<Unit> DatabaseReference::SetRawJsonValueAsync(const std::string& jsonText) 
         return Task<Unit>::FromError(NoDatabase);
     }
     return m_client->SetJson(m_path, jsonText);
+}
+
+Task<CompareAndSetOutcome> DatabaseReference::CompareAndSetRawJsonValueAsync(const std::string& expectedJson,
+                                                                             const std::string& newJson) const {
+    if (!m_client) {
+        return Task<CompareAndSetOutcome>::FromError(NoDatabase);
+    }
+    return m_client->CompareAndSetJson(m_path, expectedJson, newJson);
+}
+
+Task<CompareAndSetOutcome> DatabaseClient::CompareAndSetJson(const std::string& /*path*/,
+                                                             const std::string& /*expectedJson*/,
+                                                             const std::string& /*newJson*/) {
+    return Task<CompareAndSetOutcome>::FromError(NoConditionalWrites);
 }
 
 Task<Unit> DatabaseReference::OnDisconnectSetValueAsync(const DatabaseValue& value) const {

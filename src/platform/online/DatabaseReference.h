@@ -58,6 +58,9 @@ public:
     // Replaces the node by the subtree the JSON text describes.
     Task<Unit> SetRawJsonValueAsync(const std::string& jsonText) const;
     Task<Unit> RemoveValueAsync() const { return SetValueAsync(std::monostate{}); }
+    // Replaces the node by `newJson` only while it still holds `expectedJson` ("" = absent).
+    Task<CompareAndSetOutcome> CompareAndSetRawJsonValueAsync(const std::string& expectedJson,
+                                                              const std::string& newJson) const;
 
     // Asks the back end to write `value` here when this client's connection
     // ends (see DatabaseClient::OnDisconnectSet), and to forget that again.

@@ -262,8 +262,10 @@ TEST_F(NestedTemplateTest, ShippedTemplatesLoadWithoutProblemsBeyondUnregistered
         }
     }
     // Only what the stand-ins cannot know is allowed: components of the game
-    // not registered here, and the fields the stand-ins do not list.
-    const std::regex allowed(R"(.*: /(.+/)?components/\d+/(type: unknown component type .*|[^/]+: unknown field))");
+    // not registered here (also as an instance's override), and the fields
+    // the stand-ins do not list.
+    const std::regex allowed(
+        R"(.*: /(.+/)?(components/\d+/(type: unknown component type .*|[^/]+: unknown field)|overrides/[A-Za-z]+: unknown component type .*))");
     std::vector<std::string> unexpected;
     std::copy_if(shipped.Problems().begin(), shipped.Problems().end(), std::back_inserter(unexpected),
                  [&](const std::string& p) { return !std::regex_match(p, allowed); });

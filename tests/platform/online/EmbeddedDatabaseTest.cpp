@@ -65,8 +65,10 @@ TEST_F(EmbeddedDatabaseTest, RefusedRequestsFaultWithTheServicesMessage) {
     Task<Unit> other = Users().Child(ann).Child("currency").SetValueAsync(std::int64_t{5});
     other.Wait();
     EXPECT_TRUE(other.IsFaulted());
-    // Any signed-in account may write another's arena rating.
-    Await(Users().Child(ann).Child("arenaRating").SetValueAsync(std::int64_t{990}));
+    // Nor another's arena rating: only the arena's results change it.
+    Task<Unit> rating = Users().Child(ann).Child("arenaRating").SetValueAsync(std::int64_t{990});
+    rating.Wait();
+    EXPECT_TRUE(rating.IsFaulted());
 }
 
 TEST_F(EmbeddedDatabaseTest, ServerTimestampAndDeletes) {
@@ -85,7 +87,8 @@ TEST_F(EmbeddedDatabaseTest, OrderedQueryWindowAndLimit) {
     std::vector<std::string> uids;
     for (std::size_t i = 0; i < ratings.size(); ++i) {
         uids.push_back(SignUp("rival" + std::to_string(i)));
-        Await(users.Child(uids.back()).Child("arenaRating").SetValueAsync(ratings[i]));
+        ASSERT_TRUE(backend->Core().Db().SetValue(services::Caller::Operator(), "users/" + uids.back() + "/arenaRating",
+                                                  PlainValue(ratings[i])));
     }
     auto keysOf = [](const DataSnapshot& result) {
         std::vector<std::string> keys;

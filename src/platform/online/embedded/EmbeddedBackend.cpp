@@ -1,5 +1,6 @@
 #include "platform/online/embedded/EmbeddedBackend.h"
 
+#include "platform/online/embedded/EmbeddedArena.h"
 #include "platform/online/embedded/EmbeddedContext.h"
 #include "platform/online/embedded/EmbeddedDatabase.h"
 #include "platform/online/embedded/EmbeddedServices.h"
@@ -27,7 +28,8 @@ EmbeddedBackend::EmbeddedBackend(std::shared_ptr<EmbeddedContext> context)
       m_database(std::make_shared<EmbeddedDatabase>(m_context)),
       m_auth(std::make_unique<EmbeddedAuth>(m_context)),
       m_games(std::make_unique<EmbeddedGameService>(m_context)),
-      m_analytics(std::make_unique<EmbeddedAnalytics>(m_context)) {}
+      m_analytics(std::make_unique<EmbeddedAnalytics>(m_context)),
+      m_arena(std::make_unique<EmbeddedArena>(m_context)) {}
 
 EmbeddedBackend::~EmbeddedBackend() = default;
 
@@ -53,6 +55,10 @@ GameServiceClient& EmbeddedBackend::Games() {
 
 AnalyticsClient& EmbeddedBackend::Analytics() {
     return *m_analytics;
+}
+
+ArenaClient& EmbeddedBackend::Arena() {
+    return *m_arena;
 }
 
 services::ServiceCore& EmbeddedBackend::Core() {

@@ -15,6 +15,7 @@ class EmbeddedContext;
 class EmbeddedAuth;
 class EmbeddedGameService;
 class EmbeddedAnalytics;
+class EmbeddedArena;
 class EmbeddedDatabase;
 
 struct EmbeddedOptions {
@@ -39,6 +40,7 @@ public:
     DatabaseReference RootReference() override;
     GameServiceClient& Games() override;
     AnalyticsClient& Analytics() override;
+    ArenaClient& Arena() override;
 
     // The service core itself, for tools and tests acting as an operator.
     services::ServiceCore& Core();
@@ -55,6 +57,7 @@ private:
     std::unique_ptr<EmbeddedAuth> m_auth;
     std::unique_ptr<EmbeddedGameService> m_games;
     std::unique_ptr<EmbeddedAnalytics> m_analytics;
+    std::unique_ptr<EmbeddedArena> m_arena;
 };
 
 }  // namespace online::embedded

@@ -85,4 +85,20 @@ Task<Unit> EmbeddedDatabase::CancelOnDisconnect(const std::string& path) {
     return source.GetTask();
 }
 
+Task<CompareAndSetOutcome> EmbeddedDatabase::CompareAndSetJson(const std::string& path, const std::string& expectedJson,
+                                                               const std::string& newJson) {
+    TaskSource<CompareAndSetOutcome> source;
+    EmbeddedContext* context = m_context.get();
+    context->DatabaseWorker().Post(
+        [context, source, path, expectedJson, newJson, token = context->SessionToken()]() mutable {
+            auto result = context->Core().Db().CompareAndSet(context->CallerFor(token), path, expectedJson, newJson);
+            if (!result) {
+                source.SetError(result.Message(), result.Code());
+                return;
+            }
+            source.SetResult(CompareAndSetOutcome{result->applied, DataSnapshot(result->current)});
+        });
+    return source.GetTask();
+}
+
 }  // namespace online::embedded

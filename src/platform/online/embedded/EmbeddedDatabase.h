@@ -21,6 +21,8 @@ public:
     // Kept until the back end shuts down (the end of this client's connection).
     Task<Unit> OnDisconnectSet(const std::string& path, const DatabaseValue& value) override;
     Task<Unit> CancelOnDisconnect(const std::string& path) override;
+    Task<CompareAndSetOutcome> CompareAndSetJson(const std::string& path, const std::string& expectedJson,
+                                                 const std::string& newJson) override;
 
 private:
     std::shared_ptr<EmbeddedContext> m_context;

@@ -1,0 +1,118 @@
+// The arena: opening and closing the arena screen with its opponent search,
+// starting a fight against an opponent, loading the arena room with the
+// opponent's squad, and the player cards.
+
+#include <spdlog/spdlog.h>
+
+#include "battle/MathHelper.h"
+#include "flow/ArenaViews.h"
+#include "flow/GameController.h"
+#include "flow/Shown.h"
+#include "profile/PlayerProfile.h"
+
+namespace {
+
+ArenaScreenView* ArenaView(const engine::Handle<engine::GameObject>& screen) {
+    return FindView<ArenaScreenView>(screen.Get());
+}
+
+// The battle's side of an opponent: squad ids and fresh copies of the hero records.
+ArenaOpponent ToArenaOpponent(const OpponentData& opponent) {
+    ArenaOpponent arena;
+    arena.squadHeroes = opponent.squadInfo.squadHeroes.value_or(std::vector<int>{});
+    if (opponent.heroesData.heroesData) {
+        for (const auto& record : *opponent.heroesData.heroesData) {
+            if (record) {
+                arena.heroesData.push_back(std::make_shared<HeroData>(*record));
+            }
+        }
+    }
+    return arena;
+}
+
+}  // namespace
+
+void GameController::OpenArena() {
+    // Opened from the menu, the arena takes its place (the fight must not find it open).
+    SetShown(m_menuScreen, false);
+    ShowScreen(m_arenaScreen, true, SoundType::UI_Popup);
+    if (ArenaScreenView* view = ArenaView(m_arenaScreen)) {
+        view->ClearSlots();
+    }
+    if (m_matchmakingCoroutine.id != 0) {
+        StopCoroutine(m_matchmakingCoroutine);
+    }
+    m_matchmakingCoroutine = StartCoroutine(ArenaLoadingCoroutine());
+}
+
+void GameController::CloseArena() {
+    if (m_matchmakingCoroutine.id != 0) {
+        StopCoroutine(m_matchmakingCoroutine);
+        m_matchmakingCoroutine = {};
+    }
+    ShowScreen(m_arenaScreen, false, SoundType::UI_Button);
+}
+
+engine::Coroutine GameController::ArenaLoadingCoroutine() {
+    PlayerProfile* profile = m_playerProfile.Get();
+    if (profile == nullptr) {
+        co_return;
+    }
+    if (ArenaScreenView* view = ArenaView(m_arenaScreen)) {
+        view->LoadingStarted();
+    }
+    profile->TryGetArenaOpponents(profile->Balance().matchmakingGapMin);
+    co_await engine::WaitUntil(
+        [profile] { return profile->ArenaOpponentsLoaded() || profile->ArenaSearchExhausted(); });
+    ArenaScreenView* view = ArenaView(m_arenaScreen);
+    if (view == nullptr) {
+        co_return;
+    }
+    if (profile->ArenaOpponentsLoaded()) {
+        view->SetInfo(profile->CurrArenaOpponents());
+    } else {
+        view->ShowNoOpponents();
+    }
+}
+
+void GameController::StartArenaFight(const OpponentData& opponent) {
+    m_currArenaOpponent = opponent;
+    // The squad screen with its confirm callback comes with the squad
+    // screen's module; until then the fight starts with the current squad.
+    RunArenaLevel();
+}
+
+void GameController::RunArenaLevel() {
+    if (RoomController* room = m_currRoom.Get()) {
+        Destroy(&room->GetGameObject());
+        m_currRoom = nullptr;
+    }
+    CloseMap();
+    SetShown(m_levelSelectionScreen, false);
+    SetShown(m_squadScreen, false);
+    PlayUiSound(SoundType::UI_Button);
+    CloseArena();
+    m_currLocation = GalaxyLocation::Spaceship;
+    if (m_arenaLevels.empty()) {
+        spdlog::error("there are no arena rooms");
+        return;
+    }
+    const int roomIdx = MathHelper::RandomRange(0, static_cast<int>(m_arenaLevels.size()));
+    if (PlayerProfile* profile = m_playerProfile.Get()) {
+        profile->BeginArenaFight(m_currArenaOpponent);
+    }
+    LoadArenaRoom(roomIdx, ToArenaOpponent(m_currArenaOpponent));
+}
+
+// ---- player cards --------------------------------------------------------------------
+
+void GameController::OpenPlayerInfo(const OpponentData& info) {
+    SetShown(m_playerInfoScreen, true);
+    if (PlayerCardView* card = FindView<PlayerCardView>(m_playerInfoScreen.Get())) {
+        card->SetInfo(info);
+    }
+}
+
+void GameController::ClosePlayerInfo() {
+    ShowScreen(m_playerInfoScreen, false, SoundType::UI_Button);
+}

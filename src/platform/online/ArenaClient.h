@@ -1,0 +1,34 @@
+#pragma once
+// The arena as the game asks it of the back end: opponent searches whose
+// results the back end remembers, and fights against those opponents whose
+// results it applies to both accounts' stored ratings, once per fight.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/online/DataSnapshot.h"
+#include "platform/online/DatabaseValue.h"
+#include "platform/online/Task.h"
+
+namespace online {
+
+struct ArenaFightResult {
+    int ratingChange = 0;           // what the player gained (won) or lost, as the back end computed it
+    std::int64_t playerRating = 0;  // the stored ratings after the result
+    std::int64_t opponentRating = 0;
+};
+
+class ArenaClient {
+public:
+    virtual ~ArenaClient() = default;
+
+    // The accounts under "users" with "arenaRating" in [low, high], lowest
+    // first, at most `limit` (the same snapshot an ordered query gives).
+    virtual Task<DataSnapshot> FindOpponentsAsync(std::int64_t low, std::int64_t high, std::size_t limit) = 0;
+    // Starts a fight against an opponent of the last search; `fightId` is the client's own.
+    virtual Task<Unit> StartFightAsync(const std::string& fightId, const std::string& opponentUid) = 0;
+    virtual Task<ArenaFightResult> FinishFightAsync(const std::string& fightId, bool playerWon) = 0;
+};
+
+}  // namespace online

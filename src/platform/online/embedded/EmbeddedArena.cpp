@@ -1,0 +1,48 @@
+#include "platform/online/embedded/EmbeddedArena.h"
+
+namespace online::embedded {
+
+Task<DataSnapshot> EmbeddedArena::FindOpponentsAsync(std::int64_t low, std::int64_t high, std::size_t limit) {
+    TaskSource<DataSnapshot> source;
+    EmbeddedContext* context = m_context.get();
+    context->DatabaseWorker().Post([context, source, low, high, limit, token = context->SessionToken()]() mutable {
+        auto found = context->Core().Arenas().FindOpponents(context->CallerFor(token), low, high, limit);
+        if (found) {
+            source.SetResult(DataSnapshot(found.Value()));
+        } else {
+            source.SetError(found.Message(), found.Code());
+        }
+    });
+    return source.GetTask();
+}
+
+Task<Unit> EmbeddedArena::StartFightAsync(const std::string& fightId, const std::string& opponentUid) {
+    TaskSource<Unit> source;
+    EmbeddedContext* context = m_context.get();
+    context->DatabaseWorker().Post([context, source, fightId, opponentUid, token = context->SessionToken()]() mutable {
+        const services::Status status =
+            context->Core().Arenas().StartFight(context->CallerFor(token), fightId, opponentUid);
+        if (status) {
+            source.SetResult(Unit{});
+        } else {
+            source.SetError(status.Message(), status.Code());
+        }
+    });
+    return source.GetTask();
+}
+
+Task<ArenaFightResult> EmbeddedArena::FinishFightAsync(const std::string& fightId, bool playerWon) {
+    TaskSource<ArenaFightResult> source;
+    EmbeddedContext* context = m_context.get();
+    context->DatabaseWorker().Post([context, source, fightId, playerWon, token = context->SessionToken()]() mutable {
+        auto result = context->Core().Arenas().FinishFight(context->CallerFor(token), fightId, playerWon);
+        if (result) {
+            source.SetResult(ArenaFightResult{result->ratingChange, result->playerRating, result->opponentRating});
+        } else {
+            source.SetError(result.Message(), result.Code());
+        }
+    });
+    return source.GetTask();
+}
+
+}  // namespace online::embedded

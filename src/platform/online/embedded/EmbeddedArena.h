@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/online/ArenaClient.h"
+#include "platform/online/embedded/EmbeddedContext.h"
+
+namespace online::embedded {
+
+// The in-process arena, asked as the signed-in account. Its requests queue
+// with the tree's, so a result reported after a fight's start runs after it.
+class EmbeddedArena final : public ArenaClient {
+public:
+    explicit EmbeddedArena(std::shared_ptr<EmbeddedContext> context) : m_context(std::move(context)) {}
+
+    Task<DataSnapshot> FindOpponentsAsync(std::int64_t low, std::int64_t high, std::size_t limit) override;
+    Task<Unit> StartFightAsync(const std::string& fightId, const std::string& opponentUid) override;
+    Task<ArenaFightResult> FinishFightAsync(const std::string& fightId, bool playerWon) override;
+
+private:
+    std::shared_ptr<EmbeddedContext> m_context;
+};
+
+}  // namespace online::embedded

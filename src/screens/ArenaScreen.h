@@ -1,0 +1,41 @@
+#pragma once
+// The arena screen: the player's own rating, a loading icon while opponents
+// are searched, and one PlayerSlot row per opponent found. When the search
+// finds nobody at any rating it says so and offers a retry.
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "flow/ArenaViews.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/ui/Graphic.h"
+
+class ArenaScreen : public engine::Component, public ArenaScreenView {
+public:
+    engine::Handle<engine::GameObject> m_scrollContent;
+    engine::Handle<engine::GameObject> m_playerSlotPrefab;
+    engine::Handle<engine::GameObject> m_loadingIcon;
+    engine::Handle<engine::Text> m_ratingLabel;
+    // Shown when the search found nobody: the sentence and its retry button.
+    engine::Handle<engine::GameObject> m_noOpponentsPanel;
+    // Where row i goes: m_firstRowPosition + i * (0, -m_rowPitch); the
+    // content is m_contentBaseHeight + m_contentRowHeight * rows high.
+    glm::vec2 m_firstRowPosition{130.0f, -200.0f};
+    float m_rowPitch = 520.0f;
+    float m_contentBaseHeight = 450.0f;
+    float m_contentRowHeight = 450.0f;
+
+    void LoadingStarted() override;
+    void ClearSlots() override;
+    void SetInfo(const std::vector<OpponentData>& opponents) override;
+    void ShowNoOpponents() override;
+    const std::vector<engine::Handle<engine::GameObject>>& Slots() const { return m_slots; }
+
+    void VisitFields(engine::FieldVisitor& v) override;
+
+private:
+    void ShowOwnRating();
+    std::vector<engine::Handle<engine::GameObject>> m_slots;
+};

@@ -1,0 +1,127 @@
+// Arena fights in the whole game scene against the seeded rivals of a new
+// player, on the real embedded services: the ratings of both accounts, the
+// credits, what an arena fight leaves alone, and the way back to the arena.
+
+#include "flow/BattleRewards.h"
+#include "tests/app/GameSceneFixture.h"
+
+namespace {
+
+using app_testing::GameSceneTest;
+using State = GameController::GameState;
+
+class ArenaGameTest : public GameSceneTest {
+protected:
+    // A named player on the ship with the arena's first opponent row shown.
+    void OpenArenaAsNewPlayer() {
+        RecordTutorialDone();
+        ASSERT_TRUE(app::LoadGameScene());
+        ASSERT_TRUE(RunUntilShown("CHOOSE YOUR NAME", 30.0f));
+        ASSERT_TRUE(TapAndType("Player", "Nova"));
+        ASSERT_TRUE(Press("GameController.SetUserName"));
+        // A chosen name brings up the daily rewards, which cover the ship until closed.
+        ASSERT_TRUE(RunUntil([&] { return Press("DailyRewardsScreen.Close"); }, 1.0f));
+        ASSERT_TRUE(Press("GameController.OpenMenu"));
+        ASSERT_TRUE(Press("Menu.OpenArena"));
+        ASSERT_TRUE(
+            RunUntil([&] { return !app::FindWidgetsByOperation(*engine, "PlayerSlot.StartFight").empty(); }, 10.0f));
+        profile = PlayerProfile::instance.Get();
+        opponents = profile->CurrArenaOpponents();
+        ASSERT_FALSE(opponents.empty());
+    }
+    // Starts the fight against the first row's opponent and waits for the battle.
+    void FightFirstOpponent() {
+        ASSERT_TRUE(Press("PlayerSlot.StartFight"));
+        ASSERT_TRUE(Game()->IsArenaFight());
+        ASSERT_TRUE(RunUntil([&] { return Game()->State() == State::Battle; }, 30.0f));
+    }
+    std::int64_t StoredRating(const std::string& uid) {
+        auto* backend = dynamic_cast<online::embedded::EmbeddedBackend*>(embedded.get());
+        backend->Flush();
+        auto read = backend->Core().Db().Read(services::Caller::Operator(), "users/" + uid + "/arenaRating");
+        return read && read->Value() ? std::get<std::int64_t>(*read->Value()) : -1;
+    }
+    int HeroExperience() const {
+        int sum = 0;
+        for (const auto& record : *profile->GetHeroesData().heroesData) {
+            sum += record->Level * 100000 + record->Experience;
+        }
+        return sum;
+    }
+
+    PlayerProfile* profile = nullptr;
+    std::vector<OpponentData> opponents;
+};
+
+TEST_F(ArenaGameTest, TheSeededRivalsNearTheNewRatingAreOfferedLowestFirst) {
+    OpenArenaAsNewPlayer();
+    EXPECT_TRUE(Shown("YOUR RATING"));
+    EXPECT_TRUE(Shown("1000"));
+    ASSERT_LE(opponents.size(), 5u);
+    for (std::size_t i = 0; i < opponents.size(); ++i) {
+        EXPECT_GE(opponents[i].rating, 900);
+        EXPECT_LE(opponents[i].rating, 1100);
+        EXPECT_NE(opponents[i].userID, profile->UserId());
+        if (i > 0) {
+            EXPECT_LE(opponents[i - 1].rating, opponents[i].rating);
+        }
+    }
+    // The rows that fit the list are drawn.
+    EXPECT_TRUE(Shown(opponents.front().name)) << opponents.front().name;
+}
+
+TEST_F(ArenaGameTest, AVictoryMovesBothStoredRatingsAndPaysArenaCreditsButNoItemOrProgress) {
+    OpenArenaAsNewPlayer();
+    const OpponentData rival = opponents.front();
+    const std::int64_t rivalBefore = StoredRating(rival.userID);
+    const int money = profile->Money();
+    const int experience = HeroExperience();
+    const auto locations = profile->LocationLevels();
+    const std::size_t inventory = profile->InventoryData().items ? profile->InventoryData().items->size() : 0;
+    FightFirstOpponent();
+    EXPECT_FALSE(Shown("ARENA")) << "the arena screen closes for the fight";
+
+    Game()->Win();
+    const BalanceInfo balance = profile->Balance();
+    const int change = rewards::ArenaVictoryRatingChange(balance, 1000, rival.rating);
+    EXPECT_EQ(profile->ArenaRating(), 1000 + change);
+    ASSERT_TRUE(RunUntil([&] { return StoredRating(profile->UserId()) == 1000 + change; }, 5.0f));
+    EXPECT_EQ(StoredRating(rival.userID), std::max<std::int64_t>(0, rivalBefore - change));
+    const rewards::CreditBounds bounds = rewards::ArenaCreditBounds(1000 + change);
+    const int paid = profile->Money() - money;
+    EXPECT_GE(paid, rewards::GrantedCredits(balance.currencyModArena, bounds.low));
+    EXPECT_LE(paid, rewards::GrantedCredits(balance.currencyModArena, std::max(bounds.low, bounds.high - 1)));
+    EXPECT_GT(HeroExperience(), experience);
+    EXPECT_EQ(profile->LocationLevels(), locations);
+    EXPECT_EQ(profile->InventoryData().items ? profile->InventoryData().items->size() : 0, inventory);
+
+    // Back on the ship the arena opens again with a fresh search.
+    ASSERT_TRUE(RunUntil([&] { return Press("GameController.GoToShip"); }, 5.0f));
+    EXPECT_FALSE(Game()->IsArenaFight());
+    EXPECT_TRUE(RunUntil([&] { return Shown("YOUR RATING") && Shown(std::to_string(1000 + change)); }, 10.0f));
+}
+
+TEST_F(ArenaGameTest, ASurrenderLowersThePlayerAndRaisesTheRivalFromTheirStoredRatings) {
+    OpenArenaAsNewPlayer();
+    const OpponentData rival = opponents.front();
+    // The rival's rating moves after the search (another player's fight):
+    // the result still starts from the rating the fight began with.
+    auto* backend = dynamic_cast<online::embedded::EmbeddedBackend*>(embedded.get());
+    const std::int64_t rivalBefore = StoredRating(rival.userID);
+    FightFirstOpponent();
+    ASSERT_TRUE(backend->Core()
+                    .Db()
+                    .SetValue(services::Caller::Operator(), "users/" + rival.userID + "/arenaRating",
+                              services::PlainValue(rivalBefore - 7))
+                    .IsOk());
+    const int money = profile->Money();
+    ASSERT_TRUE(Press("GameController.PauseUnpauseGame"));
+    ASSERT_TRUE(Press("GameController.Surrender"));
+    const int change = rewards::ArenaLossRatingChange(profile->Balance(), 1000, rival.rating);
+    EXPECT_EQ(profile->ArenaRating(), 1000 - change);
+    ASSERT_TRUE(RunUntil([&] { return StoredRating(profile->UserId()) == 1000 - change; }, 5.0f));
+    EXPECT_EQ(StoredRating(rival.userID), rivalBefore - 7 + change) << "the concurrent change is kept";
+    EXPECT_EQ(profile->Money(), money);
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "services/Arena.h"
+#include "tests/services/ServiceFixture.h"
+
+namespace services::testing {
+namespace {
+
+const Caller Admin = Caller::Operator();
+
+class ArenaTest : public ServiceTest {
+protected:
+    void SetUp() override {
+        ServiceTest::SetUp();
+        ASSERT_TRUE(Db().SetJson(Admin, "balance",
+                                 R"({"ratingPerVictoryMin":15,"ratingPerLossMin":10,"ratingPerRatingDiffMod":0.1})"));
+    }
+    Caller Player(const std::string& name, int rating) {
+        Caller caller = SignUp(name);
+        EXPECT_TRUE(Db().SetJson(Admin, "users/" + caller.Uid(),
+                                 R"({"username":")" + name + R"(","arenaRating":)" + std::to_string(rating) + "}"));
+        return caller;
+    }
+    std::string Rating(const Caller& c) { return JsonAt("users/" + c.Uid() + "/arenaRating"); }
+    Arena& Arenas() { return m_core->Arenas(); }
+    // Searches around the opponent's rating and starts a fight against it.
+    void Fight(const Caller& player, const Caller& opponent, const std::string& fightId) {
+        ASSERT_TRUE(Arenas().FindOpponents(player, 0, 100000, 20));
+        ASSERT_TRUE(Arenas().StartFight(player, fightId, opponent.Uid()));
+    }
+};
+
+TEST(ArenaRatingChangeTest, FollowsTheGamesRuleInSinglePrecision) {
+    struct Case {
+        bool won;
+        int player, opponent, expected;
+    };
+    const std::vector<Case> cases = {
+        {true, 1000, 1000, 15},  {true, 1000, 1400, 40},  {true, 1000, 1151, 16}, {true, 1400, 1000, 15},
+        {false, 1000, 1000, 10}, {false, 1400, 1000, 40}, {false, 10, 900, 10},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ArenaRatingChange(c.won, c.player, c.opponent, 15, 10, 0.1f), c.expected)
+            << (c.won ? "won " : "lost ") << c.player << " against " << c.opponent;
+    }
+}
+
+TEST_F(ArenaTest, SearchGivesTheWindowLowestFirstAndRemembersWhomItOffered) {
+    const Caller me = Player("me", 1000);
+    const Caller low = Player("low", 950);
+    const Caller high = Player("high", 1020);
+    const Caller far = Player("far", 1400);
+    auto found = Arenas().FindOpponents(me, 900, 1100, 5);
+    ASSERT_TRUE(found) << found.Message();
+    std::vector<std::string> keys;
+    for (const Snapshot& account : found->Children()) {
+        keys.push_back(account.Key());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{low.Uid(), me.Uid(), high.Uid()}));
+
+    EXPECT_TRUE(Arenas().StartFight(me, "f1", low.Uid()));
+    EXPECT_EQ(Arenas().StartFight(me, "f2", far.Uid()).Code(), ErrorCode::PermissionDenied) << "never offered";
+    EXPECT_EQ(Arenas().StartFight(me, "f3", me.Uid()).Code(), ErrorCode::PermissionDenied) << "oneself";
+    EXPECT_EQ(Arenas().StartFight(low, "f4", me.Uid()).Code(), ErrorCode::PermissionDenied) << "offered to another";
+    EXPECT_EQ(Arenas().FindOpponents(Caller::Anonymous(), 0, 10, 5).Code(), ErrorCode::Unauthenticated);
+    EXPECT_EQ(Arenas().FindOpponents(me, 0, 10, 0).Code(), ErrorCode::InvalidArgument);
+}
+
+TEST_F(ArenaTest, AResultChangesBothStoredRatingsOnceFromTheRatingsAtTheStart) {
+    const Caller me = Player("me", 1000);
+    const Caller rival = Player("rival", 1400);
+    Fight(me, rival, "fight-1");
+    // Meanwhile the rival's rating changes elsewhere: that change is kept.
+    ASSERT_TRUE(Db().SetJson(Admin, "users/" + rival.Uid() + "/arenaRating", "1390"));
+    auto won = Arenas().FinishFight(me, "fight-1", true);
+    ASSERT_TRUE(won) << won.Message();
+    EXPECT_EQ(won->ratingChange, 40);
+    EXPECT_EQ(Rating(me), "1040");
+    EXPECT_EQ(Rating(rival), "1350");
+    EXPECT_EQ(Arenas().FinishFight(me, "fight-1", true).Code(), ErrorCode::NotFound) << "a result counts once";
+    EXPECT_EQ(Arenas().FinishFight(me, "never-started", true).Code(), ErrorCode::NotFound);
+    EXPECT_EQ(Rating(me), "1040");
+}
+
+TEST_F(ArenaTest, TheOpponentStopsAtZeroAndThePlayerHasNoLowerBound) {
+    const Caller me = Player("me", 10);
+    const Caller weak = Player("weak", 5);
+    Fight(me, weak, "win");
+    ASSERT_TRUE(Arenas().FinishFight(me, "win", true));
+    EXPECT_EQ(Rating(weak), "0");
+    EXPECT_EQ(Rating(me), "25");
+
+    const Caller strong = Player("strong", 900);
+    ASSERT_TRUE(Db().SetJson(Admin, "users/" + me.Uid() + "/arenaRating", "3"));
+    Fight(me, strong, "loss");
+    ASSERT_TRUE(Arenas().FinishFight(me, "loss", false));
+    EXPECT_EQ(Rating(me), "-7");
+    EXPECT_EQ(Rating(strong), "910");
+}
+
+TEST_F(ArenaTest, TwoPlayersFightingOneOpponentAtOnceBothLand) {
+    const Caller rival = Player("rival", 1000);
+    const Caller a = Player("a", 1000);
+    const Caller b = Player("b", 1000);
+    Fight(a, rival, "a-fight");
+    Fight(b, rival, "b-fight");
+    std::thread first([&] { EXPECT_TRUE(Arenas().FinishFight(a, "a-fight", true)); });
+    std::thread second([&] { EXPECT_TRUE(Arenas().FinishFight(b, "b-fight", false)); });
+    first.join();
+    second.join();
+    EXPECT_EQ(Rating(rival), "995") << "-15 from a's win, +10 from b's loss";
+    EXPECT_EQ(Rating(a), "1015");
+    EXPECT_EQ(Rating(b), "990");
+    // A third account's direct write of the rival's rating is refused and changes nothing.
+    const Caller forger = Player("forger", 1000);
+    EXPECT_EQ(Db().SetJson(forger, "users/" + rival.Uid() + "/arenaRating", "0").Code(), ErrorCode::PermissionDenied);
+    EXPECT_EQ(Rating(rival), "995");
+}
+
+TEST_F(ArenaTest, ANewFightReplacesAnOpenOne) {
+    const Caller me = Player("me", 1000);
+    const Caller rival = Player("rival", 1000);
+    Fight(me, rival, "first");
+    Fight(me, rival, "second");
+    EXPECT_EQ(Arenas().FinishFight(me, "first", true).Code(), ErrorCode::NotFound);
+    EXPECT_TRUE(Arenas().FinishFight(me, "second", true));
+}
+
+}  // namespace
+}  // namespace services::testing
