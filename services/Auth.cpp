@@ -221,14 +221,116 @@ Status Auth::SignOut(std::string_view token) {
     return remove->Run();
 }
 
+Result<Caller> Auth::CallerOfAccount(const std::string& uid) const {
+    std::lock_guard lock(m_connection->mutex);
+    auto find = m_connection->db->Prepare("SELECT uid FROM accounts WHERE uid = ?1");
+    find->Bind(1, std::string_view(uid));
+    if (!find->Step()) {
+        return Status::Error(ErrorCode::NotFound, "No such account.");
+    }
+    return Caller(uid, false);
+}
+
 Result<Caller> Auth::Authenticate(std::string_view token) const {
     std::lock_guard lock(m_connection->mutex);
-    auto find = m_connection->db->Prepare("SELECT subject FROM sessions WHERE token_hash = ?1 AND kind = ?2");
+    auto find =
+        m_connection->db->Prepare("SELECT subject, created_ms FROM sessions WHERE token_hash = ?1 AND kind = ?2");
     find->BindBlob(1, HashSecret(token)).Bind(2, SessionKindAccount);
     if (!find->Step()) {
         return Status::Error(ErrorCode::Unauthenticated, "Please sign in again.");
     }
+    if (m_options.sessionLifetimeMs > 0 && m_clock->NowMs() - find->ColumnInt(1) >= m_options.sessionLifetimeMs) {
+        auto remove = m_connection->db->Prepare("DELETE FROM sessions WHERE token_hash = ?1 AND kind = ?2");
+        remove->BindBlob(1, HashSecret(token)).Bind(2, SessionKindAccount);
+        (void)remove->Run();
+        return Status::Error(ErrorCode::Unauthenticated, "Your session has expired. Please sign in again.");
+    }
     return Caller(find->ColumnText(0), false);
+}
+
+namespace {
+AccountInfo AccountOf(const SqliteStatement& row) {
+    return AccountInfo{row.ColumnText(0), row.ColumnText(1), row.ColumnText(2), row.ColumnInt(3) != 0,
+                       row.ColumnInt(4)};
+}
+constexpr const char* AccountColumns =
+    "SELECT uid, COALESCE(email, ''), COALESCE(game_player_id, ''), can_sign_in, created_ms FROM accounts ";
+}  // namespace
+
+Result<std::vector<AccountInfo>> Auth::ListAccounts(std::int64_t offset, std::int64_t limit) const {
+    std::lock_guard lock(m_connection->mutex);
+    auto list = m_connection->db->Prepare(std::string(AccountColumns) + "ORDER BY created_ms, uid LIMIT ?1 OFFSET ?2");
+    list->Bind(1, limit).Bind(2, offset);
+    std::vector<AccountInfo> accounts;
+    while (list->Step()) {
+        accounts.push_back(AccountOf(*list));
+    }
+    return accounts;
+}
+
+Result<AccountInfo> Auth::FindAccount(std::string_view emailOrUid) const {
+    Result<std::string> normal = NormalizeEmail(emailOrUid);
+    std::lock_guard lock(m_connection->mutex);
+    auto find = m_connection->db->Prepare(std::string(AccountColumns) + "WHERE email = ?1 OR uid = ?2");
+    find->Bind(1, std::string_view(normal ? normal.Value() : std::string())).Bind(2, emailOrUid);
+    if (!find->Step()) {
+        return Status::Error(ErrorCode::NotFound, "No account has that e-mail or user id.");
+    }
+    return AccountOf(*find);
+}
+
+Result<std::int64_t> Auth::RevokeSessions(const std::string& uid) {
+    std::lock_guard lock(m_connection->mutex);
+    auto remove = m_connection->db->Prepare("DELETE FROM sessions WHERE subject = ?1 AND kind = ?2");
+    remove->Bind(1, std::string_view(uid)).Bind(2, SessionKindAccount);
+    if (Status status = remove->Run(); !status) {
+        return status;
+    }
+    return static_cast<std::int64_t>(m_connection->db->Changes());
+}
+
+Status Auth::ResetPassword(std::string_view email, std::string_view newPassword) {
+    Result<std::string> normal = NormalizeEmail(email);
+    if (!normal) {
+        return normal.GetStatus();
+    }
+    if (newPassword.size() > m_options.maxPasswordLength) {
+        return Status::Error(ErrorCode::InvalidArgument, "The password is too long.");
+    }
+    if (Status policy = CheckPasswordPolicy(newPassword, m_options.minPasswordLength); !policy) {
+        return policy;
+    }
+    Result<std::string> hash = m_hasher.Hash(newPassword);
+    if (!hash) {
+        return hash.GetStatus();
+    }
+    std::lock_guard lock(m_connection->mutex);
+    SqliteDb& db = *m_connection->db;
+    SqliteTransaction transaction(db);
+    if (!transaction.Begun()) {
+        return transaction.Begun();
+    }
+    std::string uid;
+    {
+        auto find = db.Prepare("SELECT uid FROM accounts WHERE email = ?1 AND can_sign_in = 1");
+        find->Bind(1, std::string_view(normal.Value()));
+        if (!find->Step()) {
+            return Status::Error(ErrorCode::NotFound, "There is no account with this email.");
+        }
+        uid = find->ColumnText(0);
+    }
+    auto update = db.Prepare("UPDATE accounts SET password_hash = ?1 WHERE uid = ?2");
+    update->Bind(1, std::string_view(hash.Value())).Bind(2, std::string_view(uid));
+    if (Status status = update->Run(); !status) {
+        return status;
+    }
+    // Whoever knew the old password may hold a session: they all end.
+    auto revoke = db.Prepare("DELETE FROM sessions WHERE subject = ?1 AND kind = ?2");
+    revoke->Bind(1, std::string_view(uid)).Bind(2, SessionKindAccount);
+    if (Status status = revoke->Run(); !status) {
+        return status;
+    }
+    return transaction.Commit();
 }
 
 Status Auth::AddAccountWithoutSignIn(const std::string& uid) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/Caller.h"
 #include "services/Clock.h"
@@ -18,10 +19,22 @@ struct AuthSession {
     std::string token;  // bearer token of this sign-in; only its hash is stored
 };
 
+// What an operator sees of an account (never its password or sessions).
+struct AccountInfo {
+    std::string uid;
+    std::string email;         // empty for game-service accounts
+    std::string gamePlayerId;  // empty for e-mail accounts
+    bool canSignIn = false;
+    std::int64_t createdMs = 0;
+};
+
 struct AuthOptions {
     PasswordCost passwordCost;
     std::size_t minPasswordLength = 8;
     std::size_t maxPasswordLength = 1024;
+    // An account session ends this long after its sign-in (0: never, as in
+    // the embedded back end, which signs in again at every start).
+    std::int64_t sessionLifetimeMs = 0;
 };
 
 // Accounts and sessions. Passwords are kept only as Argon2id strings and
@@ -38,6 +51,18 @@ public:
     Status SignOut(std::string_view token);
     // The caller a live session token stands for.
     Result<Caller> Authenticate(std::string_view token) const;
+    // Operators: accounts in creation order, and one by e-mail or uid.
+    Result<std::vector<AccountInfo>> ListAccounts(std::int64_t offset, std::int64_t limit) const;
+    Result<AccountInfo> FindAccount(std::string_view emailOrUid) const;
+    // Operators: ends every session of the account at once; the number ended.
+    Result<std::int64_t> RevokeSessions(const std::string& uid);
+    // Operators: a new password for the account (by e-mail), which also ends its sessions.
+    Status ResetPassword(std::string_view email, std::string_view newPassword);
+
+    // The caller of an existing account, for writes the hosting process makes
+    // on its behalf without a live session: the on-disconnect writes a
+    // server's previous run left for connections it lost. Never for requests.
+    Result<Caller> CallerOfAccount(const std::string& uid) const;
 
     // Lower-cased, trimmed, and checked to look like an address.
     static Result<std::string> NormalizeEmail(std::string_view email);

@@ -10,6 +10,7 @@
 #include "services/Clock.h"
 #include "services/SharedConnection.h"
 #include "services/Status.h"
+#include "services/api/GameRecords.h"
 
 namespace services {
 
@@ -20,36 +21,9 @@ struct GamePlayer {
     std::string token;  // bearer token for the calls below
 };
 
-struct AchievementDefinition {
-    std::string id;
-    std::string title;
-    std::string description;
-    int totalSteps = 0;  // 0: unlocked in one go; otherwise the steps needed
-};
-
-struct AchievementState {
-    std::string id;
-    bool completed = false;
-    double percent = 0.0;  // 0..100
-    int currentSteps = 0;
-    int totalSteps = 0;
-};
-
 struct LeaderboardDefinition {
     std::string id;
     std::string title;
-};
-
-struct LeaderboardEntry {
-    std::int64_t rank = 0;  // 1 = best
-    std::string playerId;
-    std::string displayName;
-    std::int64_t score = 0;
-};
-
-struct PlayerRanking {
-    std::optional<LeaderboardEntry> player;  // none while the player has no score
-    std::vector<LeaderboardEntry> entries;   // the player and its neighbours, best first
 };
 
 // Local player identity, server authorization codes, achievements and

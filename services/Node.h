@@ -12,11 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "services/Status.h"
+#include "services/api/PlainValue.h"
 
 namespace services {
-
-// A plain value of the tree: boolean, integer, floating number or text.
-using PlainValue = std::variant<bool, std::int64_t, double, std::string>;
 
 class Node;
 using NodePtr = std::shared_ptr<const Node>;

@@ -1,5 +1,7 @@
 #include "services/Schema.h"
 
+#include <algorithm>
+
 #include <spdlog/spdlog.h>
 
 namespace services {
@@ -91,6 +93,45 @@ CREATE INDEX analytics_by_event ON analytics_events(event, time_ms);
 constexpr const char* Migrations[] = {MigrationTo1, MigrationTo2};
 
 }  // namespace
+
+std::vector<TableLayout> SchemaLayout(int version) {
+    std::vector<TableLayout> layout;
+    auto opened = SqliteDb::Open(":memory:");
+    if (!opened) {
+        return layout;
+    }
+    SqliteDb& db = *opened.Value();
+    for (int v = 0; v < version && v < CurrentSchemaVersion; ++v) {
+        if (!db.Exec(Migrations[v])) {
+            return {};
+        }
+    }
+    auto tables = db.Prepare(
+        "SELECT name, wr FROM pragma_table_list WHERE schema = 'main' AND type = 'table' AND name NOT LIKE "
+        "'sqlite_%' ORDER BY name");
+    while (tables->Step()) {
+        layout.push_back({tables->ColumnText(0), {}, {}, tables->ColumnInt(1) != 0});
+    }
+    for (TableLayout& table : layout) {
+        std::vector<std::pair<std::int64_t, std::string>> key;
+        auto columns = db.Prepare("SELECT name, pk FROM pragma_table_info(?1) ORDER BY cid");
+        columns->Bind(1, std::string_view(table.name));
+        while (columns->Step()) {
+            table.columns.push_back(columns->ColumnText(0));
+            if (columns->ColumnInt(1) > 0) {
+                key.emplace_back(columns->ColumnInt(1), columns->ColumnText(0));
+            }
+        }
+        std::sort(key.begin(), key.end());
+        // A rowid table keeps its rows in rowid order whatever its declared key.
+        if (table.withoutRowid) {
+            for (const auto& column : key) {
+                table.keyColumns.push_back(column.second);
+            }
+        }
+    }
+    return layout;
+}
 
 int SchemaVersion(SqliteDb& db) {
     auto query = db.Prepare("PRAGMA user_version");

@@ -65,6 +65,7 @@ Result<std::unique_ptr<ServiceCore>> ServiceCore::Open(ServiceOptions options) {
 
     AuthOptions authOptions;
     authOptions.passwordCost = options.passwordCost;
+    authOptions.sessionLifetimeMs = options.sessionLifetimeMs;
     core->m_auth = std::make_unique<Auth>(core->m_connection, core->m_clock, authOptions);
     core->m_games = std::make_unique<GameService>(core->m_connection, core->m_clock);
     core->m_analytics = std::make_unique<Analytics>(core->m_connection, core->m_clock);

@@ -18,6 +18,7 @@ struct ServiceOptions {
     std::string rulesFile;  // access rules; empty: the built-in services/rules.json
     Durability durability = Durability::Full;
     PasswordCost passwordCost;
+    std::int64_t sessionLifetimeMs = 0;  // see AuthOptions
     std::size_t maxWriteBytes = DefaultMaxWriteBytes;
     std::size_t maxWriteLeaves = DefaultMaxWriteLeaves;
     std::shared_ptr<const Clock> clock;  // null: the system clock

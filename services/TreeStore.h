@@ -9,6 +9,7 @@
 #include "services/Snapshot.h"
 #include "services/Sqlite.h"
 #include "services/TreeLimits.h"
+#include "services/api/ChildQuery.h"
 
 namespace services {
 
@@ -16,16 +17,6 @@ namespace services {
 struct IndexSpec {
     Path parent;
     std::string child;
-};
-
-// Children of a node ordered by one child's value (missing, false, true,
-// numbers, texts, then nodes with children; ties by key), between inclusive
-// bounds, the first `limitToFirst` of them.
-struct ChildQuery {
-    std::string orderByChild;
-    std::optional<PlainValue> startAt;
-    std::optional<PlainValue> endAt;
-    std::optional<std::size_t> limitToFirst;
 };
 
 // The tree on one SQLite connection. One row per leaf, keyed by its path, so

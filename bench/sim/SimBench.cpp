@@ -4,7 +4,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "tools/sim/Batch.h"
 
 #include "platform/engine/Paths.h"
 #include "tools/sim/GameBackend.h"
@@ -56,8 +63,36 @@ void BM_BattleStep(benchmark::State& state) {
     RunBattles(state, static_cast<float>(state.range(0)) / 100.0f);
 }
 
+// A batch split over N threads in one process, one engine per thread, at the
+// simulator's frame step; battles per second of wall time.
+void BM_BatchThreads(benchmark::State& state) {
+    const int threads = static_cast<int>(state.range(0));
+    std::vector<std::unique_ptr<sim::BattleBackend>> owned;
+    std::vector<sim::BattleBackend*> backends;
+    for (int t = 0; t < threads; ++t) {
+        owned.push_back(sim::MakeGameBackend(engine::DefaultContentRoot()));
+        backends.push_back(owned.back().get());
+    }
+    const sim::MatchSetup setup = SixCombatants(1.0f);
+    sim::RunBatch(backends, setup, threads, 1);  // every thread loads its content outside the timing
+    constexpr int Battles = 2000;
+    std::uint64_t seed = 1;
+    for (auto _ : state) {
+        const sim::BatchSummary summary = sim::RunBatch(backends, setup, Battles, seed++);
+        benchmark::DoNotOptimize(summary.wins);
+    }
+    state.SetItemsProcessed(state.iterations() * Battles);
+}
+
 }  // namespace
 
+BENCHMARK(BM_BatchThreads)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleCoarseStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleFrameStep60)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleStep)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);

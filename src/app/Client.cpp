@@ -11,6 +11,7 @@
 #include "platform/engine/NullFrontEnd.h"
 #include "platform/engine/Paths.h"
 #include "platform/online/StartEmbeddedBackend.h"
+#include "platform/online/network/NetworkBackend.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "platform/sdl/SoundPlayer.h"
 #include "profile/PlayerProfile.h"
@@ -60,12 +61,29 @@ FrontEndChoice CreateFrontEnd(const ClientOptions& options) {
 }
 
 // The embedded services on one SQLite file in the data folder, created and
-// seeded on first start.
-void StartBackend(const engine::GamePaths& paths) {
-    const std::shared_ptr<online::Backend> backend =
-        online::StartEmbeddedBackend(paths.dataDir, device::LoadOrCreateDeviceId(paths.dataDir));
+// seeded on first start; or a starsquad-server's, with --server. Returns what
+// the player must be told about a damaged database that was set aside (empty
+// when nothing was).
+std::string StartBackend(const engine::GamePaths& paths, const ClientOptions& options) {
+    const std::string deviceId = device::LoadOrCreateDeviceId(paths.dataDir);
+    std::shared_ptr<online::Backend> backend;
+    std::string notice;
+    if (options.serverUrl.empty()) {
+        online::EmbeddedStart started = online::StartEmbeddedBackend(paths.dataDir, deviceId);
+        backend = std::move(started.backend);
+        notice = std::move(started.recoveryNotice);
+    } else {
+        backend = online::network::StartNetworkBackend(options.serverUrl, deviceId);
+    }
     if (!backend) {
         spdlog::error("the online services could not be started");
+    }
+    return notice;
+}
+
+void ShowRecoveryNotice(const std::string& notice) {
+    if (!notice.empty() && GameController::instance != nullptr) {
+        GameController::instance->ShowNotice(notice);
     }
 }
 
@@ -156,17 +174,18 @@ int RunClient(const ClientOptions& options) {
     config.configDir = paths.configDir;
     engine::Engine engine(std::move(choice.frontEnd), config);
 
-    StartBackend(paths);
+    const std::string recoveryNotice = StartBackend(paths, options);
     if (!LoadGameScene()) {
-        std::cerr << "starsquad: the game scene could not be loaded from " << config.contentRoot.string()
-                  << " (see " << (paths.dataDir / "starsquad.log").string() << ")" << std::endl;
+        std::cerr << "starsquad: the game scene could not be loaded from " << config.contentRoot.string() << " (see "
+                  << (paths.dataDir / "starsquad.log").string() << ")" << std::endl;
         return 1;
     }
+    ShowRecoveryNotice(recoveryNotice);
     if (GameController* game = GameController::instance) {
         // A retry after a failed start-up opens the services again.
-        game->SetBackendRestarter([paths] {
+        game->SetBackendRestarter([paths, options] {
             if (!online::Backend::Default()) {
-                StartBackend(paths);
+                ShowRecoveryNotice(StartBackend(paths, options));
             }
         });
     }

@@ -14,6 +14,7 @@ struct ClientOptions {
     std::string contentDir;      // empty: the shipped Prefabs/
     std::string screenshotFile;  // non-empty: write frame `frames` as a PNG and exit
     std::string scriptFile;      // non-empty: play this script, then exit
+    std::string serverUrl;       // ws:// or wss:// of a starsquad-server; empty: the embedded services
 };
 
 // Returns the process exit status.

@@ -9,7 +9,8 @@ namespace app {
 
 bool LoadGameScene() {
     RegisterGameTypes();
-    const engine::Handle<engine::GameObject> scene = engine::Resources::Load<engine::GameObject>(std::string(GameController::GameScenePath));
+    const engine::Handle<engine::GameObject> scene =
+        engine::Resources::Load<engine::GameObject>(std::string(GameController::GameScenePath));
     if (!scene) {
         return false;
     }

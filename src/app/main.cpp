@@ -12,8 +12,12 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", options.screenshotFile,
                    "Write a PNG of the last frame (see --frames) to FILE and exit");
     cli.add_option("--data-dir", options.dataDir, "Keep every file the game writes in DIR");
+    cli.add_option("--server", options.serverUrl,
+                   "Play against a starsquad-server at ws://HOST:PORT or wss://HOST:PORT instead of the "
+                   "services built into the game");
     cli.add_option("--script", options.scriptFile,
-                   "Play the commands of FILE (the commands are listed in src/app/script/ScriptPlayer.h), then exit; 0 when it ends")
+                   "Play the commands of FILE (the commands are listed in src/app/script/ScriptPlayer.h), then exit; 0 "
+                   "when it ends")
         ->check(CLI::ExistingFile);
     cli.add_option("--content", options.contentDir, "Load the content from DIR instead of the shipped Prefabs/")
         ->check(CLI::ExistingDirectory);

@@ -139,8 +139,8 @@ void Buff::OnTurnStart() {
     }
     if (m_currLifetime <= 0) {
         CancelAction();
-        if (owner != nullptr && GameLinks::events != nullptr) {
-            GameLinks::events->BuffExpired(*owner, *this);
+        if (owner != nullptr) {
+            GameLinks::Events().BuffExpired(*owner, *this);
         }
         if (owner != nullptr) {
             owner->PopBuff(*this);

@@ -1,8 +1,8 @@
 #include "battle/Bullet.h"
 
-#include "battle/BattleClock.h"
 #include "battle/HeroController.h"
 #include "battle/MathHelper.h"
+#include "platform/engine/Time.h"
 
 void Bullet::Launch(HeroController& owner, HeroController& target, int damage, bool ignoreArmor, bool isCrit,
                     float critDamageModifier) {
@@ -19,15 +19,15 @@ void Bullet::Launch(HeroController& owner, HeroController& target, int damage, b
 engine::Coroutine Bullet::Flight() {
     const glm::vec3 start = GetTransform().Position();
     const float speed = m_speed > 0.0f ? m_speed : 1.0f;
-    const double begin = BattleClock::Now();
+    // The landing is a deadline, so the hit does not depend on how the frames fall.
+    const double begin = engine::Time::TimeAsDouble();
     const double landing = begin + static_cast<double>(1.0f / speed);
-    BattleClock::Note(landing);
     while (true) {
-        co_await engine::NextFrame();
-        if (BattleClock::Reached(landing)) {
+        co_await engine::NextFrameTowards(landing);
+        if (engine::Time::Reached(landing)) {
             break;
         }
-        const float fraction = std::min(1.0f, static_cast<float>(BattleClock::Now() - begin) * speed);
+        const float fraction = std::min(1.0f, static_cast<float>(engine::Time::TimeAsDouble() - begin) * speed);
         GetTransform().SetPosition(start + (m_targetPosition - start) * fraction);
     }
     GetTransform().SetPosition(m_targetPosition);

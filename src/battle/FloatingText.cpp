@@ -33,7 +33,7 @@ void FloatingText::SetOpacity(float alpha) {
 }
 
 void FloatingText::Update() {
-    const bool paused = GameLinks::battleFlow != nullptr && GameLinks::battleFlow->IsPaused();
+    const bool paused = GameLinks::BattleFlow().IsPaused();
     if (m_timeToDeath <= 0.0f || paused) {
         return;
     }

@@ -5,8 +5,10 @@
 // created and remove them when they go; tests and the simulator install their
 // own. Keeping these as interfaces lets the battle rules depend downwards only.
 //
-// Every link may be absent (null): callers then skip the call, so a combatant
-// works on its own in tools and tests.
+// The links belong to the running engine (one set per engine, so battles on
+// several threads never see each other's). A link nobody installed is a
+// do-nothing one: lookups find nothing, questions get the answer of a game
+// with no such layer, so a combatant works on its own in tools and tests.
 
 #include <memory>
 #include <string>
@@ -142,11 +144,32 @@ public:
     virtual void PlaySound(SoundType type) = 0;
 };
 
-// Where the installed links live. Null until a layer installs itself.
-struct GameLinks {
-    static CatalogLinks* catalog;
-    static BattleFlowLinks* battleFlow;
-    static ProfileLinks* profile;
-    static SoundLinks* sound;
-    static BattleEventLinks* events;
+// The running engine's links. Install with the setters (null removes);
+// `Remove*(link)` takes a link out only if it is the installed one.
+class GameLinks {
+public:
+    static CatalogLinks& Catalog();
+    static BattleFlowLinks& BattleFlow();
+    static ProfileLinks& Profile();
+    static SoundLinks& Sound();
+    static BattleEventLinks& Events();
+
+    // The installed link, or null when the do-nothing one serves.
+    static CatalogLinks* InstalledCatalog();
+    static BattleFlowLinks* InstalledBattleFlow();
+    static ProfileLinks* InstalledProfile();
+    static SoundLinks* InstalledSound();
+    static BattleEventLinks* InstalledEvents();
+
+    static void SetCatalog(CatalogLinks* link);
+    static void SetBattleFlow(BattleFlowLinks* link);
+    static void SetProfile(ProfileLinks* link);
+    static void SetSound(SoundLinks* link);
+    static void SetEvents(BattleEventLinks* link);
+
+    static void RemoveCatalog(const CatalogLinks* link);
+    static void RemoveBattleFlow(const BattleFlowLinks* link);
+    static void RemoveProfile(const ProfileLinks* link);
+    static void RemoveSound(const SoundLinks* link);
+    static void RemoveEvents(const BattleEventLinks* link);
 };

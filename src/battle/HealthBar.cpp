@@ -7,8 +7,9 @@
 #include "platform/engine/GameObject.h"
 
 void BuffStatusIcon::SetBuffStatus(Buff& buff) {
-    if (engine::Image* background = GetComponent<engine::Image>(); background != nullptr && GameLinks::catalog) {
-        background->color = buff.IsNegative() ? GameLinks::catalog->DebuffColor() : GameLinks::catalog->BuffColor();
+    if (engine::Image* background = GetComponent<engine::Image>()) {
+        const CatalogLinks& catalog = GameLinks::Catalog();
+        background->color = buff.IsNegative() ? catalog.DebuffColor() : catalog.BuffColor();
     }
     if (engine::Image* icon = m_icon.Get()) {
         icon->sprite = buff.GetIcon();
@@ -65,20 +66,16 @@ void HealthBar::SetPercent(float percent) {
 }
 
 void HealthBar::RefreshBuffs() {
-    for (const auto& slot : m_buffsIcons) {
-        if (slot) {
-            slot->GetGameObject().SetActive(false);
-        }
-    }
     HeroController* owner = m_owner.Get();
-    if (owner == nullptr) {
-        return;
-    }
-    const std::vector<Buff*> buffs = owner->GetBuffs();
-    for (std::size_t i = 0; i < m_buffsIcons.size() && i < buffs.size(); ++i) {
+    const std::vector<Buff*> buffs = owner != nullptr ? owner->GetBuffs() : std::vector<Buff*>{};
+    // Only slots that change between shown and hidden are switched.
+    for (std::size_t i = 0; i < m_buffsIcons.size(); ++i) {
         if (BuffStatusIcon* slot = m_buffsIcons[i].Get()) {
-            slot->SetBuffStatus(*buffs[i]);
-            slot->GetGameObject().SetActive(true);
+            const bool shown = i < buffs.size();
+            if (shown) {
+                slot->SetBuffStatus(*buffs[i]);
+            }
+            slot->GetGameObject().SetActive(shown);
         }
     }
 }

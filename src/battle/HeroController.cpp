@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "battle/Ambience.h"
+#include "battle/BattlePresentation.h"
 #include "battle/Buff.h"
 #include "battle/GameLinks.h"
 #include "battle/HealthBar.h"
@@ -83,9 +84,11 @@ void HeroController::Awake() {
 }
 
 void HeroController::Start() {
-    StartCoroutine(AnnouncementSequence());
-    if (m_ID < FirstEnemyID && !m_AIcontrolled && GameLinks::profile != nullptr) {
-        GameLinks::profile->LoadHeroState(*this);
+    if (BattlePresentation::Shown()) {
+        StartCoroutine(AnnouncementSequence());
+    }
+    if (ProfileLinks* profile = GameLinks::InstalledProfile(); m_ID < FirstEnemyID && !m_AIcontrolled && profile) {
+        profile->LoadHeroState(*this);
         SetLevel(m_level);
     }
 }
@@ -122,8 +125,8 @@ int HeroController::LevelCap() const {
         return EnemyLevelCap;
     }
     int upgradeLevel = 0;
-    if (GameLinks::profile != nullptr) {
-        if (auto record = GameLinks::profile->GetHeroData(m_ID)) {
+    if (ProfileLinks* profile = GameLinks::InstalledProfile()) {
+        if (auto record = profile->GetHeroData(m_ID)) {
             upgradeLevel = record->UpgradeLevel;
         }
     } else if (m_heroData) {
@@ -133,16 +136,14 @@ int HeroController::LevelCap() const {
 }
 
 float HeroController::RarityCoef() const {
-    if (m_rarity == HeroRarity::Common || GameLinks::profile == nullptr) {
-        return 1.0f;
-    }
+    const ProfileLinks& profile = GameLinks::Profile();
     switch (m_rarity) {
         case HeroRarity::Rare:
-            return GameLinks::profile->UpgradeCostModRare();
+            return profile.UpgradeCostModRare();
         case HeroRarity::Epic:
-            return GameLinks::profile->UpgradeCostModEpic();
+            return profile.UpgradeCostModEpic();
         case HeroRarity::Legendary:
-            return GameLinks::profile->UpgradeCostModLegendary();
+            return profile.UpgradeCostModLegendary();
         case HeroRarity::Common:
             break;
     }
@@ -220,7 +221,7 @@ void HeroController::SetHeroData(std::shared_ptr<HeroData> data) {
         Stats{m_health, m_attack, m_initiative, m_regen, m_resistance, m_armor, m_dodge, m_accuracy, m_critChance};
     record.CheckItemsList();
     for (int id : *record.m_equippedItems) {
-        const auto item = GameLinks::catalog != nullptr ? GameLinks::catalog->GetItemByID(id) : nullptr;
+        const auto item = GameLinks::Catalog().GetItemByID(id);
         if (!item) {
             // The profile keeps equipment consistent with the catalog; an unknown
             // id (content removed since the save) simply adds nothing.
@@ -296,14 +297,14 @@ void HeroController::CheckExp() {
 }
 
 void HeroController::SaveState() {
-    if (m_heroData && GameLinks::profile != nullptr) {
-        GameLinks::profile->SaveHeroState(*m_heroData);
+    if (m_heroData) {
+        GameLinks::Profile().SaveHeroState(*m_heroData);
     }
 }
 
 void HeroController::FillRarityLevelLabels(engine::Image* levelIcon, engine::Text* levelLabel) const {
-    if (levelIcon != nullptr && GameLinks::catalog != nullptr) {
-        const auto& colors = GameLinks::catalog->RarityColors();
+    if (levelIcon != nullptr) {
+        const auto& colors = GameLinks::Catalog().RarityColors();
         const auto index = static_cast<std::size_t>(m_rarity);
         if (index < colors.size()) {
             levelIcon->color = colors[index];
@@ -330,21 +331,15 @@ void HeroController::TakeHit(int damage, HeroController* attacker, bool isCritic
                              bool isDodged, const HeroController* creditTo) {
     const float armor = ignoreArmor ? 0.0f : m_currArmor;
     const int d = std::max(0, MathHelper::FloorToInt((1.0f - armor) * static_cast<float>(damage)));
-    BattleEventLinks* events = GameLinks::events;
+    BattleEventLinks& events = GameLinks::Events();
     if (!ignoreDodge && isDodged) {
         PushAnnounce(AnnounceType::Buff, "Dodge", 0, false);
-        if (events != nullptr) {
-            events->HitAvoided(*this, creditTo, "Dodge");
-        }
+        events.HitAvoided(*this, creditTo, "Dodge");
     } else if (d <= 0) {
         PushAnnounce(AnnounceType::Buff, "Block", 0, false);
-        if (events != nullptr) {
-            events->HitAvoided(*this, creditTo, "Block");
-        }
+        events.HitAvoided(*this, creditTo, "Block");
     } else if (m_reflectionCount > 0 && attacker != this) {
-        if (events != nullptr) {
-            events->HitAvoided(*this, creditTo, "Reflected");
-        }
+        events.HitAvoided(*this, creditTo, "Reflected");
         // The attacker is named as its own attacker, so the hit cannot bounce again.
         if (attacker != nullptr) {
             attacker->TakeHit(d, attacker, isCritical, ignoreArmor, false, false, this);
@@ -352,9 +347,7 @@ void HeroController::TakeHit(int damage, HeroController* attacker, bool isCritic
         PushAnnounce(AnnounceType::Buff, "Reflected", 0, false);
     } else {
         m_currHealth -= d;
-        if (events != nullptr) {
-            events->DamageTaken(*this, creditTo, d, isCritical);
-        }
+        events.DamageTaken(*this, creditTo, d, isCritical);
         PushAnnounce(AnnounceType::Damage, "", d, isCritical);
         ActivatePassiveSkills(Skill::SkillTrigger::GotDamage);
         if (isCritical) {
@@ -379,9 +372,7 @@ void HeroController::TakeHit(int damage, HeroController* attacker, bool isCritic
 void HeroController::Heal(int healAmount, const HeroController* healer) {
     const int before = m_currHealth;
     m_currHealth = std::min(m_currHealth + healAmount, m_modified.health);
-    if (GameLinks::events != nullptr) {
-        GameLinks::events->Healed(*this, healer, healAmount, m_currHealth - before);
-    }
+    GameLinks::Events().Healed(*this, healer, healAmount, m_currHealth - before);
     PushAnnounce(AnnounceType::Healing, "", healAmount, false);
     ActivatePassiveSkills(Skill::SkillTrigger::GotHealing);
     ActivatePassiveSkills(Skill::SkillTrigger::BiggerHealthPercentage);
@@ -447,9 +438,7 @@ void HeroController::Die() {
         m_dying = false;  // a Death passive healed it: the death does not happen
         return;
     }
-    if (GameLinks::events != nullptr) {
-        GameLinks::events->Died(*this);
-    }
+    GameLinks::Events().Died(*this);
     for (HeroController* member : GetTeamMembers()) {
         member->ActivatePassiveSkills(Skill::SkillTrigger::AllyDeath);
     }
@@ -462,16 +451,14 @@ void HeroController::Die() {
         animator->SetTrigger("Die");
     }
     StopAllCoroutines();  // movement, strikes and the announcements still queued
-    if ((m_type == HeroType::Mechanism || m_type == HeroType::Cyborg) && GameLinks::sound != nullptr) {
-        GameLinks::sound->PlaySound(SoundType::RobotDeath);
+    if (m_type == HeroType::Mechanism || m_type == HeroType::Cyborg) {
+        GameLinks::Sound().PlaySound(SoundType::RobotDeath);
     }
     if (const engine::GameObject* effect = m_deathEffect.Get()) {
         engine::Instantiate(effect, GetTransform().Position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
                             GetGameObject().Parent());
     }
-    if (GameLinks::battleFlow != nullptr) {
-        GameLinks::battleFlow->RemoveHero(*this, animator != nullptr ? DeathDelay : 0.0f);
-    }
+    GameLinks::BattleFlow().RemoveHero(*this, animator != nullptr ? DeathDelay : 0.0f);
     m_state = HeroState::Death;
     m_dying = false;
 }
@@ -490,9 +477,7 @@ void HeroController::OnTurnStart() {
     if (m_currRegen > 0) {
         const int restored = std::min(m_modified.health - m_currHealth, m_currRegen);
         PushAnnounce(AnnounceType::Healing, "", restored, false);
-        if (GameLinks::events != nullptr) {
-            GameLinks::events->Healed(*this, this, m_currRegen, std::max(0, restored));
-        }
+        GameLinks::Events().Healed(*this, this, m_currRegen, std::max(0, restored));
         SetHealth(m_currHealth + m_currRegen);
     }
     const bool stunned = m_stunCount > 0;  // noted before the buffs tick
@@ -503,17 +488,13 @@ void HeroController::OnTurnStart() {
     // A stunned combatant that died of its buffs has handed the turn on already.
     if (stunned && m_state != HeroState::Death) {
         m_currInitiative -= 100;
-        if (GameLinks::battleFlow != nullptr) {
-            GameLinks::battleFlow->NextTurn(true);
-        }
+        GameLinks::BattleFlow().NextTurn(true);
     }
 }
 
 void HeroController::OnTurnEnd() {
     ActivatePassiveSkills(Skill::SkillTrigger::TurnEnd);
-    if (GameLinks::battleFlow != nullptr) {
-        GameLinks::battleFlow->NextTurn(false);
-    }
+    GameLinks::BattleFlow().NextTurn(false);
 }
 
 // ---- buffs ------------------------------------------------------------------------
@@ -530,9 +511,7 @@ void HeroController::PushBuff(const Buff& buff, HeroController* attacker, int le
     copy->SetLevel(level);
     copy->SetOwnerAndAttacker(*this, attacker);
     m_activeBuffs.push_back(copy);
-    if (GameLinks::events != nullptr) {
-        GameLinks::events->BuffApplied(*this, *copy, attacker);
-    }
+    GameLinks::Events().BuffApplied(*this, *copy, attacker);
     RefreshBuffsIndication();
     PushAnnounce(AnnounceType::Buff, buff.GetTitle(), 0, false);
 }
@@ -637,24 +616,24 @@ void HeroController::HideArrow() {
 // ---- announcements -------------------------------------------------------------
 
 void HeroController::PushAnnounce(AnnounceType type, std::string announceText, int value, bool flag) {
+    if (!BattlePresentation::Shown()) {
+        return;
+    }
     m_announcementsOrder.push_back(Announce{type, std::move(announceText), value, flag});
 }
 
 void HeroController::ShowAnnounce(const Announce& announce) const {
-    BattleFlowLinks* flow = GameLinks::battleFlow;
-    if (flow == nullptr) {
-        return;
-    }
+    BattleFlowLinks& flow = GameLinks::BattleFlow();
     const glm::vec3 position = GetTransform().Position() + glm::vec3(0.0f, 1.0f, 0.0f);
     switch (announce.type) {
         case AnnounceType::Healing:
-            flow->SpawnHealingText(announce.value, position);
+            flow.SpawnHealingText(announce.value, position);
             break;
         case AnnounceType::Damage:
-            flow->SpawnDamageText(announce.value, announce.flag, position);
+            flow.SpawnDamageText(announce.value, announce.flag, position);
             break;
         case AnnounceType::Buff:
-            flow->SpawnBuffText(announce.announceText, position);
+            flow.SpawnBuffText(announce.announceText, position);
             break;
         case AnnounceType::Debuff:
             break;  // never queued; shows nothing

@@ -10,16 +10,14 @@
 
 int HeroData::GetPower() const {
     float coefficient = 1.0f;
-    if (GameLinks::catalog != nullptr) {
-        if (HeroController* hero = GameLinks::catalog->GetHeroByID(ID); hero != nullptr) {
-            coefficient = hero->RarityCoef();
-        }
+    if (HeroController* hero = GameLinks::Catalog().GetHeroByID(ID); hero != nullptr) {
+        coefficient = hero->RarityCoef();
     }
     const int base = Level * 100 + UpgradeLevel * 500;
     int power = MathHelper::CeilToInt(coefficient * static_cast<float>(base));
-    if (m_equippedItems && GameLinks::catalog != nullptr) {
+    if (m_equippedItems) {
         for (int id : *m_equippedItems) {
-            if (const auto item = GameLinks::catalog->GetItemByID(id)) {
+            if (const auto item = GameLinks::Catalog().GetItemByID(id)) {
                 power += item->Cost();
             }
         }
@@ -72,14 +70,12 @@ void HeroData::RemoveItem(int id) {
         return;
     }
     items.erase(found);
-    if (GameLinks::profile != nullptr) {
-        GameLinks::profile->AddItemToInventory(id, 1);
-    }
+    GameLinks::Profile().AddItemToInventory(id, 1);
 }
 
 void HeroData::EquipItem(const ItemData& item, int oldItemID) {
     CheckItemsList();
-    HeroController* hero = GameLinks::catalog != nullptr ? GameLinks::catalog->GetHeroByID(ID) : nullptr;
+    HeroController* hero = GameLinks::Catalog().GetHeroByID(ID);
     if (hero == nullptr) {
         return;
     }
@@ -92,7 +88,7 @@ void HeroData::EquipItem(const ItemData& item, int oldItemID) {
     long sameType = 0;
     const std::vector<int> snapshot = *m_equippedItems;
     for (int equippedID : snapshot) {
-        if (!GameLinks::catalog->CompareItemsTypes(item.Type(), equippedID)) {
+        if (!GameLinks::Catalog().CompareItemsTypes(item.Type(), equippedID)) {
             continue;
         }
         ++sameType;
@@ -106,8 +102,6 @@ void HeroData::EquipItem(const ItemData& item, int oldItemID) {
     if (!replaced) {
         m_equippedItems->push_back(item.ID());
     }
-    if (GameLinks::profile != nullptr) {
-        GameLinks::profile->RemoveItemFromInventory(item.ID(), 1);
-        GameLinks::profile->CheckAchievements();
-    }
+    GameLinks::Profile().RemoveItemFromInventory(item.ID(), 1);
+    GameLinks::Profile().CheckAchievements();
 }

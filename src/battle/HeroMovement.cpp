@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "battle/BattleClock.h"
 #include "battle/GameLinks.h"
 #include "battle/HeroController.h"
 #include "battle/MathHelper.h"
 #include "platform/engine/Instantiate.h"
+#include "platform/engine/Time.h"
 
 namespace {
 
@@ -32,16 +32,16 @@ void HeroController::LookAt(glm::vec3 position) {
 engine::Coroutine HeroController::MoveTo(glm::vec3 start, glm::vec3 end, float duration) {
     // The end of the move is a deadline, so it does not depend on how the
     // frames fall.
-    const double begin = BattleClock::Now();
+    const double begin = engine::Time::TimeAsDouble();
     const double arrival = begin + static_cast<double>(duration);
-    BattleClock::Note(arrival);
     while (true) {
-        co_await engine::NextFrame();
-        if (BattleClock::Reached(arrival)) {
+        co_await engine::NextFrameTowards(arrival);
+        if (engine::Time::Reached(arrival)) {
             break;
         }
         LookAt(end);
-        GetTransform().SetPosition(Lerp(start, end, static_cast<float>(BattleClock::Now() - begin) / duration));
+        GetTransform().SetPosition(
+            Lerp(start, end, static_cast<float>(engine::Time::TimeAsDouble() - begin) / duration));
     }
     GetTransform().SetPosition(end);
 }
@@ -61,9 +61,7 @@ engine::Coroutine HeroController::RunSequence(glm::vec3 point, bool nextTurnOnEn
         OnTurnEnd();
     }
     if (transition) {
-        if (GameLinks::battleFlow != nullptr) {
-            GameLinks::battleFlow->TransitionEnd();
-        }
+        GameLinks::BattleFlow().TransitionEnd();
         ActivatePassiveSkills(Skill::SkillTrigger::BattleStart);
     }
 }
@@ -108,7 +106,7 @@ engine::Coroutine HeroController::MeleeSequence(engine::Handle<HeroController> t
     if (engine::AudioSource* source = audioSource.Get(); source != nullptr && endSound) {
         source->PlayOneShot(endSound);
     }
-    co_await BattleClock::Wait(StrikePause);
+    co_await engine::WaitForSeconds(StrikePause);
     co_await RunSequence(start, true, false);
 }
 
@@ -129,7 +127,7 @@ void HeroController::EndTurnAfter(float seconds) {
 engine::Coroutine HeroController::TurnEndSequence(float seconds) {
     // The combatant's own sequence: a death stops it, so a fallen owner's
     // turn is not ended twice.
-    co_await BattleClock::Wait(seconds);
+    co_await engine::WaitForSeconds(seconds);
     OnTurnEnd();
 }
 
@@ -171,6 +169,7 @@ void HeroController::AI_UseSkill() {
     HeroController* target = AI_GetMostImportantEnemy();
     const std::vector<Skill*>* list = nullptr;
     if (target != nullptr) {
+        // NOLINTBEGIN(bugprone-branch-clone): the choice's cases in the order the rules give them
         if (GetEnemyTeamMembers().size() >= 2 && !area.empty()) {
             list = &area;
         } else if (target->HealthPercent() < 0.5f && !attacking.empty()) {
@@ -182,6 +181,7 @@ void HeroController::AI_UseSkill() {
         } else if (!support.empty()) {
             list = &support;
         }
+        // NOLINTEND(bugprone-branch-clone)
     }
     if (list != nullptr) {
         Skill* skill = MathHelper::GetRandomElement(*list);

@@ -1,5 +1,7 @@
 #include "battle/MathHelper.h"
 
+#include "platform/engine/Engine.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,15 +23,25 @@ std::uint32_t Pcg32::NextU32() {
     return (xorshifted >> rot) | (xorshifted << ((-rot) & 31u));
 }
 
+namespace {
+
+std::uint64_t StartSeed() {
+    std::uint64_t seed = Pcg32::DefaultSeed;
+    if (const char* text = std::getenv("STARSQUAD_SEED"); text != nullptr && *text != '\0') {
+        seed = std::strtoull(text, nullptr, 10);
+    }
+    return seed;
+}
+
+// The generator as an engine keeps it.
+struct SharedGenerator {
+    Pcg32 rng{StartSeed()};
+};
+
+}  // namespace
+
 Pcg32& MathHelper::Rng() {
-    static Pcg32 rng = [] {
-        std::uint64_t seed = Pcg32::DefaultSeed;
-        if (const char* text = std::getenv("STARSQUAD_SEED"); text != nullptr && *text != '\0') {
-            seed = std::strtoull(text, nullptr, 10);
-        }
-        return Pcg32(seed);
-    }();
-    return rng;
+    return engine::ContextSlot<SharedGenerator>().rng;
 }
 
 void MathHelper::SetSeed(std::uint64_t seed) {

@@ -30,7 +30,9 @@ private:
 
 class MathHelper {
 public:
-    // The shared generator. Seeded once on first use from the STARSQUAD_SEED
+    // The shared generator of the running engine (each engine has its own,
+    // so a battle's random stream depends only on its seed; a thread with no
+    // engine has one too). Seeded on first use from the STARSQUAD_SEED
     // environment setting when present, otherwise from the default seed.
     static Pcg32& Rng();
     static void SetSeed(std::uint64_t seed);

@@ -49,8 +49,8 @@ void RoomController::Start() {
     }
     if (m_customSkybox) {
         engine::RenderSettings::SetSkybox(m_customSkybox);
-    } else if (GameLinks::battleFlow != nullptr) {
-        GameLinks::battleFlow->ResetSkybox();
+    } else {
+        GameLinks::BattleFlow().ResetSkybox();
     }
 }
 
@@ -83,9 +83,7 @@ bool RoomController::InOrder(const HeroController& hero) const {
 // ---- set-up ---------------------------------------------------------------------
 
 void RoomController::SpawnHeroes(const ArenaOpponent* opponent) {
-    BattleFlowLinks* flow = GameLinks::battleFlow;
-    const std::vector<HeroController*> squad =
-        flow != nullptr ? flow->GetSquadHeroes() : std::vector<HeroController*>{};
+    const std::vector<HeroController*> squad = GameLinks::BattleFlow().GetSquadHeroes();
     for (std::size_t i = 0; i < m_enterPoints.size(); ++i) {
         HeroController* heroTemplate = i < squad.size() ? squad[i] : nullptr;
         const engine::GameObject* enter = m_enterPoints[i].Get();
@@ -136,7 +134,7 @@ void RoomController::SpawnHeroes(const ArenaOpponent* opponent) {
 }
 
 void RoomController::SpawnArenaOpponent(const ArenaOpponent& opponent) {
-    const CatalogLinks* catalog = GameLinks::catalog;
+    const CatalogLinks& catalog = GameLinks::Catalog();
     std::size_t j = 0;
     for (int id : opponent.squadHeroes) {
         if (id < 0) {
@@ -146,7 +144,7 @@ void RoomController::SpawnArenaOpponent(const ArenaOpponent& opponent) {
             spdlog::error("arena room has {} places; the opponent's hero {} has none", m_enemyHeroes.size(), id);
             break;
         }
-        HeroController* heroTemplate = catalog != nullptr ? catalog->GetHeroByID(id) : nullptr;
+        HeroController* heroTemplate = catalog.GetHeroByID(id);
         HeroController* placeholder = m_enemyHeroes[j].Get();
         if (heroTemplate == nullptr || placeholder == nullptr) {
             spdlog::error("arena opponent's hero {} is not in the hero catalog", id);
@@ -181,8 +179,7 @@ void RoomController::SpawnArenaOpponent(const ArenaOpponent& opponent) {
 
 engine::Coroutine RoomController::BattleStartWait() {
     RefreshAllBuffs();
-    engine::WaitUntil opened(
-        [] { return GameLinks::battleFlow != nullptr && GameLinks::battleFlow->IsBattleStarted(); });
+    engine::WaitUntil opened([] { return GameLinks::BattleFlow().IsBattleStarted(); });
     co_await opened;
     NextTurn();
 }
@@ -192,8 +189,7 @@ std::vector<int> RoomController::GetScaledEnemyLevels() const {
     for (const HeroController* enemy : EnemyHeroes()) {
         baseLevels.push_back(enemy->BaseLevel());
     }
-    const std::vector<HeroController*> squad =
-        GameLinks::battleFlow != nullptr ? GameLinks::battleFlow->GetSquadHeroes() : std::vector<HeroController*>{};
+    const std::vector<HeroController*> squad = GameLinks::BattleFlow().GetSquadHeroes();
     int squadSum = 0;
     for (const HeroController* hero : squad) {
         if (hero != nullptr) {
@@ -286,10 +282,7 @@ void RoomController::RefreshAllBuffs() {
 }
 
 void RoomController::HideSkillButtons() {
-    if (GameLinks::battleFlow == nullptr) {
-        return;
-    }
-    for (engine::GameObject* button : GameLinks::battleFlow->GetSkillsButtons()) {
+    for (engine::GameObject* button : GameLinks::BattleFlow().GetSkillsButtons()) {
         if (button != nullptr) {
             button->SetActive(false);
         }
@@ -297,10 +290,7 @@ void RoomController::HideSkillButtons() {
 }
 
 void RoomController::ShowSkillButtons(const HeroController& hero) {
-    if (GameLinks::battleFlow == nullptr) {
-        return;
-    }
-    const std::vector<engine::GameObject*> buttons = GameLinks::battleFlow->GetSkillsButtons();
+    const std::vector<engine::GameObject*> buttons = GameLinks::BattleFlow().GetSkillsButtons();
     const std::vector<Skill*> skills = hero.GetSkills();
     for (std::size_t k = 0; k < skills.size() && k < buttons.size(); ++k) {
         if (engine::GameObject* button = buttons[k]) {
@@ -313,17 +303,17 @@ void RoomController::ShowSkillButtons(const HeroController& hero) {
 }
 
 void RoomController::NextTurn() {
-    BattleFlowLinks* flow = GameLinks::battleFlow;
-    if (flow == nullptr || !flow->IsBattleStarted()) {
+    BattleFlowLinks& flow = GameLinks::BattleFlow();
+    if (!flow.IsBattleStarted()) {
         return;  // the result has been reported
     }
     HideSkillButtons();
     if (m_playerHeroes.empty()) {
-        flow->Loss();
+        flow.Loss();
         return;
     }
     if (m_enemyHeroes.empty()) {
-        flow->Win();
+        flow.Win();
         return;
     }
     RefreshAllBuffs();
@@ -341,9 +331,7 @@ void RoomController::NextTurn() {
     }
 
     const bool stunned = current->StunCount() > 0;
-    if (GameLinks::events != nullptr) {
-        GameLinks::events->TurnStarted(*current, stunned);
-    }
+    GameLinks::Events().TurnStarted(*current, stunned);
     current->OnTurnStart();
     if (stunned) {
         return;  // the turn start lowered the initiative and asked for the next turn
@@ -358,15 +346,15 @@ void RoomController::NextTurn() {
     if (!current->IsAI()) {
         ++m_turnsCount;  // auto battle turns count too
     }
-    if (current->IsAI() || flow->AutoBattle()) {
+    if (current->IsAI() || flow.AutoBattle()) {
         current->AI_UseSkill();
     } else {
         ShowSkillButtons(*current);
     }
-    flow->ShowActiveHeroIndicator();
+    flow.ShowActiveHeroIndicator();
     m_actionPerformed = false;
     if (m_enemyHeroes.empty()) {
-        flow->Win();
+        flow.Win();
     }
 }
 
@@ -394,12 +382,10 @@ void RoomController::UseSkill(int number, HeroController* target) {
         target = MathHelper::GetRandomElement(enemies);
     }
     skill->PerformAction(*current, *target);
-    if (GameLinks::battleFlow != nullptr) {
-        const std::vector<engine::GameObject*> buttons = GameLinks::battleFlow->GetSkillsButtons();
-        if (static_cast<std::size_t>(number) < buttons.size() && buttons[static_cast<std::size_t>(number)]) {
-            if (SkillButton* state = buttons[static_cast<std::size_t>(number)]->GetComponent<SkillButton>()) {
-                state->SetSkillState(*skill);
-            }
+    const std::vector<engine::GameObject*> buttons = GameLinks::BattleFlow().GetSkillsButtons();
+    if (static_cast<std::size_t>(number) < buttons.size() && buttons[static_cast<std::size_t>(number)]) {
+        if (SkillButton* state = buttons[static_cast<std::size_t>(number)]->GetComponent<SkillButton>()) {
+            state->SetSkillState(*skill);
         }
     }
     current->SetInitiative(current->Initiative() - 100);
@@ -430,7 +416,7 @@ void RoomController::RemoveHero(HeroController& hero) {
     Erase(m_playerHeroes, &hero);
     Erase(m_enemyHeroes, &hero);
     RefreshTeams();
-    if (m_playerHeroes.empty() && GameLinks::battleFlow != nullptr) {
-        GameLinks::battleFlow->Loss();
+    if (m_playerHeroes.empty()) {
+        GameLinks::BattleFlow().Loss();
     }
 }

@@ -4,7 +4,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "battle/BattleClock.h"
 #include "battle/Buff.h"
 #include "battle/Bullet.h"
 #include "battle/GameLinks.h"
@@ -109,19 +108,15 @@ void Skill::PerformAction(HeroController& owner, HeroController& target) {
     m_owner = &owner;
     m_target = &target;
     const bool dodged = target.CheckDodge(owner);  // rolled for every kind of skill
-    if (BattleFlowLinks* flow = GameLinks::battleFlow) {
-        if (!m_passive) {
-            flow->ActionStarted();
-        } else if (m_oneMoreTurn) {
-            flow->RepeatCurrHeroTurn(owner);
-        }
+    if (!m_passive) {
+        GameLinks::BattleFlow().ActionStarted();
+    } else if (m_oneMoreTurn) {
+        GameLinks::BattleFlow().RepeatCurrHeroTurn(owner);
     }
     if (engine::AudioSource* source = m_audioSource.Get(); source != nullptr && m_beginSound) {
         source->PlayOneShot(m_beginSound);
     }
-    if (GameLinks::events != nullptr) {
-        GameLinks::events->SkillPerformed(owner, *this, target);
-    }
+    GameLinks::Events().SkillPerformed(owner, *this, target);
     const bool hasValue = m_minValue + m_maxValue >= 1;
     bool strikes = false;
     if (m_isAttacking) {
@@ -205,7 +200,7 @@ engine::Coroutine Skill::VolleySequence() {
             source->PlayOneShot(m_beginSound);
         }
         ++fired;
-        co_await BattleClock::Wait(1.0f / static_cast<float>(m_projectilesCount));
+        co_await engine::WaitForSeconds(1.0f / static_cast<float>(m_projectilesCount));
         owner = m_owner.Get();
         target = m_target.Get();
         if (owner == nullptr || owner->State() == HeroController::HeroState::Death) {

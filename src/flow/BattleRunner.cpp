@@ -3,23 +3,25 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <mutex>
 
 #include "battle/Ambience.h"
-#include "battle/BattleClock.h"
+#include "battle/BattlePresentation.h"
 #include "battle/Buff.h"
 #include "battle/HeroData.h"
 #include "battle/MathHelper.h"
 #include "battle/Skill.h"
 #include "flow/FlowTypes.h"
 #include "platform/engine/Animator.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/RenderSettings.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/VisualStrip.h"
 
 namespace {
@@ -46,19 +48,22 @@ template <int N>
 class HubStandIn : public engine::Component {};
 
 void RegisterHubStandIns() {
-    engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
-    if (registry.FindComponent("MapTable") == nullptr) {
-        registry.RegisterComponent<HubStandIn<0>>("MapTable");
-    }
-    if (registry.FindComponent("OnboardPC") == nullptr) {
-        registry.RegisterComponent<HubStandIn<1>>("OnboardPC");
-    }
-    if (registry.FindComponent("Storage") == nullptr) {
-        registry.RegisterComponent<HubStandIn<2>>("Storage");
-    }
-    if (registry.FindComponent("Workbench") == nullptr) {
-        registry.RegisterComponent<HubStandIn<3>>("Workbench");
-    }
+    static std::once_flag once;
+    std::call_once(once, [] {
+        engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
+        if (registry.FindComponent("MapTable") == nullptr) {
+            registry.RegisterComponent<HubStandIn<0>>("MapTable");
+        }
+        if (registry.FindComponent("OnboardPC") == nullptr) {
+            registry.RegisterComponent<HubStandIn<1>>("OnboardPC");
+        }
+        if (registry.FindComponent("Storage") == nullptr) {
+            registry.RegisterComponent<HubStandIn<2>>("Storage");
+        }
+        if (registry.FindComponent("Workbench") == nullptr) {
+            registry.RegisterComponent<HubStandIn<3>>("Workbench");
+        }
+    });
 }
 
 // Shapes and labels are drawn from a list rebuilt every frame; a headless
@@ -83,11 +88,13 @@ void SwitchOffVisuals(engine::GameObject& root) {
 
 // Every battle copies a room and its heroes and destroys them again; the
 // scenery, body parts and labels nothing in the battle reads go from this
-// runner's own templates once, so those copies cost less.
+// runner's own templates once, and what stays is switched off there, so the
+// copies cost less and come out silent.
 void StripTemplates(GameController& game) {
     const auto strip = [](const engine::Handle<engine::GameObject>& prototype) {
         if (engine::GameObject* object = prototype.Get()) {
             engine::StripVisualChildren(*object);
+            SwitchOffVisuals(*object);
         }
     };
     for (const engine::EnumEntry& entry : engine::EnumTraits<GameController::GalaxyLocation>::Entries) {
@@ -107,19 +114,20 @@ void StripTemplates(GameController& game) {
 // hair short of it.
 constexpr double DeadlineOvershoot = 1e-6;
 
-// Restores a link when the battle is over.
-template <class T>
+// Installs a link for a scope and restores the one before it.
+template <class T, T* (*Installed)(), void (*Set)(T*)>
 class LinkGuard {
 public:
-    LinkGuard(T*& link, T* value) : m_link(link), m_saved(link) { m_link = value; }
-    ~LinkGuard() { m_link = m_saved; }
+    explicit LinkGuard(T* value) : m_saved(Installed()) { Set(value); }
+    ~LinkGuard() { Set(m_saved); }
     LinkGuard(const LinkGuard&) = delete;
     LinkGuard& operator=(const LinkGuard&) = delete;
 
 private:
-    T*& m_link;
     T* m_saved;
 };
+using ProfileGuard = LinkGuard<ProfileLinks, &GameLinks::InstalledProfile, &GameLinks::SetProfile>;
+using EventsGuard = LinkGuard<BattleEventLinks, &GameLinks::InstalledEvents, &GameLinks::SetEvents>;
 
 }  // namespace
 
@@ -279,7 +287,7 @@ private:
     BattleEvent Make(BattleEvent::Kind kind, const HeroController* actor, const HeroController* target) const {
         BattleEvent event;
         event.kind = kind;
-        event.time = BattleClock::Now() - m_origin;
+        event.time = engine::Time::TimeAsDouble() - m_origin;
         event.actor = IndexOf(actor);
         event.target = IndexOf(target);
         return event;
@@ -318,6 +326,8 @@ BattleRunner::BattleRunner(std::filesystem::path contentRoot) : m_profile(std::m
     RegisterHubStandIns();
     m_engine =
         std::make_unique<engine::Engine>(std::make_unique<SilentFrontEnd>(), engine::EngineConfig{contentRoot, {}, {}});
+    // Nobody sees these battles: no texts over the combatants' heads.
+    BattlePresentation::SetShown(false);
     // As at the game's start: the default sky first, so the game controller
     // remembers it.
     engine::RenderSettings::SetSkybox(
@@ -340,7 +350,7 @@ BattleRunner::BattleRunner(std::filesystem::path contentRoot) : m_profile(std::m
             }
         }
     }
-    LinkGuard<ProfileLinks> profile(GameLinks::profile, m_profile.get());
+    ProfileGuard profile(m_profile.get());
     engine::Handle<engine::GameObject> game = engine::Instantiate(scene.Get());
     m_game = game ? game->GetComponent<GameController>() : nullptr;
     if (!m_game) {
@@ -361,7 +371,6 @@ BattleRunner::BattleRunner(std::filesystem::path contentRoot) : m_profile(std::m
 }
 
 BattleRunner::~BattleRunner() {
-    BattleClock::SetRecording(false);
     m_engine.reset();
 }
 
@@ -400,21 +409,22 @@ std::shared_ptr<HeroData> MakeRecord(const BattleHero& hero, const HeroControlle
 
 BattleResult BattleRunner::Run(const BattleSetup& setup, const std::function<void(const BattleEvent&)>& onEvent) {
     BattleResult result;
+    if (m_engine) {
+        m_engine->MakeCurrent();  // the runner may be driven from another thread than its maker's
+    }
     GameController* game = m_game.Get();
     if (game == nullptr) {
         result.error = m_error.empty() ? "no game controller" : m_error;
         return result;
     }
     MathHelper::SetSeed(setup.seed);
-    BattleClock::SetRecording(true);
-    BattleClock::Clear();
 
     std::vector<int> squadIds;
     for (const BattleHero& hero : setup.squad) {
         squadIds.push_back(hero.id);
     }
     m_profile->Reset(squadIds);
-    LinkGuard<ProfileLinks> profile(GameLinks::profile, m_profile.get());
+    ProfileGuard profile(m_profile.get());
     for (const BattleHero& hero : setup.squad) {
         if (hero.id < 0) {
             continue;
@@ -429,8 +439,8 @@ BattleResult BattleRunner::Run(const BattleSetup& setup, const std::function<voi
         heroTemplate->SetHeroData(m_profile->GetHeroData(hero.id));
     }
 
-    Recorder recorder(result, BattleClock::Now(), setup.recordLog, onEvent);
-    LinkGuard<BattleEventLinks> events(GameLinks::events, &recorder);
+    Recorder recorder(result, engine::Time::TimeAsDouble(), setup.recordLog, onEvent);
+    EventsGuard events(&recorder);
     if (setup.IsArena()) {
         if (setup.arenaRoom >= static_cast<int>(game->GetArenaLevels().size())) {
             result.error = "there is no arena room " + std::to_string(setup.arenaRoom);
@@ -467,7 +477,6 @@ BattleResult BattleRunner::Run(const BattleSetup& setup, const std::function<voi
     if (!game->AutoBattle()) {
         game->SwitchAutoBattle();
     }
-    SwitchOffVisuals(room->GetGameObject());
     const std::vector<HeroController*> players = room->GetPlayerHeroes();
     const std::vector<HeroController*> enemies = room->EnemyHeroes();
     for (std::size_t i = 0, slot = 0; i < setup.squad.size(); ++i) {
@@ -488,7 +497,7 @@ BattleResult BattleRunner::Run(const BattleSetup& setup, const std::function<voi
         // time passing when nothing waits for time, so per-frame waits go on
         // without moving the clock.
         double dt = step;
-        if (const std::optional<double> next = BattleClock::NextDeadline(time.gameTime)) {
+        if (const std::optional<double> next = m_engine->NextDeadline()) {
             dt = std::min(step, *next - time.gameTime + DeadlineOvershoot);
             idleFrame = false;
         } else if (!idleFrame) {
@@ -516,9 +525,8 @@ BattleResult BattleRunner::Run(const BattleSetup& setup, const std::function<voi
     result.gameSeconds = time.gameTime - origin;
 
     // Nothing of this battle may reach the next one.
-    GameLinks::events = nullptr;
+    GameLinks::SetEvents(nullptr);
     game->CloseRoom();
     m_engine->RunFrame(0.0f);
-    BattleClock::Clear();
     return result;
 }

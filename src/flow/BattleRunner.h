@@ -9,9 +9,10 @@
 //   it once and call Run as often as you like; battles do not leak into each
 //   other. `Error()` is non-empty when the content could not be loaded; Run
 //   then returns that error.
-// - Not thread-safe, and one runner per process at a time: the engine's
-//   current instance, the game links and the shared random generator are
-//   process-wide. Run batches in parallel with several processes.
+// - One runner is used by one thread at a time; runners on several threads
+//   run side by side, since the engine, the game links, the game's single
+//   instances and the random generator belong to each runner's own engine.
+//   A batch split over threads gives the results of one thread.
 // - `Run(setup)`: seeds the shared generator with `setup.seed`, gives the
 //   squad heroes their levels, upgrades, skill levels and items (an
 //   in-memory profile; a level above the cap of the given upgrade level

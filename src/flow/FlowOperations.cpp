@@ -20,6 +20,17 @@ void Game(engine::Operations& ops, const std::string& name, void (GameController
     });
 }
 
+// "Menu.Name": the menu's way to a screen of the ship closes the menu first
+// (the menu is drawn over the management screens).
+void FromMenu(engine::Operations& ops, const std::string& name, void (GameController::*open)()) {
+    ops.Register("Menu." + name, [open](const engine::OperationCall&) {
+        if (GameController* game = GameController::instance) {
+            game->CloseMenu();
+            (game->*open)();
+        }
+    });
+}
+
 void Profile(engine::Operations& ops, const std::string& name, void (PlayerProfile::*operation)()) {
     ops.Register("PlayerProfile." + name, [operation](const engine::OperationCall&) {
         if (PlayerProfile* profile = PlayerProfile::instance.Get()) {
@@ -73,6 +84,21 @@ void RegisterFlowOperations() {
             game->GoToShip(call.intArg != 0);  // intArg: returnBack
         }
     });
+    Game(ops, "TryTravelToMars", &GameController::TryTravelToMars);
+    Game(ops, "TryTravelToEarth", &GameController::TryTravelToEarth);
+    Game(ops, "TryTravelToProximaB", &GameController::TryTravelToProximaB);
+    Game(ops, "TryTravelToForge", &GameController::TryTravelToForge);
+    Game(ops, "TryTravelToStationPegasus", &GameController::TryTravelToStationPegasus);
+    Game(ops, "TryTravelToLaguna", &GameController::TryTravelToLaguna);
+    Game(ops, "ShowChallengeInfo", &GameController::ShowChallengeInfo);
+    Game(ops, "CloseSquadScreen", &GameController::CloseSquadScreen);
+    Game(ops, "CloseHeroEquipScreen", &GameController::CloseHeroEquipScreen);
+    FromMenu(ops, "OpenHeroesScreen", &GameController::OpenHeroesScreen);
+    FromMenu(ops, "OpenTavern", &GameController::OpenTavern);
+    FromMenu(ops, "OpenStorage", &GameController::OpenStorage);
+    FromMenu(ops, "OpenCraftScreen", &GameController::OpenCraftScreen);
+    FromMenu(ops, "OpenDailyRewards", &GameController::OpenDailyRewards);
+    FromMenu(ops, "OpenAchievements", &GameController::OpenAchievements);
     ops.Register("GameController.CheckEnteredUsername", [](const engine::OperationCall& call) {
         if (GameController* game = GameController::instance) {
             game->CheckEnteredUsername(call.text);

@@ -9,8 +9,8 @@
 #include "flow/popups/DescriptionPopup.h"
 #include "flow/popups/DialogPopup.h"
 #include "flow/popups/PrintingText.h"
-#include "profile/PlayerProfile.h"
 #include "platform/engine/Registry.h"
+#include "profile/PlayerProfile.h"
 
 void RegisterFlowTypes() {
     RegisterBattleTypes();

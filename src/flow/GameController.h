@@ -29,8 +29,10 @@
 #include "platform/engine/Fields.h"
 #include "platform/engine/FrontEnd.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/PerEngine.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/InputField.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Selectable.h"
 #include "profile/PlayerProfile.h"
 #include "profile/ProfileFlowLinks.h"
@@ -40,10 +42,7 @@ class ChatMessageSlot;
 class DialogPopup;
 class DescriptionPopup;
 class ItemDescriptionPopup;
-class GameController : public engine::Component,
-                       public CatalogLinks,
-                       public BattleFlowLinks,
-                       public ProfileFlowLinks {
+class GameController : public engine::Component, public CatalogLinks, public BattleFlowLinks, public ProfileFlowLinks {
 public:
     // One type with the profile's per-location level counts.
     using GalaxyLocation = ::GalaxyLocation;
@@ -65,7 +64,8 @@ public:
     static constexpr std::string_view SoundsPreference = "sounds";
 
     // The one game controller: the first one created.
-    static GameController* instance;
+    // The running engine's game controller.
+    inline static engine::PerEngine<GameController*> instance;
 
     void Awake() override;
     void Start() override;
@@ -85,6 +85,8 @@ public:
     std::shared_ptr<CraftScheme> GetCraftSchemeForItem(const ItemData& item) const;
     std::shared_ptr<CraftScheme> GetCraftSchemeForItem(int itemID) const;
     const std::vector<std::shared_ptr<CraftScheme>>& GetCraftSchemes() const { return m_craftSchemes; }
+    // The workbench sorts the catalog in place (it keeps that order afterwards).
+    std::vector<std::shared_ptr<CraftScheme>>& CraftSchemesForSorting() { return m_craftSchemes; }
     // Items missing from the catalog count as armor enhancements.
     bool CompareItemsTypes(int id1, int id2) const;
     bool CompareItemsTypes(ItemData::ItemType type, int itemID) const override;
@@ -165,8 +167,6 @@ public:
     void RestartLevel();
     void NextLevel();
     void SavePlayerProfile();
-    // The current campaign level is the last of its location.
-    bool IsLastRoomLevel() const;
     // Experience the last victory gave the hero (the victory screen replays it).
     int LastExperienceGain(int heroId) const {
         const auto it = m_lastExpGains.find(heroId);
@@ -198,6 +198,16 @@ public:
     void OpenDailyRewards();
     void CloseDailyRewards();
     void CloseLeaderboard();
+    // ---- management screens opened with arguments (GameControllerManagement.cpp) ----
+    // The storage as an item chooser of the equipment screen (no sound).
+    void OpenStorage(ItemData::ItemType itemTypeFilter, std::shared_ptr<HeroData> heroData, int selectedItemID);
+    bool IsStorageOpened() const;
+    void OpenHeroEquipScreen(std::shared_ptr<HeroData> hero, std::function<void()> callback);
+    // Runs the equipment screen's callback, then hides it.
+    void CloseHeroEquipScreen();
+    bool IsHeroEquipScreenOpened() const;
+    bool IsTavernOpened() const;
+    bool IsDailyRewardsOpened() const;
     // True when the hub's tap targets must ignore taps.
     bool IsAnyPopupOpened() const;
     // Closes the topmost screen or popup (Esc); in battle with nothing open,
@@ -231,7 +241,8 @@ public:
         "Thank you for playing!";
 
     // ---- start-up ----
-    // Shown over whatever is on screen (a damaged save set aside, say).
+    // A message for the player that stays until closed (a damaged save set
+    // aside, say), under any dialog raised meanwhile.
     void ShowNotice(const std::string& message);
     // Runs again the start-up step that could not complete.
     void RetryStartup();
@@ -250,6 +261,43 @@ public:
     void TryWaitForConnection();
     void Relog();
     int ConnectionWaitingCount() const { return m_connectionWaitingCount; }
+
+    // ---- galaxy map, travel and the challenge bar (GameControllerTravel.cpp) ----
+    // True when the current level is the last one of its location.
+    bool IsLastRoomLevel() const;
+    // The map's destinations: each Try shows the destination's travel dialog
+    // (Mars only until its first level is won), whose "TRAVEL" runs the
+    // destination's Travel. Every campaign location opens its level selection.
+    void TryTravelToMars();
+    void TravelToMars();
+    void TryTravelToEarth();
+    void TravelToEarth();
+    void TryTravelToProximaB();
+    void TravelToProximaB();
+    void TryTravelToForge();
+    void TravelToForge();
+    void TryTravelToStationPegasus();
+    void TravelToStationPegasus();
+    void TryTravelToLaguna();
+    void TravelToLaguna();
+    void ShowTravelDialog(const std::string& msg, std::function<void()> callback);
+    // The travel dialog of a campaign location whose `completedLevels` levels are won.
+    static std::string TravelText(GalaxyLocation location, int completedLevels);
+    static constexpr const char* EarthTravelText =
+        "Earth \u2013 the first home of Mankind with almost perfect planetary protection. Here you can fight on "
+        "Arena against other commanders.";
+    // The battle room of every level of the location, in level order.
+    std::vector<RoomController*> GetLocationLevels(GalaxyLocation location) const;
+    void ShowChallengeInfo();
+    // Pays out a reached challenge goal (at most one per call) and redraws the bar.
+    void RefreshChallengeBar();
+    bool IsChallengeCoinFlying() const { return m_challengeCoinFlying; }
+
+    // ---- squad screen ----
+    // Shows the squad screen; applying a squad runs `callback` (it replaces an earlier one).
+    void OpenSquadScreen(std::function<void()> callback);
+    void CloseSquadScreen();
+    bool IsSquadScreenOpened() const;
 
     // ---- the arena and player cards ----
     // Shows the arena screen and (re)starts the opponent search.
@@ -333,6 +381,12 @@ public:
     engine::Handle<DialogPopup> m_dialogPopup;
     engine::Handle<DescriptionPopup> m_descPopup;
     engine::Handle<ItemDescriptionPopup> m_itemDescPopup;
+    // The challenge bar of the top panel; the coin copy flies to the money icon at a payout.
+    engine::Handle<engine::Slider> m_challengeBar;
+    engine::Handle<engine::Text> m_challengeLabel;
+    engine::Handle<engine::RectTransform> m_challengeBarCoin;
+    engine::Handle<engine::GameObject> m_challengeBarCoinCopy;
+    engine::Handle<engine::GameObject> m_moneyIcon;
 
 private:
     void ResetGameSpeed();
@@ -409,6 +463,16 @@ private:
     std::map<GalaxyLocation, std::vector<engine::Handle<engine::GameObject>>> m_rooms;
     std::shared_ptr<engine::Material> m_defaultSkybox;
     bool m_soundEnabled = true;
+
+    // Travel and the challenge bar.
+    void TravelToLocation(GalaxyLocation location);
+    void TryTravelTo(GalaxyLocation location, void (GameController::*travel)());
+    int CompletedLevels(GalaxyLocation location) const;
+    // A fallen enemy counts towards the challenge.
+    void CountChallengeKill(const HeroController& hero);
+    engine::Coroutine ChallengeCoinAnim();
+    engine::CoroutineHandle m_challengeCoinAnim;
+    bool m_challengeCoinFlying = false;
 };
 
 template <>

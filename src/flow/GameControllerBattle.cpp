@@ -6,7 +6,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "battle/BattleClock.h"
 #include "battle/FloatingText.h"
 #include "battle/MathHelper.h"
 #include "flow/BattleRewards.h"
@@ -31,7 +30,7 @@ constexpr float TapRayLength = 100.0f;
 }  // namespace
 
 bool GameController::IsFirstFightDone() {
-    return GameLinks::profile == nullptr || GameLinks::profile->IsFirstFightDone();
+    return GameLinks::Profile().IsFirstFightDone();
 }
 
 // ---- loading a room --------------------------------------------------------------
@@ -58,8 +57,7 @@ void GameController::LoadLevel(GalaxyLocation location, int levelIdx) {
     const auto& levels = GetLevels(location);
     m_currLocation = location;
     if (levelIdx < 0) {
-        const int completed =
-            GameLinks::profile != nullptr ? GameLinks::profile->LocationLevels(static_cast<int>(location)) : 0;
+        const int completed = GameLinks::Profile().LocationLevels(static_cast<int>(location));
         levelIdx = std::min(static_cast<int>(levels.size()) - 1, completed);
     }
     if (levelIdx < 0 || static_cast<std::size_t>(levelIdx) >= levels.size()) {
@@ -68,10 +66,15 @@ void GameController::LoadLevel(GalaxyLocation location, int levelIdx) {
     }
     m_currLevelIdx = levelIdx;
     ReplaceRoom(levels[static_cast<std::size_t>(levelIdx)].Get());
+    CloseMap();
+    SetShown(m_levelSelectionScreen, false);
     m_state = GameState::Transition;
     m_arenaFight = false;
     if (RoomController* room = m_currRoom.Get()) {
         room->SpawnHeroes(nullptr);
+    }
+    if (PlayerProfile* profile = ActiveProfile()) {
+        profile->LevelStartEvent(CurrentLevelName());
     }
 }
 
@@ -133,8 +136,9 @@ void GameController::TransitionEnd() {
         HeroesReady();
         return;
     }
-    ShowDialog("Commander, your ship is under attack! These aliens are trying to take control of it!",
-               [this] { HeroesReady(); }, false, false, "ACCEPT");
+    ShowDialog(
+        "Commander, your ship is under attack! These aliens are trying to take control of it!",
+        [this] { HeroesReady(); }, false, false, "ACCEPT");
 }
 
 void GameController::HeroesReady() {
@@ -168,7 +172,7 @@ void GameController::NextTurn(bool forced) {
 
 engine::Coroutine GameController::TurnAdvance(std::uint64_t advance) {
     m_advanceWaiting = true;
-    co_await BattleClock::Wait(TurnAdvanceDelay);
+    co_await engine::WaitForSeconds(TurnAdvanceDelay);
     m_advanceWaiting = false;
     if (RoomController* room = m_currRoom.Get()) {
         room->NextTurn();
@@ -201,7 +205,7 @@ void GameController::RemoveHero(HeroController& hero, float delay) {
     if (room != nullptr) {
         room->RemoveHero(hero);
     }
-    // The challenge progress for a fallen enemy comes with the profile's side.
+    CountChallengeKill(hero);
     // A turn advance still waiting hands the turn on; starting one more here
     // would give two turns for one. (One that is starting this very turn
     // does not: the death at the turn start ends it.)
@@ -209,7 +213,6 @@ void GameController::RemoveHero(HeroController& hero, float delay) {
         room->NextTurn();
     }
     Destroy(&hero.GetGameObject(), delay);
-    BattleClock::Note(BattleClock::Now() + static_cast<double>(delay));
 }
 
 void GameController::Win() {
@@ -368,10 +371,6 @@ void GameController::NextLevel() {
     }
     const int last = static_cast<int>(GetLevels(m_currLocation).size()) - 1;
     LoadLevel(m_currLocation, std::min(last, m_currLevelIdx + 1));
-}
-
-bool GameController::IsLastRoomLevel() const {
-    return m_currLevelIdx >= static_cast<int>(GetLevels(m_currLocation).size()) - 1;
 }
 
 void GameController::SavePlayerProfile() {

@@ -6,13 +6,11 @@
 #include "flow/chat/ChatMessageSlot.h"
 #include "flow/popups/DescriptionPopup.h"
 #include "flow/popups/DialogPopup.h"
-#include "profile/PlayerProfile.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/RenderSettings.h"
 #include "platform/engine/Resources.h"
-
-GameController* GameController::instance = nullptr;
+#include "profile/PlayerProfile.h"
 
 std::string_view GameController::LocationName(GalaxyLocation location) {
     for (const engine::EnumEntry& entry : engine::EnumTraits<GalaxyLocation>::Entries) {
@@ -81,6 +79,11 @@ void GameController::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_dialogPopup", m_dialogPopup);
     v.Field("m_descPopup", m_descPopup);
     v.Field("m_itemDescPopup", m_itemDescPopup);
+    v.Field("m_challengeBar", m_challengeBar);
+    v.Field("m_challengeLabel", m_challengeLabel);
+    v.Field("m_challengeBarCoin", m_challengeBarCoin);
+    v.Field("m_challengeBarCoinCopy", m_challengeBarCoinCopy);
+    v.Field("m_moneyIcon", m_moneyIcon);
     v.Field("m_chatMessagePrefab", m_chatMessagePrefab);
     v.Field("m_chatScrollContent", m_chatScrollContent);
     v.Field("m_chatMessageInputField", m_chatMessageInputField);
@@ -89,8 +92,8 @@ void GameController::VisitFields(engine::FieldVisitor& v) {
 void GameController::Awake() {
     if (instance == nullptr) {
         instance = this;
-        GameLinks::catalog = this;
-        GameLinks::battleFlow = this;
+        GameLinks::SetCatalog(this);
+        GameLinks::SetBattleFlow(this);
         if (PlayerProfile* profile = m_playerProfile.Get()) {
             profile->SetFlowLinks(this);
             profile->SetChatChangedCallback([this] { RefreshChat(); });
@@ -117,12 +120,8 @@ void GameController::OnDestroy() {
     if (instance == this) {
         instance = nullptr;
     }
-    if (GameLinks::catalog == this) {
-        GameLinks::catalog = nullptr;
-    }
-    if (GameLinks::battleFlow == this) {
-        GameLinks::battleFlow = nullptr;
-    }
+    GameLinks::RemoveCatalog(this);
+    GameLinks::RemoveBattleFlow(this);
 }
 
 void GameController::SetLoadingText(const std::string& text) {
@@ -212,10 +211,7 @@ bool GameController::CompareItemsTypes(ItemData::ItemType type, int itemID) cons
 
 std::vector<HeroController*> GameController::GetSquadHeroes() const {
     std::vector<HeroController*> squad;
-    if (GameLinks::profile == nullptr) {
-        return squad;
-    }
-    for (int id : GameLinks::profile->SquadHeroes()) {
+    for (int id : GameLinks::Profile().SquadHeroes()) {
         // An id outside the catalog is an empty slot, like a negative one.
         squad.push_back(id < 0 ? nullptr : GetHeroByID(id));
     }

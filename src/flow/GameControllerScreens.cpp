@@ -5,6 +5,7 @@
 
 #include "battle/Skill.h"
 #include "flow/GameController.h"
+#include "flow/ManagementScreens.h"
 #include "flow/RefreshableScreen.h"
 #include "flow/Shown.h"
 #include "flow/popups/DescriptionPopup.h"
@@ -16,9 +17,7 @@
 #include "profile/PlayerProfile.h"
 
 void GameController::PlayUiSound(SoundType sound) const {
-    if (GameLinks::sound != nullptr) {
-        GameLinks::sound->PlaySound(sound);
-    }
+    GameLinks::Sound().PlaySound(sound);
 }
 
 void GameController::ShowScreen(const engine::Handle<engine::GameObject>& screen, bool shown, SoundType sound) {
@@ -95,6 +94,11 @@ void GameController::OpenStorage() {
 }
 void GameController::CloseStorage() {
     ShowScreen(m_storageScreen, false, SoundType::UI_Button);
+    if (IsShown(m_heroEquipScreen)) {
+        if (HeroEquipment* equipment = FindScreenPart<HeroEquipment>(m_heroEquipScreen)) {
+            equipment->RefreshInfo();
+        }
+    }
 }
 
 void GameController::OpenDailyRewards() {
@@ -116,10 +120,10 @@ bool GameController::IsAnyPopupOpened() const {
     if (profile == nullptr || !profile->IsSignedIn()) {
         return true;
     }
-    for (const auto* screen : {&m_achievementsScreen, &m_menuScreen, &m_playerInfoScreen, &m_dailyRewardsScreen,
-                               &m_chatScreen, &m_userNameScreen, &m_reconnectScreen, &m_noConnectionScreen,
-                               &m_heroesScreen, &m_galaxyMap, &m_storageScreen, &m_levelSelectionScreen,
-                               &m_craftScreen, &m_arenaScreen, &m_leaderboardScreen}) {
+    for (const auto* screen :
+         {&m_achievementsScreen, &m_menuScreen, &m_playerInfoScreen, &m_dailyRewardsScreen, &m_chatScreen,
+          &m_userNameScreen, &m_reconnectScreen, &m_noConnectionScreen, &m_heroesScreen, &m_galaxyMap, &m_storageScreen,
+          &m_levelSelectionScreen, &m_craftScreen, &m_arenaScreen, &m_leaderboardScreen}) {
         if (IsShown(*screen)) {
             return true;
         }
@@ -151,6 +155,7 @@ bool GameController::CloseTopmost() {
         {&m_leaderboardScreen, &GameController::CloseLeaderboard},
         {&m_dailyRewardsScreen, &GameController::CloseDailyRewards},
         {&m_storageScreen, &GameController::CloseStorage},
+        {&m_heroEquipScreen, &GameController::CloseHeroEquipScreen},
         {&m_craftScreen, &GameController::CloseCraftScreen},
         {&m_tavernScreen, &GameController::CloseTavern},
         {&m_heroesScreen, &GameController::CloseHeroesScreen},
@@ -175,8 +180,8 @@ bool GameController::CloseTopmost() {
 
 // ---- dialogs and popups -------------------------------------------------------
 
-void GameController::ShowDialog(const std::string& msg, std::function<void()> callback, bool skipAnim,
-                                bool twoButtons, const std::string& acceptButtonText) {
+void GameController::ShowDialog(const std::string& msg, std::function<void()> callback, bool skipAnim, bool twoButtons,
+                                const std::string& acceptButtonText) {
     DialogPopup* dialog = m_dialogPopup.Get();
     if (dialog == nullptr) {
         spdlog::error("no dialog to show \"{}\"", msg);
@@ -187,7 +192,9 @@ void GameController::ShowDialog(const std::string& msg, std::function<void()> ca
 }
 
 void GameController::ShowNotice(const std::string& message) {
-    ShowDialog(message, nullptr, true, false, "OK");
+    // The information popup, not the dialog: a dialog raised later (the first
+    // fight's) takes the dialog's place, and the notice stays to be read.
+    ShowMessage("Saved data repaired", message);
 }
 
 void GameController::ShowMessage(const std::string& title, const std::string& message) {

@@ -156,6 +156,7 @@ void GameController::GetProfileData() {
     SetShown(m_loadingScreen, false);
     SetShown(m_topPanel, true);
     profile->RefreshMoneyLabel();
+    RefreshChallengeBar();
     profile->CheckAchievements();
     m_startupDone = true;
     if (profile->IsFirstFightDone()) {

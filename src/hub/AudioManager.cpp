@@ -2,19 +2,17 @@
 
 #include "battle/MathHelper.h"
 
-engine::Handle<AudioManager> AudioManager::instance;
-
 void AudioManager::Awake() {
     if (!instance) {
         instance = engine::Handle<AudioManager>(this);
-        GameLinks::sound = this;
+        GameLinks::SetSound(this);
     }
 }
 
 void AudioManager::OnDestroy() {
     if (instance.Get() == this) {
-        instance = {};
-        GameLinks::sound = nullptr;
+        instance = engine::Handle<AudioManager>();
+        GameLinks::RemoveSound(this);
     }
 }
 

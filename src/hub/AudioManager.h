@@ -8,13 +8,14 @@
 
 #include "battle/GameLinks.h"
 #include "platform/engine/GameEngine.h"
+#include "platform/engine/PerEngine.h"
 
 class AudioManager : public engine::Component, public SoundLinks {
 public:
     using SoundType = ::SoundType;
 
     // The first audio manager created; empty once it is gone.
-    static engine::Handle<AudioManager> instance;
+    inline static engine::PerEngine<engine::Handle<AudioManager>> instance;
 
     // Plays the kind's sound once on `source`, or on m_audioSource without one.
     void PlaySound(SoundType type, const engine::AudioSource* source);

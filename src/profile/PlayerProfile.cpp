@@ -26,9 +26,7 @@ PlayerProfile::PlayerProfile()
 
 PlayerProfile::~PlayerProfile() {
     m_lifetime.End();
-    if (GameLinks::profile == this) {
-        GameLinks::profile = nullptr;
-    }
+    GameLinks::RemoveProfile(this);
 }
 
 void PlayerProfile::VisitFields(engine::FieldVisitor& v) {
@@ -47,7 +45,7 @@ void PlayerProfile::Awake() {
     // device) still runs its own start-up.
     if (!instance) {
         instance = this;
-        GameLinks::profile = this;
+        GameLinks::SetProfile(this);
     } else {
         spdlog::info("a second PlayerProfile was created; the first one stays the game's");
     }
@@ -182,9 +180,7 @@ void PlayerProfile::OnDestroy() {
     if (instance == this) {
         instance = nullptr;
     }
-    if (GameLinks::profile == this) {
-        GameLinks::profile = nullptr;
-    }
+    GameLinks::RemoveProfile(this);
 }
 
 // ---- chat ----

@@ -31,6 +31,7 @@
 #include "battle/HeroData.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Dispatcher.h"
+#include "platform/engine/PerEngine.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/InputField.h"
 #include "platform/online/Backend.h"
@@ -55,7 +56,7 @@
 class PlayerProfile : public engine::Component, public ProfileLinks {
 public:
     // The one profile of the game; empty before it exists and after it is destroyed.
-    inline static engine::Handle<PlayerProfile> instance;
+    inline static engine::PerEngine<engine::Handle<PlayerProfile>> instance;
 
     static constexpr const char* AlreadyLoggedInMessage =
         "Someone is already logged in your account. Game will be closed.";

@@ -26,7 +26,7 @@ void LogAnswer(const char* what, const std::string& id, const online::Task<onlin
 
 bool WearsEpicItem(const HeroData& hero) {
     for (int itemId : *hero.m_equippedItems) {
-        const std::shared_ptr<ItemData> item = GameLinks::catalog ? GameLinks::catalog->GetItemByID(itemId) : nullptr;
+        const std::shared_ptr<ItemData> item = GameLinks::Catalog().GetItemByID(itemId);
         if (item && item->Rarity() == ItemData::ItemRarity::Epic) {
             return true;
         }

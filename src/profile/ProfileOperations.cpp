@@ -30,7 +30,7 @@ void PlayerProfile::RefreshMoneyLabel() {
 // ---- catalog lookups ----
 
 int PlayerProfile::TemplateSkillCount(int heroId) {
-    HeroController* hero = GameLinks::catalog ? GameLinks::catalog->GetHeroByID(heroId) : nullptr;
+    HeroController* hero = GameLinks::Catalog().GetHeroByID(heroId);
     if (hero == nullptr) {
         spdlog::error("hero {} is not in the hero catalog", heroId);
         return 0;
@@ -39,7 +39,7 @@ int PlayerProfile::TemplateSkillCount(int heroId) {
 }
 
 int PlayerProfile::StackSizeOf(int itemId) {
-    std::shared_ptr<ItemData> item = GameLinks::catalog ? GameLinks::catalog->GetItemByID(itemId) : nullptr;
+    std::shared_ptr<ItemData> item = GameLinks::Catalog().GetItemByID(itemId);
     if (!item) {
         spdlog::error("item {} is not in the item catalog; stacking it one per cell", itemId);
         return 1;

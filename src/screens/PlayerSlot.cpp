@@ -39,7 +39,7 @@ void PlayerSlot::SetInfo(const OpponentData& data) {
             }
             continue;
         }
-        m_squadHeroes.emplace_back(GameLinks::catalog != nullptr ? GameLinks::catalog->GetHeroByID(id) : nullptr);
+        m_squadHeroes.emplace_back(GameLinks::Catalog().GetHeroByID(id));
         std::shared_ptr<HeroData> record;
         if (data.heroesData.heroesData) {
             for (const auto& candidate : *data.heroesData.heroesData) {
@@ -76,7 +76,5 @@ void PlayerSlot::StartFight() {
     if (GameController* game = GameController::instance) {
         game->StartArenaFight(m_oppData);
     }
-    if (GameLinks::sound != nullptr) {
-        GameLinks::sound->PlaySound(SoundType::UI_Button);
-    }
+    GameLinks::Sound().PlaySound(SoundType::UI_Button);
 }

@@ -4,13 +4,89 @@
 
 #include "platform/engine/Registry.h"
 #include "platform/engine/ui/Operations.h"
+#include "screens/CraftScreen.h"
+#include "screens/CraftSlot.h"
+#include "screens/DailyRewardSlot.h"
+#include "screens/DailyRewardsScreen.h"
+#include "screens/HeroEquipScreen.h"
+#include "screens/HeroInfoCell.h"
+#include "screens/HeroInfoSlot.h"
+#include "screens/HeroPurchaseCell.h"
+#include "screens/HeroesScreen.h"
+#include "screens/InventoryScreen.h"
+#include "screens/ItemInfoCell.h"
+#include "screens/LeaderboardScreen.h"
+#include "screens/SkillInfoButton.h"
+#include "screens/TavernScreen.h"
+#include "screens/LevelInfoCell.h"
+#include "screens/LevelSelectionScreen.h"
+#include "screens/SquadMemberSlot.h"
+#include "screens/SquadScreen.h"
 #include "screens/AchievementSlot.h"
 #include "screens/AchievementsScreen.h"
 #include "screens/ArenaScreen.h"
-#include "screens/LeaderboardScreen.h"
 #include "screens/PlayerSlot.h"
-#include "screens/SquadMemberSlot.h"
 #include "screens/VictoryScreen.h"
+
+namespace {
+
+// "Type.Operation" with the binding's number: the nearest `T` among the widget's parents.
+template <class T>
+void RegisterWithNumber(engine::Operations& ops, const std::string& name, void (T::*operation)(int)) {
+    ops.Register(name, [operation](const engine::OperationCall& call) {
+        if (T* target = engine::Operations::FindInParents<T>(call.source)) {
+            (target->*operation)(call.intArg);
+        }
+    });
+}
+
+void RegisterManagementScreens() {
+    engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
+    registry.RegisterComponent<SkillInfoButton>("SkillInfoButton");
+    registry.RegisterComponent<HeroInfoSlot>("HeroInfoSlot");
+    registry.RegisterComponent<HeroInfoCell>("HeroInfoCell");
+    registry.RegisterComponent<HeroPurchaseCell>("HeroPurchaseCell");
+    registry.RegisterComponent<HeroesScreen>("HeroesScreen");
+    registry.RegisterComponent<TavernScreen>("TavernScreen");
+    registry.RegisterComponent<ItemInfoCell>("ItemInfoCell");
+    registry.RegisterComponent<InventoryScreen>("InventoryScreen");
+    registry.RegisterComponent<HeroEquipScreen>("HeroEquipScreen");
+    registry.RegisterComponent<CraftScreen>("CraftScreen");
+    registry.RegisterComponent<CraftSlot>("CraftSlot");
+    registry.RegisterComponent<DailyRewardsScreen>("DailyRewardsScreen");
+    registry.RegisterComponent<DailyRewardSlot>("DailyRewardSlot");
+
+    engine::Operations& ops = engine::Operations::Instance();
+    ops.RegisterMember<HeroInfoSlot>("HeroInfoSlot.SelectHero", &HeroInfoSlot::SelectHero);
+    ops.RegisterMember<HeroInfoCell>("HeroInfoCell.UpgradeHero", &HeroInfoCell::UpgradeHero);
+    ops.RegisterMember<HeroInfoCell>("HeroInfoCell.ShowEquipmentInfo", &HeroInfoCell::ShowEquipmentInfo);
+    RegisterWithNumber<HeroCard>(ops, "HeroInfoCell.ShowSkillInfo", &HeroCard::ShowSkillInfo);
+    RegisterWithNumber<HeroCard>(ops, "HeroPurchaseCell.ShowSkillInfo", &HeroCard::ShowSkillInfo);
+    ops.RegisterMember<HeroPurchaseCell>("HeroPurchaseCell.BuyHero", &HeroPurchaseCell::BuyHero);
+    ops.RegisterMember<HeroPurchaseCell>("HeroPurchaseCell.CraftHero", &HeroPurchaseCell::CraftHero);
+    ops.RegisterMember<ItemInfoCell>("ItemInfoCell.ShowDescription", &ItemInfoCell::ShowDescription);
+    ops.RegisterMember<HeroEquipScreen>("HeroEquipScreen.OpenHeadItemsList", &HeroEquipScreen::OpenHeadItemsList);
+    RegisterWithNumber<HeroEquipScreen>(ops, "HeroEquipScreen.OpenArmorItemsList",
+                                        &HeroEquipScreen::OpenArmorItemsList);
+    RegisterWithNumber<HeroEquipScreen>(ops, "HeroEquipScreen.OpenWeaponItemsList",
+                                        &HeroEquipScreen::OpenWeaponItemsList);
+    ops.RegisterMember<CraftSlot>("CraftSlot.CreateItem", &CraftSlot::CreateItem);
+    ops.RegisterMember<DailyRewardSlot>("DailyRewardSlot.ShowDescription", &DailyRewardSlot::ShowDescription);
+    ops.RegisterMember<DailyRewardsScreen>("DailyRewardsScreen.Close", &DailyRewardsScreen::Close);
+}
+
+void RegisterTravelScreens(engine::TypeRegistry& types, engine::Operations& ops) {
+    types.RegisterComponent<SquadMemberSlot>("SquadMemberSlot");
+    types.RegisterComponent<SquadScreen>("SquadScreen");
+    types.RegisterComponent<LevelInfoCell>("LevelInfoCell");
+    types.RegisterComponent<LevelSelectionScreen>("LevelSelectionScreen");
+    ops.RegisterMember<SquadScreen>("SquadScreen.ApplySquad", &SquadScreen::ApplySquad);
+    RegisterWithNumber<SquadScreen>(ops, "SquadScreen.RemoveSquadMember", &SquadScreen::RemoveSquadMember);
+    ops.RegisterMember<LevelInfoCell>("LevelInfoCell.StartLevel", &LevelInfoCell::StartLevel);
+    RegisterWithNumber<LevelSelectionScreen>(ops, "LevelSelectionScreen.StartLevel", &LevelSelectionScreen::StartLevel);
+}
+
+}  // namespace
 
 void RegisterScreenTypes() {
     static std::once_flag once;
@@ -22,11 +98,12 @@ void RegisterScreenTypes() {
         engine::Operations& ops = engine::Operations::Instance();
         ops.RegisterMember<LeaderboardScreen>("LeaderboardScreen.ShowArenaRating", &LeaderboardScreen::ShowArenaRating);
         ops.RegisterMember<LeaderboardScreen>("LeaderboardScreen.ShowTeamPower", &LeaderboardScreen::ShowTeamPower);
+        RegisterManagementScreens();
+        RegisterTravelScreens(types, ops);
 
         // The arena and achievements screens.
         types.RegisterComponent<ArenaScreen>("ArenaScreen");
         types.RegisterComponent<PlayerSlot>("PlayerSlot");
-        types.RegisterComponent<SquadMemberSlot>("SquadMemberSlot");
         types.RegisterComponent<AchievementsScreen>("AchievementsScreen");
         types.RegisterComponent<AchievementSlot>("AchievementSlot");
         ops.RegisterMember<PlayerSlot>("PlayerSlot.StartFight", &PlayerSlot::StartFight);

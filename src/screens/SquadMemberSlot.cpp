@@ -1,5 +1,7 @@
 #include "screens/SquadMemberSlot.h"
 
+#include <string>
+
 #include "battle/GameLinks.h"
 #include "battle/HeroController.h"
 #include "platform/engine/GameObject.h"
@@ -13,12 +15,12 @@ void SquadMemberSlot::VisitFields(engine::FieldVisitor& v) {
 
 void SquadMemberSlot::SetInfo(const HeroData* data) {
     const HeroController* hero =
-        data != nullptr && GameLinks::catalog != nullptr ? GameLinks::catalog->GetHeroByID(data->ID) : nullptr;
+        data != nullptr ? GameLinks::Catalog().GetHeroByID(data->ID) : nullptr;
     if (engine::Image* avatar = m_avatar.Get()) {
-        avatar->sprite = hero != nullptr && hero->Avatar() ? hero->Avatar() : m_defaultAvatar;
+        avatar->sprite = hero != nullptr ? hero->Avatar() : m_defaultAvatar;
     }
-    if (engine::Text* level = m_levelLabel.Get()) {
-        level->text = data != nullptr ? "lvl " + std::to_string(data->Level) : std::string();
+    if (engine::Text* label = m_levelLabel.Get()) {
+        label->text = data != nullptr ? "lvl " + std::to_string(data->Level) : std::string();
     }
     for (std::size_t k = 0; k < m_stars.size(); ++k) {
         engine::GameObject* star = m_stars[k].Get();

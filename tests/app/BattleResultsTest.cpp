@@ -28,6 +28,8 @@ TEST_F(GameSceneTest, ADefeatSavesTheWholeProfileAndShowsTheLoseScreen) {
     EXPECT_FALSE(AccountNode().HasChild("ChallengeData"));
     ASSERT_TRUE(TapAndType("Player", "Nova"));
     ASSERT_TRUE(Press("GameController.SetUserName"));
+    // A chosen name brings up the daily rewards, which cover the ship until closed.
+    ASSERT_TRUE(RunUntil([&] { return Press("DailyRewardsScreen.Close"); }, 1.0f));
 
     Game()->LoadLevel(GameController::GalaxyLocation::Mars, 0);
     ASSERT_TRUE(RunUntil([&] { return Game()->State() == State::Battle; }, 30.0f));
@@ -40,7 +42,7 @@ TEST_F(GameSceneTest, ADefeatSavesTheWholeProfileAndShowsTheLoseScreen) {
     // Every part of the profile is written by the defeat's full save (empty
     // lists leave no node behind, so the level results and claimed days are
     // not looked for).
-    ASSERT_TRUE(RunUntil([&] { return AccountNode().HasChild("ChallengeData"); }, 5.0f));
+    ASSERT_TRUE(RunUntil([&] { return AccountNode().HasChild("activeDaysInRow"); }, 5.0f));  // written last
     const services::Snapshot node = AccountNode();
     for (const char* key : {"nameChanged", "username", "currency", "firstFightDone", "HeroesData", "LocationsData",
                             "SquadData", "activeDaysInRow"}) {

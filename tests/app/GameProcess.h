@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -44,14 +46,15 @@ public:
     // Plays `script` in this folder's data folder; `window` draws into a
     // real (virtual) display so screenshots can be taken.
     GameRun Play(const std::string& name, const std::string& script, bool window = false,
-                 const std::string& environment = "") const {
+                 const std::string& environment = "", const std::string& arguments = "") const {
         const fs::path file = m_dir / (name + ".script");
         std::ofstream(file) << script;
         const fs::path out = m_dir / (name + ".out");
         std::string command = environment + " ASAN_OPTIONS=detect_leaks=0 STARSQUAD_SEED=7 " +
                               std::string(STARSQUAD_CLIENT_BINARY) + (window ? "" : " --headless") +
                               " --script " + file.string() + " --data-dir " + Data().string() + " --content " +
-                              ContentRoot().string() + " > " + out.string() + " 2>&1";
+                              ContentRoot().string() + (arguments.empty() ? "" : " " + arguments) + " > " +
+                              out.string() + " 2>&1";
         GameRun run;
         const int raw = std::system(command.c_str());
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -65,6 +68,13 @@ private:
     fs::path m_dir;
 };
 
+// What the device remembers once the tutorial fight has been won on it: the
+// next launch starts in the ship hub.
+inline void RecordFirstFightDone(const GameFolder& folder) {
+    fs::create_directories(folder.Data());
+    std::ofstream(folder.Data() / "prefs.json") << R"({"firstFightDone": 1})";
+}
+
 // The script's own lines (not the game's log lines), for failure messages.
 inline std::string ScriptLines(const std::string& output) {
     std::stringstream in(output);
@@ -76,6 +86,21 @@ inline std::string ScriptLines(const std::string& output) {
         }
     }
     return lines;
+}
+
+// What the device remembers once the tutorial fight has been won on it.
+inline void RecordTutorialDone(const GameFolder& folder) {
+    std::filesystem::create_directories(folder.Data());
+    const auto prefs = folder.Data() / "prefs.json";
+    nlohmann::json values = nlohmann::json::object();
+    if (std::filesystem::exists(prefs)) {
+        values = nlohmann::json::parse(std::ifstream(prefs), nullptr, false);
+        if (!values.is_object()) {
+            values = nlohmann::json::object();
+        }
+    }
+    values["firstFightDone"] = 1;
+    std::ofstream(prefs) << values.dump();
 }
 
 }  // namespace app_testing

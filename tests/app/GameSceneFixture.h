@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 
 namespace app_testing {
@@ -31,7 +32,7 @@ protected:
         auto fe = std::make_unique<engine::NullFrontEnd>();
         frontEnd = fe.get();
         engine = std::make_unique<engine::Engine>(std::move(fe), engine::EngineConfig{app_testing::ContentRoot(), m_data, m_data});
-        embedded = online::StartEmbeddedBackend(m_data, "device-" + std::to_string(s_count));
+        embedded = online::StartEmbeddedBackend(m_data, "device-" + std::to_string(s_count)).backend;
         ASSERT_TRUE(embedded);
     }
     void TearDown() override {
@@ -45,14 +46,19 @@ protected:
     // The device has won the tutorial: start-up ends in the ship hub.
     void RecordTutorialDone() { engine::PlayerPrefs::SetInt("firstFightDone", 1); }
 
+    // Frames until `done`; gives up after `seconds` of frames and of real
+    // time both (the services answer on worker threads in real time).
     bool RunUntil(const std::function<bool()>& done, float seconds) {
-        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
+        for (int frame = 0;; ++frame) {
             if (done()) {
                 return true;
             }
+            if (frame >= static_cast<int>(seconds * 60.0f) && std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
             engine->RunFrame(1.0f / 60.0f);
         }
-        return done();
     }
     bool RunUntilShown(const std::string& text, float seconds) {
         return RunUntil([&] { return Shown(text); }, seconds);

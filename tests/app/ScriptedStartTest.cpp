@@ -9,22 +9,8 @@
 namespace {
 
 using app_testing::GameFolder;
+using app_testing::RecordTutorialDone;
 using app_testing::ScriptLines;
-
-// What the device remembers once the tutorial fight has been won on it.
-void RecordTutorialDone(const GameFolder& folder) {
-    std::filesystem::create_directories(folder.Data());
-    const auto prefs = folder.Data() / "prefs.json";
-    nlohmann::json values = nlohmann::json::object();
-    if (std::filesystem::exists(prefs)) {
-        values = nlohmann::json::parse(std::ifstream(prefs), nullptr, false);
-        if (!values.is_object()) {
-            values = nlohmann::json::object();
-        }
-    }
-    values["firstFightDone"] = 1;
-    std::ofstream(prefs) << values.dump();
-}
 
 constexpr const char* SkipTutorialDialog = R"(
 wait-text "Commander, your ship is under attack!"
@@ -184,6 +170,28 @@ expect-no-text "Commander, your ship is under attack!"
 expect-no-text "CHOOSE YOUR NAME"
 )");
     ASSERT_EQ(again.status, 0) << ScriptLines(again.output);
+}
+
+TEST(ScriptedStart, ADamagedDatabaseIsToldToThePlayerBeforeTheFirstFightGoesOn) {
+    GameFolder folder("damaged");
+    std::filesystem::create_directories(folder.Data());
+    std::ofstream(folder.Data() / "starsquad.db") << std::string(8192, '#');
+    const auto run = folder.Play("damaged", R"(
+wait-text "Your saved game data was damaged." 10
+expect-text "None of it could be read"
+expect-text "starsquad.db.damaged-"
+# the first fight's dialog comes over it; the notice stays to be read
+wait-text "Commander, your ship is under attack!"
+press DialogPopup.SkipAnim
+wait 0.1
+press DialogPopup.Accept
+expect-text "Your saved game data was damaged."
+press GameController.HideInfoPopup
+expect-no-text "Your saved game data was damaged."
+state
+)");
+    ASSERT_EQ(run.status, 0) << ScriptLines(run.output);
+    EXPECT_NE(run.output.find("user="), std::string::npos);
 }
 
 TEST(ScriptedStart, AScriptStepThatFailsNamesItsLine) {

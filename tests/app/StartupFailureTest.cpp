@@ -15,9 +15,9 @@ public:
     std::atomic<bool> healthy{false};
 
     online::Task<online::DependencyStatus> CheckAndFixDependenciesAsync() override {
-        return healthy ? m_inner->CheckAndFixDependenciesAsync()
-                       : online::Task<online::DependencyStatus>::FromResult(
-                             online::DependencyStatus::UnavailableMissing);
+        return healthy
+                   ? m_inner->CheckAndFixDependenciesAsync()
+                   : online::Task<online::DependencyStatus>::FromResult(online::DependencyStatus::UnavailableMissing);
     }
     online::AuthService& Auth() override { return m_inner->Auth(); }
     online::DatabaseReference RootReference() override { return m_inner->RootReference(); }
@@ -47,7 +47,10 @@ TEST_F(StartupFailureTest, AStuckStepIsReportedWithRetryAndQuitAndTheRetryGoesOn
     ASSERT_TRUE(app::LoadGameScene());
     // The loading text waits on the first step for a while, then says why.
     ASSERT_TRUE(RunUntilShown("CONNECTING TO SERVER...", 1.0f));
-    EXPECT_FALSE(RunUntilShown("SOMETHING WENT WRONG", 15.0f));
+    for (int frame = 0; frame < 15 * 60; ++frame) {  // 15 s of the 20 s the step is given
+        engine->RunFrame(1.0f / 60.0f);
+    }
+    EXPECT_FALSE(Shown("SOMETHING WENT WRONG"));
     ASSERT_TRUE(RunUntilShown("SOMETHING WENT WRONG", 10.0f));
     EXPECT_FALSE(app::FindShownTexts(*engine, "Could not connect to the server.").empty());
     EXPECT_FALSE(app::FindWidgetsByLabel(*engine, "QUIT").empty());

@@ -3,6 +3,7 @@
 // each checked where the layout puts its texts and buttons.
 
 #include "platform/sdl/SdlFrontEnd.h"
+#include "tests/app/FramePixels.h"
 #include "tests/app/GameProcess.h"
 
 #include <cstdint>
@@ -18,49 +19,12 @@ namespace {
 
 using app_testing::GameFolder;
 using app_testing::ScriptLines;
+using app_testing::Box;
+using app_testing::CountNear;
+using app_testing::Coverage;
+using app_testing::Rgb;
 using engine::sdl::FrameImage;
-
-struct Rgb {
-    int r, g, b;
-};
-
-struct Box {
-    int x, y, w, h;
-};
-
-Rgb ColorAt(const FrameImage& image, int x, int y) {
-    const std::uint32_t p = image.At(x, y);
-    return {static_cast<int>((p >> 16) & 0xffu), static_cast<int>((p >> 8) & 0xffu), static_cast<int>(p & 0xffu)};
-}
-
-bool Near(Rgb a, Rgb b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
-int CountNear(const FrameImage& image, Box box, Rgb colour, int tolerance = 40) {
-    int count = 0;
-    for (int y = box.y; y < box.y + box.h; ++y) {
-        for (int x = box.x; x < box.x + box.w; ++x) {
-            count += Near(ColorAt(image, x, y), colour, tolerance) ? 1 : 0;
-        }
-    }
-    return count;
-}
-
-// Share of the box in one colour (a button face, a panel).
-float Coverage(const FrameImage& image, Box box, Rgb colour) {
-    return static_cast<float>(CountNear(image, box, colour, 24)) / static_cast<float>(box.w * box.h);
-}
-
-constexpr Rgb Title{0xe8, 0xee, 0xfc};
-constexpr Rgb Accent{0x4c, 0xc2, 0xff};
-constexpr Rgb Primary{0x25, 0x63, 0xeb};
-constexpr Rgb Secondary{0x33, 0x41, 0x55};
-constexpr Rgb Danger{0xb9, 0x1c, 0x1c};
-constexpr Rgb Good{0x15, 0x80, 0x3d};
-constexpr Rgb FieldFace{0x0a, 0x11, 0x20};
-constexpr Rgb Gold{0xff, 0xd2, 0x4a};
-constexpr Rgb White{0xff, 0xff, 0xff};
+using namespace app_testing::palette;
 
 TEST(WindowTest, TheFirstScreensDrawTheirTextsAndButtonsWhereTheLayoutPutsThem) {
     GameFolder folder("window");
@@ -82,7 +46,8 @@ tap-text "Password"
 type a-long-enough-password
 tap-text "CREATE ACCOUNT"
 wait-text "CHOOSE YOUR NAME" 30
-screenshot )" + shot("username") + "\n";
+screenshot )" + shot("username") +
+                               "\n";
     const auto run = folder.Play("window", script, true);
     ASSERT_EQ(run.status, 0) << ScriptLines(run.output);
 
@@ -96,24 +61,26 @@ screenshot )" + shot("username") + "\n";
     EXPECT_EQ(CountNear(loading, {190, 540, 900, 100}, Title), 0);
 
     const FrameImage login = engine::sdl::LoadImageFile(shot("login"));
-    EXPECT_GT(CountNear(login, {300, 122, 680, 64}, Title), 300);         // the title in the header
-    EXPECT_GT(Coverage(login, {860, 292, 40, 48}, FieldFace), 0.9f);     // the e-mail field's face
-    EXPECT_GT(Coverage(login, {860, 372, 40, 48}, FieldFace), 0.9f);     // the password field's face
-    EXPECT_GT(Coverage(login, {370, 475, 40, 50}, Primary), 0.9f);       // SIGN IN
-    EXPECT_GT(CountNear(login, {420, 485, 150, 30}, White), 60);         // and its caption
-    EXPECT_GT(Coverage(login, {870, 475, 40, 50}, Secondary), 0.9f);     // CREATE ACCOUNT
+    EXPECT_GT(CountNear(login, {300, 122, 680, 64}, Title), 300);     // the title in the header
+    EXPECT_GT(Coverage(login, {860, 292, 40, 48}, FieldFace), 0.9f);  // the e-mail field's face
+    EXPECT_GT(Coverage(login, {860, 372, 40, 48}, FieldFace), 0.9f);  // the password field's face
+    EXPECT_GT(Coverage(login, {370, 475, 40, 50}, Primary), 0.9f);    // SIGN IN
+    EXPECT_GT(CountNear(login, {420, 485, 150, 30}, White), 60);      // and its caption
+    EXPECT_GT(Coverage(login, {870, 475, 40, 50}, Secondary), 0.9f);  // CREATE ACCOUNT
 
     const FrameImage menu = engine::sdl::LoadImageFile(shot("menu"));
     EXPECT_GT(CountNear(menu, {360, 42, 560, 64}, Title), 200);          // MENU
-    for (const int rowTop : {189, 255}) {                               // credits, leaderboard (left halves)
-        EXPECT_GT(Coverage(menu, {418, rowTop + 6, 24, 40}, Secondary), 0.9f) << rowTop;
+    for (const int rowTop : {189, 255, 453}) {                          // credits, leaderboard, switch account
+        EXPECT_GT(Coverage(menu, {260, rowTop + 4, 60, 44}, Secondary), 0.9f) << rowTop;
     }
-    EXPECT_GT(Coverage(menu, {816, 195, 24, 40}, Primary), 0.9f);        // ARENA beside the credits
-    EXPECT_GT(Coverage(menu, {700, 259, 100, 6}, Secondary), 0.9f);      // ACHIEVEMENTS beside the leaderboard
-    EXPECT_GT(Coverage(menu, {480, 457, 60, 44}, Secondary), 0.9f);      // switch account
-    EXPECT_GT(Coverage(menu, {420, 325, 50, 44}, Primary), 0.9f);        // the chat community's link
-    EXPECT_GT(CountNear(menu, {760, 328, 140, 40}, Gold), 60);           // and its unpaid reward
-    EXPECT_GT(Coverage(menu, {420, 523, 50, 44}, Danger), 0.9f);         // QUIT GAME
+    EXPECT_GT(Coverage(menu, {200, 325, 50, 44}, Primary), 0.9f);        // the chat community's link
+    EXPECT_GT(CountNear(menu, {540, 328, 140, 40}, Gold), 60);           // and its unpaid reward
+    EXPECT_GT(Coverage(menu, {200, 523, 50, 44}, Danger), 0.9f);         // QUIT GAME
+    for (const int rowTop : {189, 255, 321, 387}) {                     // the ship's screens: heroes .. workbench
+        EXPECT_GT(Coverage(menu, {700, rowTop + 4, 60, 44}, Secondary), 0.9f) << rowTop;
+    }
+    EXPECT_GT(Coverage(menu, {700, 457, 60, 44}, Primary), 0.9f);        // DAILY REWARDS
+    EXPECT_GT(Coverage(menu, {700, 523, 60, 44}, Secondary), 0.9f);      // ACHIEVEMENTS
 
     const FrameImage username = engine::sdl::LoadImageFile(shot("username"));
     EXPECT_GT(CountNear(username, {300, 162, 680, 64}, Title), 300);     // CHOOSE YOUR NAME
@@ -121,6 +88,56 @@ screenshot )" + shot("username") + "\n";
     // APPLY waits for a name: the button is drawn dimmed, not in its green.
     EXPECT_LT(Coverage(username, {500, 445, 40, 50}, Good), 0.1f);
     EXPECT_GT(CountNear(username, {490, 435, 300, 70}, Good, 70), 1000);
+}
+
+// From the galaxy map to the squad screen: the Mars travel dialog over the
+// map, the level list of Mars and the squad before the fight.
+TEST(WindowTest, TheMapsTravelDialogTheLevelListAndTheSquadScreenDrawWhereTheLayoutPutsThem) {
+    GameFolder folder("window_travel");
+    app_testing::RecordFirstFightDone(folder);
+    const auto shot = [&](const char* name) { return (folder.Dir() / (std::string(name) + ".png")).string(); };
+    const std::string script = R"(
+wait-text "CHOOSE YOUR NAME"
+tap-text "Player"
+type Nova
+press GameController.SetUserName
+wait 0.5
+call GameController.OpenMap
+press GameController.TryTravelToMars
+wait-text "Mars [LEVEL 1]"
+screenshot )" + shot("map") + R"(
+tap-text "TRAVEL"
+wait-text "SELECT LEVEL"
+wait 0.1
+screenshot )" + shot("levels") +
+                               R"(
+tap-text "START"
+wait-text "TEAM POWER"
+wait 0.1
+screenshot )" + shot("squad") + "\n";
+    const auto run = folder.Play("window_travel", script, true);
+    ASSERT_EQ(run.status, 0) << ScriptLines(run.output);
+
+    const FrameImage map = engine::sdl::LoadImageFile(shot("map"));
+    EXPECT_GT(CountNear(map, {290, 222, 700, 34}, Title), 150);     // "Mars [LEVEL 1]" heading the dialog
+    EXPECT_GT(CountNear(map, {290, 288, 700, 130}, Title), 1000);   // and its lore paragraph
+    EXPECT_GT(Coverage(map, {700, 465, 60, 40}, Primary), 0.9f);    // TRAVEL
+    EXPECT_GT(Coverage(map, {400, 465, 60, 40}, Secondary), 0.9f);  // BACK
+
+    const FrameImage levels = engine::sdl::LoadImageFile(shot("levels"));
+    EXPECT_GT(CountNear(levels, {300, 44, 680, 44}, Title), 200);    // SELECT LEVEL
+    EXPECT_GT(CountNear(levels, {150, 128, 140, 36}, Title), 100);   // LEVEL 1
+    EXPECT_GT(CountNear(levels, {150, 262, 100, 32}, Accent), 60);   // the experience range
+    EXPECT_GT(CountNear(levels, {345, 262, 110, 32}, Gold), 60);     // the credit range
+    EXPECT_GT(Coverage(levels, {980, 200, 25, 42}, Primary), 0.9f);  // START
+    EXPECT_EQ(CountNear(levels, {150, 400, 900, 150}, Title), 0);    // one level only on a new profile
+
+    const FrameImage squad = engine::sdl::LoadImageFile(shot("squad"));
+    EXPECT_GT(CountNear(squad, {300, 44, 680, 44}, Title), 150);      // SQUAD
+    EXPECT_GT(CountNear(squad, {200, 290, 100, 28}, Title), 60);      // the first member's "lvl 1"
+    EXPECT_GT(CountNear(squad, {970, 232, 100, 48}, Gold), 60);       // the team's power
+    EXPECT_GT(Coverage(squad, {700, 620, 60, 40}, Good), 0.9f);       // FIGHT
+    EXPECT_GT(Coverage(squad, {400, 620, 60, 40}, Secondary), 0.9f);  // BACK
 }
 
 constexpr Rgb Hint{0x8a, 0x97, 0xb3};
@@ -139,8 +156,12 @@ wait-text "CHOOSE YOUR NAME" 30
 tap-text "Player"
 type Vega
 press GameController.SetUserName
-press GameController.OpenMenu
-tap-text "ARENA"
+wait 0.5
+press DailyRewardsScreen.Close
+call GameController.OpenMap
+press GameController.TryTravelToEarth
+wait-text "Earth"
+tap-text "TRAVEL"
 wait-text "FIGHT" 20
 wait 0.2
 screenshot )" + shot("arena") + R"(
@@ -150,7 +171,6 @@ tap-text "ACHIEVEMENTS"
 wait 0.2
 screenshot )" + shot("achievements") + R"(
 press GameController.CloseAchievements
-press GameController.CloseMenu
 press GameController.OpenCloseChat
 tap-text "Type a message"
 type hello, commanders\n

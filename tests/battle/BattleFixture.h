@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleClock.h"
 #include "battle/BattleTypes.h"
 #include "battle/Buff.h"
 #include "battle/Bullet.h"
@@ -126,7 +125,7 @@ public:
         targets.push_back(&target);
     }
     void DamageTaken(const HeroController& hero, const HeroController*, int amount, bool critical) override {
-        hits.push_back({BattleClock::Now(), &hero, amount, critical});
+        hits.push_back({engine::Time::TimeAsDouble(), &hero, amount, critical});
     }
     void HitAvoided(const HeroController&, const HeroController*, const std::string&) override {}
     void Healed(const HeroController&, const HeroController*, int, int) override {}
@@ -151,18 +150,18 @@ protected:
         EngineTest::SetUp();
         RegisterBattleTypes();
         MathHelper::SetSeed(1234);
-        GameLinks::catalog = &catalog;
-        GameLinks::profile = &profile;
-        GameLinks::battleFlow = &flow;
-        GameLinks::sound = &sound;
-        GameLinks::events = &events;
+        GameLinks::SetCatalog(&catalog);
+        GameLinks::SetProfile(&profile);
+        GameLinks::SetBattleFlow(&flow);
+        GameLinks::SetSound(&sound);
+        GameLinks::SetEvents(&events);
     }
     void TearDown() override {
-        GameLinks::catalog = nullptr;
-        GameLinks::profile = nullptr;
-        GameLinks::battleFlow = nullptr;
-        GameLinks::sound = nullptr;
-        GameLinks::events = nullptr;
+        GameLinks::SetCatalog(nullptr);
+        GameLinks::SetProfile(nullptr);
+        GameLinks::SetBattleFlow(nullptr);
+        GameLinks::SetSound(nullptr);
+        GameLinks::SetEvents(nullptr);
         GetScene().Clear();
         m_prototypes.clear();
         EngineTest::TearDown();

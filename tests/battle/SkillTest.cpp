@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "BattleFixture.h"
+#include "platform/engine/Time.h"
 
 namespace battle_testing {
 namespace {
@@ -28,9 +29,9 @@ protected:
         target = others.front();
         live = owner->GetSkills().front();
         Frames(1, 0.0f);
-        start = BattleClock::Now();
+        start = engine::Time::TimeAsDouble();
     }
-    double Since() const { return BattleClock::Now() - start; }
+    double Since() const { return engine::Time::TimeAsDouble() - start; }
     // Runs 0.05 s frames until `seconds` have passed since the set-up.
     void RunUntil(double seconds) {
         while (Since() + 1e-6 < seconds) {

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 
-#include "battle/BattleClock.h"
 #include "battle/FloatingText.h"
 #include "flow/FlowTypes.h"
 #include "flow/GameController.h"
+#include "platform/engine/Time.h"
 #include "tests/battle/BattleFixture.h"
 
 namespace {
@@ -16,8 +16,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         RegisterFlowTypes();
-        GameLinks::profile = &profile;
-        GameLinks::events = &events;
+        GameLinks::SetProfile(&profile);
+        GameLinks::SetEvents(&events);
         profile.squad = {0, -1, -1};
         WriteFile("Skills/Hit.json", R"({"name": "Hit", "components": [{"type": "Skill", "m_title": "Hit",
             "m_melee": true, "m_minValue": 5, "m_maxValue": 6, "m_cooldown": 0}]})");
@@ -40,8 +40,8 @@ protected:
         game = engine::Instantiate(scene.Get())->GetComponent<GameController>();
     }
     void TearDown() override {
-        GameLinks::profile = nullptr;
-        GameLinks::events = nullptr;
+        GameLinks::SetProfile(nullptr);
+        GameLinks::SetEvents(nullptr);
         GetScene().Clear();
         EngineTest::TearDown();
     }
@@ -57,8 +57,8 @@ protected:
     }
     HeroController* Hero() const { return game->CurrentRoom()->GetPlayerHeroes().front(); }
     void RunFor(float seconds) {
-        const double until = BattleClock::Now() + static_cast<double>(seconds) - 1e-6;
-        while (BattleClock::Now() < until) {
+        const double until = engine::Time::TimeAsDouble() + static_cast<double>(seconds) - 1e-6;
+        while (engine::Time::TimeAsDouble() < until) {
             Frames(1, 0.05f);
         }
     }

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 
+#include "app/GameTypes.h"
 #include "battle/HealthBar.h"
 #include "battle/RoomController.h"
 #include "flow/FlowTypes.h"
-#include "app/GameTypes.h"
 #include "flow/GameController.h"
 #include "platform/engine/Paths.h"
 #include "tests/battle/BattleFixture.h"
@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         RegisterFlowTypes();
-        GameLinks::profile = &profile;
+        GameLinks::SetProfile(&profile);
         WriteFile("Items/Item_002.json", Item(5, "Resource"));
         WriteFile("Items/Item_000.json", Item(0, "ArmorEnhancement"));
         WriteFile("Items/Item_001.json", Item(1, "WeaponEnhancement"));
@@ -63,7 +63,7 @@ protected:
         })");
     }
     void TearDown() override {
-        GameLinks::profile = nullptr;
+        GameLinks::SetProfile(nullptr);
         GetScene().Clear();
         EngineTest::TearDown();
     }
@@ -80,6 +80,7 @@ protected:
 
 std::vector<int> ExpRewards(const std::vector<engine::Handle<engine::GameObject>>& rooms) {
     std::vector<int> result;
+    result.reserve(rooms.size());
     for (const auto& room : rooms) {
         result.push_back(room->GetComponent<RoomController>()->ExpReward());
     }
@@ -91,7 +92,7 @@ TEST_F(GameControllerCatalogsTest, CreationLoadsEveryCatalogBeforeTheFirstFrame)
     engine::RenderSettings::SetSkybox(sky);
     GameController* game = CreateGame();
     EXPECT_EQ(GameController::instance, game);
-    EXPECT_EQ(GameLinks::catalog, game);
+    EXPECT_EQ(GameLinks::InstalledCatalog(), game);
     EXPECT_EQ(game->DefaultSkybox(), sky);
     EXPECT_EQ(game->GetGameObject().FindChild("Loading")->GetComponent<engine::Text>()->text, "LOADING HEROES...");
 
@@ -162,15 +163,15 @@ namespace {
 // catalog comes alive with its skills and health bar.
 TEST(ShippedGameScene, LoadsItsCatalogsAndHeroesComeAlive) {
     battle_testing::FakeProfile profile;
-    GameLinks::profile = &profile;
     RegisterGameTypes();
     {
         engine::Engine engine(std::make_unique<engine::NullFrontEnd>(),
                               engine::EngineConfig{engine::DefaultContentRoot(), {}, {}});
+        GameLinks::SetProfile(&profile);
         auto scene = engine::Resources::Load<engine::GameObject>("Prefabs/Scenes/Game");
         ASSERT_TRUE(scene);
         GameController* game = engine::Instantiate(scene.Get())->GetComponent<GameController>();
-        GameLinks::profile = &profile;  // the scene's own profile stays off line here
+        GameLinks::SetProfile(&profile);  // the scene's own profile stays off line here
         EXPECT_GE(game->GetPlayerHeroes().size(), 12u);
         EXPECT_GE(game->GetItems().size(), 30u);
         EXPECT_GE(game->GetCraftSchemes().size(), 8u);
@@ -191,7 +192,6 @@ TEST(ShippedGameScene, LoadsItsCatalogsAndHeroesComeAlive) {
         EXPECT_EQ(hero->GetHealthBar()->m_levelIcon->color, game->RarityColors()[0]);
         engine.GetScene().Clear();
     }
-    GameLinks::profile = nullptr;
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ protected:
 
 TEST_F(AudioManagerTest, TheFirstManagerServesTheGameAndRequestsOverlap) {
     EXPECT_EQ(AudioManager::instance.Get(), manager);
-    EXPECT_EQ(GameLinks::sound, manager);
+    EXPECT_EQ(GameLinks::InstalledSound(), manager);
     manager->PlayButtonSound();
     manager->PlaySound(AudioManager::SoundType::UI_Button, nullptr);
     EXPECT_EQ(Played(), (std::vector<std::string>{"button_click", "button_click"}));

@@ -83,11 +83,11 @@ protected:
         AddHero(5, 3);
         AddItem(4, 10);
         AddItem(7, 1);
-        GameLinks::catalog = &catalog;
+        GameLinks::SetCatalog(&catalog);
     }
 
     void TearDown() override {
-        GameLinks::catalog = nullptr;
+        GameLinks::SetCatalog(nullptr);
         GetScene().Clear();
         m_prototypes.clear();
         online::Backend::SetDefault(nullptr);

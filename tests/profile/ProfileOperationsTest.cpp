@@ -56,7 +56,7 @@ TEST_F(ProfileOperationsTest, InventoryStacks) {
         EXPECT_EQ(CellsOf(*profile), c.after) << c.name;
         EXPECT_EQ(profile->GetInventoryItemCount(4), c.count) << c.name;
         // Both operations always save the inventory.
-        EXPECT_EQ(Stored(*profile, "InventoryData"), ToJson(profile->InventoryData())) << c.name;
+        EXPECT_EQ(Stored(*profile, "InventoryData"), nlohmann::json(ToJson(profile->InventoryData()))) << c.name;
     }
     // A new cell is not split by the stack size.
     profile->InventoryData().items.emplace();
@@ -89,7 +89,8 @@ TEST_F(ProfileOperationsTest, LevelResultsKeepTheFewestTurnsAndSaveOnlyChanges) 
     PlayerProfile* profile = SignedInProfile("winner");
     profile->LevelCompleted(1, 2, 5);
     EXPECT_EQ(profile->GetLevelBestResult(1, 2), 5);
-    EXPECT_EQ(Stored(*profile, "LevelsData"), nlohmann::json::parse(R"({"levelsInfo":[{"locationID":1,"levelNumber":2,"bestResult":5}]})"));
+    EXPECT_EQ(Stored(*profile, "LevelsData"),
+              nlohmann::json::parse(R"({"levelsInfo":[{"locationID":1,"levelNumber":2,"bestResult":5}]})"));
     EXPECT_FALSE(Stored(*profile, "LocationsData").is_null()) << "a level result saves the location counts too";
 
     // A slower win changes nothing and writes nothing.

@@ -20,7 +20,8 @@ std::set<std::string> KeysOf(const nlohmann::json& node) {
 
 // Non-empty records, so every key a save writes shows up in the tree.
 void FillRecords(PlayerProfile& profile) {
-    profile.GetHeroesData().heroesData->push_back(std::make_shared<HeroData>(HeroData{0, 3, 40, 1, {2, 1, 1}, false, std::vector<int>{4, 4}}));
+    profile.GetHeroesData().heroesData->push_back(
+        std::make_shared<HeroData>(HeroData{0, 3, 40, 1, {2, 1, 1}, false, std::vector<int>{4, 4}}));
     profile.InventoryData().items = std::vector<InventoryCell>{{4, 8}, {7, 1}};
     profile.LevelsData().levelsInfo = std::vector<LevelInfo>{{1, 0, 5}};
     profile.GetDailyRewardsState().claimedSlots = std::vector<int>{0, 1};
@@ -32,10 +33,10 @@ class ProfileStorageTest : public ProfileTest {};
 
 TEST_F(ProfileStorageTest, EverySaveModeWritesExactlyItsKeys) {
     PlayerProfile* profile = MakeProfile();
-    const std::set<std::string> all = {"nameChanged",      "username",       "email",         "arenaRating",
-                                       "achievementsScore", "currency",      "firstFightDone", "fbRewardUsed",
-                                       "discordRewardUsed", "HeroesData",    "InventoryData", "LevelsData",
-                                       "LocationsData",     "SquadData",     "ChallengeData", "DailyRewardsData",
+    const std::set<std::string> all = {"nameChanged",       "username",   "email",          "arenaRating",
+                                       "achievementsScore", "currency",   "firstFightDone", "fbRewardUsed",
+                                       "discordRewardUsed", "HeroesData", "InventoryData",  "LevelsData",
+                                       "LocationsData",     "SquadData",  "ChallengeData",  "DailyRewardsData",
                                        "activeDaysInRow"};
     const struct {
         SaveMode mode;
@@ -83,7 +84,8 @@ TEST_F(ProfileStorageTest, AWholeSaveStoresTheFormsAndReadsBackInANewRun) {
 
     const nlohmann::json stored = Stored(*profile);
     EXPECT_EQ(stored["username"], "Vega");
-    EXPECT_EQ(stored["email"], "") << "a new account keeps its e-mail out of the profile until the credentials are saved";
+    EXPECT_EQ(stored["email"], "")
+        << "a new account keeps its e-mail out of the profile until the credentials are saved";
     EXPECT_EQ(stored["currency"], 2000);
     EXPECT_EQ(stored["arenaRating"], 1234);
     EXPECT_EQ(stored["nameChanged"], true);
@@ -92,11 +94,14 @@ TEST_F(ProfileStorageTest, AWholeSaveStoresTheFormsAndReadsBackInANewRun) {
     EXPECT_EQ(stored["activeDaysInRow"], 0);
     EXPECT_EQ(stored["HeroesData"], nlohmann::json::parse(R"({"heroesData":[{"ID":0,"Level":3,"Experience":40,
         "UpgradeLevel":1,"SkillLevels":[2,1,1],"Locked":false,"m_equippedItems":[4,4]}]})"));
-    EXPECT_EQ(stored["InventoryData"], nlohmann::json::parse(R"({"items":[{"itemID":4,"amount":8},{"itemID":7,"amount":1}]})"));
-    EXPECT_EQ(stored["LevelsData"], nlohmann::json::parse(R"({"levelsInfo":[{"locationID":1,"levelNumber":0,"bestResult":5}]})"));
+    EXPECT_EQ(stored["InventoryData"],
+              nlohmann::json::parse(R"({"items":[{"itemID":4,"amount":8},{"itemID":7,"amount":1}]})"));
+    EXPECT_EQ(stored["LevelsData"],
+              nlohmann::json::parse(R"({"levelsInfo":[{"locationID":1,"levelNumber":0,"bestResult":5}]})"));
     EXPECT_EQ(stored["LocationsData"], nlohmann::json::parse(R"({"locationLevels":[0,2,0,0,0,0]})"));
     EXPECT_EQ(stored["SquadData"], nlohmann::json::parse(R"({"squadHeroes":[0,2,1]})"));
-    EXPECT_EQ(stored["ChallengeData"], nlohmann::json::parse(R"({"currentProgress":4,"neededProgress":30,"moneyReward":300})"));
+    EXPECT_EQ(stored["ChallengeData"],
+              nlohmann::json::parse(R"({"currentProgress":4,"neededProgress":30,"moneyReward":300})"));
     EXPECT_EQ(stored["DailyRewardsData"], nlohmann::json::parse(R"({"claimedSlots":[0,1]})"));
 
     // A new run signs in and reads it back. The load completes on a worker;
@@ -244,7 +249,7 @@ TEST_F(ProfileStorageTest, SavesBeforeSignInOrLoadWriteNothing) {
 TEST_F(ProfileStorageTest, BalanceIsReplacedLiveAndDailyRewardsAreRead) {
     OperatorWrite("dailyRewards", R"({"items":[{"itemID":4,"amount":2},{"itemID":999,"amount":100}]})");
     PlayerProfile* profile = MakeProfile();
-    ASSERT_TRUE(WaitFor([&] { return profile->IsDailyRewardsLoaded(); }));
+    ASSERT_TRUE(WaitFor([&] { return profile->IsDailyRewardsLoaded() && profile->IsBalanceLoaded(); }));
     ASSERT_TRUE(profile->DailyRewardsData().items);
     ASSERT_EQ(profile->DailyRewardsData().items->size(), 2u);
     EXPECT_EQ((*profile->DailyRewardsData().items)[1].amount, 100);

@@ -30,7 +30,8 @@ TEST(RecordFormsTest, EveryRecordWritesItsKeysInOrder) {
         nlohmann::ordered_json json;
         std::vector<std::string> keys;
     } cases[] = {
-        {"HeroData", ToJson(hero),
+        {"HeroData",
+         ToJson(hero),
          {"ID", "Level", "Experience", "UpgradeLevel", "SkillLevels", "Locked", "m_equippedItems"}},
         {"HeroesData", ToJson(HeroesData{}), {"heroesData"}},
         {"Inventory", ToJson(Inventory{}), {"items"}},
@@ -43,7 +44,8 @@ TEST(RecordFormsTest, EveryRecordWritesItsKeysInOrder) {
         {"DailyRewardsState", ToJson(DailyRewardsState{}), {"claimedSlots"}},
         {"ChatInfo", ToJson(ChatInfo{}), {"messages"}},
         {"ChatMessage", ToJson(ChatMessage{}), {"authorID", "messageAuthor", "messageText"}},
-        {"BalanceInfo", ToJson(BalanceInfo{}),
+        {"BalanceInfo",
+         ToJson(BalanceInfo{}),
          {"challengesCurrencyBase", "challengesCurrencyCoef", "expForAliveHeroModArena", "currencyModArena",
           "currencyModCampaign", "expModArena", "expModCampaign", "initialCurrencyCount", "initArenaRating",
           "ratingPerLossMin", "ratingPerVictoryMin", "matchmakingGapMin", "ratingPerRatingDiffMod", "upgradeCostMod",
@@ -53,8 +55,9 @@ TEST(RecordFormsTest, EveryRecordWritesItsKeysInOrder) {
         EXPECT_EQ(KeysOf(c.json), c.keys) << c.record;
     }
     // Absent lists are written as empty arrays; numbers and flags as JSON values.
-    EXPECT_EQ(ToJson(hero).dump(),
-              R"({"ID":0,"Level":1,"Experience":0,"UpgradeLevel":0,"SkillLevels":[],"Locked":true,"m_equippedItems":[]})");
+    EXPECT_EQ(
+        ToJson(hero).dump(),
+        R"({"ID":0,"Level":1,"Experience":0,"UpgradeLevel":0,"SkillLevels":[],"Locked":true,"m_equippedItems":[]})");
     EXPECT_EQ(ToJson(SquadInfo{}).dump(), R"({"squadHeroes":[]})");
 }
 
@@ -72,12 +75,14 @@ TEST(RecordFormsTest, ReadingIsLenientAndSkipsWhatItCannotUse) {
     EXPECT_EQ(hero.UpgradeLevel, 0);
     EXPECT_FALSE(hero.m_equippedItems.has_value());
 
-    const auto balance = BalanceInfoFromJson(nlohmann::json::parse(R"({"initArenaRating":"1000","upgradeCostModRare":"1.25","version":true})"));
+    const auto balance = BalanceInfoFromJson(
+        nlohmann::json::parse(R"({"initArenaRating":"1000","upgradeCostModRare":"1.25","version":true})"));
     EXPECT_EQ(balance.initArenaRating, 1000);
     EXPECT_EQ(balance.upgradeCostModRare, 1.25f);
     EXPECT_EQ(balance.version, 0);
 
-    const auto inventory = InventoryFromJson(nlohmann::json::parse(R"({"items":[{"itemID":4,"amount":2},5,{"amount":1}]})"));
+    const auto inventory =
+        InventoryFromJson(nlohmann::json::parse(R"({"items":[{"itemID":4,"amount":2},5,{"amount":1}]})"));
     ASSERT_TRUE(inventory.items);
     ASSERT_EQ(inventory.items->size(), 2u);
     EXPECT_EQ((*inventory.items)[1].itemID, 0);

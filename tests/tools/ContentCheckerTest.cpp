@@ -66,8 +66,8 @@ TEST_P(ContentCheckerTest, ReportsTheBrokenFieldAndNothingElse) {
 INSTANTIATE_TEST_SUITE_P(BrokenFixtures, ContentCheckerTest,
                          ::testing::Values("unresolved_reference", "duplicate_id", "parallel_lists",
                                            "unknown_enumeration", "fraction_out_of_range", "missing_stand_point",
-                                           "arena_placeholders", "game_scene_lists", "unknown_clip", "missing_required_field",
-                                           "level_gap"));
+                                           "arena_placeholders", "game_scene_lists", "unknown_clip",
+                                           "missing_required_field", "level_gap"));
 
 TEST(ContentChecker, BaseFixtureAndShippedContentPass) {
     content_check::ContentChecker base(Fixtures / "base");

@@ -2,9 +2,12 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
@@ -27,6 +30,19 @@ std::string RunSim(const std::string& arguments) {
         out += buffer.data();
     }
     return out;
+}
+
+// Exit status and standard error of the simulator.
+std::pair<int, std::string> RunSimStatus(const std::string& arguments) {
+    const std::string command = std::string(STARSQUAD_SIM_BINARY) + " " + arguments + " 2>&1 >/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string err;
+    std::array<char, 4096> buffer{};
+    while (pipe != nullptr && std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+        err += buffer.data();
+    }
+    const int status = pipe != nullptr ? pclose(pipe) : -1;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
 }
 
 sim::SquadMember Member(int id, int level) {
@@ -125,6 +141,48 @@ TEST(SimBattle, ArenaMatchUpFightsTheOpponentsHeroes) {
         }
     }
     EXPECT_THAT(enemies, ::testing::ElementsAre(std::pair(4, 8), std::pair(5, 8), std::pair(6, 8)));
+}
+
+// A batch on several threads is the batch on one, figure for figure.
+TEST(SimBattle, ThreadsGiveTheResultsOfOneThread) {
+    const std::string batch = "--location Mars --level 3 --squad 0,2,1 --hero-levels 8,8,8 --runs 24 --seed 4 --json";
+    const std::string one = RunSim(batch + " --threads 1");
+    ASSERT_FALSE(one.empty());
+    EXPECT_EQ(RunSim(batch + " --threads 3"), one);
+}
+
+// Match-ups the game could not have, and command-line mistakes, are refused
+// with a message and status 2 before anything runs.
+TEST(SimBattle, RefusesWhatTheGameCouldNotField) {
+    const struct {
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"--location Mars --squad 0,1,2,3", "at most 3 slots"},
+        {"--location Mars --squad -1,-1,-1", "the squad has no hero"},
+        {"--location Mars --hero-levels 61", "level 61 is outside 1 to 60"},
+        {"--location Mars --hero-levels 25 --upgrade-levels 1", "above the cap 20 of upgrade level 1"},
+        {"--location Mars --upgrade-levels 6", "upgrade level 6 is outside 0 to 5"},
+        {"--arena-room 0 --squad 0,1,2", "needs an opponent"},
+        {"--arena-room 0 --opponent-squad 4,5,6 --opponent-levels 99", "level 99 is outside"},
+        {"--location Mars --level 99", "Mars has levels 0 to"},
+        {"--location Nowhere", "no such location"},
+        {"--runs 0 --location Mars", "--runs"},
+        {"--no-such-option", "no-such-option"},
+        {"--check --content /nonexistent-folder", "--content"},
+    };
+    for (const auto& c : cases) {
+        const auto [status, err] = RunSimStatus(c.arguments);
+        EXPECT_EQ(status, 2) << c.arguments;
+        EXPECT_THAT(err, ::testing::HasSubstr(c.message)) << c.arguments;
+    }
+    // An empty folder is no content to check.
+    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "ss_sim_empty_content";
+    std::filesystem::create_directories(empty);
+    const auto [status, err] = RunSimStatus("--check --content " + empty.string());
+    std::filesystem::remove(empty);
+    EXPECT_EQ(status, 2);
+    EXPECT_THAT(err, ::testing::HasSubstr("holds no content"));
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "tools/sim/Campaign.h"
+#include "tools/sim/Chart.h"
 #include "tools/sim/Match.h"
 #include "tools/sim/Report.h"
 #include "tools/sim/Statistics.h"
@@ -134,6 +137,37 @@ TEST(SimCampaignModel, WinsPayExperienceUpgradesAndPlannedHeroes) {
     EXPECT_THAT(squad[0].skillLevels, ::testing::ElementsAre(2));
     EXPECT_EQ(rows[2].credits, 200) << "2200 earned on Mars, 3 upgrades of 500, the rare hero for 500";
     EXPECT_THAT(rows[2].notes, ::testing::Contains(::testing::HasSubstr("bought Hero6")));
+}
+
+// One line and one interval band per location, each over its own levels,
+// with the location named in the legend.
+TEST(SimChart, DrawsALineAndABandPerLocation) {
+    std::vector<sim::CampaignRow> rows;
+    for (const auto& [location, level, wins] :
+         std::vector<std::tuple<const char*, int, int>>{{"Mars", 0, 9}, {"Mars", 1, 6}, {"Forge", 0, 8}}) {
+        sim::CampaignRow row;
+        row.location = location;
+        row.level = level;
+        row.summary.runs = 10;
+        row.summary.wins = wins;
+        row.summary.winInterval = sim::WilsonInterval(wins, 10);
+        rows.push_back(row);
+    }
+    const std::string svg = sim::CampaignWinRateSvg(rows);
+    const auto count = [&svg](const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = svg.find(what); at != std::string::npos; at = svg.find(what, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(svg.rfind("<svg ", 0), 0u);
+    EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+    EXPECT_EQ(count("<polyline "), 2u);
+    EXPECT_EQ(count("<polygon "), 2u);
+    EXPECT_EQ(count("<circle "), 3u);
+    EXPECT_THAT(svg, ::testing::HasSubstr(">Mars</text>"));
+    EXPECT_THAT(svg, ::testing::HasSubstr(">Forge</text>"));
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include "tools/sim/Batch.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <mutex>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace sim {
 
@@ -12,67 +17,176 @@ std::uint64_t RunSeed(std::uint64_t seed, int index) {
     return z ^ (z >> 31);
 }
 
-BatchSummary RunBatch(BattleBackend& backend, const MatchSetup& setup, int runs, std::uint64_t seed,
-                      const ProgressFn& progress) {
-    BatchSummary summary;
+namespace {
+
+struct CombatantSums {
+    std::int64_t damageDealt = 0;
+    std::int64_t damageTaken = 0;
+    std::int64_t healingDone = 0;
+    int deaths = 0;
+};
+
+// The figures of some of a batch's runs. Every sum is an integer, so adding
+// the parts of several threads in any order gives exactly the sums of one
+// thread running them all in order.
+struct Tally {
+    int runs = 0;
+    int wins = 0;
+    int losses = 0;
+    int unfinished = 0;
+    std::int64_t aliveOnWin = 0;
     std::vector<double> turns;
     std::vector<double> turnsWon;
-    for (int run = 0; run < runs; ++run) {
-        const MatchResult result = backend.Run(setup, RunSeed(seed, run));
-        if (!result.error.empty()) {
-            summary.error = result.error;
-            break;
-        }
-        ++summary.runs;
+    std::vector<CombatantSums> combatants;
+    int errorRun = -1;  // the first run that could not be set up
+    std::string error;
+
+    void Add(const MatchResult& result) {
+        ++runs;
         switch (result.outcome) {
             case Outcome::Won:
-                ++summary.wins;
+                ++wins;
                 for (const CombatantRecord& c : result.combatants) {
-                    summary.aliveOnWin += c.player && !c.died ? 1.0 : 0.0;
+                    aliveOnWin += c.player && !c.died ? 1 : 0;
                 }
                 turnsWon.push_back(result.turns);
                 turns.push_back(result.turns);
                 break;
             case Outcome::Lost:
-                ++summary.losses;
+                ++losses;
                 turns.push_back(result.turns);
                 break;
             case Outcome::Unfinished:
-                ++summary.unfinished;
+                ++unfinished;
                 break;
         }
-        // The line-up is the same in every run; the first battle names it.
-        if (summary.combatants.empty()) {
-            for (const CombatantRecord& c : result.combatants) {
-                summary.combatants.push_back({c.id, c.title, c.player, c.slot, c.level, 0.0, 0.0, 0.0, 0});
-            }
+        if (combatants.size() < result.combatants.size()) {
+            combatants.resize(result.combatants.size());
         }
-        for (std::size_t i = 0; i < result.combatants.size() && i < summary.combatants.size(); ++i) {
+        for (std::size_t i = 0; i < result.combatants.size(); ++i) {
             const CombatantRecord& c = result.combatants[i];
-            CombatantSummary& s = summary.combatants[i];
+            CombatantSums& s = combatants[i];
             s.damageDealt += c.damageDealt;
             s.damageTaken += c.damageTaken;
             s.healingDone += c.healingDone;
             s.deaths += c.died ? 1 : 0;
         }
-        if (progress) {
-            progress(run + 1, runs);
+    }
+    void Fail(int run, std::string message) {
+        if (errorRun < 0 || run < errorRun) {
+            errorRun = run;
+            error = std::move(message);
         }
     }
-    if (summary.runs > 0) {
-        for (CombatantSummary& s : summary.combatants) {
-            s.damageDealt /= summary.runs;
-            s.damageTaken /= summary.runs;
-            s.healingDone /= summary.runs;
+    void Merge(Tally&& other) {
+        runs += other.runs;
+        wins += other.wins;
+        losses += other.losses;
+        unfinished += other.unfinished;
+        aliveOnWin += other.aliveOnWin;
+        turns.insert(turns.end(), other.turns.begin(), other.turns.end());
+        turnsWon.insert(turnsWon.end(), other.turnsWon.begin(), other.turnsWon.end());
+        if (combatants.size() < other.combatants.size()) {
+            combatants.resize(other.combatants.size());
         }
+        for (std::size_t i = 0; i < other.combatants.size(); ++i) {
+            combatants[i].damageDealt += other.combatants[i].damageDealt;
+            combatants[i].damageTaken += other.combatants[i].damageTaken;
+            combatants[i].healingDone += other.combatants[i].healingDone;
+            combatants[i].deaths += other.combatants[i].deaths;
+        }
+        if (other.errorRun >= 0) {
+            Fail(other.errorRun, std::move(other.error));
+        }
+    }
+};
+
+BatchSummary MakeSummary(Tally tally, const std::vector<CombatantRecord>& lineUp) {
+    BatchSummary summary;
+    summary.runs = tally.runs;
+    summary.wins = tally.wins;
+    summary.losses = tally.losses;
+    summary.unfinished = tally.unfinished;
+    summary.error = std::move(tally.error);
+    // The line-up is the same in every run; the first battle names it.
+    for (std::size_t i = 0; i < lineUp.size(); ++i) {
+        const CombatantRecord& c = lineUp[i];
+        CombatantSummary s{c.id, c.title, c.player, c.slot, c.level, 0.0, 0.0, 0.0, 0};
+        if (i < tally.combatants.size() && summary.runs > 0) {
+            const CombatantSums& sums = tally.combatants[i];
+            s.damageDealt = static_cast<double>(sums.damageDealt) / summary.runs;
+            s.damageTaken = static_cast<double>(sums.damageTaken) / summary.runs;
+            s.healingDone = static_cast<double>(sums.healingDone) / summary.runs;
+            s.deaths = sums.deaths;
+        }
+        summary.combatants.push_back(std::move(s));
     }
     if (summary.wins > 0) {
-        summary.aliveOnWin /= summary.wins;
+        summary.aliveOnWin = static_cast<double>(tally.aliveOnWin) / summary.wins;
     }
     summary.winInterval = WilsonInterval(summary.wins, summary.runs);
-    summary.turns = Summarise(std::move(turns));
-    summary.turnsWon = Summarise(std::move(turnsWon));
+    summary.turns = Summarise(std::move(tally.turns));
+    summary.turnsWon = Summarise(std::move(tally.turnsWon));
     return summary;
+}
+
+}  // namespace
+
+BatchSummary RunBatch(BattleBackend& backend, const MatchSetup& setup, int runs, std::uint64_t seed,
+                      const ProgressFn& progress) {
+    return RunBatch(std::vector<BattleBackend*>{&backend}, setup, runs, seed, progress);
+}
+
+BatchSummary RunBatch(const std::vector<BattleBackend*>& backends, const MatchSetup& setup, int runs,
+                      std::uint64_t seed, const ProgressFn& progress) {
+    // Runs are handed out one at a time; a setup error stops every thread
+    // at its next run, and the batch reports the runs before the first failed one.
+    std::atomic<int> next{0};
+    std::atomic<int> done{0};
+    std::atomic<bool> failed{false};
+    std::mutex merge;
+    Tally total;
+    std::vector<CombatantRecord> lineUp;
+
+    const auto work = [&](BattleBackend& backend, bool reports) {
+        Tally tally;
+        while (!failed.load(std::memory_order_relaxed)) {
+            const int run = next.fetch_add(1);
+            if (run >= runs) {
+                break;
+            }
+            MatchResult result = backend.Run(setup, RunSeed(seed, run));
+            if (!result.error.empty()) {
+                tally.Fail(run, std::move(result.error));
+                failed = true;
+                break;
+            }
+            if (run == 0) {
+                const std::lock_guard lock(merge);
+                lineUp = result.combatants;
+            }
+            tally.Add(result);
+            const int finished = done.fetch_add(1) + 1;
+            if (reports && progress) {
+                progress(finished, runs);
+            }
+        }
+        const std::lock_guard lock(merge);
+        total.Merge(std::move(tally));
+    };
+
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < backends.size(); ++t) {
+        helpers.emplace_back(work, std::ref(*backends[t]), false);
+    }
+    work(*backends.front(), true);
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    if (progress && !helpers.empty() && !failed && runs > 0) {
+        progress(runs, runs);
+    }
+    return MakeSummary(std::move(total), lineUp);
 }
 
 }  // namespace sim

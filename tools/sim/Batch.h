@@ -48,4 +48,11 @@ using ProgressFn = std::function<void(int done, int total)>;
 BatchSummary RunBatch(BattleBackend& backend, const MatchSetup& setup, int runs, std::uint64_t seed,
                       const ProgressFn& progress = {});
 
+// The same batch on one thread per backend (the first on this one; each
+// backend is used by its thread only). The summary is exactly that of one
+// thread: every run keeps its seed and the figures are integer sums.
+// `progress` is called on this thread.
+BatchSummary RunBatch(const std::vector<BattleBackend*>& backends, const MatchSetup& setup, int runs,
+                      std::uint64_t seed, const ProgressFn& progress = {});
+
 }  // namespace sim

@@ -18,7 +18,6 @@ using nlohmann::json;
 // The operators' seeded balance (seed/balance.json): campaign credit and
 // experience modifiers 1, upgrade cost modifier 1, rarity coefficients.
 constexpr float RarityCoefs[] = {1.0f, 1.2f, 1.5f, 2.0f};
-constexpr int MaxUpgrades = 5;
 
 struct OwnedHero {
     SquadMember member;
@@ -132,7 +131,7 @@ private:
             m.level = Cap(hero);
             hero.exp = HeroController::GetNeededExpForLevel(Cap(hero));
         }
-        if (m.level < Cap(hero) || m.upgradeLevel >= MaxUpgrades) {
+        if (m.level < Cap(hero) || m.upgradeLevel >= MaxUpgradeLevel) {
             return;
         }
         const int cost = UpgradeCost(hero.rarity, m.upgradeLevel);
@@ -198,6 +197,11 @@ static int LocationOrder(const std::string& location) {
 
 std::vector<CampaignRow> RunCampaign(BattleBackend& backend, const ContentSummary& content,
                                      const CampaignOptions& options, const ProgressFn& progress) {
+    return RunCampaign(std::vector<BattleBackend*>{&backend}, content, options, progress);
+}
+
+std::vector<CampaignRow> RunCampaign(const std::vector<BattleBackend*>& backends, const ContentSummary& content,
+                                     const CampaignOptions& options, const ProgressFn& progress) {
     ModelPlayer player(content, options);
     std::vector<CampaignRow> rows;
     std::vector<std::string> notes;
@@ -232,7 +236,7 @@ std::vector<CampaignRow> RunCampaign(BattleBackend& backend, const ContentSummar
         setup.level = level.index;
         setup.squad = row.squad;
         setup.frameStep = options.frameStep;
-        row.summary = RunBatch(backend, setup, options.runs, RunSeed(options.seed, k));
+        row.summary = RunBatch(backends, setup, options.runs, RunSeed(options.seed, k));
 
         // The model player wins the level (after however many losses) and
         // replays it; a win pays for the squad as it stood in the battles.
@@ -264,6 +268,19 @@ std::string CampaignTableText(const std::vector<CampaignRow>& rows) {
             out += "          ! " + s.error + "\n";
         }
     }
+    out +=
+        "\nlocation, lvl  the campaign level (index within its location)\n"
+        "squad          hero ids per squad slot, as the model player fields them on arrival\n"
+        "levels         their hero levels\n"
+        "credits        the model player's credits on arrival\n"
+        "win (95%)      first-attempt win rate, and its 95 % Wilson score interval\n"
+        "unf            battles unfinished within the time limit\n"
+        "turns          median squad turns of the won battles\n"
+        "p90            90th percentile (nearest rank) of the same\n"
+        "alive          mean squad heroes standing at a win\n"
+        "enemies        each enemy with its base level, and -> its level scaled against this squad when higher\n"
+        "! lines        a level whose battles could not be set up, and why\n"
+        "* lines        upgrades and purchases made before the level\n";
     return out;
 }
 

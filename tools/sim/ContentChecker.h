@@ -1,8 +1,8 @@
 #pragma once
-// Validates the game's content: everything under a content folder is loaded with the engine's typed loaders, whose field registry is
-// the schema, and then checked for the rules the game relies on: references
-// resolve, ids are unique per catalog, parallel lists match, values are in
-// range, rooms fit the squad and the arena, the game scene's lists are set.
+// Validates the game's content: everything under a content folder is loaded with the engine's typed loaders, whose
+// field registry is the schema, and then checked for the rules the game relies on: references resolve, ids are unique
+// per catalog, parallel lists match, values are in range, rooms fit the squad and the arena, the game scene's lists are
+// set.
 
 #include <filesystem>
 #include <map>

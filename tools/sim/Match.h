@@ -18,6 +18,10 @@ struct SquadMember {
     std::vector<int> items;        // equipped item ids
 };
 
+// Hero upgrades a profile can buy; each raises the level cap by 10.
+inline constexpr int MaxUpgradeLevel = 5;
+inline constexpr int SquadSlots = 3;
+
 struct MatchSetup {
     // Campaign: a location name ("Mars") and the level index within it.
     std::string location;

@@ -4,10 +4,15 @@
 // each hero did; replays one battle turn by turn; prints the campaign's
 // balance table.
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <spdlog/spdlog.h>
@@ -16,6 +21,7 @@
 #include "platform/engine/Paths.h"
 #include "tools/sim/Batch.h"
 #include "tools/sim/Campaign.h"
+#include "tools/sim/Chart.h"
 #include "tools/sim/ContentChecker.h"
 #include "tools/sim/ContentSummary.h"
 #include "tools/sim/GameBackend.h"
@@ -27,7 +33,59 @@ namespace {
 // Runs at least this long get a progress bar.
 constexpr int ProgressBarRuns = 200;
 
+// Command-line mistakes and match-ups the game could not have exit with this.
+constexpr int UsageError = 2;
+
+int Refuse(const std::string& message) {
+    std::fprintf(stderr, "starsquad-sim: %s\n", message.c_str());
+    return UsageError;
+}
+
+// A content folder holds at least one template or asset file.
+bool HoldsContent(const std::filesystem::path& root) {
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec) && it->path().extension() == ".json") {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What is wrong with a squad as the game could field it; none when fine.
+std::optional<std::string> SquadProblem(const char* option, const std::vector<sim::SquadMember>& squad,
+                                        std::size_t upgradesGiven) {
+    if (squad.size() > static_cast<std::size_t>(sim::SquadSlots)) {
+        return std::string(option) + ": a squad has at most 3 slots, got " + std::to_string(squad.size());
+    }
+    bool anyHero = false;
+    for (std::size_t i = 0; i < squad.size(); ++i) {
+        const sim::SquadMember& m = squad[i];
+        anyHero = anyHero || m.id >= 0;
+        const int maxLevel = 10 * (sim::MaxUpgradeLevel + 1);
+        if (m.id >= 0 && (m.level < 1 || m.level > maxLevel)) {
+            return "hero " + std::to_string(m.id) + ": level " + std::to_string(m.level) + " is outside 1 to " +
+                   std::to_string(maxLevel);
+        }
+        if (m.id >= 0 && (m.upgradeLevel < 0 || m.upgradeLevel > sim::MaxUpgradeLevel)) {
+            return "hero " + std::to_string(m.id) + ": upgrade level " + std::to_string(m.upgradeLevel) +
+                   " is outside 0 to " + std::to_string(sim::MaxUpgradeLevel);
+        }
+        if (m.id >= 0 && i < upgradesGiven && m.level > 10 * (m.upgradeLevel + 1)) {
+            return "hero " + std::to_string(m.id) + ": level " + std::to_string(m.level) + " is above the cap " +
+                   std::to_string(10 * (m.upgradeLevel + 1)) + " of upgrade level " + std::to_string(m.upgradeLevel);
+        }
+    }
+    if (!anyHero) {
+        return std::string(option) + ": the squad has no hero";
+    }
+    return std::nullopt;
+}
+
 int RunCheck(const std::filesystem::path& root) {
+    if (!HoldsContent(root)) {
+        return Refuse("--content " + root.string() + ": the folder holds no content files (*.json)");
+    }
     content_check::ContentChecker checker(root);
     const auto problems = checker.Run();
     for (const std::string& line : problems) {
@@ -76,6 +134,7 @@ bool ParseSkillLevels(const std::string& text, std::vector<int>& levels) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): what can throw here is CLI11's set-up, a programming error
 int main(int argc, char** argv) {
     CLI::App cli{"starsquad-sim: battle simulator and content checker for starsquad"};
     bool check = false;
@@ -95,14 +154,19 @@ int main(int argc, char** argv) {
     int replay = -1;
     bool table = false;
     bool markdown = false;
+    std::string svgFile;
     int replays = 1;
     float step = 1.0f;
     bool json = false;
     bool quiet = false;
+    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
     cli.add_flag("--check", check, "Validate every content file and exit non-zero on any problem");
-    cli.add_option("--content", content, "Content folder to use instead of the shipped Prefabs/")
-        ->check(CLI::ExistingDirectory);
+    cli.add_option("--content", content,
+                   "DIR is the content folder (the layout of the shipped Prefabs/) to simulate, or to validate "
+                   "with --check, instead of the shipped one")
+        ->check(CLI::ExistingDirectory)
+        ->type_name("DIR");
     auto* locationOption =
         cli.add_option("--location", location, "Campaign location: Spaceship, Mars, Forge, Laguna, Pegasus, Proxima");
     cli.add_option("--level", level, "Level index within the location (from 0)")->needs(locationOption);
@@ -126,8 +190,12 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", seed, "Seed of the batch; run N uses a seed derived from it and N");
     cli.add_option("--replay", replay, "Print the turn-by-turn log of run N of the batch")
         ->check(CLI::NonNegativeNumber);
-    cli.add_flag("--table", table, "Run every level of every location with the squad a player would have there");
+    auto* tableFlag =
+        cli.add_flag("--table", table, "Run every level of every location with the squad a player would have there");
     cli.add_flag("--markdown", markdown, "With --table: print the table as Markdown");
+    cli.add_option("--svg", svgFile, "With --table: also draw the win rate per level as a chart into FILE (SVG)")
+        ->type_name("FILE")
+        ->needs(tableFlag);
     cli.add_option("--table-levels", tableLevels, "With --table: play only the first N levels of the campaign")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--replays", replays, "With --table: wins of every level beyond the first")
@@ -136,8 +204,16 @@ int main(int argc, char** argv) {
                    "Longest game-time step of a simulated frame, seconds (outcomes do not depend on it)")
         ->check(CLI::Range(0.001f, 1.0f));
     cli.add_flag("--json", json, "Print machine-readable results");
-    cli.add_flag("--quiet", quiet, "No progress bar");
-    CLI11_PARSE(cli, argc, argv);
+    cli.add_flag("--quiet", quiet, "No progress bar (there is none unless standard error is a terminal)");
+    cli.add_option("--threads", threads, "Threads to run a batch on (default: all cores); results do not depend on it")
+        ->check(CLI::Range(1, 256));
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // Help and version print and succeed; every mistake is a usage error.
+        const int status = cli.exit(error);
+        return status == 0 ? 0 : UsageError;
+    }
 
     // Results go to standard output as plain lines; the loaders' log stays quiet.
     spdlog::set_level(spdlog::level::off);
@@ -151,8 +227,15 @@ int main(int argc, char** argv) {
     }
 
     const sim::ContentSummary summary = sim::ReadContentSummary(root);
-    auto backend = sim::MakeGameBackend(root);
-    const bool showProgress = !quiet && replay < 0;
+    // One backend (its own engine and loaded content) per thread.
+    std::vector<std::unique_ptr<sim::BattleBackend>> owned;
+    std::vector<sim::BattleBackend*> backends;
+    for (int t = 0; t < (replay >= 0 ? 1 : threads); ++t) {
+        owned.push_back(sim::MakeGameBackend(root));
+        backends.push_back(owned.back().get());
+    }
+    sim::BattleBackend* backend = backends.front();
+    const bool showProgress = !quiet && replay < 0 && isatty(fileno(stderr)) == 1;
 
     if (table) {
         sim::CampaignOptions options;
@@ -164,8 +247,17 @@ int main(int argc, char** argv) {
         options.levelLimit = tableLevels;
         sim::ProgressBar bar("table", showProgress);
         const auto rows =
-            sim::RunCampaign(*backend, summary, options, [&](int done, int total) { bar.Update(done, total); });
+            sim::RunCampaign(backends, summary, options, [&](int done, int total) { bar.Update(done, total); });
         bar.Finish();
+        if (!svgFile.empty()) {
+            std::FILE* out = std::fopen(svgFile.c_str(), "w");
+            const std::string chart = sim::CampaignWinRateSvg(rows);
+            const bool written = out != nullptr && std::fwrite(chart.data(), 1, chart.size(), out) == chart.size();
+            if (out == nullptr || std::fclose(out) != 0 || !written) {
+                std::fprintf(stderr, "starsquad-sim: --svg %s: cannot write the chart\n", svgFile.c_str());
+                return 1;
+            }
+        }
         const std::string text = json       ? sim::CampaignTableJson(rows).dump(2) + "\n"
                                  : markdown ? sim::CampaignTableMarkdown(rows)
                                             : sim::CampaignTableText(rows);
@@ -176,30 +268,36 @@ int main(int argc, char** argv) {
     sim::MatchSetup setup;
     if (arenaRoom >= 0) {
         if (arenaRoom >= summary.arenaRooms) {
-            std::fprintf(stderr, "--arena-room %d: the content has %d arena room(s)\n", arenaRoom, summary.arenaRooms);
-            return 2;
+            return Refuse("--arena-room " + std::to_string(arenaRoom) + ": the content has " +
+                          std::to_string(summary.arenaRooms) + " arena room(s)");
         }
         setup.arenaRoom = arenaRoom;
+        if (opponentSquad.empty()) {
+            return Refuse("--arena-room " + std::to_string(arenaRoom) +
+                          ": an arena match-up needs an opponent (--opponent-squad)");
+        }
         setup.opponent = Members(opponentSquad, opponentLevels, {});
+        if (const auto problem = SquadProblem("--opponent-squad", setup.opponent, 0)) {
+            return Refuse(*problem);
+        }
     } else {
         if (summary.LevelCount(location) == 0) {
-            std::fprintf(stderr, "--location %s: no such location with levels\n", location.c_str());
-            return 2;
+            return Refuse("--location " + location + ": no such location with levels");
         }
         if (level < 0 || level >= summary.LevelCount(location)) {
-            std::fprintf(stderr, "--level %d: %s has levels 0 to %d\n", level, location.c_str(),
-                         summary.LevelCount(location) - 1);
-            return 2;
+            return Refuse("--level " + std::to_string(level) + ": " + location + " has levels 0 to " +
+                          std::to_string(summary.LevelCount(location) - 1));
         }
         setup.location = location;
         setup.level = level;
     }
     setup.squad = Members(squad, heroLevels, upgradeLevels);
+    if (const auto problem = SquadProblem("--squad", setup.squad, upgradeLevels.size())) {
+        return Refuse(*problem);
+    }
     for (std::size_t i = 0; i < skillLevels.size() && i < setup.squad.size(); ++i) {
         if (!ParseSkillLevels(skillLevels[i], setup.squad[i].skillLevels)) {
-            std::fprintf(stderr, "--skill-levels: \"%s\" is not a colon-separated list of levels\n",
-                         skillLevels[i].c_str());
-            return 2;
+            return Refuse("--skill-levels: \"" + skillLevels[i] + "\" is not a colon-separated list of levels");
         }
     }
     setup.frameStep = step;
@@ -217,7 +315,7 @@ int main(int argc, char** argv) {
 
     sim::ProgressBar bar("battles", showProgress && runs >= ProgressBarRuns);
     const sim::BatchSummary batch =
-        sim::RunBatch(*backend, setup, runs, seed, [&](int done, int total) { bar.Update(done, total); });
+        sim::RunBatch(backends, setup, runs, seed, [&](int done, int total) { bar.Update(done, total); });
     bar.Finish();
     if (!batch.error.empty()) {
         std::fprintf(stderr, "%s\n", batch.error.c_str());

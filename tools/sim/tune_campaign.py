@@ -86,8 +86,11 @@ def write(path, room):
         out.write("\n")
 
 
+THREADS = []  # the simulator's --threads, when given
+
+
 def run(sim, args):
-    out = subprocess.run([sim, "--quiet", *args], check=True, capture_output=True, text=True).stdout
+    out = subprocess.run([sim, "--quiet", *THREADS, *args], check=True, capture_output=True, text=True).stdout
     return json.loads(out)
 
 
@@ -119,7 +122,12 @@ def main():
     parser.add_argument("--keep", nargs="*", default=["Mars/Level_00.json"],
                         help="rooms (location/file) left as they are, besides the tutorial fight")
     parser.add_argument("--write", action="store_true", help="write the tuned rooms back into --content")
+    parser.add_argument("--band", action="store_true",
+                        help="prefer any shift whose win rate lies within --end .. --start over a nearer one outside")
+    parser.add_argument("--threads", type=int, help="threads per simulator run (default: all cores)")
     args = parser.parse_args()
+    if args.threads:
+        THREADS.extend(["--threads", str(args.threads)])
 
     work = tempfile.mkdtemp(prefix="ss_tune_")
     content = os.path.join(work, "Prefabs")
@@ -162,7 +170,15 @@ def main():
                 low = middle
             else:
                 high = middle
-        best = min((low, high), key=lambda s: (abs(results[s] - target), s))
+        if args.band:
+            # Of every shift tried, one whose rate lies in the band the
+            # campaign keeps to (--end .. --start) comes first, then the
+            # nearest the target.
+            def in_band(shift):
+                return args.end <= results[shift] <= args.start
+            best = min(results, key=lambda s: (not in_band(s), abs(results[s] - target), s))
+        else:
+            best = min((low, high), key=lambda s: (abs(results[s] - target), s))
         levels = [max(1, l + best) for l in original]
         apply_levels(room, levels, squad)
         write(path, room)

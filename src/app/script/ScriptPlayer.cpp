@@ -5,9 +5,11 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/InputField.h"
+#include "platform/engine/ui/Operations.h"
 #include "platform/engine/ui/UiSystem.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -102,16 +104,21 @@ void ScriptPlayer::RunFrame() {
 }
 
 bool ScriptPlayer::RunUntil(const std::function<bool()>& done, float timeout) {
+    // A wait fails only after `timeout` seconds of frames and as much real
+    // time: frames run faster than real time, and what the game waits for
+    // on worker threads (password hashing, the database) takes real time,
+    // more of it on a loaded machine.
     const int frames = static_cast<int>(std::ceil(timeout / FrameTime));
-    for (int i = 0; i <= frames; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<float>(timeout);
+    for (int i = 0;; ++i) {
         if (done()) {
             return true;
         }
-        if (i < frames) {
-            RunFrame();
+        if (i >= frames && std::chrono::steady_clock::now() >= deadline) {
+            return false;
         }
+        RunFrame();
     }
-    return false;
 }
 
 void ScriptPlayer::Tap(glm::vec2 point) {
@@ -285,6 +292,13 @@ void ScriptPlayer::Execute(const std::string& command, const std::string& rest, 
         if (!m_engine.QuitRequested()) {
             throw Failure{"the game did not end within " + std::to_string(*timeout) + " s"};
         }
+    } else if (command == "call") {
+        // What a tap target of the hub (not a widget) would do.
+        needText(rest);
+        if (!engine::Operations::Instance().Invoke(rest, engine::OperationCall{})) {
+            throw Failure{"no operation is called \"" + rest + "\""};
+        }
+        RunFrame();
     } else {
         throw Failure{"unknown command \"" + command + "\""};
     }

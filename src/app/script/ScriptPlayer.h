@@ -22,10 +22,12 @@
 //   screenshot FILE            write the current frame as PNG (needs a window)
 //   state                      print the game state, the user id and the money
 //   wait-quit [TIMEOUT]        run frames until the game ends itself
+//   call OPERATION             call a registered operation directly, as a tap
+//                              target of the hub does ("GameController.OpenMap")
 //
 // TEXT is the rest of the line, or a "quoted" text when it is followed by a
-// number. Texts are compared without their tags. Timeouts are seconds of
-// frames (default 60). N counts in reading order: top to bottom, then left
+// number. Texts are compared without their tags. A timeout (default 60 s)
+// ends a wait once that many seconds of frames and of real time have passed. N counts in reading order: top to bottom, then left
 // to right.
 
 #include <glm/glm.hpp>
@@ -43,10 +45,10 @@ namespace app {
 class ScriptedFrontEnd;
 
 struct ScriptHooks {
-    std::function<std::string()> stateName;                // the game controller's state
-    std::function<std::string()> stateLine;                // what `state` prints
-    std::function<bool(const std::string&)> screenshot;    // null without a window
-    std::function<void(bool)> setNetwork;                  // the device's reachability
+    std::function<std::string()> stateName;              // the game controller's state
+    std::function<std::string()> stateLine;              // what `state` prints
+    std::function<bool(const std::string&)> screenshot;  // null without a window
+    std::function<void(bool)> setNetwork;                // the device's reachability
 };
 
 class ScriptPlayer {

@@ -76,8 +76,7 @@ std::string WidgetLabels(engine::Selectable& widget) {
     return PlainText(labels);
 }
 
-std::vector<ShownWidget> FindWidgets(engine::Engine& engine,
-                                     const std::function<bool(engine::Selectable&)>& matches) {
+std::vector<ShownWidget> FindWidgets(engine::Engine& engine, const std::function<bool(engine::Selectable&)>& matches) {
     struct Found {
         engine::ScreenRect rect;
         ShownWidget widget;

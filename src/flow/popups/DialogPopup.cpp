@@ -66,9 +66,7 @@ void DialogPopup::Accept() {
     if (m_callback) {
         m_callback();
     }
-    if (GameLinks::sound != nullptr) {
-        GameLinks::sound->PlaySound(SoundType::UI_Button);
-    }
+    GameLinks::Sound().PlaySound(SoundType::UI_Button);
     GetGameObject().SetActive(false);
 }
 

@@ -7,8 +7,9 @@
 
 namespace device {
 
-// Writes `contents` to a temporary file created with mode 0600 beside `file`,
-// flushes it and renames it over `file`. False (and logged) on failure.
+// Writes `contents` to `file` with mode 0600 through the engine's atomic
+// writer (temporary file, fsync, rename, fsync of the folder). False (and
+// logged) on failure.
 bool WritePrivateFile(const std::filesystem::path& file, const std::string& contents);
 
 // The file's contents; none when it is missing or unreadable. A file that

@@ -155,8 +155,7 @@ std::vector<TextRun> ParseColorTags(std::string_view text, const Color& baseColo
 std::string EscapeRichText(std::string_view text) {
     std::string escaped(NoParseOpen);
     std::size_t start = 0;
-    for (std::size_t at = text.find(NoParseClose); at != std::string_view::npos;
-         at = text.find(NoParseClose, start)) {
+    for (std::size_t at = text.find(NoParseClose); at != std::string_view::npos; at = text.find(NoParseClose, start)) {
         // Ends the literal span, writes its '<' outside it, and opens a new one.
         escaped.append(text.substr(start, at - start));
         escaped.append(NoParseClose).append("<").append(NoParseOpen).append(NoParseClose.substr(1));

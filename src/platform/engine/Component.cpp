@@ -7,12 +7,20 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 
 namespace engine {
 
 namespace {
 std::atomic<std::uint64_t> g_nextTaskId{1};
 }
+
+namespace detail {
+std::uint32_t NewComponentTypeId() {
+    static std::atomic<std::uint32_t> next{1};
+    return next++;
+}
+}  // namespace detail
 
 Component::~Component() {
     m_tasks.clear();
@@ -118,6 +126,16 @@ void Component::RunCoroutines(std::uint64_t frame, double gameTime, double realT
     }
     --m_runningTasks;
     CompactTasks();
+}
+
+double Component::PendingWaitEnd(double gameTime, double realTime, float timeScale) const {
+    double earliest = std::numeric_limits<double>::infinity();
+    for (const auto& entry : m_tasks) {
+        if (entry) {
+            earliest = std::min(earliest, entry->PendingWaitEnd(gameTime, realTime, timeScale));
+        }
+    }
+    return earliest;
 }
 
 void Component::CompactTasks() {

@@ -9,6 +9,8 @@
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -24,6 +26,16 @@ class Component;
 template <class T>
 std::unique_ptr<Component> MakeComponent();
 using ComponentFactory = std::unique_ptr<Component> (*)();
+
+namespace detail {
+// A small number per component type, given out on first use (0: unknown).
+std::uint32_t NewComponentTypeId();
+template <class T>
+std::uint32_t ComponentTypeId() {
+    static const std::uint32_t id = NewComponentTypeId();
+    return id;
+}
+}  // namespace detail
 
 class Component : public Object {
 public:
@@ -73,6 +85,8 @@ public:
     void SetLive(bool live);
     void RunCoroutines(std::uint64_t frame, double gameTime, double realTime);
     bool HasCoroutines() const { return !m_tasks.empty(); }
+    // The earliest pending wait end of its sequences (TaskEntry::PendingWaitEnd).
+    double PendingWaitEnd(double gameTime, double realTime, float timeScale) const;
     void MarkDestroyPending() { m_destroyPending = true; }
     bool IsDestroyPending() const { return m_destroyPending; }
     // Which per-frame hooks the component's type overrides (FrameHook bits);
@@ -85,7 +99,14 @@ public:
     void SetSceneOrder(std::uint64_t order) { m_sceneOrder = order; }
     bool ListedForCoroutines() const { return m_listedForCoroutines; }
     void SetListedForCoroutines(bool listed) { m_listedForCoroutines = listed; }
+    // Whether the scene lists it among the components waiting for Start.
+    bool ListedForStart() const { return m_listedForStart; }
+    void SetListedForStart(bool listed) { m_listedForStart = listed; }
     void SetFrameHooks(std::uint8_t hooks) { m_frameHooks = hooks; }
+    // The number of the component's own (most derived) type; 0 when it was
+    // made without knowing it.
+    std::uint32_t TypeId() const { return m_typeId; }
+    void SetTypeId(std::uint32_t id) { m_typeId = id; }
 
     // Hooks. Engine components use the Engine* hooks to register themselves,
     // so game subclasses may override the plain hooks freely.
@@ -116,6 +137,8 @@ private:
     bool m_destroyPending = false;
     std::uint8_t m_frameHooks = AllFrameHooks;  // unknown type: assume every hook
     bool m_listedForCoroutines = false;
+    bool m_listedForStart = false;
+    std::uint32_t m_typeId = 0;
     std::uint64_t m_sceneOrder = 0;
     int m_runningTasks = 0;
     std::vector<std::unique_ptr<TaskEntry>> m_tasks;
@@ -142,7 +165,35 @@ template <class T>
 std::unique_ptr<Component> MakeComponent() {
     auto component = std::make_unique<T>();
     component->SetFrameHooks(FrameHooksOf<T>());
+    component->SetTypeId(detail::ComponentTypeId<T>());
     return component;
+}
+
+// `component` as a T, or null: what dynamic_cast answers, but the answer
+// for each pair of T and component type is worked out once.
+template <class T>
+T* ComponentAs(Component* component) {
+    if constexpr (!std::is_base_of_v<Component, T>) {
+        return dynamic_cast<T*>(component);
+    } else {
+        constexpr std::uint32_t KnownTypes = 1024;
+        const std::uint32_t id = component->TypeId();
+        if (id == 0 || id >= KnownTypes) {
+            return dynamic_cast<T*>(component);
+        }
+        if (id == detail::ComponentTypeId<T>()) {
+            return static_cast<T*>(component);
+        }
+        // 0: not asked yet, 1: is a T, 2: is not. Any thread may fill an entry;
+        // they all write the same answer.
+        static std::array<std::atomic<std::uint8_t>, KnownTypes> answers{};
+        std::uint8_t answer = answers[id].load(std::memory_order_relaxed);
+        if (answer == 0) {
+            answer = dynamic_cast<T*>(component) != nullptr ? 1 : 2;
+            answers[id].store(answer, std::memory_order_relaxed);
+        }
+        return answer == 1 ? static_cast<T*>(component) : nullptr;
+    }
 }
 
 }  // namespace engine

@@ -5,14 +5,9 @@
 #include <spdlog/spdlog.h>
 
 #include <exception>
+#include <limits>
 
 namespace engine {
-
-namespace {
-// Waits end a hair early so that sums of float frame times reach them
-// (three frames of 0.1 s finish a 0.3 s wait).
-constexpr double WaitTolerance = 1e-5;
-}  // namespace
 
 std::coroutine_handle<> Coroutine::FinalAwaiter::await_suspend(HandleType h) noexcept {
     if (h.promise().parent) {
@@ -100,6 +95,7 @@ bool TaskEntry::IsReady(std::uint64_t frame, double gameTime, double realTime) c
     switch (m_wait.kind) {
         case WaitState::Kind::None:
         case WaitState::Kind::NextFrame:
+        case WaitState::Kind::FrameTowards:
             return true;
         case WaitState::Kind::GameTime:
             return gameTime + WaitTolerance >= m_wait.until;
@@ -109,6 +105,33 @@ bool TaskEntry::IsReady(std::uint64_t frame, double gameTime, double realTime) c
             return !m_wait.predicate || m_wait.predicate();
     }
     return true;
+}
+
+double TaskEntry::PendingWaitEnd(double gameTime, double realTime, float timeScale) const {
+    constexpr double None = std::numeric_limits<double>::infinity();
+    if (Finished()) {
+        return None;
+    }
+    double end = None;
+    switch (m_wait.kind) {
+        case WaitState::Kind::GameTime:
+        case WaitState::Kind::FrameTowards:
+            end = m_wait.until;
+            break;
+        case WaitState::Kind::RealTime:
+            if (timeScale > 0.0f) {
+                end = gameTime + (m_wait.until - realTime) * static_cast<double>(timeScale);
+            }
+            break;
+        case WaitState::Kind::None:
+        case WaitState::Kind::NextFrame:
+        case WaitState::Kind::Until:
+            break;
+    }
+    if (end > gameTime + WaitTolerance) {
+        return end;
+    }
+    return None;
 }
 
 namespace detail {
@@ -122,6 +145,8 @@ void BeginWait(TaskEntry* root, WaitState::Kind kind, double seconds, std::funct
         w.until = time.gameTime + seconds;
     } else if (kind == WaitState::Kind::RealTime) {
         w.until = time.realTime + seconds;
+    } else if (kind == WaitState::Kind::FrameTowards) {
+        w.until = seconds;  // already a game time
     }
 }
 }  // namespace detail

@@ -25,6 +25,10 @@ namespace engine {
 
 class TaskEntry;
 
+// Waits end a hair early so that sums of float frame times reach them
+// (three frames of 0.1 s finish a 0.3 s wait).
+inline constexpr double WaitTolerance = 1e-5;
+
 class Coroutine {
 public:
     struct promise_type;
@@ -86,7 +90,9 @@ private:
 
 // What a running sequence waits for.
 struct WaitState {
-    enum class Kind { None, NextFrame, GameTime, RealTime, Until } kind = Kind::None;
+    // FrameTowards: resumes next frame like NextFrame, and `until` is a game
+    // time the sequence checks itself against (the end of a move).
+    enum class Kind { None, NextFrame, GameTime, RealTime, Until, FrameTowards } kind = Kind::None;
     double until = 0.0;
     std::function<bool()> predicate;
     std::uint64_t frame = 0;  // frame in which the wait began
@@ -114,6 +120,9 @@ public:
     // (a sequence stopping itself), in which case after it suspends.
     void Kill();
     bool IsReady(std::uint64_t frame, double gameTime, double realTime) const;
+    // The game time at which its wait ends, when that lies after `gameTime`
+    // (real-time waits converted at `timeScale`); +infinity otherwise.
+    double PendingWaitEnd(double gameTime, double realTime, float timeScale) const;
 
     // Used by the awaiters.
     void PushFrame(std::coroutine_handle<> h) { m_frames.push_back(h); }
@@ -149,6 +158,20 @@ struct NextFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Coroutine::HandleType h) const {
         detail::BeginWait(h.promise().root, WaitState::Kind::NextFrame, 0.0, {});
+    }
+    void await_resume() const noexcept {}
+};
+
+// Resumes in the next frame; `deadline` (game time) is when the sequence
+// means to stop waiting frame by frame, so the engine reports it as a
+// deadline (see Engine::NextDeadline) and a runner stepping onto deadlines
+// lands a frame there.
+struct NextFrameTowards {
+    explicit NextFrameTowards(double gameTime) : deadline(gameTime) {}
+    double deadline;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Coroutine::HandleType h) const {
+        detail::BeginWait(h.promise().root, WaitState::Kind::FrameTowards, deadline, {});
     }
     void await_resume() const noexcept {}
 };

@@ -15,21 +15,30 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace engine {
 
 namespace {
-Engine* g_current = nullptr;
+// Per thread: the engines alive on it in creation order, and the one whose
+// frame or hook is running.
+thread_local std::vector<Engine*> t_live;
+thread_local Engine* t_active = nullptr;
 constexpr int MaxFixedStepsPerFrame = 8;
 }  // namespace
 
 Engine* Engine::Current() {
-    return g_current;
+    if (t_active != nullptr) {
+        return t_active;
+    }
+    return t_live.empty() ? nullptr : t_live.back();
 }
 
 Engine::Engine(std::unique_ptr<FrontEnd> frontEnd, EngineConfig config)
-    : m_config(std::move(config)), m_frontEnd(std::move(frontEnd)), m_previous(g_current) {
-    g_current = this;
+    : m_config(std::move(config)), m_frontEnd(std::move(frontEnd)) {
+    t_live.push_back(this);
+    t_active = this;
     RegisterEngineTypes();
     if (m_config.contentRoot.empty()) {
         m_config.contentRoot = DefaultContentRoot();
@@ -46,15 +55,28 @@ Engine::Engine(std::unique_ptr<FrontEnd> frontEnd, EngineConfig config)
 }
 
 Engine::~Engine() {
-    g_current = this;
+    t_active = this;
     Quit();
     m_scene->Clear();
     m_resources.reset();
-    g_current = m_previous;
+    std::erase(t_live, this);
+    t_active = nullptr;
+}
+
+std::optional<double> Engine::NextDeadline() const {
+    const double next = m_scene->NextDeadline(m_time.gameTime, m_time.realTime, m_time.timeScale);
+    if (next == std::numeric_limits<double>::infinity()) {
+        return std::nullopt;
+    }
+    return next;
+}
+
+void Engine::MakeCurrent() {
+    t_active = this;
 }
 
 void Engine::RunFrame(float realDelta) {
-    g_current = this;
+    t_active = this;
     TimeState& t = m_time;
     ++t.frameCount;
     t.unscaledDeltaTime = std::max(0.0f, realDelta);
@@ -126,7 +148,7 @@ void Engine::BuildRenderList() {
 }
 
 void Engine::SetApplicationPaused(bool paused) {
-    g_current = this;
+    t_active = this;
     m_scene->BroadcastApplicationPause(paused);
 }
 

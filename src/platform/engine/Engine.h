@@ -18,11 +18,13 @@
 //  10. end-of-frame destruction (OnDisable, OnDestroy), delayed ones included
 //  11. UI layout, the RenderList is built and presented
 
+#include "platform/engine/ContextSlots.h"
 #include "platform/engine/FrontEnd.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace engine {
 
@@ -65,12 +67,26 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The running engine (the most recently created one still alive).
+    // The running engine of this thread: the one whose frame or hook is
+    // running, otherwise the most recently created one still alive on this
+    // thread. Engines on other threads are never seen.
     static Engine* Current();
+
+    // Makes this engine the current one of the calling thread (as running a
+    // frame does), for an engine used from another thread than its maker.
+    void MakeCurrent();
 
     // Runs one frame; `realDelta` is the real time since the last frame, taken
     // from the caller's clock. Game time advances by realDelta × time scale.
     void RunFrame(float realDelta);
+
+    // The game time of the earliest pending deadline: the end of a timed
+    // wait of any sequence (game-time waits, real-time waits at the current
+    // time scale, the end a frame-by-frame move named), or a delayed
+    // destruction. None when nothing waits for time. A runner that steps
+    // its frames onto these ends every wait at its own time, whatever its
+    // frame step.
+    std::optional<double> NextDeadline() const;
 
     // Calls OnApplicationPause on every active component.
     void SetApplicationPaused(bool paused);
@@ -79,8 +95,11 @@ public:
     bool QuitRequested() const { return m_quitRequested; }
     void RequestQuit() { m_quitRequested = true; }
 
+    // The state the layers above keep per engine (see ContextSlots).
+    ContextSlots& Slots() { return m_slots; }
     Scene& GetScene() { return *m_scene; }
     TimeState& GetTime() { return m_time; }
+    const TimeState& GetTime() const { return m_time; }
     const InputFrame& GetInput() const { return m_input; }
     const InputFrame& GetPreviousInput() const { return m_previousInput; }
     Resources& GetResources() { return *m_resources; }
@@ -98,6 +117,8 @@ public:
 private:
     void BuildRenderList();
 
+    // First, so it outlives everything whose destruction may still read it.
+    ContextSlots m_slots;
     EngineConfig m_config;
     std::unique_ptr<FrontEnd> m_frontEnd;
     std::shared_ptr<Dispatcher> m_dispatcher;
@@ -114,7 +135,14 @@ private:
     RenderList m_renderList;
     bool m_quitRequested = false;
     bool m_quitDone = false;
-    Engine* m_previous = nullptr;
 };
+
+// The slot of type T of this thread's running engine, or of the thread's
+// fallback slots when no engine runs on it.
+template <class T>
+T& ContextSlot() {
+    Engine* engine = Engine::Current();
+    return engine != nullptr ? engine->Slots().Get<T>() : ContextSlots::ThreadFallback().Get<T>();
+}
 
 }  // namespace engine

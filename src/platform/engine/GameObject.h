@@ -102,6 +102,7 @@ T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a component type");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     component->SetFrameHooks(FrameHooksOf<T>());
+    component->SetTypeId(detail::ComponentTypeId<T>());
     if constexpr (std::is_default_constructible_v<T>) {
         component->SetFactory(&MakeComponent<T>);
     }
@@ -113,7 +114,7 @@ T* GameObject::AddComponent(Args&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : m_components) {
-        if (auto* typed = dynamic_cast<T*>(c.get())) {
+        if (auto* typed = ComponentAs<T>(c.get())) {
             return typed;
         }
     }
@@ -124,7 +125,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> result;
     for (const auto& c : m_components) {
-        if (auto* typed = dynamic_cast<T*>(c.get())) {
+        if (auto* typed = ComponentAs<T>(c.get())) {
             result.push_back(typed);
         }
     }

@@ -1,5 +1,6 @@
 #include "platform/engine/PlayerPrefs.h"
 
+#include "platform/engine/AtomicFile.h"
 #include "platform/engine/ContentLoader.h"
 #include "platform/engine/Engine.h"
 
@@ -101,22 +102,10 @@ bool PreferenceStore::Save() {
     if (m_file.empty()) {
         return false;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(m_file.parent_path(), ec);
-    std::filesystem::path temp = m_file;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << m_values->dump(2) << '\n';
-        out.flush();
-        if (!out) {
-            spdlog::error("cannot write preferences to {}", temp.string());
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, m_file, ec);
-    if (ec) {
-        spdlog::error("cannot replace preferences file {}: {}", m_file.string(), ec.message());
+    // Readable as any new file of the user's is (the umask applies).
+    constexpr mode_t PreferencesMode = 0666;
+    if (!WriteFileAtomically(m_file, m_values->dump(2) + '\n', PreferencesMode)) {
+        spdlog::error("cannot write preferences to {}", m_file.string());
         return false;
     }
     m_dirty = false;

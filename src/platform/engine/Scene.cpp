@@ -2,7 +2,14 @@
 
 #include <spdlog/spdlog.h>
 
+#include <limits>
+
 namespace engine {
+
+namespace {
+// A delayed destruction is due this close before its time.
+constexpr double DestroyTolerance = 1e-9;
+}  // namespace
 
 Scene::~Scene() {
     Clear();
@@ -80,6 +87,9 @@ void Scene::UpdateComponentState(Component& c) {
     // Awake may have changed the object's state; read it again.
     const bool shouldLive = object.ActiveInHierarchy() && c.Enabled() && !c.IsDestroyPending();
     c.SetLive(shouldLive);
+    if (c.Live() && !c.Started() && !c.ListedForStart()) {
+        ListForStart(c);
+    }
     if (!object.ActiveInHierarchy()) {
         c.StopAllCoroutines();
     }
@@ -92,27 +102,31 @@ void Scene::RefreshSubtree(GameObject& object) {
         return;  // nothing below can have changed
     }
     // Components see the change parents first. Hooks may change the tree, so
-    // walk snapshots through handles.
-    std::vector<Handle<Component>> components;
-    components.reserve(object.Components().size());
+    // walk snapshots through handles, kept on one stack the nested walks
+    // share (each takes the part above where it began, and gives it back).
+    const std::size_t base = m_refreshStack.size();
     for (const auto& c : object.Components()) {
-        components.emplace_back(c.get());
+        m_refreshStack.push_back(c->Token());
     }
-    for (auto& c : components) {
-        if (c && &c->GetGameObject() == &object) {
+    const std::size_t components = m_refreshStack.size();
+    for (std::size_t i = base; i < components; ++i) {
+        auto* c = static_cast<Component*>(m_refreshStack[i]->object);
+        if (c != nullptr && &c->GetGameObject() == &object) {
             UpdateComponentState(*c);
         }
     }
-    std::vector<Handle<GameObject>> children;
-    children.reserve(object.Children().size());
+    m_refreshStack.resize(base);
     for (const auto& child : object.Children()) {
-        children.emplace_back(child.get());
+        m_refreshStack.push_back(child->Token());
     }
-    for (auto& child : children) {
-        if (child && child->Parent() == &object) {
+    const std::size_t children = m_refreshStack.size();
+    for (std::size_t i = base; i < children; ++i) {
+        auto* child = static_cast<GameObject*>(m_refreshStack[i]->object);
+        if (child != nullptr && child->Parent() == &object) {
             RefreshSubtree(*child);
         }
     }
+    m_refreshStack.resize(base);
 }
 
 template <class F>
@@ -127,14 +141,36 @@ void Scene::ForEachLiveStarted(const std::vector<Component*>& list, F&& f) {
     }
 }
 
+void Scene::ListForStart(Component& component) {
+    component.SetListedForStart(true);
+    // Nearly always the newest component: then this is a push at the end.
+    const auto at = std::upper_bound(m_waitingStart.begin(), m_waitingStart.end(), component.SceneOrder(),
+                                     [](std::uint64_t order, const Component* c) { return order < c->SceneOrder(); });
+    const auto index = static_cast<std::size_t>(at - m_waitingStart.begin());
+    m_waitingStart.insert(at, &component);
+    if (m_walkingStarts && index <= m_startWalk) {
+        ++m_startWalk;  // an older one made live by a Start waits for the next frame
+    }
+}
+
 void Scene::RunStarts() {
-    // Components created by a Start run their own Start in the same pass.
-    for (std::size_t i = 0; i < m_components.size(); ++i) {
-        Component* c = m_components[i];
+    // In creation order; components created by a Start run their own Start
+    // in the same pass.
+    m_walkingStarts = true;
+    for (m_startWalk = 0; m_startWalk < m_waitingStart.size(); ++m_startWalk) {
+        Component* c = m_waitingStart[m_startWalk];
         if (c->Live() && !c->Started()) {
             c->RunStart();
         }
     }
+    m_walkingStarts = false;
+    std::erase_if(m_waitingStart, [](Component* c) {
+        if (c->Live() && !c->Started()) {
+            return false;
+        }
+        c->SetListedForStart(false);
+        return true;
+    });
 }
 
 void Scene::RunFixedUpdates() {
@@ -186,6 +222,21 @@ void Scene::DropIdleCoroutineOwners() {
         c->SetListedForCoroutines(false);
         return true;
     });
+}
+
+double Scene::NextDeadline(double gameTime, double realTime, float timeScale) const {
+    double earliest = std::numeric_limits<double>::infinity();
+    for (const Component* c : m_coroutineOwners) {
+        if (c->HasCoroutines() && !c->IsDestroyPending()) {
+            earliest = std::min(earliest, c->PendingWaitEnd(gameTime, realTime, timeScale));
+        }
+    }
+    for (const DelayedDestroy& delayed : m_delayed) {
+        if (delayed.token->object != nullptr && delayed.time > gameTime + DestroyTolerance) {
+            earliest = std::min(earliest, delayed.time);
+        }
+    }
+    return earliest;
 }
 
 void Scene::BroadcastApplicationPause(bool paused) {
@@ -261,7 +312,7 @@ void Scene::ProcessDestroys(double now) {
     for (auto it = m_delayed.begin(); it != m_delayed.end();) {
         if (!it->token->object) {
             it = m_delayed.erase(it);
-        } else if (it->time <= now + 1e-9) {
+        } else if (it->time <= now + DestroyTolerance) {
             m_pendingDestroy.push_back(it->token);
             it = m_delayed.erase(it);
         } else {
@@ -321,6 +372,7 @@ void Scene::CompactComponents() {
     std::erase_if(m_updaters, dead);
     std::erase_if(m_fixedUpdaters, dead);
     std::erase_if(m_lateUpdaters, dead);
+    std::erase_if(m_waitingStart, dead);
     DropIdleCoroutineOwners();
     m_componentsDirty = false;
 }
@@ -345,6 +397,7 @@ void Scene::Clear() {
     m_fixedUpdaters.clear();
     m_lateUpdaters.clear();
     m_coroutineOwners.clear();
+    m_waitingStart.clear();
     m_registry = SceneRegistry{};
     m_clearing = false;
 }
@@ -407,8 +460,9 @@ void Scene::CloneContents(const GameObject& source, GameObject& copy, CloneMap& 
         }
         ComponentFactory factory = component->Factory();
         if (!factory) {
+            const Component& uncopyable = *component;
             spdlog::error("Instantiate: a component of '{}' cannot be copied (type {} has no factory)", source.Name(),
-                          DemangledName(typeid(*component)));
+                          DemangledName(typeid(uncopyable)));
             continue;
         }
         std::unique_ptr<Component> made = factory();

@@ -78,6 +78,9 @@ public:
     void RunCoroutines(std::uint64_t frame, double gameTime, double realTime);
     void RunLateUpdates();
     void ProcessDestroys(double now);
+    // The earliest game time after `gameTime` at which a timed wait of a
+    // sequence ends or a delayed destruction is due; +infinity when none.
+    double NextDeadline(double gameTime, double realTime, float timeScale) const;
     void BroadcastApplicationPause(bool paused);
     void BroadcastApplicationQuit();
     // Destroys everything now (hooks run first, then memory is freed).
@@ -109,6 +112,7 @@ private:
     void BeginDestroy(Component& component);
     void CompactComponents();
     void DropIdleCoroutineOwners();
+    void ListForStart(Component& component);
 
     std::vector<std::unique_ptr<GameObject>> m_roots;
     std::vector<Component*> m_components;
@@ -116,6 +120,13 @@ private:
     std::vector<Component*> m_updaters;
     std::vector<Component*> m_fixedUpdaters;
     std::vector<Component*> m_lateUpdaters;
+    // Live components whose Start has not run, in creation order; the rest
+    // are dropped after the walk (one that becomes live again is listed again).
+    std::vector<Component*> m_waitingStart;
+    // The snapshots of RefreshSubtree's walks, one stack for all of them.
+    std::vector<std::shared_ptr<ObjectToken>> m_refreshStack;
+    std::size_t m_startWalk = 0;
+    bool m_walkingStarts = false;
     // Components that have started timed sequences, in creation order; those
     // with none left are dropped after the walk.
     std::vector<Component*> m_coroutineOwners;

@@ -1,5 +1,6 @@
 #include "platform/engine/Time.h"
 
+#include "platform/engine/Coroutine.h"
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
@@ -21,6 +22,13 @@ float Time::UnscaledDeltaTime() {
 }
 float Time::GameTime() {
     return static_cast<float>(State().gameTime);
+}
+double Time::TimeAsDouble() {
+    const Engine* engine = Engine::Current();
+    return engine != nullptr ? engine->GetTime().gameTime : 0.0;
+}
+bool Time::Reached(double deadline) {
+    return TimeAsDouble() + WaitTolerance >= deadline;
 }
 float Time::RealtimeSinceStartup() {
     return static_cast<float>(State().realTime);

@@ -12,6 +12,11 @@ public:
     static float DeltaTime();
     static float UnscaledDeltaTime();
     static float GameTime();
+    // Game time of this frame in double precision, as waits and deadlines
+    // keep it (0 when no engine runs).
+    static double TimeAsDouble();
+    // Game time has reached `deadline`, within the tolerance timed waits use.
+    static bool Reached(double deadline);
     static float RealtimeSinceStartup();
     static float TimeScale();
     static void SetTimeScale(float scale);

@@ -11,7 +11,7 @@
 #include "platform/online/DataSnapshot.h"
 #include "platform/online/DatabaseValue.h"
 #include "platform/online/Task.h"
-#include "services/TreeStore.h"
+#include "services/api/ChildQuery.h"
 
 namespace online {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/online/Task.h"
-#include "services/GameService.h"
+#include "services/api/GameRecords.h"
 
 namespace online {
 

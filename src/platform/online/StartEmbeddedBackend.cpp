@@ -2,10 +2,13 @@
 
 #include <spdlog/spdlog.h>
 
+#include <chrono>
 #include <system_error>
 
 #include "platform/engine/Dispatcher.h"
+#include "platform/online/RecoveryNotice.h"
 #include "platform/online/embedded/EmbeddedBackend.h"
+#include "services/Recovery.h"
 
 namespace online {
 
@@ -17,16 +20,27 @@ std::filesystem::path DefaultSeedFolder() {
 #endif
 }
 
-std::shared_ptr<Backend> StartEmbeddedBackend(const std::filesystem::path& dataDir, const std::string& deviceId,
-                                              const std::filesystem::path& seedDir) {
+EmbeddedStart StartEmbeddedBackend(const std::filesystem::path& dataDir, const std::string& deviceId,
+                                   const std::filesystem::path& seedDir) {
+    EmbeddedStart start;
     std::error_code error;
     std::filesystem::create_directories(dataDir, error);
     if (error) {
-        spdlog::error("cannot create the data folder {}: {}", dataDir.string(), error.message());
-        return nullptr;
+        start.error = "cannot create the data folder " + dataDir.string() + ": " + error.message();
+        spdlog::error("{}", start.error);
+        return start;
     }
+    const std::filesystem::path file = dataDir / "starsquad.db";
+    auto recovered = services::RecoverIfDamaged(file.string(), std::chrono::system_clock::now());
+    if (!recovered) {
+        // Left where it is: opening it below fails and says why.
+        spdlog::error("the damaged database could not be set aside: {}", recovered.Message());
+    } else {
+        start.recoveryNotice = RecoveryNotice(recovered.Value());
+    }
+
     embedded::EmbeddedOptions options;
-    options.service.file = (dataDir / "starsquad.db").string();
+    options.service.file = file.string();
     if (std::filesystem::is_directory(seedDir)) {
         options.service.seedDir = seedDir.string();
     } else {
@@ -40,12 +54,14 @@ std::shared_ptr<Backend> StartEmbeddedBackend(const std::filesystem::path& dataD
     }
     auto backend = embedded::EmbeddedBackend::Open(std::move(options));
     if (!backend) {
-        spdlog::error("the embedded online database could not be opened: {}", backend.Message());
-        return nullptr;
+        start.error = "the embedded online database could not be opened: " + backend.Message();
+        spdlog::error("{}", start.error);
+        return start;
     }
-    spdlog::info("embedded online database at {}", (dataDir / "starsquad.db").string());
+    spdlog::info("embedded online database at {}", file.string());
     Backend::SetDefault(backend.Value());
-    return backend.Value();
+    start.backend = backend.Value();
+    return start;
 }
 
 }  // namespace online

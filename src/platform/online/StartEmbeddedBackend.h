@@ -13,12 +13,22 @@ namespace online {
 // development builds).
 std::filesystem::path DefaultSeedFolder();
 
+struct EmbeddedStart {
+    std::shared_ptr<Backend> backend;  // null when the services could not be opened
+    std::string error;                 // why not (also logged)
+    // For the player when a damaged database was set aside and rebuilt from
+    // what could be read; empty otherwise.
+    std::string recoveryNotice;
+};
+
 // Call on the main thread once the engine exists (its dispatcher receives
 // the watch notifications).
 // Opens <dataDir>/starsquad.db, creating, migrating and seeding it from
-// `seedDir` when it is new, and makes it the default back end. Null (and
-// logged) when it cannot be opened; the game then stays off line.
-std::shared_ptr<Backend> StartEmbeddedBackend(const std::filesystem::path& dataDir, const std::string& deviceId,
-                                              const std::filesystem::path& seedDir = DefaultSeedFolder());
+// `seedDir` when it is new, and makes it the default back end. A damaged
+// file is kept beside it under a new name and replaced by what could be
+// recovered from it; a file written by a newer build is left alone and
+// reported. Without a backend the game stays off line.
+EmbeddedStart StartEmbeddedBackend(const std::filesystem::path& dataDir, const std::string& deviceId,
+                                   const std::filesystem::path& seedDir = DefaultSeedFolder());
 
 }  // namespace online

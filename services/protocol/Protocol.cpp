@@ -1,0 +1,184 @@
+#include "services/protocol/Protocol.h"
+
+#include <array>
+#include <utility>
+
+namespace services::protocol {
+
+namespace {
+
+constexpr std::array<std::pair<ErrorCode, const char*>, 13> ErrorNames{{
+    {ErrorCode::None, "None"},
+    {ErrorCode::InvalidArgument, "InvalidArgument"},
+    {ErrorCode::LimitExceeded, "LimitExceeded"},
+    {ErrorCode::PermissionDenied, "PermissionDenied"},
+    {ErrorCode::ValidationFailed, "ValidationFailed"},
+    {ErrorCode::NotFound, "NotFound"},
+    {ErrorCode::AlreadyExists, "AlreadyExists"},
+    {ErrorCode::WrongPassword, "WrongPassword"},
+    {ErrorCode::WeakPassword, "WeakPassword"},
+    {ErrorCode::InvalidEmail, "InvalidEmail"},
+    {ErrorCode::Unauthenticated, "Unauthenticated"},
+    {ErrorCode::Conflict, "Conflict"},
+    {ErrorCode::Storage, "Storage"},
+}};
+
+Status Malformed(std::string message) {
+    return Status::Error(ErrorCode::InvalidArgument, std::move(message));
+}
+
+// The id field when it is a whole number in range; 0 otherwise.
+std::int64_t IdField(const nlohmann::json& message, const char* name) {
+    auto it = message.find(name);
+    if (it == message.end() || !it->is_number_integer()) {
+        return 0;
+    }
+    if (it->is_number_unsigned()) {
+        const auto value = it->get<std::uint64_t>();
+        return value <= static_cast<std::uint64_t>(MaxRequestId) ? static_cast<std::int64_t>(value) : 0;
+    }
+    const auto value = it->get<std::int64_t>();
+    return value >= 1 && value <= MaxRequestId ? value : 0;
+}
+
+}  // namespace
+
+Result<Request> ParseRequest(std::string_view text) {
+    nlohmann::json message = nlohmann::json::parse(text, nullptr, false);
+    if (message.is_discarded() || !message.is_object()) {
+        return Malformed("A request must be one JSON object.");
+    }
+    Request request;
+    request.id = IdField(message, "id");
+    if (request.id == 0) {
+        return Malformed("A request needs an \"id\" from 1 to 2^53-1.");
+    }
+    auto op = message.find("op");
+    if (op == message.end() || !op->is_string()) {
+        return Malformed("A request needs an \"op\" text.");
+    }
+    request.op = op->get<std::string>();
+    request.body = std::move(message);
+    return request;
+}
+
+std::int64_t RequestIdOf(std::string_view text) {
+    nlohmann::json message = nlohmann::json::parse(text, nullptr, false);
+    return message.is_object() ? IdField(message, "id") : 0;
+}
+
+Result<ServerMessage> ParseServerMessage(std::string_view text) {
+    nlohmann::ordered_json message = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (message.is_discarded() || !message.is_object()) {
+        return Malformed("A server message must be one JSON object.");
+    }
+    ServerMessage parsed;
+    auto event = message.find("event");
+    if (event != message.end()) {
+        if (!event->is_string()) {
+            return Malformed("An event's name must be a text.");
+        }
+        const std::string name = event->get<std::string>();
+        if (name == "value") {
+            parsed.kind = MessageKind::Value;
+        } else if (name == "cancelled") {
+            parsed.kind = MessageKind::Cancelled;
+        } else if (name == "signedOut") {
+            parsed.kind = MessageKind::SignedOut;
+            auto reason = message.find("reason");
+            parsed.message = reason != message.end() && reason->is_string() ? reason->get<std::string>() : "";
+            return parsed;
+        } else {
+            return Malformed("Unknown event \"" + name + "\".");
+        }
+        parsed.id = IdField(message, "watch");
+        if (parsed.id == 0) {
+            return Malformed("An event needs its \"watch\" id.");
+        }
+        if (parsed.kind == MessageKind::Value) {
+            auto value = message.find("value");
+            parsed.value = value != message.end() ? std::move(*value) : nlohmann::ordered_json();
+        } else {
+            auto reason = message.find("reason");
+            parsed.message = reason != message.end() && reason->is_string() ? reason->get<std::string>() : "";
+        }
+        return parsed;
+    }
+    parsed.kind = MessageKind::Response;
+    parsed.id = IdField(message, "id");
+    auto ok = message.find("ok");
+    if (ok == message.end() || !ok->is_boolean()) {
+        return Malformed("A response needs \"ok\".");
+    }
+    parsed.ok = ok->get<bool>();
+    if (parsed.ok) {
+        if (parsed.id == 0) {
+            return Malformed("A response needs its request's \"id\".");
+        }
+        auto result = message.find("result");
+        parsed.value = result != message.end() ? std::move(*result) : nlohmann::ordered_json();
+        return parsed;
+    }
+    auto code = message.find("code");
+    auto messageText = message.find("message");
+    const std::optional<ErrorCode> known =
+        code != message.end() && code->is_string() ? ErrorCodeFromName(code->get<std::string>()) : std::nullopt;
+    // A code this client does not know yet still refuses the request.
+    parsed.code = known && *known != ErrorCode::None ? *known : ErrorCode::InvalidArgument;
+    parsed.message =
+        messageText != message.end() && messageText->is_string() ? messageText->get<std::string>() : "Request refused.";
+    return parsed;
+}
+
+std::string OkResponse(std::int64_t id, const nlohmann::ordered_json& result) {
+    nlohmann::ordered_json message{{"id", id}, {"ok", true}};
+    if (!result.is_null()) {
+        message["result"] = result;
+    }
+    return message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string ErrorResponse(std::int64_t id, const Status& status) {
+    const nlohmann::ordered_json message{
+        {"id", id}, {"ok", false}, {"code", ErrorCodeName(status.Code())}, {"message", status.Message()}};
+    return message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string ValueEvent(std::int64_t watch, std::string_view valueJson) {
+    std::string text = R"({"event":"value","watch":)";
+    text += std::to_string(watch);
+    text += R"(,"value":)";
+    text += valueJson.empty() ? std::string_view("null") : valueJson;
+    text += '}';
+    return text;
+}
+
+std::string CancelledEvent(std::int64_t watch, std::string_view reason) {
+    const nlohmann::ordered_json message{{"event", "cancelled"}, {"watch", watch}, {"reason", reason}};
+    return message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string SignedOutEvent(std::string_view reason) {
+    const nlohmann::ordered_json message{{"event", "signedOut"}, {"reason", reason}};
+    return message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+const char* ErrorCodeName(ErrorCode code) {
+    for (const auto& [value, name] : ErrorNames) {
+        if (value == code) {
+            return name;
+        }
+    }
+    return "InvalidArgument";
+}
+
+std::optional<ErrorCode> ErrorCodeFromName(std::string_view name) {
+    for (const auto& [value, known] : ErrorNames) {
+        if (name == known) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace services::protocol

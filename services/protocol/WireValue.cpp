@@ -1,0 +1,111 @@
+#include "services/protocol/WireValue.h"
+
+#include <cmath>
+#include <limits>
+
+#include "services/TreeLimits.h"
+
+namespace services::protocol {
+
+namespace {
+
+template <class Json>
+Result<PlainValue> PlainOf(const Json& wire) {
+    switch (wire.type()) {
+        case nlohmann::json::value_t::boolean:
+            return PlainValue(wire.template get<bool>());
+        case nlohmann::json::value_t::number_integer:
+            return PlainValue(wire.template get<std::int64_t>());
+        case nlohmann::json::value_t::number_unsigned: {
+            const auto value = wire.template get<std::uint64_t>();
+            if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+                return PlainValue(static_cast<double>(value));
+            }
+            return PlainValue(static_cast<std::int64_t>(value));
+        }
+        case nlohmann::json::value_t::number_float: {
+            const double value = wire.template get<double>();
+            if (!std::isfinite(value)) {
+                return Status::Error(ErrorCode::InvalidArgument, "Numbers must be finite");
+            }
+            return PlainValue(value);
+        }
+        case nlohmann::json::value_t::string:
+            return PlainValue(wire.template get<std::string>());
+        default:
+            return Status::Error(ErrorCode::InvalidArgument, "Expected a boolean, number or text");
+    }
+}
+
+Result<NodePtr> FromWire(const nlohmann::ordered_json& wire, bool sortedByKey, std::size_t depth) {
+    if (depth >= MaxDepth) {
+        return Status::Error(ErrorCode::LimitExceeded, "Value nested deeper than 31 keys");
+    }
+    if (wire.is_null()) {
+        return NodePtr{};
+    }
+    if (!wire.is_object()) {
+        auto plain = PlainOf(wire);
+        if (!plain) {
+            return plain.GetStatus();
+        }
+        return Node::Leaf(std::move(plain).Value());
+    }
+    Node::Children children;
+    children.reserve(wire.size());
+    for (const auto& [key, value] : wire.items()) {
+        if (Status status = CheckKey(key); !status) {
+            return status;
+        }
+        // Only the top level of a query result is in the query's order.
+        auto child = FromWire(value, true, depth + 1);
+        if (!child) {
+            return child.GetStatus();
+        }
+        if (child.Value()) {
+            children.emplace_back(key, std::move(child).Value());
+        }
+    }
+    if (sortedByKey) {
+        for (std::size_t i = 1; i < children.size(); ++i) {
+            if (!KeyLess(children[i - 1].first, children[i].first)) {
+                return Status::Error(ErrorCode::InvalidArgument, "Children out of key order");
+            }
+        }
+    }
+    return Node::Branch(std::move(children), sortedByKey);
+}
+
+}  // namespace
+
+nlohmann::ordered_json PlainToWire(const PlainValue& value) {
+    return std::visit([](const auto& v) { return nlohmann::ordered_json(v); }, value);
+}
+
+Result<PlainValue> PlainFromWire(const nlohmann::json& wire) {
+    return PlainOf(wire);
+}
+
+nlohmann::ordered_json NodeToWire(const NodePtr& node) {
+    if (!node) {
+        return nullptr;
+    }
+    if (node->IsLeaf()) {
+        return PlainToWire(*node->Value());
+    }
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (const auto& [key, child] : node->GetChildren()) {
+        object[key] = NodeToWire(child);
+    }
+    return object;
+}
+
+std::string NodeToWireText(const NodePtr& node) {
+    return NodeToWire(node).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+Result<NodePtr> NodeFromWire(const nlohmann::ordered_json& wire, bool sortedByKey) {
+    return FromWire(wire, sortedByKey, 0);
+}
+
+}  // namespace services::protocol

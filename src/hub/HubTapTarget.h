@@ -1,0 +1,41 @@
+#pragma once
+// The ship hub's furniture is its main menu: tapping the map table, the
+// onboard computer, the storage or the workbench opens its screen. Each
+// target reacts to the pointer's release (the battle's target pick reacts
+// to the press), only while no screen is open, and only to a hit on its own
+// object or a direct child of it.
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Physics.h"
+
+class GameController;
+
+class HubTapTarget : public engine::Component {
+public:
+    // Every layer but the one for objects that ray casts skip (layer 2).
+    static constexpr int IgnoreRaycastLayer = 2;
+    static constexpr int DefaultRaycastLayers = engine::AllLayers & ~engine::LayerMask(IgnoreRaycastLayer);
+
+    void Update() override;
+    // True when a hit on `hitObject` counts as a tap on this target.
+    bool IsOwnHit(const engine::GameObject* hitObject) const;
+
+protected:
+    virtual void Open(GameController& game) = 0;
+};
+
+class MapTable final : public HubTapTarget {
+    void Open(GameController& game) override;
+};
+
+class OnboardPC final : public HubTapTarget {
+    void Open(GameController& game) override;
+};
+
+class Storage final : public HubTapTarget {
+    void Open(GameController& game) override;
+};
+
+class Workbench final : public HubTapTarget {
+    void Open(GameController& game) override;
+};

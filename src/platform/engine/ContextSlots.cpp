@@ -1,0 +1,17 @@
+#include "platform/engine/ContextSlots.h"
+
+#include <atomic>
+
+namespace engine {
+
+std::size_t ContextSlots::NewSlotId() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
+ContextSlots& ContextSlots::ThreadFallback() {
+    thread_local ContextSlots slots;
+    return slots;
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// State that belongs to one running engine rather than to the process: the
+// game's links, its random generator, its presentation switches. Each layer
+// keeps its own type in a slot of the engine it runs on, so several engines
+// can run side by side on threads without sharing mutable state.
+//
+//   struct MyLayerState { int counter = 0; };
+//   engine::ContextSlot<MyLayerState>().counter++;   // the current engine's
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class ContextSlots {
+public:
+    // The slot of type T, made (value-initialised) on first use.
+    template <class T>
+    T& Get() {
+        return At<T>(SlotId<T>());
+    }
+
+    // The slot numbered `id` (from NewSlotId), holding a T.
+    template <class T>
+    T& At(std::size_t id) {
+        if (id >= m_slots.size()) {
+            m_slots.resize(id + 1);
+        }
+        std::shared_ptr<void>& slot = m_slots[id];
+        if (!slot) {
+            slot = std::make_shared<T>();
+        }
+        return *static_cast<T*>(slot.get());
+    }
+
+    // The slots of a thread that runs no engine (tools and tests of plain
+    // game types).
+    static ContextSlots& ThreadFallback();
+
+    // A slot number of its own, for a value that is not the only one of its type.
+    static std::size_t NewSlotId();
+
+private:
+    template <class T>
+    static std::size_t SlotId() {
+        static const std::size_t id = NewSlotId();
+        return id;
+    }
+
+    // shared_ptr<void> keeps each slot's own deleter.
+    std::vector<std::shared_ptr<void>> m_slots;
+};
+
+}  // namespace engine

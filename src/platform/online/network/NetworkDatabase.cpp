@@ -1,0 +1,124 @@
+#include <type_traits>
+
+#include "platform/online/network/NetworkClients.h"
+#include "services/protocol/WireValue.h"
+
+namespace online::network {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using services::protocol::ServerMessage;
+
+std::string LastKey(std::string path) {
+    while (!path.empty() && path.back() == '/') {
+        path.pop_back();
+    }
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A database value as the protocol writes it.
+Json ValueToWire(const DatabaseValue& value) {
+    return std::visit(
+        [](const auto& v) -> Json {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::monostate>) {
+                return nullptr;
+            } else if constexpr (std::is_same_v<V, ServerTimestamp>) {
+                return Json{{".sv", "timestamp"}};
+            } else {
+                return Json(v);
+            }
+        },
+        value);
+}
+
+Task<Unit> CallForUnit(NetworkContext& context, Json request, bool resendable = true) {
+    TaskSource<Unit> source;
+    context.Call(
+        std::move(request),
+        [source](const ServerMessage& message) mutable {
+            if (message.ok) {
+                source.SetResult(Unit{});
+            } else {
+                source.SetError(message.message);
+            }
+        },
+        resendable);
+    return source.GetTask();
+}
+
+Task<DataSnapshot> CallForSnapshot(NetworkContext& context, Json request, const std::string& path, bool sorted) {
+    TaskSource<DataSnapshot> source;
+    context.Call(std::move(request), [source, key = LastKey(path), sorted](const ServerMessage& message) mutable {
+        if (!message.ok) {
+            source.SetError(message.message);
+            return;
+        }
+        auto node = services::protocol::NodeFromWire(message.value, sorted);
+        if (!node) {
+            source.SetError("The server sent an unreadable value: " + node.Message());
+            return;
+        }
+        source.SetResult(DataSnapshot(services::Snapshot(key, node.Value())));
+    });
+    return source.GetTask();
+}
+
+}  // namespace
+
+Task<DataSnapshot> NetworkDatabase::Read(const std::string& path) {
+    return CallForSnapshot(*m_context, Json{{"op", "read"}, {"path", path}}, path, true);
+}
+
+Task<DataSnapshot> NetworkDatabase::Query(const std::string& path, const ChildQuery& query) {
+    Json request{{"op", "query"}, {"path", path}, {"orderByChild", query.orderByChild}};
+    if (query.startAt) {
+        request["startAt"] = services::protocol::PlainToWire(*query.startAt);
+    }
+    if (query.endAt) {
+        request["endAt"] = services::protocol::PlainToWire(*query.endAt);
+    }
+    if (query.limitToFirst) {
+        request["limitToFirst"] = *query.limitToFirst;
+    }
+    return CallForSnapshot(*m_context, std::move(request), path, false);
+}
+
+Task<Unit> NetworkDatabase::Set(const std::string& path, const DatabaseValue& value) {
+    Json wire = ValueToWire(value);
+    m_context->RememberWrite(path, wire);
+    return CallForUnit(*m_context, Json{{"op", "set"}, {"path", path}, {"value", std::move(wire)}});
+}
+
+Task<Unit> NetworkDatabase::SetJson(const std::string& path, const std::string& jsonText) {
+    // Parsed here only to travel as JSON; the server checks it as it would any write.
+    Json value = Json::parse(jsonText, nullptr, false);
+    if (value.is_discarded()) {
+        return Task<Unit>::FromError("The value is not valid JSON.");
+    }
+    m_context->RememberWrite(path, value);
+    return CallForUnit(*m_context, Json{{"op", "set"}, {"path", path}, {"value", std::move(value)}});
+}
+
+ListenerId NetworkDatabase::Watch(const std::string& path, ValueChangedHandler handler) {
+    return m_context->AddWatch(path, std::move(handler));
+}
+
+void NetworkDatabase::Unwatch(ListenerId id) {
+    m_context->RemoveWatch(id);
+}
+
+Task<Unit> NetworkDatabase::OnDisconnectSet(const std::string& path, const DatabaseValue& value) {
+    Json wire = ValueToWire(value);
+    m_context->RememberOnDisconnect(path, wire);
+    return CallForUnit(*m_context, Json{{"op", "onDisconnectSet"}, {"path", path}, {"value", std::move(wire)}});
+}
+
+Task<Unit> NetworkDatabase::CancelOnDisconnect(const std::string& path) {
+    m_context->ForgetOnDisconnect(path);
+    return CallForUnit(*m_context, Json{{"op", "onDisconnectCancel"}, {"path", path}});
+}
+
+}  // namespace online::network

@@ -1,0 +1,33 @@
+#include "screens/ScreenHelpers.h"
+
+#include "platform/engine/ui/RectTransform.h"
+
+namespace screens {
+
+void PlaceCell(engine::GameObject& cell, float x, float y) {
+    if (auto* rect = cell.GetComponent<engine::RectTransform>()) {
+        rect->anchorMin = glm::vec2(0.0f, 1.0f);
+        rect->anchorMax = glm::vec2(0.0f, 1.0f);
+        rect->anchoredPosition = glm::vec2(x, y);
+    }
+}
+
+void SetContentHeight(engine::GameObject* content, float height) {
+    if (content == nullptr) {
+        return;
+    }
+    if (auto* rect = content->GetComponent<engine::RectTransform>()) {
+        rect->sizeDelta.y = height;
+    }
+}
+
+void SetContentWidth(engine::GameObject* content, float width) {
+    if (content == nullptr) {
+        return;
+    }
+    if (auto* rect = content->GetComponent<engine::RectTransform>()) {
+        rect->sizeDelta.x = width;
+    }
+}
+
+}  // namespace screens

@@ -1,0 +1,54 @@
+#pragma once
+// Small helpers the management screens share: texts and images behind
+// handles that may be empty, interface sounds, the catalog's rarity colours,
+// and destroying the cells a list screen rebuilds.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/GameLinks.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/ui/Graphic.h"
+
+namespace screens {
+
+inline void SetText(const engine::Handle<engine::Text>& label, const std::string& text) {
+    if (engine::Text* t = label.Get()) {
+        t->text = text;
+    }
+}
+
+inline void PlayUiSound(SoundType sound) {
+    GameLinks::Sound().PlaySound(sound);
+}
+
+// The catalog's colour for a rarity value; white when the list has none.
+inline engine::Color RarityColor(int rarity) {
+    const std::vector<engine::Color>& colors = GameLinks::Catalog().RarityColors();
+    if (rarity >= 0 && rarity < static_cast<int>(colors.size())) {
+        return colors[static_cast<std::size_t>(rarity)];
+    }
+    return engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+// Destroys every object of the list and empties it.
+inline void DestroyAll(std::vector<engine::Handle<engine::GameObject>>& objects) {
+    for (const auto& object : objects) {
+        if (engine::GameObject* o = object.Get()) {
+            engine::Object::Destroy(o);
+        }
+    }
+    objects.clear();
+}
+
+// Places a cell at a position of its list's content (anchored at the
+// content's top-left corner, y up, as the layout rules give them).
+void PlaceCell(engine::GameObject& cell, float x, float y);
+// Sets the height (or width) of a list's content, keeping the other side.
+void SetContentHeight(engine::GameObject* content, float height);
+void SetContentWidth(engine::GameObject* content, float width);
+
+}  // namespace screens

@@ -1,0 +1,137 @@
+#include <boost/asio/read_until.hpp>
+#include <boost/asio/socket_base.hpp>
+
+#include "tests/services/server/ServerFixture.h"
+
+namespace services::server::testing {
+namespace {
+
+using ServerLimitsTest = ServerTest;
+
+// A client that upgrades, watches one node and then never reads again, over
+// a socket with a small receive buffer.
+boost::asio::ip::tcp::socket RawWatcher(boost::asio::io_context& io, std::uint16_t port, const std::string& path) {
+    boost::asio::ip::tcp::socket socket(io);
+    socket.open(boost::asio::ip::tcp::v4());
+    socket.set_option(boost::asio::socket_base::receive_buffer_size(4096));
+    socket.connect({boost::asio::ip::make_address("127.0.0.1"), port});
+    boost::asio::write(socket, boost::asio::buffer(std::string(
+                                   "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                                   "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n"
+                                   "Sec-WebSocket-Protocol: starsquad.v1\r\n\r\n")));
+    std::string answer;
+    boost::asio::read_until(socket, boost::asio::dynamic_buffer(answer), "\r\n\r\n");
+    EXPECT_EQ(answer.rfind("HTTP/1.1 101", 0), 0u) << answer;
+    // One masked text frame (a zero mask leaves the payload as it is).
+    const std::string payload = Json{{"id", 1}, {"op", "watch"}, {"path", path}}.dump();
+    std::string frame{char(0x81), char(0x80 | payload.size()), 0, 0, 0, 0};
+    frame += payload;
+    boost::asio::write(socket, boost::asio::buffer(frame));
+    return socket;
+}
+
+TEST_F(ServerLimitsTest, AnUpgradeWithoutOurProtocolVersionIsRefused) {
+    StartServer();
+    const std::string answer =
+        HttpExchange(m_server->Port(),
+                     "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                     "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n"
+                     "Sec-WebSocket-Protocol: starsquad.v0\r\n\r\n");
+    EXPECT_EQ(answer.rfind("HTTP/1.1 400", 0), 0u) << answer;
+    EXPECT_NE(answer.find("starsquad.v1"), std::string::npos) << answer;
+    EXPECT_EQ(m_server->Metrics().connectionsRefused.load(), 1u);
+}
+
+TEST_F(ServerLimitsTest, RequestRatesAreLimitedPerConnection) {
+    m_options.limits.requestsPerSecond = 0.5;
+    m_options.limits.requestBurst = 2;
+    StartServer();
+    auto client = Connect();
+    client->Ok({{"op", "ping"}});
+    client->Ok({{"op", "ping"}});
+    Json third = client->Call({{"op", "ping"}});
+    EXPECT_EQ(third["code"], "LimitExceeded");
+    EXPECT_EQ(third["id"], client->LastId());
+    // Another connection has its own allowance.
+    Connect()->Ok({{"op", "ping"}});
+}
+
+TEST_F(ServerLimitsTest, SignInAttemptsAreThrottledPerAccount) {
+    m_options.limits.signInsPerMinuteAccount = 3;
+    StartServer();
+    auto client = Connect();
+    SignUp(*client, "gil");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(
+            client->Call(
+                {{"op", "signIn"}, {"email", "gil@example.com"}, {"password", "guess " + std::to_string(i)}})["code"],
+            "WrongPassword");
+    }
+    // Even the right password waits now; another account is not held back.
+    Json held = client->Call({{"op", "signIn"}, {"email", "GIL@example.com "}, {"password", "correct horse"}});
+    EXPECT_EQ(held["code"], "LimitExceeded");
+    EXPECT_EQ(client->Call({{"op", "signIn"}, {"email", "hal@example.com"}, {"password", "x"}})["code"],
+              "WrongPassword");
+    EXPECT_GE(m_server->Metrics().signInsThrottled.load(), 1u);
+}
+
+TEST_F(ServerLimitsTest, AMessageOverTheSizeCapClosesTheConnection) {
+    m_options.limits.maxMessageBytes = 1024;
+    StartServer();
+    auto client = Connect();
+    // Under the cap: carried out (and refused by the rules).
+    EXPECT_EQ(client->Call({{"op", "set"}, {"path", "x"}, {"value", std::string(900, 'a')}})["code"],
+              "PermissionDenied");
+    client->SendText(Json{{"id", 99}, {"op", "ping"}, {"pad", std::string(2000, 'a')}}.dump());
+    EXPECT_TRUE(client->WaitClosed());
+}
+
+TEST_F(ServerLimitsTest, ASlowReaderIsDroppedWithoutHarmingOthers) {
+    m_options.limits.maxSendQueueBytes = 256 * 1024;
+    // Anyone may read the news; only the operator writes it.
+    m_options.service.rulesFile = m_folder.File("rules.json");
+    std::ofstream(m_options.service.rulesFile)
+        << R"({"rules":{".write":"auth.operator == true","news":{".read":true}}})";
+    StartServer();
+    Database& db = m_server->Core().Db();
+
+    // The slow reader watches and then stops reading: its socket buffers fill
+    // and the server's queue for it grows past the cap.
+    boost::asio::io_context io;
+    auto slow = RawWatcher(io, m_server->Port(), "news");
+    auto healthy = Connect();
+    healthy->Ok({{"op", "watch"}, {"path", "news"}});
+    const std::int64_t healthyWatch = healthy->LastId();
+    ASSERT_TRUE(healthy->NextEvent(healthyWatch));
+
+    const std::string filler(256 * 1024, 'x');
+    for (int i = 0; i < 400 && m_server->Metrics().slowReadersDropped.load() == 0; ++i) {
+        const Status write =
+            db.SetJson(Caller::Operator(), "news", R"({"n":)" + std::to_string(i) + R"(,"text":")" + filler + R"("})");
+        ASSERT_TRUE(write) << write.Message();
+        ASSERT_TRUE(healthy->NextEvent(healthyWatch)) << "the healthy reader fell behind at write " << i;
+    }
+    EXPECT_EQ(m_server->Metrics().slowReadersDropped.load(), 1u);
+    EXPECT_EQ(healthy->Ok({{"op", "ping"}})["protocol"], 1);
+}
+
+TEST_F(ServerLimitsTest, HealthAndMetricsAnswerOnTheirOwnPort) {
+    m_options.metricsPort = 0;
+    StartServer();
+    auto client = Connect();
+    client->Ok({{"op", "ping"}});
+    const int port = m_server->MetricsPort();
+    ASSERT_GT(port, 0);
+    const std::string health =
+        HttpExchange(static_cast<std::uint16_t>(port), "GET /health HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(health.rfind("HTTP/1.1 200", 0), 0u) << health;
+    const std::string metrics =
+        HttpExchange(static_cast<std::uint16_t>(port), "GET /metrics HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_NE(metrics.find("starsquad_connections_open 1"), std::string::npos) << metrics;
+    EXPECT_NE(metrics.find("starsquad_requests_total"), std::string::npos);
+    const std::string missing = HttpExchange(static_cast<std::uint16_t>(port), "GET /x HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(missing.rfind("HTTP/1.1 404", 0), 0u);
+}
+
+}  // namespace
+}  // namespace services::server::testing

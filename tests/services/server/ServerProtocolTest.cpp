@@ -1,0 +1,231 @@
+#include "tests/services/server/ServerFixture.h"
+
+namespace services::server::testing {
+namespace {
+
+using ServerProtocolTest = ServerTest;
+
+std::string CodeOf(const Json& response) {
+    return response.value("code", std::string("<none>"));
+}
+
+TEST_F(ServerProtocolTest, TreeRequestsRunAsTheSignedInAccountUnderTheRules) {
+    StartServer();
+    auto client = Connect();
+    const Json account = SignUp(*client, "ada");
+    const std::string uid = account["uid"];
+    ASSERT_FALSE(account["token"].get<std::string>().empty());
+    const std::string me = "users/" + uid;
+
+    client->Ok({{"op", "set"}, {"path", me}, {"value", {{"username", "Ada"}}}});
+    // Ratings are the arena's to change, not the accounts' own.
+    ASSERT_TRUE(m_server->Core().Db().SetValue(Caller::Operator(), me + "/arenaRating", PlainValue(std::int64_t{1200})));
+    client->Ok({{"op", "set"}, {"path", me + "/currency"}, {"value", 2.5}});
+    client->Ok({{"op", "set"}, {"path", me + "/loginTime"}, {"value", {{".sv", "timestamp"}}}});
+    Json mine = client->Ok({{"op", "read"}, {"path", me}});
+    EXPECT_EQ(mine["username"], "Ada");
+    EXPECT_TRUE(mine["currency"].is_number_float());
+    EXPECT_GT(mine["loginTime"].get<std::int64_t>(), 1'600'000'000'000);
+
+    // Ordered query through the index, in the query's order.
+    auto other = Connect();
+    const std::string bob = SignUp(*other, "bob")["uid"];
+    ASSERT_TRUE(m_server->Core().Db().SetValue(Caller::Operator(), "users/" + bob + "/arenaRating",
+                                               PlainValue(std::int64_t{1100})));
+    Json window = client->Ok(
+        {{"op", "query"}, {"path", "users"}, {"orderByChild", "arenaRating"}, {"startAt", 1000}, {"limitToFirst", 5}});
+    ASSERT_EQ(window.size(), 2u);
+    EXPECT_EQ(window.begin().key(), bob);
+
+    // Compare-and-set: applied on the expected value, otherwise the current one comes back.
+    Json applied = client->Ok({{"op", "compareAndSet"}, {"path", me + "/currency"}, {"expected", 2.5}, {"value", 3}});
+    EXPECT_EQ(applied["applied"], true);
+    Json conflict = client->Ok({{"op", "compareAndSet"}, {"path", me + "/currency"}, {"expected", 2.5}, {"value", 4}});
+    EXPECT_EQ(conflict["applied"], false);
+    EXPECT_EQ(conflict["current"], 3);
+
+    // Removing, refusals by the rules and by validation, malformed requests.
+    client->Ok({{"op", "set"}, {"path", me + "/currency"}, {"value", nullptr}});
+    EXPECT_TRUE(client->Ok({{"op", "read"}, {"path", me + "/currency"}}).is_null());
+    EXPECT_EQ(CodeOf(client->Call({{"op", "set"}, {"path", "users/" + bob + "/username"}, {"value", "x"}})),
+              "PermissionDenied");
+    EXPECT_EQ(CodeOf(client->Call({{"op", "set"}, {"path", me + "/arenaRating"}, {"value", -5}})), "ValidationFailed");
+    EXPECT_EQ(CodeOf(client->Call({{"op", "set"}, {"path", "balance/x"}, {"value", 1}})), "PermissionDenied");
+    EXPECT_EQ(CodeOf(client->Call({{"op", "read"}, {"path", "users/a.b"}})), "InvalidArgument");
+    EXPECT_EQ(CodeOf(client->Call({{"op", "read"}})), "InvalidArgument");
+    EXPECT_EQ(CodeOf(client->Call({{"op", "fly"}})), "InvalidArgument");
+    client->SendText("{broken");
+    auto refusal = client->WaitFor([](const Json& m) { return m.value("id", -1) == 0; });
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(CodeOf(*refusal), "InvalidArgument");
+}
+
+TEST_F(ServerProtocolTest, SignInGivesOneAnswerForUnknownEmailsAndWrongPasswords) {
+    StartServer();
+    auto client = Connect();
+    SignUp(*client, "carol");
+    Json unknown = client->Call({{"op", "signIn"}, {"email", "nobody@example.com"}, {"password", "correct horse"}});
+    Json wrong = client->Call({{"op", "signIn"}, {"email", "carol@example.com"}, {"password", "wrong horse"}});
+    EXPECT_EQ(unknown["code"], wrong["code"]);
+    EXPECT_EQ(unknown["message"], wrong["message"]);
+    EXPECT_EQ(wrong["message"], "The e-mail or the password is wrong.");
+    Json right = client->Ok({{"op", "signIn"}, {"email", "carol@example.com"}, {"password", "correct horse"}});
+    EXPECT_FALSE(right["uid"].get<std::string>().empty());
+}
+
+TEST_F(ServerProtocolTest, ASessionResumesOnAnotherConnectionUntilSignedOut) {
+    StartServer();
+    auto first = Connect();
+    const Json account = SignUp(*first, "dan");
+    auto second = Connect();
+    EXPECT_EQ(second->Ok({{"op", "resume"}, {"token", account["token"]}})["uid"], account["uid"]);
+    second->Ok({{"op", "set"}, {"path", "users/" + account["uid"].get<std::string>() + "/username"}, {"value", "D"}});
+
+    first->Ok({{"op", "signOut"}});
+    auto third = Connect();
+    EXPECT_EQ(CodeOf(third->Call({{"op", "resume"}, {"token", account["token"]}})), "Unauthenticated");
+    EXPECT_EQ(CodeOf(third->Call({{"op", "resume"}, {"token", "made-up"}})), "Unauthenticated");
+}
+
+TEST_F(ServerProtocolTest, WatchesSendTheValueThenChangesThenCancelled) {
+    StartServer();
+    auto client = Connect();
+    Database& db = m_server->Core().Db();
+    ASSERT_TRUE(db.SetJson(Caller::Operator(), "balance", R"({"challengesCurrencyBase":10})"));
+
+    client->Ok({{"op", "watch"}, {"path", "balance"}});
+    const std::int64_t balance = client->LastId();
+    auto first = client->NextEvent(balance);
+    ASSERT_TRUE(first);
+    EXPECT_EQ((*first)["event"], "value");
+    EXPECT_EQ((*first)["value"]["challengesCurrencyBase"], 10);
+    ASSERT_TRUE(db.SetValue(Caller::Operator(), "balance/challengesCurrencyBase", PlainValue(std::int64_t{12})));
+    auto changed = client->NextEvent(balance);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ((*changed)["value"]["challengesCurrencyBase"], 12);
+
+    client->Ok({{"op", "unwatch"}, {"watch", balance}});
+    auto cancelled = client->NextEvent(balance);
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ((*cancelled)["event"], "cancelled");
+    EXPECT_EQ(CodeOf(client->Call({{"op", "unwatch"}, {"watch", balance}})), "NotFound");
+
+    // Before sign-in the chat is refused; the account's own node is watched
+    // until the session ends, which takes the right to read it away.
+    EXPECT_EQ(CodeOf(client->Call({{"op", "watch"}, {"path", "chat"}})), "PermissionDenied");
+    const std::string uid = SignUp(*client, "eve")["uid"];
+    client->Ok({{"op", "watch"}, {"path", "users/" + uid}});
+    const std::int64_t mine = client->LastId();
+    auto absent = client->NextEvent(mine);
+    ASSERT_TRUE(absent);
+    EXPECT_TRUE((*absent)["value"].is_null());
+    client->Ok({{"op", "signOut"}});
+    auto lost = client->NextEvent(mine);
+    ASSERT_TRUE(lost);
+    EXPECT_EQ((*lost)["event"], "cancelled");
+    EXPECT_NE((*lost)["reason"].get<std::string>().find("Permission denied"), std::string::npos);
+}
+
+TEST_F(ServerProtocolTest, GameServiceAndAnalyticsRequests) {
+    StartServer(/*seeded=*/true);
+    auto client = Connect();
+    Json player = client->Ok({{"op", "gamesSignIn"}, {"deviceId", "0123456789abcdef0123456789abcdef"}});
+    const std::string token = player["playerToken"];
+    const std::string code = client->Ok({{"op", "gamesAuthCode"}, {"playerToken", token}})["code"];
+    EXPECT_FALSE(client->Ok({{"op", "signInWithCode"}, {"code", code}})["uid"].get<std::string>().empty());
+    EXPECT_EQ(CodeOf(client->Call({{"op", "signInWithCode"}, {"code", code}})), "Unauthenticated");  // single use
+
+    Json definitions = client->Ok({{"op", "achievementDefinitions"}});
+    ASSERT_EQ(definitions.size(), 10u);
+    Json stepped;
+    for (const auto& definition : definitions) {
+        if (definition["totalSteps"].get<int>() > 1 && stepped.is_null()) {
+            stepped = definition;
+        }
+    }
+    ASSERT_FALSE(stepped.is_null());
+    const std::string id = stepped["id"];
+    EXPECT_EQ(
+        client->Ok({{"op", "increment"}, {"playerToken", token}, {"achievement", id}, {"steps", 1}})["currentSteps"],
+        1);
+    EXPECT_EQ(
+        client->Ok({{"op", "setSteps"}, {"playerToken", token}, {"achievement", id}, {"steps", 2}})["currentSteps"], 2);
+    EXPECT_EQ(client->Ok({{"op", "unlock"}, {"playerToken", token}, {"achievement", id}})["completed"], true);
+    EXPECT_EQ(client->Ok({{"op", "achievements"}, {"playerToken", token}}).size(), 10u);
+    EXPECT_EQ(CodeOf(client->Call({{"op", "unlock"}, {"playerToken", token}, {"achievement", "nope"}})), "NotFound");
+
+    const std::string board = "leaderboard_arena_rating";
+    EXPECT_EQ(
+        client->Ok({{"op", "submitScore"}, {"playerToken", token}, {"leaderboard", board}, {"score", 1300}})["best"],
+        true);
+    Json top = client->Ok({{"op", "topScores"}, {"leaderboard", board}, {"count", 3}});
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(top[0]["score"], 1300);
+
+    client->Ok({{"op", "logEvent"}, {"event", "login"}, {"parameters", {{"method", "email"}}}});
+    EXPECT_EQ(CodeOf(client->Call({{"op", "logEvent"}, {"event", "dance"}})), "InvalidArgument");
+    EXPECT_EQ(client->Ok({{"op", "ping"}})["protocol"], 1);
+}
+
+TEST_F(ServerProtocolTest, OnDisconnectWritesAreMadeWhenTheConnectionEnds) {
+    StartServer();
+    auto client = Connect();
+    const std::string uid = SignUp(*client, "fay")["uid"];
+    const std::string online = "users/" + uid + "/online";
+    client->Ok({{"op", "set"}, {"path", online}, {"value", true}});
+    client->Ok({{"op", "onDisconnectSet"}, {"path", online}, {"value", false}});
+    client->Ok({{"op", "onDisconnectSet"}, {"path", "users/" + uid + "/deviceId"}, {"value", "gone"}});
+    client->Ok({{"op", "onDisconnectCancel"}, {"path", "users/" + uid + "/deviceId"}});
+    client->Close();
+    ASSERT_TRUE(client->WaitClosed());
+
+    Database& db = m_server->Core().Db();
+    std::string value;
+    for (int i = 0; i < 200 && value != "false"; ++i) {  // the cleanup runs on a service thread
+        std::this_thread::sleep_for(10ms);
+        value = db.Read(Caller::Operator(), online)->JsonText();
+    }
+    EXPECT_EQ(value, "false");
+    EXPECT_FALSE(db.Read(Caller::Operator(), "users/" + uid + "/deviceId")->Exists());
+}
+
+TEST_F(ServerProtocolTest, RevokedSessionsEndEvenOnIdleConnectionsAndAPasswordResetRevokes) {
+    m_options.limits.sessionCheckSeconds = 1;
+    StartServer();
+    auto client = Connect();
+    const Json account = SignUp(*client, "max");
+    const std::string uid = account["uid"];
+    client->Ok({{"op", "watch"}, {"path", "users/" + uid}});
+    const std::int64_t watch = client->LastId();
+    ASSERT_TRUE(client->NextEvent(watch));
+
+    ASSERT_EQ(m_server->Core().Accounts().RevokeSessions(uid).Value(), 1);
+    auto ended = client->WaitFor([](const Json& m) { return m.value("event", "") == "signedOut"; });
+    ASSERT_TRUE(ended);
+    auto cancelled = client->NextEvent(watch);
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ((*cancelled)["event"], "cancelled");
+    EXPECT_EQ(CodeOf(client->Call({{"op", "resume"}, {"token", account["token"]}})), "Unauthenticated");
+
+    // A reset password ends the sessions signed in with the old one.
+    const Json again = client->Ok({{"op", "signIn"}, {"email", "max@example.com"}, {"password", "correct horse"}});
+    ASSERT_TRUE(m_server->Core().Accounts().ResetPassword("max@example.com", "battery staple"));
+    EXPECT_EQ(CodeOf(Connect()->Call({{"op", "resume"}, {"token", again["token"]}})), "Unauthenticated");
+    EXPECT_EQ(CodeOf(client->Call({{"op", "signIn"}, {"email", "max@example.com"}, {"password", "correct horse"}})),
+              "WrongPassword");
+    client->Ok({{"op", "signIn"}, {"email", "max@example.com"}, {"password", "battery staple"}});
+}
+
+TEST_F(ServerProtocolTest, SessionsExpire) {
+    m_options.service.sessionLifetimeMs = 500;
+    StartServer();
+    auto client = Connect();
+    const Json account = SignUp(*client, "ned");
+    std::this_thread::sleep_for(600ms);
+    Json resumed = Connect()->Call({{"op", "resume"}, {"token", account["token"]}});
+    EXPECT_EQ(CodeOf(resumed), "Unauthenticated");
+    EXPECT_EQ(resumed["message"], "Your session has expired. Please sign in again.");
+}
+
+}  // namespace
+}  // namespace services::server::testing
