@@ -99,7 +99,6 @@ void RegisterFlowOperations() {
     FromMenu(ops, "OpenCraftScreen", &GameController::OpenCraftScreen);
     FromMenu(ops, "OpenDailyRewards", &GameController::OpenDailyRewards);
     FromMenu(ops, "OpenAchievements", &GameController::OpenAchievements);
-    FromMenu(ops, "OpenArena", &GameController::OpenArena);
     ops.Register("GameController.CheckEnteredUsername", [](const engine::OperationCall& call) {
         if (GameController* game = GameController::instance) {
             game->CheckEnteredUsername(call.text);

@@ -299,6 +299,7 @@ public:
     void OpenSquadScreen(std::function<void()> callback);
     void CloseSquadScreen();
     bool IsSquadScreenOpened() const;
+
     // ---- the arena and player cards ----
     // Shows the arena screen and (re)starts the opponent search.
     void OpenArena();

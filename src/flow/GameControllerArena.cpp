@@ -77,9 +77,7 @@ engine::Coroutine GameController::ArenaLoadingCoroutine() {
 
 void GameController::StartArenaFight(const OpponentData& opponent) {
     m_currArenaOpponent = opponent;
-    // The squad screen with its confirm callback comes with the squad
-    // screen's module; until then the fight starts with the current squad.
-    RunArenaLevel();
+    OpenSquadScreen([this] { RunArenaLevel(); });
 }
 
 void GameController::RunArenaLevel() {
@@ -89,8 +87,8 @@ void GameController::RunArenaLevel() {
     }
     CloseMap();
     SetShown(m_levelSelectionScreen, false);
-    SetShown(m_squadScreen, false);
     PlayUiSound(SoundType::UI_Button);
+    CloseSquadScreen();
     CloseArena();
     m_currLocation = GalaxyLocation::Spaceship;
     if (m_arenaLevels.empty()) {

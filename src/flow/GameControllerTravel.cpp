@@ -123,8 +123,7 @@ void GameController::TryTravelToEarth() {
 
 void GameController::TravelToEarth() {
     CloseMap();
-    // The arena screen fills itself when shown.
-    SetShown(m_arenaScreen, true);
+    OpenArena();
 }
 
 void GameController::TryTravelToProximaB() {

@@ -21,8 +21,10 @@ protected:
         ASSERT_TRUE(Press("GameController.SetUserName"));
         // A chosen name brings up the daily rewards, which cover the ship until closed.
         ASSERT_TRUE(RunUntil([&] { return Press("DailyRewardsScreen.Close"); }, 1.0f));
-        ASSERT_TRUE(Press("GameController.OpenMenu"));
-        ASSERT_TRUE(Press("Menu.OpenArena"));
+        // Earth on the galaxy map is the arena.
+        Game()->OpenMap();
+        ASSERT_TRUE(RunUntil([&] { return Press("GameController.TryTravelToEarth"); }, 1.0f));
+        ASSERT_TRUE(RunUntil([&] { return Press("DialogPopup.Accept"); }, 1.0f));
         ASSERT_TRUE(
             RunUntil([&] { return !app::FindWidgetsByOperation(*engine, "PlayerSlot.StartFight").empty(); }, 10.0f));
         profile = PlayerProfile::instance.Get();
@@ -32,6 +34,8 @@ protected:
     // Starts the fight against the first row's opponent and waits for the battle.
     void FightFirstOpponent() {
         ASSERT_TRUE(Press("PlayerSlot.StartFight"));
+        ASSERT_TRUE(Game()->IsSquadScreenOpened());
+        ASSERT_TRUE(RunUntil([&] { return Press("SquadScreen.ApplySquad"); }, 1.0f));
         ASSERT_TRUE(Game()->IsArenaFight());
         ASSERT_TRUE(RunUntil([&] { return Game()->State() == State::Battle; }, 30.0f));
     }

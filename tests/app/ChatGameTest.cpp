@@ -17,7 +17,6 @@ protected:
         ASSERT_TRUE(RunUntilShown("CHOOSE YOUR NAME", 30.0f));
         ASSERT_TRUE(TapAndType("Player", name));
         ASSERT_TRUE(Press("GameController.SetUserName"));
-        // A chosen name brings up the daily rewards, which cover the ship until closed.
         ASSERT_TRUE(RunUntil([&] { return Press("DailyRewardsScreen.Close"); }, 1.0f));
         ASSERT_TRUE(Press("GameController.OpenCloseChat"));
         ASSERT_TRUE(Shown("Type a message"));

@@ -79,7 +79,8 @@ screenshot )" + shot("username") +
     for (const int rowTop : {189, 255, 321, 387}) {                // the ship's screens: heroes .. workbench
         EXPECT_GT(Coverage(menu, {700, rowTop + 4, 60, 44}, Secondary), 0.9f) << rowTop;
     }
-    EXPECT_GT(Coverage(menu, {700, 457, 60, 44}, Primary), 0.9f);  // DAILY REWARDS
+    EXPECT_GT(Coverage(menu, {700, 457, 60, 44}, Primary), 0.9f);    // DAILY REWARDS
+    EXPECT_GT(Coverage(menu, {700, 523, 60, 44}, Secondary), 0.9f);  // ACHIEVEMENTS
 
     const FrameImage username = engine::sdl::LoadImageFile(shot("username"));
     EXPECT_GT(CountNear(username, {300, 162, 680, 64}, Title), 300);     // CHOOSE YOUR NAME
@@ -155,10 +156,12 @@ wait-text "CHOOSE YOUR NAME" 30
 tap-text "Player"
 type Vega
 press GameController.SetUserName
-wait 0.2
+wait 0.5
 press DailyRewardsScreen.Close
-press GameController.OpenMenu
-tap-text "ARENA"
+call GameController.OpenMap
+press GameController.TryTravelToEarth
+wait-text "Earth"
+tap-text "TRAVEL"
 wait-text "FIGHT" 20
 wait 0.2
 screenshot )" + shot("arena") + R"(

@@ -69,7 +69,7 @@ TEST_F(NetworkClientTest, TheGameSeesTheSameTreeAndServicesAsEmbedded) {
     const std::string heroes = R"({"heroesData":[{"ID":0,"Level":3},{"ID":2,"Level":1}]})";
     Await(me.Child("HeroesData").SetRawJsonValueAsync(heroes));
     Await(me.Child("currency").SetValueAsync(std::int64_t{1500}));
-    Await(me.Child("arenaRating").SetValueAsync(std::int64_t{1000}));  // the initial rating
+    Await(me.Child("arenaRating").SetValueAsync(std::int64_t{1000}));  // a new account's initial rating
     Await(me.Child("loginTime").SetValueAsync(online::ServerValue::Timestamp()));
     const DataSnapshot mine = Await(me.GetValueAsync());
     EXPECT_EQ(mine.Child("HeroesData").GetRawJsonValue(), heroes);

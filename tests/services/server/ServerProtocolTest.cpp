@@ -10,14 +10,17 @@ std::string CodeOf(const Json& response) {
 }
 
 TEST_F(ServerProtocolTest, TreeRequestsRunAsTheSignedInAccountUnderTheRules) {
-    StartServer(true);  // seeded: the balance gives the initial arena rating
+    StartServer();
     auto client = Connect();
     const Json account = SignUp(*client, "ada");
     const std::string uid = account["uid"];
     ASSERT_FALSE(account["token"].get<std::string>().empty());
     const std::string me = "users/" + uid;
 
-    client->Ok({{"op", "set"}, {"path", me}, {"value", {{"username", "Ada"}, {"arenaRating", 1000}}}});
+    client->Ok({{"op", "set"}, {"path", me}, {"value", {{"username", "Ada"}}}});
+    // Ratings are the arena's to change, not the accounts' own.
+    ASSERT_TRUE(
+        m_server->Core().Db().SetValue(Caller::Operator(), me + "/arenaRating", PlainValue(std::int64_t{1200})));
     client->Ok({{"op", "set"}, {"path", me + "/currency"}, {"value", 2.5}});
     client->Ok({{"op", "set"}, {"path", me + "/loginTime"}, {"value", {{".sv", "timestamp"}}}});
     Json mine = client->Ok({{"op", "read"}, {"path", me}});
@@ -28,13 +31,12 @@ TEST_F(ServerProtocolTest, TreeRequestsRunAsTheSignedInAccountUnderTheRules) {
     // Ordered query through the index, in the query's order.
     auto other = Connect();
     const std::string bob = SignUp(*other, "bob")["uid"];
-    // A player may only start at the initial rating; fights change it at the services.
-    other->Ok({{"op", "set"}, {"path", "users/" + bob + "/arenaRating"}, {"value", 1000}});
+    ASSERT_TRUE(m_server->Core().Db().SetValue(Caller::Operator(), "users/" + bob + "/arenaRating",
+                                               PlainValue(std::int64_t{1100})));
     Json window = client->Ok(
-        {{"op", "query"}, {"path", "users"}, {"orderByChild", "arenaRating"}, {"startAt", 1000}, {"endAt", 1000}, {"limitToFirst", 50}});
-    ASSERT_GE(window.size(), 2u);
-    EXPECT_TRUE(window.contains(bob));
-    EXPECT_TRUE(window.contains(uid));
+        {{"op", "query"}, {"path", "users"}, {"orderByChild", "arenaRating"}, {"startAt", 1000}, {"limitToFirst", 5}});
+    ASSERT_EQ(window.size(), 2u);
+    EXPECT_EQ(window.begin().key(), bob);
 
     // Compare-and-set: applied on the expected value, otherwise the current one comes back.
     Json applied = client->Ok({{"op", "compareAndSet"}, {"path", me + "/currency"}, {"expected", 2.5}, {"value", 3}});
