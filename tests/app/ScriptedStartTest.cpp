@@ -194,6 +194,57 @@ state
     EXPECT_NE(run.output.find("user="), std::string::npos);
 }
 
+TEST(ScriptedStart, ANewPlayerGoesFromTheFirstFightToMarsAndWinsItsFirstLevel) {
+    GameFolder folder("campaign");
+    const auto run = folder.Play("campaign", std::string(SkipTutorialDialog) + R"(
+press GameController.SwitchAutoBattle
+press GameController.SwitchGameSpeed
+wait-text "Thank you, commander!" 240
+press DialogPopup.SkipAnim
+wait 0.1
+press DialogPopup.Accept
+wait-text "VICTORY"
+tap-text "TO THE SHIP"
+wait-text "CHOOSE YOUR NAME"
+tap-text "Player"
+type Nova
+press GameController.SetUserName
+wait 0.2
+press DailyRewardsScreen.Close
+wait 0.2
+state
+tap-component MapTable
+wait-text "Choose a destination"
+press GameController.TryTravelToMars
+wait-text "Mars [LEVEL 1]"
+tap-text "TRAVEL"
+wait-text "SELECT LEVEL"
+tap-text "START"
+wait-text "TEAM POWER"
+press SquadScreen.ApplySquad
+wait-state Battle 20
+press GameController.SwitchAutoBattle
+press GameController.SwitchGameSpeed
+wait-text "VICTORY" 300
+wait 3
+expect-text "lvl "
+state
+tap-text "TO THE SHIP"
+wait-state HomeScreen
+tap-component MapTable
+wait-text "Choose a destination"
+press GameController.TryTravelToMars
+wait-text "SELECT LEVEL"
+expect-text "LEVEL 2"
+)");
+    ASSERT_EQ(run.status, 0) << ScriptLines(run.output);
+    // Two state lines: on the ship before Mars, and after its victory.
+    const std::size_t first = run.output.find("money=");
+    const std::size_t second = run.output.find("money=", first + 1);
+    ASSERT_NE(second, std::string::npos) << ScriptLines(run.output);
+    EXPECT_GT(std::stoi(run.output.substr(second + 6)), std::stoi(run.output.substr(first + 6)));
+}
+
 TEST(ScriptedStart, AScriptStepThatFailsNamesItsLine) {
     GameFolder folder("failing");
     const auto run = folder.Play("failing", "# a comment\n\nwait-text \"No such text\" 0.5\n");
