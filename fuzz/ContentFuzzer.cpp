@@ -19,15 +19,16 @@ std::filesystem::path Root() {
     return root;
 }
 
-// A fresh engine now and then, so the resource cache stays small.
+// A fresh engine now and then, so the resource cache stays small. The last
+// one is never destroyed: at exit the engine's per-thread registry may be
+// gone before a static owner would run its destructor.
 engine::Engine& FreshEngine(std::size_t run) {
-    static std::unique_ptr<engine::Engine> current;
-    if (!current || run % 500 == 0) {
-        current.reset();
+    static engine::Engine* current = nullptr;
+    if (current == nullptr || run % 500 == 0) {
+        delete current;
         std::filesystem::create_directories(Root() / "content" / "Fuzz");
-        current = std::make_unique<engine::Engine>(
-            std::make_unique<engine::NullFrontEnd>(),
-            engine::EngineConfig{Root() / "content", Root() / "data", Root() / "config"});
+        current = new engine::Engine(std::make_unique<engine::NullFrontEnd>(),
+                                     engine::EngineConfig{Root() / "content", Root() / "data", Root() / "config"});
     }
     return *current;
 }
