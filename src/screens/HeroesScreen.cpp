@@ -25,12 +25,7 @@ void HeroesScreen::RefreshInfo() {
     if (game == nullptr || profile == nullptr || content == nullptr) {
         return;
     }
-    engine::Handle<HeroesScreen> self(this);
-    const auto refresh = [self] {
-        if (HeroesScreen* screen = self.Get()) {
-            screen->RefreshInfo();
-        }
-    };
+    const std::function<void()> refresh = screens::RedrawCallback(*this);
     for (const auto& heroObject : game->GetPlayerHeroes()) {
         HeroController* hero = heroObject ? heroObject->GetComponent<HeroController>() : nullptr;
         if (hero == nullptr) {

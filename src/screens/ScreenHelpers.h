@@ -3,6 +3,7 @@
 // handles that may be empty, interface sounds, the catalog's rarity colours,
 // and destroying the cells a list screen rebuilds.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,18 @@ inline engine::Color RarityColor(int rarity) {
         return colors[static_cast<std::size_t>(rarity)];
     }
     return engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+// A callback that redraws `screen` while it lives (a card calls it after a
+// purchase changes the list).
+template <class Screen>
+std::function<void()> RedrawCallback(Screen& screen) {
+    engine::Handle<Screen> self(&screen);
+    return [self] {
+        if (Screen* live = self.Get()) {
+            live->RefreshInfo();
+        }
+    };
 }
 
 // Destroys every object of the list and empties it.

@@ -24,12 +24,7 @@ void TavernScreen::RefreshInfo() {
     if (game == nullptr || profile == nullptr || content == nullptr) {
         return;
     }
-    engine::Handle<TavernScreen> self(this);
-    const auto refresh = [self] {
-        if (TavernScreen* screen = self.Get()) {
-            screen->RefreshInfo();
-        }
-    };
+    const std::function<void()> refresh = screens::RedrawCallback(*this);
     for (const auto& heroObject : game->GetPlayerHeroes()) {
         HeroController* hero = heroObject ? heroObject->GetComponent<HeroController>() : nullptr;
         if (hero == nullptr) {

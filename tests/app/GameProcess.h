@@ -103,4 +103,24 @@ inline void RecordTutorialDone(const GameFolder& folder) {
     std::ofstream(prefs) << values.dump();
 }
 
+// Script steps: the first fight's opening dialog read and accepted.
+inline constexpr const char* SkipTutorialDialog = R"(
+wait-text "Commander, your ship is under attack!"
+press DialogPopup.SkipAnim
+wait 0.1
+press DialogPopup.Accept
+)";
+
+// Script steps: the first fight won with auto battle at double speed, its
+// closing dialog accepted, up to the victory screen.
+inline constexpr const char* WinTutorialWithAutoBattle = R"(
+press GameController.SwitchAutoBattle
+press GameController.SwitchGameSpeed
+wait-text "Thank you, commander!" 240
+press DialogPopup.SkipAnim
+wait 0.1
+press DialogPopup.Accept
+wait-text "VICTORY"
+)";
+
 }  // namespace app_testing

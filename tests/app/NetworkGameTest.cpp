@@ -31,19 +31,10 @@ protected:
 
 TEST_F(NetworkGameTest, ANewPlayerWinsTheTutorialFightAgainstAServerAndArrivesOnTheShip) {
     GameFolder player("network_player");
-    const auto run = player.Play("tutorial", R"(
-wait-text "Commander, your ship is under attack!" 30
-press DialogPopup.SkipAnim
-wait 0.1
-press DialogPopup.Accept
-expect-text "Tap an enemy to aim"
-press GameController.SwitchAutoBattle
-press GameController.SwitchGameSpeed
-wait-text "Thank you, commander!" 240
-press DialogPopup.SkipAnim
-wait 0.1
-press DialogPopup.Accept
-wait-text "VICTORY"
+    const auto run =
+        player.Play("tutorial",
+                    std::string(app_testing::SkipTutorialDialog) + "expect-text \"Tap an enemy to aim\"\n" +
+                        app_testing::WinTutorialWithAutoBattle + R"(
 wait 3
 tap-text "TO THE SHIP"
 wait-text "CHOOSE YOUR NAME"
@@ -53,7 +44,7 @@ press GameController.SetUserName
 wait-state HomeScreen
 state
 )",
-                                 false, "", ServerArgument());
+                    false, "", ServerArgument());
     ASSERT_EQ(run.status, 0) << ScriptLines(run.output);
     const std::size_t at = run.output.find("user=");
     ASSERT_NE(at, std::string::npos) << ScriptLines(run.output);

@@ -12,12 +12,8 @@ using app_testing::GameFolder;
 using app_testing::RecordTutorialDone;
 using app_testing::ScriptLines;
 
-constexpr const char* SkipTutorialDialog = R"(
-wait-text "Commander, your ship is under attack!"
-press DialogPopup.SkipAnim
-wait 0.1
-press DialogPopup.Accept
-)";
+using app_testing::SkipTutorialDialog;
+using app_testing::WinTutorialWithAutoBattle;
 
 TEST(ScriptedStart, AFreshFolderReachesTheFirstFightAndALaterLaunchTheHubAndTheUserNameScreen) {
     GameFolder folder("first_launch");
@@ -138,15 +134,9 @@ wait-quit 2
 
 TEST(ScriptedStart, ANewPlayerWinsTheFirstFightWithAutoBattleAndArrivesOnTheShip) {
     GameFolder folder("new_player");
-    const auto run = folder.Play("new_player", std::string(SkipTutorialDialog) + R"(
-expect-text "Tap an enemy to aim"
-press GameController.SwitchAutoBattle
-press GameController.SwitchGameSpeed
-wait-text "Thank you, commander!" 240
-press DialogPopup.SkipAnim
-wait 0.1
-press DialogPopup.Accept
-wait-text "VICTORY"
+    const auto run =
+        folder.Play("new_player", std::string(SkipTutorialDialog) + "expect-text \"Tap an enemy to aim\"\n" +
+                                      WinTutorialWithAutoBattle + R"(
 wait 3
 expect-text "lvl "
 tap-text "TO THE SHIP"
@@ -196,14 +186,7 @@ state
 
 TEST(ScriptedStart, ANewPlayerGoesFromTheFirstFightToMarsAndWinsItsFirstLevel) {
     GameFolder folder("campaign");
-    const auto run = folder.Play("campaign", std::string(SkipTutorialDialog) + R"(
-press GameController.SwitchAutoBattle
-press GameController.SwitchGameSpeed
-wait-text "Thank you, commander!" 240
-press DialogPopup.SkipAnim
-wait 0.1
-press DialogPopup.Accept
-wait-text "VICTORY"
+    const auto run = folder.Play("campaign", std::string(SkipTutorialDialog) + WinTutorialWithAutoBattle + R"(
 tap-text "TO THE SHIP"
 wait-text "CHOOSE YOUR NAME"
 tap-text "Player"
