@@ -38,8 +38,11 @@ protected:
         return read ? read->JsonText() : "<unreadable>";
     }
     // Waits (10 s at most) until the value at `path` is `json`.
+    // Polls for up to a minute: a sanitized client starting on a loaded
+    // machine can take many seconds to sign in.
     bool StoredBecomes(const std::string& path, const std::string& json) const {
-        for (int i = 0; i < 200; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
             if (Stored(path) == json) {
                 return true;
             }
