@@ -6,6 +6,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "services/ChangeFeed.h"
+
 namespace services {
 
 struct Database::WatchEntry {
@@ -24,8 +26,8 @@ struct Database::Job {
 
 struct Database::ReaderLease {
     Database* owner;
-    std::unique_ptr<SqliteDb> db;
-    ReaderLease(Database* o, std::unique_ptr<SqliteDb> d) : owner(o), db(std::move(d)) {}
+    std::unique_ptr<SqlConnection> db;
+    ReaderLease(Database* o, std::unique_ptr<SqlConnection> d) : owner(o), db(std::move(d)) {}
     ReaderLease(ReaderLease&& other) noexcept : owner(other.owner), db(std::move(other.db)) {}
     ReaderLease(const ReaderLease&) = delete;
     ~ReaderLease() {
@@ -73,19 +75,15 @@ std::string KeyOf(const Path& path) {
     return path.empty() ? std::string() : path.back();
 }
 
-Status ConfigureConnection(SqliteDb& db, Durability durability) {
-    if (Status status = db.Exec("PRAGMA journal_mode=WAL"); !status) {
-        return status;
-    }
-    return db.Exec(durability == Durability::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
-}
-
 }  // namespace
 
 Database::Database(DatabaseOptions options, std::shared_ptr<const RuleSet> rules, std::shared_ptr<const Clock> clock)
     : m_options(std::move(options)), m_rules(std::move(rules)), m_clock(std::move(clock)) {}
 
 Database::~Database() {
+    if (m_feed) {
+        m_feed->StopListening();
+    }
     {
         std::lock_guard lock(m_queueMutex);
         m_stopping = true;
@@ -105,19 +103,24 @@ Database::~Database() {
 }
 
 Status Database::Open() {
-    auto writer = SqliteDb::Open(m_options.file);
+    auto writer = OpenStorage(Location(), ConnectionRole::Writer, m_options.durability);
     if (!writer) {
         return writer.GetStatus();
     }
     m_writerDb = std::move(writer).Value();
-    if (Status status = ConfigureConnection(*m_writerDb, m_options.durability); !status) {
-        return status;
+    if (m_writerDb->Dialect() == SqlDialect::Postgres) {
+        m_feed = std::make_unique<ChangeFeed>(m_options.postgres);
     }
     m_writerStore = std::make_unique<TreeStore>(*m_writerDb, m_rules->Indexes());
     {
-        SqliteTransaction transaction(*m_writerDb);
+        SqlTransaction transaction(*m_writerDb);
         if (!transaction.Begun()) {
             return transaction.Begun();
+        }
+        std::vector<LoggedChange> ignored;
+        bool missed = false;
+        if (Status status = m_feed ? m_feed->BeginBatch(*m_writerDb, ignored, missed) : Status::Ok(); !status) {
+            return status;
         }
         if (Status status = m_writerStore->SyncIndexes(); !status) {
             return status;
@@ -127,25 +130,29 @@ Status Database::Open() {
         }
     }
     for (std::size_t i = 0; i < std::max<std::size_t>(1, m_options.readers); ++i) {
-        auto reader = SqliteDb::Open(m_options.file);
+        auto reader = OpenStorage(Location(), ConnectionRole::Reader, m_options.durability);
         if (!reader) {
             return reader.GetStatus();
-        }
-        if (Status status = reader.Value()->Exec("PRAGMA query_only=1"); !status) {
-            return status;
         }
         m_readers.push_back(std::move(reader).Value());
     }
     m_writer = std::thread([this] { WriterLoop(); });
     m_notifier = std::thread([this] { NotifierLoop(); });
     m_notifierId = m_notifier.get_id();
+    if (m_feed) {
+        m_feed->StartListening([this] {
+            std::lock_guard lock(m_queueMutex);
+            m_catchUp = true;
+            m_queueReady.notify_one();
+        });
+    }
     return Status::Ok();
 }
 
 Database::ReaderLease Database::LeaseReader() {
     std::unique_lock lock(m_readersMutex);
     m_readersFree.wait(lock, [this] { return !m_readers.empty(); });
-    std::unique_ptr<SqliteDb> db = std::move(m_readers.back());
+    std::unique_ptr<SqlConnection> db = std::move(m_readers.back());
     m_readers.pop_back();
     return ReaderLease(this, std::move(db));
 }
@@ -236,7 +243,7 @@ Status Database::WriteNode(const Caller& caller, const Path& path, const NodePtr
             if (Status status = m_writerStore->Write(path, node); !status) {
                 return status;
             }
-            m_changed.push_back(path);
+            NoteChange(path, node);
             return Status::Ok();
         },
         leaves);
@@ -304,7 +311,7 @@ Status TreeTransaction::Write(std::string_view pathText, const NodePtr& node) {
     if (Status status = m_db.m_writerStore->Write(path.Value(), node); !status) {
         return status;
     }
-    m_db.m_changed.push_back(path.Value());
+    m_db.NoteChange(path.Value(), node);
     return Status::Ok();
 }
 
@@ -408,7 +415,7 @@ Result<CompareAndSetResult> Database::CompareAndSet(const Caller& caller, std::s
             if (Status write = m_writerStore->Write(path, node); !write) {
                 return write;
             }
-            m_changed.push_back(path);
+            NoteChange(path, node);
             outcome->applied = true;
             outcome->current = Snapshot(KeyOf(path), node);
             return Status::Ok();
@@ -469,6 +476,52 @@ void Database::Unwatch(WatchId id) {
     }
 }
 
+void Database::NoteChange(const Path& path, const NodePtr& node) {
+    m_changed.push_back(path);
+    if (m_feed) {
+        m_logged.emplace_back(path, node);
+    }
+}
+
+void Database::CollectLoggedDeliveries(const LoggedChange& change, std::vector<Delivery>& out,
+                                       std::vector<std::pair<std::shared_ptr<WatchEntry>, std::string>>& seen) {
+    std::vector<std::shared_ptr<WatchEntry>> touched;
+    {
+        std::lock_guard lock(m_watchMutex);
+        for (const auto& [id, entry] : m_watches) {
+            if (IsPrefixOf(change.path, entry->path) || IsPrefixOf(entry->path, change.path)) {
+                touched.push_back(entry);
+            }
+        }
+    }
+    for (const auto& entry : touched) {
+        auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == entry; });
+        const std::string& last = it != seen.end() ? it->second : entry->lastJson;
+        // The watched node after this change: inside the written node, or
+        // what the watcher saw last with the written part replaced.
+        NodePtr node;
+        if (IsPrefixOf(change.path, entry->path)) {
+            node = NodeAt(change.node, entry->path, change.path.size());
+        } else {
+            Result<NodePtr> before = last.empty() ? Result<NodePtr>(NodePtr{}) : NodeFromJsonText(last, 0);
+            if (!before) {
+                continue;
+            }
+            node = ReplaceAt(before.Value(), change.path, entry->path.size(), change.node);
+        }
+        std::string json = NodeToJsonText(node);
+        if (json == last) {
+            continue;
+        }
+        out.push_back({entry, Snapshot(KeyOf(entry->path), node)});
+        if (it != seen.end()) {
+            it->second = std::move(json);
+        } else {
+            seen.emplace_back(entry, std::move(json));
+        }
+    }
+}
+
 void Database::CollectDeliveries(const Path& changed, std::vector<Delivery>& out,
                                  std::vector<std::pair<std::shared_ptr<WatchEntry>, std::string>>& seen) {
     std::vector<std::shared_ptr<WatchEntry>> touched;
@@ -506,10 +559,11 @@ void Database::WriterLoop() {
         std::vector<std::shared_ptr<Job>> batch;
         {
             std::unique_lock lock(m_queueMutex);
-            m_queueReady.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-            if (m_queue.empty()) {
+            m_queueReady.wait(lock, [this] { return m_stopping || !m_queue.empty() || m_catchUp; });
+            if (m_queue.empty() && (m_stopping || !m_catchUp)) {
                 return;
             }
+            m_catchUp = false;
             // Small writes share a commit; a big one does not hold many others up with it.
             std::size_t leaves = 0;
             while (!m_queue.empty() && batch.size() < MaxBatch && leaves < m_options.maxWriteLeaves) {
@@ -521,17 +575,43 @@ void Database::WriterLoop() {
         std::vector<Status> results;
         std::vector<Delivery> pending;
         std::vector<std::pair<std::shared_ptr<WatchEntry>, std::string>> seen;
-        Status begun = m_writerDb->Exec("BEGIN IMMEDIATE");
+        Status begun = m_writerDb->BeginWrite();
+        const std::int64_t batchMs = m_clock->NowMs();
+        if (begun && m_feed) {
+            std::vector<LoggedChange> others;
+            bool missed = false;
+            begun = m_feed->BeginBatch(*m_writerDb, others, missed);
+            try {
+                if (begun && missed) {
+                    CollectDeliveries(Path{}, pending, seen);
+                }
+                for (const LoggedChange& change : others) {
+                    CollectLoggedDeliveries(change, pending, seen);
+                }
+            } catch (const std::exception& error) {
+                spdlog::error("Watch deliveries for other processes' changes failed: {}", error.what());
+            }
+            if (!begun) {
+                m_feed->RolledBack();
+                pending.clear();
+                seen.clear();
+                (void)m_writerDb->Exec("ROLLBACK");
+            }
+        }
         for (const auto& job : batch) {
             if (!begun) {
                 results.push_back(begun);
                 continue;
             }
             m_changed.clear();
+            m_logged.clear();
             m_firstDeliveries.clear();
             Status status = m_writerDb->Exec("SAVEPOINT request");
             if (status) {
                 status = RunJob(job->run);
+                for (std::size_t i = 0; status && i < m_logged.size(); ++i) {
+                    status = m_feed->Record(*m_writerDb, m_logged[i].first, m_logged[i].second, batchMs);
+                }
                 if (status) {
                     status = m_writerDb->Exec("RELEASE request");
                 } else {
@@ -555,7 +635,10 @@ void Database::WriterLoop() {
             results.push_back(status);
         }
         if (begun) {
-            Status committed = m_writerDb->Exec("COMMIT");
+            Status committed = m_feed ? m_feed->EndBatch(*m_writerDb, batchMs) : Status::Ok();
+            if (committed) {
+                committed = m_writerDb->Exec("COMMIT");
+            }
             if (!committed) {
                 spdlog::error("Database commit failed: {}", committed.Message());
                 m_writerDb->Exec("ROLLBACK");
@@ -566,6 +649,11 @@ void Database::WriterLoop() {
                 }
                 pending.clear();
                 seen.clear();
+                if (m_feed) {
+                    m_feed->RolledBack();
+                }
+            } else if (m_feed) {
+                m_feed->Committed();
             }
         }
         for (auto& [entry, json] : seen) {
