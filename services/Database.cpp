@@ -14,8 +14,12 @@ struct Database::WatchEntry {
     WatchId id = 0;
     Path path;
     WatchCallback callback;
-    std::string lastJson;  // what the watcher saw last; touched by the writer thread only
-    bool active = true;    // guarded by m_watchMutex
+    // Writer thread only: the value the watcher saw last as committed, and
+    // the one the running batch gives it (null: none yet). Watchers of one
+    // node share these texts.
+    std::shared_ptr<const std::string> lastJson;
+    std::shared_ptr<const std::string> batchJson;
+    bool active = true;  // guarded by m_watchMutex
 };
 
 struct Database::Job {
@@ -450,10 +454,11 @@ Result<WatchId> Database::Watch(const Caller& caller, std::string_view pathText,
         if (!current) {
             return current.GetStatus();
         }
-        entry->lastJson = NodeToJsonText(current.Value());
-        m_firstDeliveries.push_back({entry, Snapshot(KeyOf(entry->path), current.Value())});
+        entry->lastJson = std::make_shared<const std::string>(NodeToJsonText(current.Value()));
+        m_firstDeliveries.push_back({entry, std::make_shared<const Snapshot>(KeyOf(entry->path), current.Value())});
         std::lock_guard lock(m_watchMutex);
         m_watches.emplace(entry->id, entry);
+        m_watchesByPath[entry->path].emplace(entry->id, entry);
         return Status::Ok();
     });
     if (!status) {
@@ -471,6 +476,12 @@ void Database::Unwatch(WatchId id) {
     std::shared_ptr<WatchEntry> entry = it->second;
     entry->active = false;
     m_watches.erase(it);
+    if (auto group = m_watchesByPath.find(entry->path); group != m_watchesByPath.end()) {
+        group->second.erase(id);
+        if (group->second.empty()) {
+            m_watchesByPath.erase(group);
+        }
+    }
     if (std::this_thread::get_id() != m_notifierId) {
         m_deliveryDone.wait(lock, [&] { return m_delivering != entry; });
     }
@@ -484,71 +495,103 @@ void Database::NoteChange(const Path& path, const NodePtr& node) {
 }
 
 void Database::CollectLoggedDeliveries(const LoggedChange& change, std::vector<Delivery>& out,
-                                       std::vector<std::pair<std::shared_ptr<WatchEntry>, std::string>>& seen) {
-    std::vector<std::shared_ptr<WatchEntry>> touched;
-    {
-        std::lock_guard lock(m_watchMutex);
-        for (const auto& [id, entry] : m_watches) {
-            if (IsPrefixOf(change.path, entry->path) || IsPrefixOf(entry->path, change.path)) {
-                touched.push_back(entry);
+                                       std::vector<std::shared_ptr<WatchEntry>>& touched) {
+    for (const auto& [path, entries] : WatchersOf(change.path)) {
+        // At or below the written path the new value is part of the written
+        // node; above it, what the watcher saw last with that part replaced.
+        const bool inside = IsPrefixOf(change.path, path);
+        const std::string* lastCompared = nullptr;
+        std::shared_ptr<const std::string> json;
+        std::shared_ptr<const Snapshot> snapshot;
+        bool same = false;
+        for (const auto& entry : entries) {
+            const std::shared_ptr<const std::string>& last = entry->batchJson ? entry->batchJson : entry->lastJson;
+            // Watchers of one node mostly share their last text: work it out once.
+            if (!json || last.get() != lastCompared) {
+                lastCompared = last.get();
+                NodePtr node;
+                if (inside) {
+                    node = NodeAt(change.node, path, change.path.size());
+                } else {
+                    Result<NodePtr> before =
+                        !last || last->empty() ? Result<NodePtr>(NodePtr{}) : NodeFromJsonText(*last, 0);
+                    if (!before) {
+                        json.reset();
+                        continue;
+                    }
+                    node = ReplaceAt(before.Value(), change.path, path.size(), change.node);
+                }
+                json = std::make_shared<const std::string>(NodeToJsonText(node));
+                snapshot = std::make_shared<const Snapshot>(KeyOf(path), node);
+                same = last && *last == *json;
             }
-        }
-    }
-    for (const auto& entry : touched) {
-        auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == entry; });
-        const std::string& last = it != seen.end() ? it->second : entry->lastJson;
-        // The watched node after this change: inside the written node, or
-        // what the watcher saw last with the written part replaced.
-        NodePtr node;
-        if (IsPrefixOf(change.path, entry->path)) {
-            node = NodeAt(change.node, entry->path, change.path.size());
-        } else {
-            Result<NodePtr> before = last.empty() ? Result<NodePtr>(NodePtr{}) : NodeFromJsonText(last, 0);
-            if (!before) {
+            if (same) {
                 continue;
             }
-            node = ReplaceAt(before.Value(), change.path, entry->path.size(), change.node);
-        }
-        std::string json = NodeToJsonText(node);
-        if (json == last) {
-            continue;
-        }
-        out.push_back({entry, Snapshot(KeyOf(entry->path), node)});
-        if (it != seen.end()) {
-            it->second = std::move(json);
-        } else {
-            seen.emplace_back(entry, std::move(json));
+            out.push_back({entry, snapshot});
+            if (!entry->batchJson) {
+                touched.push_back(entry);
+            }
+            entry->batchJson = json;
         }
     }
 }
 
-void Database::CollectDeliveries(const Path& changed, std::vector<Delivery>& out,
-                                 std::vector<std::pair<std::shared_ptr<WatchEntry>, std::string>>& seen) {
-    std::vector<std::shared_ptr<WatchEntry>> touched;
-    {
-        std::lock_guard lock(m_watchMutex);
-        for (const auto& [id, entry] : m_watches) {
-            if (IsPrefixOf(changed, entry->path) || IsPrefixOf(entry->path, changed)) {
-                touched.push_back(entry);
-            }
+std::vector<std::pair<Path, std::vector<std::shared_ptr<Database::WatchEntry>>>> Database::WatchersOf(
+    const Path& changed) {
+    std::vector<std::pair<Path, std::vector<std::shared_ptr<WatchEntry>>>> found;
+    auto take = [&found](const Path& path, const WatchGroup& group) {
+        auto& entries = found.emplace_back(path, std::vector<std::shared_ptr<WatchEntry>>()).second;
+        entries.reserve(group.size());
+        for (const auto& [id, entry] : group) {
+            entries.push_back(entry);
+        }
+    };
+    std::lock_guard lock(m_watchMutex);
+    // Above: one look-up per ancestor. At and below: the range that starts at the path.
+    const std::span<const std::string> keys(changed);
+    for (std::size_t depth = 0; depth < keys.size(); ++depth) {
+        if (auto it = m_watchesByPath.find(keys.first(depth)); it != m_watchesByPath.end()) {
+            take(it->first, it->second);
         }
     }
-    for (const auto& entry : touched) {
-        Result<NodePtr> node = m_writerStore->Read(entry->path);
+    for (auto it = m_watchesByPath.lower_bound(keys); it != m_watchesByPath.end() && IsPrefixOf(changed, it->first);
+         ++it) {
+        take(it->first, it->second);
+    }
+    return found;
+}
+
+void Database::CollectDeliveries(const Path& changed, std::vector<Delivery>& out,
+                                 std::vector<std::shared_ptr<WatchEntry>>& touched) {
+    for (const auto& [path, entries] : WatchersOf(changed)) {
+        // One read and one text per node, whatever the number of its watchers.
+        Result<NodePtr> node = m_writerStore->Read(path);
         if (!node) {
             continue;
         }
-        std::string json = NodeToJsonText(node.Value());
-        auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == entry; });
-        const std::string& last = it != seen.end() ? it->second : entry->lastJson;
-        if (json == last) {
-            continue;
-        }
-        out.push_back({entry, Snapshot(KeyOf(entry->path), node.Value())});
-        if (it != seen.end()) {
-            it->second = std::move(json);
-        } else {
-            seen.emplace_back(entry, std::move(json));
+        auto json = std::make_shared<const std::string>(NodeToJsonText(node.Value()));
+        std::shared_ptr<const Snapshot> snapshot;
+        // Watchers of one node mostly share their last text: compare it once.
+        const std::string* lastCompared = nullptr;
+        bool lastWasSame = false;
+        for (const auto& entry : entries) {
+            const std::shared_ptr<const std::string>& last = entry->batchJson ? entry->batchJson : entry->lastJson;
+            if (last.get() != lastCompared) {
+                lastCompared = last.get();
+                lastWasSame = last && *last == *json;
+            }
+            if (lastWasSame) {
+                continue;
+            }
+            if (!snapshot) {
+                snapshot = std::make_shared<const Snapshot>(KeyOf(path), node.Value());
+            }
+            out.push_back({entry, snapshot});
+            if (!entry->batchJson) {
+                touched.push_back(entry);
+            }
+            entry->batchJson = json;
         }
     }
 }
@@ -574,7 +617,15 @@ void Database::WriterLoop() {
         }
         std::vector<Status> results;
         std::vector<Delivery> pending;
-        std::vector<std::pair<std::shared_ptr<WatchEntry>, std::string>> seen;
+        std::vector<std::shared_ptr<WatchEntry>> touched;
+        // Undoes this batch's view of what each watcher saw, when it does not commit.
+        auto forgetBatch = [&pending, &touched] {
+            pending.clear();
+            for (const auto& entry : touched) {
+                entry->batchJson.reset();
+            }
+            touched.clear();
+        };
         Status begun = m_writerDb->BeginWrite();
         const std::int64_t batchMs = m_clock->NowMs();
         if (begun && m_feed) {
@@ -583,18 +634,17 @@ void Database::WriterLoop() {
             begun = m_feed->BeginBatch(*m_writerDb, others, missed);
             try {
                 if (begun && missed) {
-                    CollectDeliveries(Path{}, pending, seen);
+                    CollectDeliveries(Path{}, pending, touched);
                 }
                 for (const LoggedChange& change : others) {
-                    CollectLoggedDeliveries(change, pending, seen);
+                    CollectLoggedDeliveries(change, pending, touched);
                 }
             } catch (const std::exception& error) {
                 spdlog::error("Watch deliveries for other processes' changes failed: {}", error.what());
             }
             if (!begun) {
                 m_feed->RolledBack();
-                pending.clear();
-                seen.clear();
+                forgetBatch();
                 (void)m_writerDb->Exec("ROLLBACK");
             }
         }
@@ -625,7 +675,7 @@ void Database::WriterLoop() {
                 }
                 for (const Path& changed : m_changed) {
                     try {
-                        CollectDeliveries(changed, pending, seen);
+                        CollectDeliveries(changed, pending, touched);
                     } catch (const std::exception& error) {
                         // The write stands; only these watchers miss this change.
                         spdlog::error("Watch deliveries for {} failed: {}", PathToText(changed), error.what());
@@ -647,8 +697,7 @@ void Database::WriterLoop() {
                         result = committed;
                     }
                 }
-                pending.clear();
-                seen.clear();
+                forgetBatch();
                 if (m_feed) {
                     m_feed->RolledBack();
                 }
@@ -656,8 +705,8 @@ void Database::WriterLoop() {
                 m_feed->Committed();
             }
         }
-        for (auto& [entry, json] : seen) {
-            entry->lastJson = std::move(json);
+        for (const auto& entry : touched) {
+            entry->lastJson = std::move(entry->batchJson);
         }
         if (!pending.empty()) {
             std::lock_guard lock(m_watchMutex);
@@ -689,7 +738,7 @@ void Database::NotifierLoop() {
         }
         m_delivering = delivery.watch;
         lock.unlock();
-        delivery.watch->callback(delivery.snapshot);
+        delivery.watch->callback(*delivery.snapshot);
         lock.lock();
         m_delivering.reset();
         m_deliveryDone.notify_all();
