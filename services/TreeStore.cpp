@@ -17,6 +17,9 @@ struct TreeSql {
     const char* selectAll;
     const char* selectLeaf;
     const char* selectRange;
+    // The node and everything below it in one statement; null: a leaf
+    // look-up first, then the range (SQLite, where both are local calls).
+    const char* selectSubtree;
     const char* insertLeaf;
     const char* putIndexRow;
     const char* orderAtLeast;  // the query's lower bound, parameters ?3...
@@ -30,6 +33,7 @@ struct TreeSql {
             "SELECT path, kind, value FROM tree_leaf",
             "SELECT kind, value FROM tree_leaf WHERE path = ?1",
             "SELECT path, kind, value FROM tree_leaf WHERE path > ?1 AND path < ?2",
+            nullptr,
             "INSERT INTO tree_leaf(path, kind, value) VALUES(?1, ?2, ?3)",
             "INSERT OR REPLACE INTO tree_index(parent, child, key, keysort, rank, value) VALUES(?1, ?2, ?3, ?4, ?5, "
             "?6)",
@@ -38,18 +42,17 @@ struct TreeSql {
             " ORDER BY rank, value, keysort",
             7};
         static constexpr TreeSql Postgres{
-            3,
-            "SELECT path, kind, value_int, value_real, value_text FROM tree_leaf",
+            3, "SELECT path, kind, value_int, value_real, value_text FROM tree_leaf",
             "SELECT kind, value_int, value_real, value_text FROM tree_leaf WHERE path = ?1",
             "SELECT path, kind, value_int, value_real, value_text FROM tree_leaf WHERE path > ?1 AND path < ?2",
+            // Each statement is a round trip to the server.
+            "SELECT path, kind, value_int, value_real, value_text FROM tree_leaf WHERE path >= ?1 AND path < ?2",
             "INSERT INTO tree_leaf(path, kind, value_int, value_real, value_text) VALUES(?1, ?2, ?3, ?4, ?5)",
             "INSERT INTO tree_index(parent, child, key, keysort, rank, value_num, value_text) "
             "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT(parent, child, key) DO UPDATE SET keysort = "
             "excluded.keysort, rank = excluded.rank, value_num = excluded.value_num, value_text = excluded.value_text",
-            " AND (rank, value_num, value_text) >= (?3, ?4, ?5)",
-            " AND (rank, value_num, value_text) <= (?6, ?7, ?8)",
-            " ORDER BY rank, value_num, value_text, keysort",
-            9};
+            " AND (rank, value_num, value_text) >= (?3, ?4, ?5)", " AND (rank, value_num, value_text) <= (?6, ?7, ?8)",
+            " ORDER BY rank, value_num, value_text, keysort", 9};
         return dialect == SqlDialect::Postgres ? Postgres : Sqlite;
     }
     // Parameters an ordering value takes after its rank.
@@ -258,6 +261,21 @@ Result<NodePtr> TreeStore::Read(const Path& path) {
         auto rows = m_db.Prepare(m_sql->selectAll);
         while (rows->Step()) {
             root.Add(rows->ColumnText(0), ReadLeafValue(*rows, 1, 2, m_sql->width));
+        }
+        if (!rows->Error()) {
+            return rows->Error();
+        }
+        return root.children.empty() ? NodePtr{} : root.Freeze();
+    }
+    if (m_sql->selectSubtree != nullptr) {
+        auto rows = m_db.Prepare(m_sql->selectSubtree);
+        rows->Bind(1, std::string_view(prefix)).Bind(2, std::string_view(PrefixEnd(prefix)));
+        while (rows->Step()) {
+            const std::string full = rows->ColumnText(0);
+            if (full == prefix) {
+                return Node::Leaf(ReadLeafValue(*rows, 1, 2, m_sql->width));  // a leaf has nothing below it
+            }
+            root.Add(std::string_view(full).substr(prefix.size()), ReadLeafValue(*rows, 1, 2, m_sql->width));
         }
         if (!rows->Error()) {
             return rows->Error();
