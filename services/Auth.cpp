@@ -81,7 +81,7 @@ Result<std::string> Auth::NormalizeEmail(std::string_view email) {
     return normal;
 }
 
-Result<AuthSession> Auth::StartSession(SqliteDb& db, const std::string& uid) {
+Result<AuthSession> Auth::StartSession(SqlConnection& db, const std::string& uid) {
     AuthSession session{uid, NewSecret()};
     auto insert = db.Prepare("INSERT INTO sessions(token_hash, subject, kind, created_ms) VALUES(?1, ?2, ?3, ?4)");
     insert->BindBlob(1, HashSecret(session.token)).Bind(2, std::string_view(uid)).Bind(3, SessionKindAccount);
@@ -109,8 +109,8 @@ Result<AuthSession> Auth::CreateAccount(std::string_view email, std::string_view
         return hash.GetStatus();
     }
     std::lock_guard lock(m_connection->mutex);
-    SqliteDb& db = *m_connection->db;
-    SqliteTransaction transaction(db);
+    SqlConnection& db = *m_connection->db;
+    SqlTransaction transaction(db);
     if (!transaction.Begun()) {
         return transaction.Begun();
     }
@@ -168,8 +168,8 @@ Result<AuthSession> Auth::SignIn(std::string_view email, std::string_view passwo
 
 Result<AuthSession> Auth::SignInWithServerAuthCode(std::string_view code) {
     std::lock_guard lock(m_connection->mutex);
-    SqliteDb& db = *m_connection->db;
-    SqliteTransaction transaction(db);
+    SqlConnection& db = *m_connection->db;
+    SqlTransaction transaction(db);
     if (!transaction.Begun()) {
         return transaction.Begun();
     }
@@ -249,7 +249,7 @@ Result<Caller> Auth::Authenticate(std::string_view token) const {
 }
 
 namespace {
-AccountInfo AccountOf(const SqliteStatement& row) {
+AccountInfo AccountOf(const SqlStatement& row) {
     return AccountInfo{row.ColumnText(0), row.ColumnText(1), row.ColumnText(2), row.ColumnInt(3) != 0,
                        row.ColumnInt(4)};
 }
@@ -305,8 +305,8 @@ Status Auth::ResetPassword(std::string_view email, std::string_view newPassword)
         return hash.GetStatus();
     }
     std::lock_guard lock(m_connection->mutex);
-    SqliteDb& db = *m_connection->db;
-    SqliteTransaction transaction(db);
+    SqlConnection& db = *m_connection->db;
+    SqlTransaction transaction(db);
     if (!transaction.Begun()) {
         return transaction.Begun();
     }
@@ -336,8 +336,8 @@ Status Auth::ResetPassword(std::string_view email, std::string_view newPassword)
 Status Auth::AddAccountWithoutSignIn(const std::string& uid) {
     std::lock_guard lock(m_connection->mutex);
     auto insert = m_connection->db->Prepare(
-        "INSERT OR IGNORE INTO accounts(uid, email, password_hash, game_player_id, can_sign_in, created_ms) "
-        "VALUES(?1, NULL, NULL, NULL, 0, ?2)");
+        "INSERT INTO accounts(uid, email, password_hash, game_player_id, can_sign_in, created_ms) "
+        "VALUES(?1, NULL, NULL, NULL, 0, ?2) ON CONFLICT DO NOTHING");
     insert->Bind(1, std::string_view(uid)).Bind(2, m_clock->NowMs());
     return insert->Run();
 }

@@ -71,7 +71,7 @@ public:
     Status AddAccountWithoutSignIn(const std::string& uid);
 
 private:
-    Result<AuthSession> StartSession(SqliteDb& db, const std::string& uid);
+    Result<AuthSession> StartSession(SqlConnection& db, const std::string& uid);
 
     std::shared_ptr<SharedConnection> m_connection;
     std::shared_ptr<const Clock> m_clock;

@@ -6,6 +6,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "services/ChangeFeed.h"
+
 namespace services {
 
 struct Database::WatchEntry {
@@ -28,8 +30,8 @@ struct Database::Job {
 
 struct Database::ReaderLease {
     Database* owner;
-    std::unique_ptr<SqliteDb> db;
-    ReaderLease(Database* o, std::unique_ptr<SqliteDb> d) : owner(o), db(std::move(d)) {}
+    std::unique_ptr<SqlConnection> db;
+    ReaderLease(Database* o, std::unique_ptr<SqlConnection> d) : owner(o), db(std::move(d)) {}
     ReaderLease(ReaderLease&& other) noexcept : owner(other.owner), db(std::move(other.db)) {}
     ReaderLease(const ReaderLease&) = delete;
     ~ReaderLease() {
@@ -77,19 +79,15 @@ std::string KeyOf(const Path& path) {
     return path.empty() ? std::string() : path.back();
 }
 
-Status ConfigureConnection(SqliteDb& db, Durability durability) {
-    if (Status status = db.Exec("PRAGMA journal_mode=WAL"); !status) {
-        return status;
-    }
-    return db.Exec(durability == Durability::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
-}
-
 }  // namespace
 
 Database::Database(DatabaseOptions options, std::shared_ptr<const RuleSet> rules, std::shared_ptr<const Clock> clock)
     : m_options(std::move(options)), m_rules(std::move(rules)), m_clock(std::move(clock)) {}
 
 Database::~Database() {
+    if (m_feed) {
+        m_feed->StopListening();
+    }
     {
         std::lock_guard lock(m_queueMutex);
         m_stopping = true;
@@ -109,19 +107,24 @@ Database::~Database() {
 }
 
 Status Database::Open() {
-    auto writer = SqliteDb::Open(m_options.file);
+    auto writer = OpenStorage(Location(), ConnectionRole::Writer, m_options.durability);
     if (!writer) {
         return writer.GetStatus();
     }
     m_writerDb = std::move(writer).Value();
-    if (Status status = ConfigureConnection(*m_writerDb, m_options.durability); !status) {
-        return status;
+    if (m_writerDb->Dialect() == SqlDialect::Postgres) {
+        m_feed = std::make_unique<ChangeFeed>(m_options.postgres);
     }
     m_writerStore = std::make_unique<TreeStore>(*m_writerDb, m_rules->Indexes());
     {
-        SqliteTransaction transaction(*m_writerDb);
+        SqlTransaction transaction(*m_writerDb);
         if (!transaction.Begun()) {
             return transaction.Begun();
+        }
+        std::vector<LoggedChange> ignored;
+        bool missed = false;
+        if (Status status = m_feed ? m_feed->BeginBatch(*m_writerDb, ignored, missed) : Status::Ok(); !status) {
+            return status;
         }
         if (Status status = m_writerStore->SyncIndexes(); !status) {
             return status;
@@ -131,25 +134,29 @@ Status Database::Open() {
         }
     }
     for (std::size_t i = 0; i < std::max<std::size_t>(1, m_options.readers); ++i) {
-        auto reader = SqliteDb::Open(m_options.file);
+        auto reader = OpenStorage(Location(), ConnectionRole::Reader, m_options.durability);
         if (!reader) {
             return reader.GetStatus();
-        }
-        if (Status status = reader.Value()->Exec("PRAGMA query_only=1"); !status) {
-            return status;
         }
         m_readers.push_back(std::move(reader).Value());
     }
     m_writer = std::thread([this] { WriterLoop(); });
     m_notifier = std::thread([this] { NotifierLoop(); });
     m_notifierId = m_notifier.get_id();
+    if (m_feed) {
+        m_feed->StartListening([this] {
+            std::lock_guard lock(m_queueMutex);
+            m_catchUp = true;
+            m_queueReady.notify_one();
+        });
+    }
     return Status::Ok();
 }
 
 Database::ReaderLease Database::LeaseReader() {
     std::unique_lock lock(m_readersMutex);
     m_readersFree.wait(lock, [this] { return !m_readers.empty(); });
-    std::unique_ptr<SqliteDb> db = std::move(m_readers.back());
+    std::unique_ptr<SqlConnection> db = std::move(m_readers.back());
     m_readers.pop_back();
     return ReaderLease(this, std::move(db));
 }
@@ -240,7 +247,7 @@ Status Database::WriteNode(const Caller& caller, const Path& path, const NodePtr
             if (Status status = m_writerStore->Write(path, node); !status) {
                 return status;
             }
-            m_changed.push_back(path);
+            NoteChange(path, node);
             return Status::Ok();
         },
         leaves);
@@ -308,7 +315,7 @@ Status TreeTransaction::Write(std::string_view pathText, const NodePtr& node) {
     if (Status status = m_db.m_writerStore->Write(path.Value(), node); !status) {
         return status;
     }
-    m_db.m_changed.push_back(path.Value());
+    m_db.NoteChange(path.Value(), node);
     return Status::Ok();
 }
 
@@ -412,7 +419,7 @@ Result<CompareAndSetResult> Database::CompareAndSet(const Caller& caller, std::s
             if (Status write = m_writerStore->Write(path, node); !write) {
                 return write;
             }
-            m_changed.push_back(path);
+            NoteChange(path, node);
             outcome->applied = true;
             outcome->current = Snapshot(KeyOf(path), node);
             return Status::Ok();
@@ -477,6 +484,56 @@ void Database::Unwatch(WatchId id) {
     }
     if (std::this_thread::get_id() != m_notifierId) {
         m_deliveryDone.wait(lock, [&] { return m_delivering != entry; });
+    }
+}
+
+void Database::NoteChange(const Path& path, const NodePtr& node) {
+    m_changed.push_back(path);
+    if (m_feed) {
+        m_logged.emplace_back(path, node);
+    }
+}
+
+void Database::CollectLoggedDeliveries(const LoggedChange& change, std::vector<Delivery>& out,
+                                       std::vector<std::shared_ptr<WatchEntry>>& touched) {
+    for (const auto& [path, entries] : WatchersOf(change.path)) {
+        // At or below the written path the new value is part of the written
+        // node; above it, what the watcher saw last with that part replaced.
+        const bool inside = IsPrefixOf(change.path, path);
+        const std::string* lastCompared = nullptr;
+        std::shared_ptr<const std::string> json;
+        std::shared_ptr<const Snapshot> snapshot;
+        bool same = false;
+        for (const auto& entry : entries) {
+            const std::shared_ptr<const std::string>& last = entry->batchJson ? entry->batchJson : entry->lastJson;
+            // Watchers of one node mostly share their last text: work it out once.
+            if (!json || last.get() != lastCompared) {
+                lastCompared = last.get();
+                NodePtr node;
+                if (inside) {
+                    node = NodeAt(change.node, path, change.path.size());
+                } else {
+                    Result<NodePtr> before =
+                        !last || last->empty() ? Result<NodePtr>(NodePtr{}) : NodeFromJsonText(*last, 0);
+                    if (!before) {
+                        json.reset();
+                        continue;
+                    }
+                    node = ReplaceAt(before.Value(), change.path, path.size(), change.node);
+                }
+                json = std::make_shared<const std::string>(NodeToJsonText(node));
+                snapshot = std::make_shared<const Snapshot>(KeyOf(path), node);
+                same = last && *last == *json;
+            }
+            if (same) {
+                continue;
+            }
+            out.push_back({entry, snapshot});
+            if (!entry->batchJson) {
+                touched.push_back(entry);
+            }
+            entry->batchJson = json;
+        }
     }
 }
 
@@ -545,10 +602,11 @@ void Database::WriterLoop() {
         std::vector<std::shared_ptr<Job>> batch;
         {
             std::unique_lock lock(m_queueMutex);
-            m_queueReady.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-            if (m_queue.empty()) {
+            m_queueReady.wait(lock, [this] { return m_stopping || !m_queue.empty() || m_catchUp; });
+            if (m_queue.empty() && (m_stopping || !m_catchUp)) {
                 return;
             }
+            m_catchUp = false;
             // Small writes share a commit; a big one does not hold many others up with it.
             std::size_t leaves = 0;
             while (!m_queue.empty() && batch.size() < MaxBatch && leaves < m_options.maxWriteLeaves) {
@@ -560,17 +618,50 @@ void Database::WriterLoop() {
         std::vector<Status> results;
         std::vector<Delivery> pending;
         std::vector<std::shared_ptr<WatchEntry>> touched;
-        Status begun = m_writerDb->Exec("BEGIN IMMEDIATE");
+        // Undoes this batch's view of what each watcher saw, when it does not commit.
+        auto forgetBatch = [&pending, &touched] {
+            pending.clear();
+            for (const auto& entry : touched) {
+                entry->batchJson.reset();
+            }
+            touched.clear();
+        };
+        Status begun = m_writerDb->BeginWrite();
+        const std::int64_t batchMs = m_clock->NowMs();
+        if (begun && m_feed) {
+            std::vector<LoggedChange> others;
+            bool missed = false;
+            begun = m_feed->BeginBatch(*m_writerDb, others, missed);
+            try {
+                if (begun && missed) {
+                    CollectDeliveries(Path{}, pending, touched);
+                }
+                for (const LoggedChange& change : others) {
+                    CollectLoggedDeliveries(change, pending, touched);
+                }
+            } catch (const std::exception& error) {
+                spdlog::error("Watch deliveries for other processes' changes failed: {}", error.what());
+            }
+            if (!begun) {
+                m_feed->RolledBack();
+                forgetBatch();
+                (void)m_writerDb->Exec("ROLLBACK");
+            }
+        }
         for (const auto& job : batch) {
             if (!begun) {
                 results.push_back(begun);
                 continue;
             }
             m_changed.clear();
+            m_logged.clear();
             m_firstDeliveries.clear();
             Status status = m_writerDb->Exec("SAVEPOINT request");
             if (status) {
                 status = RunJob(job->run);
+                for (std::size_t i = 0; status && i < m_logged.size(); ++i) {
+                    status = m_feed->Record(*m_writerDb, m_logged[i].first, m_logged[i].second, batchMs);
+                }
                 if (status) {
                     status = m_writerDb->Exec("RELEASE request");
                 } else {
@@ -594,7 +685,10 @@ void Database::WriterLoop() {
             results.push_back(status);
         }
         if (begun) {
-            Status committed = m_writerDb->Exec("COMMIT");
+            Status committed = m_feed ? m_feed->EndBatch(*m_writerDb, batchMs) : Status::Ok();
+            if (committed) {
+                committed = m_writerDb->Exec("COMMIT");
+            }
             if (!committed) {
                 spdlog::error("Database commit failed: {}", committed.Message());
                 m_writerDb->Exec("ROLLBACK");
@@ -603,11 +697,12 @@ void Database::WriterLoop() {
                         result = committed;
                     }
                 }
-                pending.clear();
-                for (const auto& entry : touched) {
-                    entry->batchJson.reset();
+                forgetBatch();
+                if (m_feed) {
+                    m_feed->RolledBack();
                 }
-                touched.clear();
+            } else if (m_feed) {
+                m_feed->Committed();
             }
         }
         for (const auto& entry : touched) {

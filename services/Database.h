@@ -18,8 +18,9 @@
 #include "services/Clock.h"
 #include "services/Rules.h"
 #include "services/Snapshot.h"
-#include "services/Sqlite.h"
+#include "services/SqlConnection.h"
 #include "services/Status.h"
+#include "services/Storage.h"
 #include "services/TreeStore.h"
 
 namespace services {
@@ -40,14 +41,12 @@ using WriteGuard =
     std::function<Status(const Caller& caller, const Path& path, const NodePtr& newValue, const RuleSet::Reader& read)>;
 
 class TreeTransaction;
-
-enum class Durability {
-    Full,    // every acknowledged write survives a killed process and a power cut
-    Normal,  // every acknowledged write survives a killed process
-};
+class ChangeFeed;
+struct LoggedChange;
 
 struct DatabaseOptions {
     std::string file;
+    std::string postgres;  // a postgresql:// URL: used instead of `file`
     Durability durability = Durability::Full;
     std::size_t maxWriteBytes = DefaultMaxWriteBytes;
     std::size_t maxWriteLeaves = DefaultMaxWriteLeaves;
@@ -56,6 +55,9 @@ struct DatabaseOptions {
 
 // The realtime JSON tree. Requests are synchronous and thread-safe; every
 // one names its caller and is checked against the access rules.
+//
+// On PostgreSQL several processes may share the database: see ChangeFeed
+// for how their writes reach each other's watchers.
 //
 // Threads: writes are queued to one writer thread that groups the waiting
 // writes into one transaction (each write in its own savepoint, so one
@@ -134,6 +136,12 @@ private:
     // The watch groups at, above and below `changed` (under m_watchMutex).
     std::vector<std::pair<Path, std::vector<std::shared_ptr<WatchEntry>>>> WatchersOf(const Path& changed);
     NodePtr ReadForRules(TreeStore& store, const Path& path);
+    // A change this job made: for the watchers here and, on PostgreSQL, for the other processes.
+    void NoteChange(const Path& path, const NodePtr& node);
+    // Deliveries for a change another process committed, from the value each watcher saw last.
+    void CollectLoggedDeliveries(const LoggedChange& change, std::vector<Delivery>& out,
+                                 std::vector<std::shared_ptr<WatchEntry>>& touched);
+    StorageLocation Location() const { return {m_options.file, m_options.postgres}; }
 
     struct ReaderLease;
     ReaderLease LeaseReader();
@@ -143,15 +151,17 @@ private:
     std::shared_ptr<const Clock> m_clock;
     std::vector<WriteGuard> m_guards;  // constant after Open
 
-    std::unique_ptr<SqliteDb> m_writerDb;
+    std::unique_ptr<SqlConnection> m_writerDb;
     std::unique_ptr<TreeStore> m_writerStore;
     // Paths changed by the job that is running, and the deliveries waiting for the commit.
     std::vector<Path> m_changed;
+    std::vector<std::pair<Path, NodePtr>> m_logged;  // the same with their nodes, for the change feed
+    std::unique_ptr<ChangeFeed> m_feed;              // PostgreSQL only: changes between processes
     std::vector<Delivery> m_firstDeliveries;
 
     std::mutex m_readersMutex;
     std::condition_variable m_readersFree;
-    std::vector<std::unique_ptr<SqliteDb>> m_readers;
+    std::vector<std::unique_ptr<SqlConnection>> m_readers;
 
     std::mutex m_queueMutex;
     std::condition_variable m_queueReady;
@@ -159,6 +169,7 @@ private:
     std::deque<std::shared_ptr<Job>> m_queue;
     std::size_t m_unfinishedJobs = 0;
     bool m_stopping = false;
+    bool m_catchUp = false;  // another process logged changes: run a batch even without jobs
 
     // Guarded by m_watchMutex: the watches by id and by path, the deliveries
     // waiting for the notifier, and the one it runs.

@@ -32,7 +32,7 @@ GameService::GameService(std::shared_ptr<SharedConnection> connection, std::shar
                          std::int64_t authCodeLifetimeMs)
     : m_connection(std::move(connection)), m_clock(std::move(clock)), m_authCodeLifetimeMs(authCodeLifetimeMs) {}
 
-Result<std::string> GameService::PlayerOf(SqliteDb& db, std::string_view token) {
+Result<std::string> GameService::PlayerOf(SqlConnection& db, std::string_view token) {
     auto find = db.Prepare("SELECT subject FROM sessions WHERE token_hash = ?1 AND kind = ?2");
     find->BindBlob(1, HashSecret(token)).Bind(2, SessionKindGamePlayer);
     if (!find->Step()) {
@@ -46,8 +46,8 @@ Result<GamePlayer> GameService::SignInLocalPlayer(std::string_view deviceId) {
         return Status::Error(ErrorCode::InvalidArgument, "This device has no usable id.");
     }
     std::lock_guard lock(m_connection->mutex);
-    SqliteDb& db = *m_connection->db;
-    SqliteTransaction transaction(db);
+    SqlConnection& db = *m_connection->db;
+    SqlTransaction transaction(db);
     if (!transaction.Begun()) {
         return transaction.Begun();
     }
@@ -87,7 +87,7 @@ Result<GamePlayer> GameService::SignInLocalPlayer(std::string_view deviceId) {
 
 Result<std::string> GameService::GetServerAuthCode(std::string_view playerToken) {
     std::lock_guard lock(m_connection->mutex);
-    SqliteDb& db = *m_connection->db;
+    SqlConnection& db = *m_connection->db;
     Result<std::string> player = PlayerOf(db, playerToken);
     if (!player) {
         return player;
@@ -108,8 +108,9 @@ Result<std::string> GameService::GetServerAuthCode(std::string_view playerToken)
 Status GameService::DefineAchievement(const AchievementDefinition& definition, int sortOrder) {
     std::lock_guard lock(m_connection->mutex);
     auto insert = m_connection->db->Prepare(
-        "INSERT OR REPLACE INTO achievement_defs(id, title, description, total_steps, sort) VALUES(?1, ?2, ?3, ?4, "
-        "?5)");
+        "INSERT INTO achievement_defs(id, title, description, total_steps, sort) VALUES(?1, ?2, ?3, ?4, ?5) "
+        "ON CONFLICT(id) DO UPDATE SET title = excluded.title, description = excluded.description, "
+        "total_steps = excluded.total_steps, sort = excluded.sort");
     insert->Bind(1, std::string_view(definition.id)).Bind(2, std::string_view(definition.title));
     insert->Bind(3, std::string_view(definition.description)).Bind(4, definition.totalSteps).Bind(5, sortOrder);
     return insert->Run();
@@ -117,8 +118,9 @@ Status GameService::DefineAchievement(const AchievementDefinition& definition, i
 
 Status GameService::DefineLeaderboard(const LeaderboardDefinition& definition, int sortOrder) {
     std::lock_guard lock(m_connection->mutex);
-    auto insert =
-        m_connection->db->Prepare("INSERT OR REPLACE INTO leaderboard_defs(id, title, sort) VALUES(?1, ?2, ?3)");
+    auto insert = m_connection->db->Prepare(
+        "INSERT INTO leaderboard_defs(id, title, sort) VALUES(?1, ?2, ?3) ON CONFLICT(id) DO "
+        "UPDATE SET title = excluded.title, sort = excluded.sort");
     insert->Bind(1, std::string_view(definition.id)).Bind(2, std::string_view(definition.title)).Bind(3, sortOrder);
     return insert->Run();
 }
@@ -137,7 +139,7 @@ std::vector<AchievementDefinition> GameService::AchievementDefinitions() {
 
 Result<std::vector<AchievementState>> GameService::AchievementStates(std::string_view playerToken) {
     std::lock_guard lock(m_connection->mutex);
-    SqliteDb& db = *m_connection->db;
+    SqlConnection& db = *m_connection->db;
     Result<std::string> player = PlayerOf(db, playerToken);
     if (!player) {
         return player.GetStatus();
@@ -178,12 +180,12 @@ Result<AchievementState> GameService::SetSteps(std::string_view playerToken, std
 Result<AchievementState> GameService::Advance(std::string_view playerToken, std::string_view achievementId, int steps,
                                               bool absolute) {
     std::lock_guard lock(m_connection->mutex);
-    SqliteDb& db = *m_connection->db;
+    SqlConnection& db = *m_connection->db;
     Result<std::string> player = PlayerOf(db, playerToken);
     if (!player) {
         return player.GetStatus();
     }
-    SqliteTransaction transaction(db);
+    SqlTransaction transaction(db);
     if (!transaction.Begun()) {
         return transaction.Begun();
     }
@@ -222,8 +224,9 @@ Result<AchievementState> GameService::Advance(std::string_view playerToken, std:
             unlocked = current >= totalSteps;
         }
         auto write = db.Prepare(
-            "INSERT OR REPLACE INTO achievement_states(player_id, achievement_id, current_steps, unlocked, updated_ms) "
-            "VALUES(?1, ?2, ?3, ?4, ?5)");
+            "INSERT INTO achievement_states(player_id, achievement_id, current_steps, unlocked, updated_ms) "
+            "VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(player_id, achievement_id) DO UPDATE SET "
+            "current_steps = excluded.current_steps, unlocked = excluded.unlocked, updated_ms = excluded.updated_ms");
         write->Bind(1, std::string_view(player.Value())).Bind(2, achievementId).Bind(3, current);
         write->Bind(4, unlocked ? 1 : 0).Bind(5, m_clock->NowMs());
         if (Status status = write->Run(); !status) {
@@ -239,7 +242,7 @@ Result<AchievementState> GameService::Advance(std::string_view playerToken, std:
 Result<bool> GameService::SubmitScore(std::string_view playerToken, std::string_view leaderboardId,
                                       std::int64_t score) {
     std::lock_guard lock(m_connection->mutex);
-    SqliteDb& db = *m_connection->db;
+    SqlConnection& db = *m_connection->db;
     Result<std::string> player = PlayerOf(db, playerToken);
     if (!player) {
         return player.GetStatus();
@@ -263,7 +266,7 @@ Result<bool> GameService::SubmitScore(std::string_view playerToken, std::string_
     return db.Changes() > 0;
 }
 
-Result<std::vector<LeaderboardEntry>> GameService::Ranked(SqliteDb& db, const std::string& leaderboardId,
+Result<std::vector<LeaderboardEntry>> GameService::Ranked(SqlConnection& db, const std::string& leaderboardId,
                                                           std::int64_t offset, std::size_t count) {
     std::vector<LeaderboardEntry> entries;
     auto select = db.Prepare(
@@ -289,7 +292,7 @@ Result<std::vector<LeaderboardEntry>> GameService::TopScores(std::string_view le
 Result<PlayerRanking> GameService::PlayerCentered(std::string_view playerToken, std::string_view leaderboardId,
                                                   std::size_t neighbours) {
     std::lock_guard lock(m_connection->mutex);
-    SqliteDb& db = *m_connection->db;
+    SqlConnection& db = *m_connection->db;
     Result<std::string> player = PlayerOf(db, playerToken);
     if (!player) {
         return player.GetStatus();

@@ -32,7 +32,7 @@ struct LeaderboardDefinition {
 class GameService {
 public:
     GameService(std::shared_ptr<SharedConnection> connection, std::shared_ptr<const Clock> clock,
-                std::int64_t authCodeLifetimeMs = 5 * 60 * 1000);
+                std::int64_t authCodeLifetimeMs = std::int64_t{5} * 60 * 1000);
 
     // Signs in the local user of the device, creating its player the first time.
     Result<GamePlayer> SignInLocalPlayer(std::string_view deviceId);
@@ -56,11 +56,11 @@ public:
                                          std::size_t neighbours);
 
 private:
-    Result<std::string> PlayerOf(SqliteDb& db, std::string_view token);
+    Result<std::string> PlayerOf(SqlConnection& db, std::string_view token);
     Result<AchievementState> Advance(std::string_view playerToken, std::string_view achievementId, int steps,
                                      bool absolute);
-    Result<std::vector<LeaderboardEntry>> Ranked(SqliteDb& db, const std::string& leaderboardId, std::int64_t offset,
-                                                 std::size_t count);
+    Result<std::vector<LeaderboardEntry>> Ranked(SqlConnection& db, const std::string& leaderboardId,
+                                                 std::int64_t offset, std::size_t count);
 
     std::shared_ptr<SharedConnection> m_connection;
     std::shared_ptr<const Clock> m_clock;

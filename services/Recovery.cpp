@@ -9,6 +9,7 @@
 
 #include "services/DamagedFile.h"
 #include "services/Schema.h"
+#include "services/Sqlite.h"
 
 namespace services {
 

@@ -4,6 +4,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "services/Sqlite.h"
+
 namespace services {
 
 namespace {
@@ -92,6 +94,148 @@ CREATE INDEX analytics_by_event ON analytics_events(event, time_ms);
 
 constexpr const char* Migrations[] = {MigrationTo1, MigrationTo2};
 
+// PostgreSQL keeps the same tables with typed value columns (a leaf's value
+// in the one column of its kind) and, for the server processes that share
+// it, the change log they follow. Text that is ordered compares by bytes,
+// as on SQLite.
+constexpr const char* PostgresTo1 = R"sql(
+CREATE TABLE tree_leaf(
+    path text COLLATE "C" PRIMARY KEY,
+    kind bigint NOT NULL,           -- 1 boolean (value_int 0/1), 2 number, 3 text
+    value_int bigint,
+    value_real double precision,
+    value_text text
+);
+CREATE TABLE accounts(
+    uid text PRIMARY KEY,
+    email text UNIQUE,
+    password_hash text,
+    game_player_id text UNIQUE,
+    can_sign_in bigint NOT NULL,
+    created_ms bigint NOT NULL
+);
+CREATE TABLE sessions(
+    token_hash bytea PRIMARY KEY,
+    subject text NOT NULL,
+    kind bigint NOT NULL,
+    created_ms bigint NOT NULL
+);
+CREATE TABLE meta(key text PRIMARY KEY, value text);
+CREATE TABLE tree_index(
+    parent text COLLATE "C" NOT NULL,
+    child text COLLATE "C" NOT NULL,
+    key text COLLATE "C" NOT NULL,
+    keysort bytea NOT NULL,
+    rank bigint NOT NULL,
+    value_num double precision NOT NULL,  -- the number; 0 for the other ranks
+    value_text text COLLATE "C" NOT NULL, -- the text; '' for the other ranks
+    PRIMARY KEY(parent, child, key)
+);
+CREATE INDEX tree_index_order ON tree_index(parent, child, rank, value_num, value_text, keysort);
+CREATE TABLE tree_index_spec(parent text COLLATE "C" NOT NULL, child text COLLATE "C" NOT NULL,
+                             PRIMARY KEY(parent, child));
+CREATE TABLE game_players(
+    player_id text PRIMARY KEY,
+    device_id text UNIQUE NOT NULL,
+    display_name text NOT NULL,
+    created_ms bigint NOT NULL
+);
+CREATE TABLE auth_codes(code_hash bytea PRIMARY KEY, player_id text NOT NULL, expires_ms bigint NOT NULL);
+CREATE TABLE achievement_defs(
+    id text COLLATE "C" PRIMARY KEY,
+    title text NOT NULL,
+    description text NOT NULL,
+    total_steps bigint NOT NULL,
+    sort bigint NOT NULL
+);
+CREATE TABLE achievement_states(
+    player_id text NOT NULL,
+    achievement_id text NOT NULL,
+    current_steps bigint NOT NULL,
+    unlocked bigint NOT NULL,
+    updated_ms bigint NOT NULL,
+    PRIMARY KEY(player_id, achievement_id)
+);
+CREATE TABLE leaderboard_defs(id text PRIMARY KEY, title text NOT NULL, sort bigint NOT NULL);
+CREATE TABLE leaderboard_scores(
+    leaderboard_id text NOT NULL,
+    player_id text COLLATE "C" NOT NULL,
+    score bigint NOT NULL,
+    achieved_ms bigint NOT NULL,
+    PRIMARY KEY(leaderboard_id, player_id)
+);
+CREATE INDEX leaderboard_order ON leaderboard_scores(leaderboard_id, score DESC, achieved_ms, player_id);
+CREATE TABLE analytics_events(
+    id bigserial PRIMARY KEY,
+    time_ms bigint NOT NULL,
+    uid text NOT NULL,
+    event text NOT NULL,
+    params text NOT NULL
+);
+CREATE INDEX analytics_by_event ON analytics_events(event, time_ms);
+CREATE TABLE tree_changes(
+    id bigserial PRIMARY KEY,   -- commit order: tree writers hold one lock until they commit
+    path text NOT NULL,         -- encoded like tree_leaf.path
+    value text,                 -- the written node as JSON; NULL when removed
+    created_ms bigint NOT NULL
+);
+)sql";
+
+constexpr const char* PostgresMigrations[] = {PostgresTo1};
+
+// Every process over one database takes this lock to migrate, so two that
+// start at once do not both create the tables.
+constexpr const char* PostgresMigrationLock = "SELECT pg_advisory_xact_lock(7305521001)";
+
+Status MigratePostgres(SqlConnection& db) {
+    SqlTransaction transaction(db);
+    if (!transaction.Begun()) {
+        return transaction.Begun();
+    }
+    if (Status status = db.Exec(PostgresMigrationLock); !status) {
+        return status;
+    }
+    if (Status status = db.Exec("CREATE TABLE IF NOT EXISTS schema_version(version bigint NOT NULL)"); !status) {
+        return status;
+    }
+    int version = 0;
+    {
+        auto query = db.Prepare("SELECT version FROM schema_version");
+        if (query->Step()) {
+            version = static_cast<int>(query->ColumnInt(0));
+        } else if (!query->Error()) {
+            return query->Error();
+        }
+    }
+    if (version > CurrentPostgresSchemaVersion) {
+        return Status::Error(ErrorCode::Storage,
+                             "The database was written by a newer version (schema " + std::to_string(version) + ")");
+    }
+    const int from = version;
+    for (; version < CurrentPostgresSchemaVersion; ++version) {
+        if (Status status = db.Exec(PostgresMigrations[version]); !status) {
+            return status;
+        }
+    }
+    if (from != version) {
+        if (Status status = db.Exec("DELETE FROM schema_version"); !status) {
+            return status;
+        }
+        auto record = db.Prepare("INSERT INTO schema_version(version) VALUES(?1)");
+        record->Bind(1, version);
+        if (Status status = record->Run(); !status) {
+            return status;
+        }
+    }
+    if (Status status = transaction.Commit(); !status) {
+        return status;
+    }
+    if (from != version) {
+        spdlog::info("PostgreSQL schema migrated to version {}", version);
+    }
+    return Status::Ok();
+}
+
 }  // namespace
 
 std::vector<TableLayout> SchemaLayout(int version) {
@@ -100,7 +244,7 @@ std::vector<TableLayout> SchemaLayout(int version) {
     if (!opened) {
         return layout;
     }
-    SqliteDb& db = *opened.Value();
+    SqlConnection& db = *opened.Value();
     for (int v = 0; v < version && v < CurrentSchemaVersion; ++v) {
         if (!db.Exec(Migrations[v])) {
             return {};
@@ -133,19 +277,26 @@ std::vector<TableLayout> SchemaLayout(int version) {
     return layout;
 }
 
-int SchemaVersion(SqliteDb& db) {
+int SchemaVersion(SqlConnection& db) {
+    if (db.Dialect() == SqlDialect::Postgres) {
+        auto query = db.Prepare("SELECT version FROM schema_version");
+        return query->Step() ? static_cast<int>(query->ColumnInt(0)) : 0;
+    }
     auto query = db.Prepare("PRAGMA user_version");
     return query->Step() ? static_cast<int>(query->ColumnInt(0)) : 0;
 }
 
-Status MigrateSchema(SqliteDb& db, int targetVersion) {
+Status MigrateSchema(SqlConnection& db, int targetVersion) {
+    if (db.Dialect() == SqlDialect::Postgres) {
+        return MigratePostgres(db);
+    }
     int version = SchemaVersion(db);
     if (version > CurrentSchemaVersion) {
         return Status::Error(ErrorCode::Storage,
                              "The database was written by a newer version (schema " + std::to_string(version) + ")");
     }
     while (version < targetVersion) {
-        SqliteTransaction transaction(db);
+        SqlTransaction transaction(db);
         if (!transaction.Begun()) {
             return transaction.Begun();
         }

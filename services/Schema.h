@@ -3,18 +3,21 @@
 #include <string>
 #include <vector>
 
-#include "services/Sqlite.h"
+#include "services/SqlConnection.h"
 
 namespace services {
 
 // Version of the file layout, kept in PRAGMA user_version. Each migration
 // moves the file one version up inside one transaction.
 inline constexpr int CurrentSchemaVersion = 2;
+// PostgreSQL's layout has its own versions, kept in the schema_version table.
+inline constexpr int CurrentPostgresSchemaVersion = 1;
 
-int SchemaVersion(SqliteDb& db);
-// Brings the file to `targetVersion` (never down). A file written by a newer
+int SchemaVersion(SqlConnection& db);
+// Brings the file to `targetVersion` (never down; PostgreSQL always to its
+// current version). A file written by a newer
 // build is refused rather than guessed at.
-Status MigrateSchema(SqliteDb& db, int targetVersion = CurrentSchemaVersion);
+Status MigrateSchema(SqlConnection& db, int targetVersion = CurrentSchemaVersion);
 
 struct TableLayout {
     std::string name;

@@ -358,7 +358,8 @@ bool AlreadySeeded(SharedConnection& connection) {
 
 Status MarkSeeded(SharedConnection& connection, const std::string& folder, std::int64_t nowMs) {
     std::lock_guard lock(connection.mutex);
-    auto mark = connection.db->Prepare("INSERT OR REPLACE INTO meta(key, value) VALUES('seeded', ?1)");
+    auto mark = connection.db->Prepare(
+        "INSERT INTO meta(key, value) VALUES('seeded', ?1) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
     mark->Bind(1, std::string_view(folder + " at " + std::to_string(nowMs)));
     return mark->Run();
 }

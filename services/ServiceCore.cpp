@@ -44,21 +44,14 @@ Result<std::unique_ptr<ServiceCore>> ServiceCore::Open(ServiceOptions options) {
             (options.rulesFile.empty() ? std::string("rules.json") : options.rulesFile) + ": " + rules.Message());
     }
 
-    auto opened = SqliteDb::Open(options.file);
+    const StorageLocation location{options.file, options.postgres};
+    auto opened = OpenStorage(location, ConnectionRole::Writer, options.durability);
     if (!opened) {
         return opened.GetStatus();
     }
     core->m_connection = std::make_shared<SharedConnection>();
     core->m_connection->db = std::move(opened).Value();
-    SqliteDb& db = *core->m_connection->db;
-    if (Status status = db.Exec("PRAGMA journal_mode=WAL"); !status) {
-        return status;
-    }
-    if (Status status =
-            db.Exec(options.durability == Durability::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
-        !status) {
-        return status;
-    }
+    SqlConnection& db = *core->m_connection->db;
     if (Status status = MigrateSchema(db); !status) {
         return status;
     }
@@ -72,6 +65,7 @@ Result<std::unique_ptr<ServiceCore>> ServiceCore::Open(ServiceOptions options) {
 
     DatabaseOptions databaseOptions;
     databaseOptions.file = options.file;
+    databaseOptions.postgres = options.postgres;
     databaseOptions.durability = options.durability;
     databaseOptions.maxWriteBytes = options.maxWriteBytes;
     databaseOptions.maxWriteLeaves = options.maxWriteLeaves;
@@ -89,7 +83,7 @@ Result<std::unique_ptr<ServiceCore>> ServiceCore::Open(ServiceOptions options) {
             return seeded.GetStatus();
         }
     }
-    spdlog::info("Services open on {}", core->m_options.file);
+    spdlog::info("Services open on {}", location.Describe());
     return core;
 }
 

@@ -14,6 +14,7 @@ namespace services {
 
 struct ServiceOptions {
     std::string file;       // the SQLite file; created when missing
+    std::string postgres;   // a postgresql:// URL: the shared database used instead of `file`
     std::string seedDir;    // loaded into a new database; empty: no seed
     std::string rulesFile;  // access rules; empty: the built-in services/rules.json
     Durability durability = Durability::Full;
@@ -24,7 +25,7 @@ struct ServiceOptions {
     std::shared_ptr<const Clock> clock;  // null: the system clock
 };
 
-// All hosted services over one database file: open it, migrate its schema,
+// All hosted services over one database (a SQLite file or PostgreSQL): open it, migrate its schema,
 // seed it when new, and hand out the services. The embedded client and the
 // network server both build on this.
 class ServiceCore {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <mutex>
 
-#include "services/Sqlite.h"
+#include "services/SqlConnection.h"
 
 namespace services {
 
@@ -11,7 +11,7 @@ namespace services {
 // requests are short, so one lock serialises them.
 struct SharedConnection {
     std::mutex mutex;
-    std::unique_ptr<SqliteDb> db;
+    std::unique_ptr<SqlConnection> db;
 };
 
 }  // namespace services

@@ -62,6 +62,21 @@ Status SqliteStatement::Run() {
     return result;
 }
 
+ColumnKind SqliteStatement::ColumnType(int column) const {
+    switch (sqlite3_column_type(m_stmt, column)) {
+        case SQLITE_INTEGER:
+            return ColumnKind::Integer;
+        case SQLITE_FLOAT:
+            return ColumnKind::Real;
+        case SQLITE_TEXT:
+            return ColumnKind::Text;
+        case SQLITE_BLOB:
+            return ColumnKind::Blob;
+        default:
+            return ColumnKind::Null;
+    }
+}
+
 std::string SqliteStatement::ColumnText(int column) const {
     const auto* text = sqlite3_column_text(m_stmt, column);
     const int size = sqlite3_column_bytes(m_stmt, column);
@@ -113,10 +128,6 @@ Status SqliteDb::Exec(std::string_view sql) {
     return Status::Ok();
 }
 
-StatementHandle::~StatementHandle() {
-    sqlite3_reset(m_statement->m_stmt);
-}
-
 StatementHandle SqliteDb::Prepare(std::string_view sql) {
     auto it = m_statements.find(sql);
     if (it == m_statements.end()) {
@@ -144,28 +155,6 @@ std::string SqliteDb::IntegrityCheck() {
         result += check->ColumnText(0);
     }
     return result;
-}
-
-SqliteTransaction::SqliteTransaction(SqliteDb& db) : m_db(db) {
-    m_begun = m_db.Exec("BEGIN IMMEDIATE");
-    m_open = m_begun.IsOk();
-}
-
-SqliteTransaction::~SqliteTransaction() {
-    if (m_open) {
-        m_db.Exec("ROLLBACK");
-    }
-}
-
-Status SqliteTransaction::Commit() {
-    if (!m_open) {
-        return m_begun.IsOk() ? Status::Error(ErrorCode::Storage, "Transaction already ended") : m_begun;
-    }
-    Status status = m_db.Exec("COMMIT");
-    if (status) {
-        m_open = false;
-    }
-    return status;
 }
 
 }  // namespace services

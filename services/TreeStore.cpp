@@ -8,6 +8,57 @@
 
 namespace services {
 
+// The SQL that differs between the engines. SQLite keeps a leaf's value in
+// one column of any type; PostgreSQL in the typed column of its kind
+// (value_int, value_real, value_text), and an index row's ordering value in
+// a number and a text column.
+struct TreeSql {
+    int width;  // 1: one value column (SQLite); 3: typed columns (PostgreSQL)
+    const char* selectAll;
+    const char* selectLeaf;
+    const char* selectRange;
+    // The node and everything below it in one statement; null: a leaf
+    // look-up first, then the range (SQLite, where both are local calls).
+    const char* selectSubtree;
+    const char* insertLeaf;
+    const char* putIndexRow;
+    const char* orderAtLeast;  // the query's lower bound, parameters ?3...
+    const char* orderAtMost;   // the upper bound, after the lower bound's parameters
+    const char* orderBy;
+    int limitParameter;
+
+    static const TreeSql& For(SqlDialect dialect) {
+        static constexpr TreeSql Sqlite{
+            1,
+            "SELECT path, kind, value FROM tree_leaf",
+            "SELECT kind, value FROM tree_leaf WHERE path = ?1",
+            "SELECT path, kind, value FROM tree_leaf WHERE path > ?1 AND path < ?2",
+            nullptr,
+            "INSERT INTO tree_leaf(path, kind, value) VALUES(?1, ?2, ?3)",
+            "INSERT OR REPLACE INTO tree_index(parent, child, key, keysort, rank, value) VALUES(?1, ?2, ?3, ?4, ?5, "
+            "?6)",
+            " AND (rank, value) >= (?3, ?4)",
+            " AND (rank, value) <= (?5, ?6)",
+            " ORDER BY rank, value, keysort",
+            7};
+        static constexpr TreeSql Postgres{
+            3, "SELECT path, kind, value_int, value_real, value_text FROM tree_leaf",
+            "SELECT kind, value_int, value_real, value_text FROM tree_leaf WHERE path = ?1",
+            "SELECT path, kind, value_int, value_real, value_text FROM tree_leaf WHERE path > ?1 AND path < ?2",
+            // Each statement is a round trip to the server.
+            "SELECT path, kind, value_int, value_real, value_text FROM tree_leaf WHERE path >= ?1 AND path < ?2",
+            "INSERT INTO tree_leaf(path, kind, value_int, value_real, value_text) VALUES(?1, ?2, ?3, ?4, ?5)",
+            "INSERT INTO tree_index(parent, child, key, keysort, rank, value_num, value_text) "
+            "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT(parent, child, key) DO UPDATE SET keysort = "
+            "excluded.keysort, rank = excluded.rank, value_num = excluded.value_num, value_text = excluded.value_text",
+            " AND (rank, value_num, value_text) >= (?3, ?4, ?5)", " AND (rank, value_num, value_text) <= (?6, ?7, ?8)",
+            " ORDER BY rank, value_num, value_text, keysort", 9};
+        return dialect == SqlDialect::Postgres ? Postgres : Sqlite;
+    }
+    // Parameters an ordering value takes after its rank.
+    int OrderWidth() const { return width == 1 ? 1 : 2; }
+};
+
 namespace {
 
 constexpr int KindBool = 1;
@@ -90,7 +141,7 @@ std::string KeySort(const std::string& key) {
     return "\x01" + key;
 }
 
-void BindPlain(SqliteStatement& statement, int index, const PlainValue& value) {
+void BindPlain(SqlStatement& statement, int index, const PlainValue& value) {
     if (const auto* i = std::get_if<std::int64_t>(&value)) {
         statement.Bind(index, *i);
     } else if (const auto* d = std::get_if<double>(&value)) {
@@ -102,17 +153,44 @@ void BindPlain(SqliteStatement& statement, int index, const PlainValue& value) {
     }
 }
 
-PlainValue ReadLeafValue(SqliteStatement& statement, int kindColumn, int valueColumn) {
+// A leaf value: one parameter on SQLite, one per typed column on PostgreSQL.
+void BindLeaf(SqlStatement& statement, int index, const PlainValue& value, int width) {
+    if (width == 1) {
+        BindPlain(statement, index, value);
+        return;
+    }
+    const int column = std::holds_alternative<double>(value) ? 1 : std::holds_alternative<std::string>(value) ? 2 : 0;
+    BindPlain(statement, index + column, value);
+}
+
+// An ordering value: the value on SQLite; a number and a text on PostgreSQL.
+void BindOrder(SqlStatement& statement, int index, const PlainValue& value, int width) {
+    if (width == 1) {
+        BindPlain(statement, index, value);
+        return;
+    }
+    const auto* text = std::get_if<std::string>(&value);
+    double number = 0.0;
+    if (const auto* i = std::get_if<std::int64_t>(&value)) {
+        number = static_cast<double>(*i);
+    } else if (const auto* d = std::get_if<double>(&value)) {
+        number = *d;
+    }
+    statement.Bind(index, text ? 0.0 : number);
+    statement.Bind(index + 1, text ? std::string_view(*text) : std::string_view());
+}
+
+PlainValue ReadLeafValue(SqlStatement& statement, int kindColumn, int valueColumn, int width) {
     switch (statement.ColumnInt(kindColumn)) {
         case KindBool:
             return statement.ColumnInt(valueColumn) != 0;
         case KindNumber:
-            if (statement.ColumnType(valueColumn) == SQLITE_INTEGER) {
+            if (statement.ColumnType(valueColumn) == ColumnKind::Integer) {
                 return statement.ColumnInt(valueColumn);
             }
-            return statement.ColumnDouble(valueColumn);
+            return statement.ColumnDouble(width == 1 ? valueColumn : valueColumn + 1);
         default:
-            return statement.ColumnText(valueColumn);
+            return statement.ColumnText(width == 1 ? valueColumn : valueColumn + 2);
     }
 }
 
@@ -168,7 +246,8 @@ std::string PrefixEnd(const std::string& prefix) {
     return end;
 }
 
-TreeStore::TreeStore(SqliteDb& db, std::vector<IndexSpec> indexes) : m_db(db), m_indexes(std::move(indexes)) {}
+TreeStore::TreeStore(SqlConnection& db, std::vector<IndexSpec> indexes)
+    : m_db(db), m_sql(&TreeSql::For(db.Dialect())), m_indexes(std::move(indexes)) {}
 
 bool TreeStore::IsIndexed(const Path& path, const std::string& child) const {
     return std::any_of(m_indexes.begin(), m_indexes.end(),
@@ -179,9 +258,24 @@ Result<NodePtr> TreeStore::Read(const Path& path) {
     const std::string prefix = EncodePath(path);
     NodeBuilder root;
     if (prefix.empty()) {
-        auto rows = m_db.Prepare("SELECT path, kind, value FROM tree_leaf");
+        auto rows = m_db.Prepare(m_sql->selectAll);
         while (rows->Step()) {
-            root.Add(rows->ColumnText(0), ReadLeafValue(*rows, 1, 2));
+            root.Add(rows->ColumnText(0), ReadLeafValue(*rows, 1, 2, m_sql->width));
+        }
+        if (!rows->Error()) {
+            return rows->Error();
+        }
+        return root.children.empty() ? NodePtr{} : root.Freeze();
+    }
+    if (m_sql->selectSubtree != nullptr) {
+        auto rows = m_db.Prepare(m_sql->selectSubtree);
+        rows->Bind(1, std::string_view(prefix)).Bind(2, std::string_view(PrefixEnd(prefix)));
+        while (rows->Step()) {
+            const std::string full = rows->ColumnText(0);
+            if (full == prefix) {
+                return Node::Leaf(ReadLeafValue(*rows, 1, 2, m_sql->width));  // a leaf has nothing below it
+            }
+            root.Add(std::string_view(full).substr(prefix.size()), ReadLeafValue(*rows, 1, 2, m_sql->width));
         }
         if (!rows->Error()) {
             return rows->Error();
@@ -189,20 +283,20 @@ Result<NodePtr> TreeStore::Read(const Path& path) {
         return root.children.empty() ? NodePtr{} : root.Freeze();
     }
     {
-        auto leaf = m_db.Prepare("SELECT kind, value FROM tree_leaf WHERE path = ?1");
+        auto leaf = m_db.Prepare(m_sql->selectLeaf);
         leaf->Bind(1, std::string_view(prefix));
         if (leaf->Step()) {
-            return Node::Leaf(ReadLeafValue(*leaf, 0, 1));
+            return Node::Leaf(ReadLeafValue(*leaf, 0, 1, m_sql->width));
         }
         if (!leaf->Error()) {
             return leaf->Error();
         }
     }
-    auto rows = m_db.Prepare("SELECT path, kind, value FROM tree_leaf WHERE path > ?1 AND path < ?2");
+    auto rows = m_db.Prepare(m_sql->selectRange);
     rows->Bind(1, std::string_view(prefix)).Bind(2, std::string_view(PrefixEnd(prefix)));
     while (rows->Step()) {
         const std::string full = rows->ColumnText(0);
-        root.Add(std::string_view(full).substr(prefix.size()), ReadLeafValue(*rows, 1, 2));
+        root.Add(std::string_view(full).substr(prefix.size()), ReadLeafValue(*rows, 1, 2, m_sql->width));
     }
     if (!rows->Error()) {
         return rows->Error();
@@ -212,13 +306,13 @@ Result<NodePtr> TreeStore::Read(const Path& path) {
 
 Status TreeStore::InsertLeaves(std::string& prefix, const NodePtr& node) {
     if (node->IsLeaf()) {
-        auto insert = m_db.Prepare("INSERT INTO tree_leaf(path, kind, value) VALUES(?1, ?2, ?3)");
+        auto insert = m_db.Prepare(m_sql->insertLeaf);
         const PlainValue& value = *node->Value();
         const int kind = std::holds_alternative<bool>(value)          ? KindBool
                          : std::holds_alternative<std::string>(value) ? KindText
                                                                       : KindNumber;
         insert->Bind(1, std::string_view(prefix)).Bind(2, kind);
-        BindPlain(*insert, 3, value);
+        BindLeaf(*insert, 3, value, m_sql->width);
         return insert->Run();
     }
     for (const auto& [key, child] : node->GetChildren()) {
@@ -276,11 +370,10 @@ Status TreeStore::PutIndexRow(const std::string& parent, const std::string& chil
         return remove->Run();
     }
     const OrderValue order = OrderOf(childNode, child);
-    auto put = m_db.Prepare(
-        "INSERT OR REPLACE INTO tree_index(parent, child, key, keysort, rank, value) VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+    auto put = m_db.Prepare(m_sql->putIndexRow);
     put->Bind(1, std::string_view(parent)).Bind(2, std::string_view(child)).Bind(3, std::string_view(key));
     put->BindBlob(4, KeySort(key)).Bind(5, order.rank);
-    BindPlain(*put, 6, order.value);
+    BindOrder(*put, 6, order.value, m_sql->width);
     return put->Run();
 }
 
@@ -347,9 +440,9 @@ Status TreeStore::BuildIndex(const IndexSpec& indexDef) {
     // One pass over the indexed node's leaves: collect each child's ordering value.
     std::vector<std::pair<std::string, NodePtr>> rows;
     {
-        auto leaves = m_db.Prepare("SELECT path, kind, value FROM tree_leaf WHERE path > ?1 AND path < ?2");
-        const std::string from = parent;
-        leaves->Bind(1, std::string_view(from)).Bind(2, std::string_view(parent.empty() ? "\xff" : PrefixEnd(parent)));
+        auto leaves = m_db.Prepare(m_sql->selectRange);
+        leaves->Bind(1, std::string_view(parent))
+            .Bind(2, std::string_view(parent.empty() ? "\xff" : PrefixEnd(parent)));
         const std::string orderPart = indexDef.child + "/";
         while (leaves->Step()) {
             const std::string full = leaves->ColumnText(0);
@@ -361,7 +454,8 @@ Status TreeStore::BuildIndex(const IndexSpec& indexDef) {
                 rows.emplace_back(key, Node::Leaf(false));
             }
             if (below == orderPart) {
-                rows.back().second = Node::Branch({{indexDef.child, Node::Leaf(ReadLeafValue(*leaves, 1, 2))}});
+                rows.back().second =
+                    Node::Branch({{indexDef.child, Node::Leaf(ReadLeafValue(*leaves, 1, 2, m_sql->width))}});
             } else if (below.substr(0, orderPart.size()) == orderPart) {
                 rows.back().second = Node::Branch({{indexDef.child, Node::Branch({{"x", Node::Leaf(false)}})}});
             }
@@ -375,7 +469,7 @@ Status TreeStore::BuildIndex(const IndexSpec& indexDef) {
             return status;
         }
     }
-    auto record = m_db.Prepare("INSERT OR IGNORE INTO tree_index_spec(parent, child) VALUES(?1, ?2)");
+    auto record = m_db.Prepare("INSERT INTO tree_index_spec(parent, child) VALUES(?1, ?2) ON CONFLICT DO NOTHING");
     record->Bind(1, std::string_view(parent)).Bind(2, std::string_view(indexDef.child));
     spdlog::info("Built the index of {} by {} ({} children)", PathToText(indexDef.parent), indexDef.child, rows.size());
     return record->Run();
@@ -424,15 +518,16 @@ Result<NodePtr> TreeStore::Query(const Path& path, const ChildQuery& query) {
     Node::Children results;
     if (IsIndexed(path, query.orderByChild)) {
         std::string sql = "SELECT key FROM tree_index WHERE parent = ?1 AND child = ?2";
+        const int width = m_sql->OrderWidth();
         if (query.startAt) {
-            sql += " AND (rank, value) >= (?3, ?4)";
+            sql += m_sql->orderAtLeast;
         }
         if (query.endAt) {
-            sql += " AND (rank, value) <= (?5, ?6)";
+            sql += m_sql->orderAtMost;
         }
-        sql += " ORDER BY rank, value, keysort";
+        sql += m_sql->orderBy;
         if (query.limitToFirst) {
-            sql += " LIMIT ?7";
+            sql += " LIMIT ?" + std::to_string(m_sql->limitParameter);
         }
         std::vector<std::string> keys;
         {
@@ -442,15 +537,15 @@ Result<NodePtr> TreeStore::Query(const Path& path, const ChildQuery& query) {
             if (query.startAt) {
                 const OrderValue bound = OrderOfBound(*query.startAt);
                 select->Bind(3, bound.rank);
-                BindPlain(*select, 4, bound.value);
+                BindOrder(*select, 4, bound.value, m_sql->width);
             }
             if (query.endAt) {
                 const OrderValue bound = OrderOfBound(*query.endAt);
-                select->Bind(5, bound.rank);
-                BindPlain(*select, 6, bound.value);
+                select->Bind(4 + width, bound.rank);
+                BindOrder(*select, 5 + width, bound.value, m_sql->width);
             }
             if (query.limitToFirst) {
-                select->Bind(7, static_cast<std::int64_t>(*query.limitToFirst));
+                select->Bind(m_sql->limitParameter, static_cast<std::int64_t>(*query.limitToFirst));
             }
             while (select->Step()) {
                 keys.push_back(select->ColumnText(0));

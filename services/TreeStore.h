@@ -7,11 +7,13 @@
 
 #include "services/Node.h"
 #include "services/Snapshot.h"
-#include "services/Sqlite.h"
+#include "services/SqlConnection.h"
 #include "services/TreeLimits.h"
 #include "services/api/ChildQuery.h"
 
 namespace services {
+
+struct TreeSql;
 
 // A declared ordered index: the children of `parent` ordered by their child `child`.
 struct IndexSpec {
@@ -19,12 +21,12 @@ struct IndexSpec {
     std::string child;
 };
 
-// The tree on one SQLite connection. One row per leaf, keyed by its path, so
+// The tree on one storage connection. One row per leaf, keyed by its path, so
 // a subtree is one range of the primary key; declared indexes keep one row
 // per child of the indexed node so ordered queries read only their window.
 class TreeStore {
 public:
-    TreeStore(SqliteDb& db, std::vector<IndexSpec> indexes);
+    TreeStore(SqlConnection& db, std::vector<IndexSpec> indexes);
 
     Result<NodePtr> Read(const Path& path);
     // Replaces the subtree at `path` (null deletes it); keeps indexes current.
@@ -44,7 +46,8 @@ private:
     Status BuildIndex(const IndexSpec& indexDef);
     Status InsertLeaves(std::string& prefix, const NodePtr& node);
 
-    SqliteDb& m_db;
+    SqlConnection& m_db;
+    const TreeSql* m_sql;  // this engine's statements
     std::vector<IndexSpec> m_indexes;
 };
 

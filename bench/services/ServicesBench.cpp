@@ -15,6 +15,7 @@
 
 #include "services/Schema.h"
 #include "services/ServiceCore.h"
+#include "services/Sqlite.h"
 #include "services/TreeStore.h"
 
 namespace {
@@ -76,7 +77,7 @@ constexpr int Accounts = 100000;
 // 100,000 accounts with a name, a rating, a squad and twelve hero records, written straight into the file.
 std::string ArenaFile() {
     static const std::string file = [] {
-        const std::string path = BenchFile("arena.db");
+        std::string path = BenchFile("arena.db");
         std::filesystem::remove(path);
         auto db = SqliteDb::Open(path);
         SqliteDb& sqlite = *db.Value();

@@ -1,5 +1,6 @@
 // starsquad-admin: the operators' command, on the server's database.
 
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include <spdlog/spdlog.h>
 #include <CLI/CLI.hpp>
 
+#include "services/Storage.h"
 #include "services/admin/AdminCommands.h"
 #include "services/server/Server.h"
 
@@ -26,12 +28,12 @@ std::string ReadAll(const std::string& file) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
     using namespace services;
     CLI::App cli{"starsquad-admin: operators' commands on the starsquad-server database"};
     cli.require_subcommand(1);
     std::string database = "sqlite:starsquad-server.db";
-    cli.add_option("--db", database, "The server's storage: sqlite:PATH")->capture_default_str();
+    cli.add_option("--db", database, "The server's storage: sqlite:PATH or postgresql://...")->capture_default_str();
 
     std::string text;
     std::string file;
@@ -77,18 +79,19 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(cli, argc, argv);
 
-    auto sqlite = server::SqliteFileOf(database);
-    if (!sqlite) {
-        std::cerr << "starsquad-admin: " << sqlite.Message() << "\n";
+    auto location = ParseStorageLocation(database);
+    if (!location) {
+        std::cerr << "starsquad-admin: " << location.Message() << "\n";
         return 2;
     }
-    if (!std::ifstream(sqlite.Value())) {
-        std::cerr << "starsquad-admin: no database at " << sqlite.Value() << "\n";
+    if (!location.Value().IsPostgres() && !std::ifstream(location.Value().file)) {
+        std::cerr << "starsquad-admin: no database at " << location.Value().file << "\n";
         return 2;
     }
     spdlog::set_level(spdlog::level::warn);
     ServiceOptions options;
-    options.file = sqlite.Value();
+    options.file = location.Value().file;
+    options.postgres = location.Value().postgres;
     auto core = ServiceCore::Open(options);
     if (!core) {
         std::cerr << "starsquad-admin: " << core.Message() << "\n";
@@ -130,4 +133,15 @@ int main(int argc, char** argv) {
         return admin::ShowLeaderboard(services, text, count, io);
     }
     return 2;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", "starsquad-admin", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "%s: failed\n", "starsquad-admin");
+    }
+    return 1;
 }

@@ -26,8 +26,10 @@ public:
     RequestHandler(ServiceCore& core, ServerMetrics& metrics, const ConnectionLimits& limits, std::string serverId);
 
     // Makes the on-disconnect writes of connections that a previous run of
-    // this server lost without closing them (it was killed); call before serving.
+    // this server lost without closing them (it was killed); call before
+    // serving. With another server's id: that server's, once it is silent.
     void ApplyLeftoverOnDisconnectWrites();
+    void ApplyLeftoverOnDisconnectWrites(const std::string& serverId);
 
     // The response text to one request.
     std::string Handle(ClientSession& session, const protocol::Request& request);

@@ -7,24 +7,13 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/strand.hpp>
+#include "services/Storage.h"
 #include "services/TreeLimits.h"
 
 namespace services::server {
 
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
-
-Result<std::string> SqliteFileOf(const std::string& database) {
-    if (database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0) {
-        return Status::Error(ErrorCode::InvalidArgument,
-                             "This build has no PostgreSQL storage yet; use --db sqlite:PATH.");
-    }
-    std::string file = database.rfind("sqlite:", 0) == 0 ? database.substr(7) : database;
-    if (file.empty()) {
-        return Status::Error(ErrorCode::InvalidArgument, "--db sqlite:PATH needs a file name.");
-    }
-    return file;
-}
 
 Server::Server(ServerOptions options) : m_options(std::move(options)), m_acceptor(m_io) {}
 
@@ -41,12 +30,13 @@ Status Server::Open() {
     if (Status key = CheckKey(m_options.serverId); !key) {
         return Status::Error(ErrorCode::InvalidArgument, "--server-id: " + key.Message());
     }
-    auto file = SqliteFileOf(m_options.database);
-    if (!file) {
-        return file.GetStatus();
+    auto location = ParseStorageLocation(m_options.database);
+    if (!location) {
+        return location.GetStatus();
     }
     ServiceOptions service = m_options.service;
-    service.file = file.Value();
+    service.file = location.Value().file;
+    service.postgres = location.Value().postgres;
     auto core = ServiceCore::Open(service);
     if (!core) {
         return core.GetStatus();
@@ -55,6 +45,11 @@ Status Server::Open() {
     m_handler = std::make_unique<RequestHandler>(*m_core, m_metrics, m_options.limits, m_options.serverId);
     // Claims that a killed run of this server still held are released now.
     m_handler->ApplyLeftoverOnDisconnectWrites();
+    if (location.Value().IsPostgres()) {
+        m_heartbeat = std::make_unique<ServerHeartbeat>(*m_core, *m_handler, m_options.serverId,
+                                                        std::chrono::milliseconds(m_options.silentServerMs / 6),
+                                                        m_options.silentServerMs);
+    }
     m_servicePool = std::make_unique<net::thread_pool>(static_cast<std::size_t>(std::max(1, m_options.serviceThreads)));
     m_connections = std::unique_ptr<ConnectionContext>(
         new ConnectionContext{*m_handler, m_metrics, m_options.limits, *m_servicePool, {}, {}, {1}});
@@ -164,6 +159,7 @@ void Server::Stop() {
     if (m_servicePool) {
         m_servicePool->join();
     }
+    m_heartbeat.reset();
     spdlog::info("event=stopped");
 }
 

@@ -15,6 +15,7 @@
 #include "services/server/Connection.h"
 #include "services/server/MetricsEndpoint.h"
 #include "services/server/RequestHandler.h"
+#include "services/server/ServerHeartbeat.h"
 #include "services/server/ServerMetrics.h"
 #include "services/server/ServerOptions.h"
 
@@ -53,6 +54,7 @@ private:
     ServerMetrics m_metrics;
     std::unique_ptr<ServiceCore> m_core;
     std::unique_ptr<RequestHandler> m_handler;
+    std::unique_ptr<ServerHeartbeat> m_heartbeat;  // shared databases only
     std::optional<boost::asio::ssl::context> m_tls;
     std::unique_ptr<boost::asio::thread_pool> m_servicePool;
     std::unique_ptr<ConnectionContext> m_connections;
@@ -64,8 +66,5 @@ private:
     int m_metricsPort = -1;
     bool m_stopped = false;
 };
-
-// "sqlite:PATH" (or a bare path) names an SQLite file.
-Result<std::string> SqliteFileOf(const std::string& database);
 
 }  // namespace services::server

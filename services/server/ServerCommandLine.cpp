@@ -36,7 +36,9 @@ CommandLineOutcome ParseServerCommandLine(int argc, char** argv, ServerOptions& 
     cli.set_config("--config", "", "Read these settings from a file of name = value lines");
     cli.add_option("--listen", listen, "HOST:PORT to accept WebSocket connections on (port 0: any free one)")
         ->capture_default_str();
-    cli.add_option("--db", options.database, "Storage: sqlite:PATH")->capture_default_str();
+    cli.add_option("--db", options.database,
+                   "Storage: sqlite:PATH, or postgresql://... shared by several server processes")
+        ->capture_default_str();
     cli.add_option("--metrics", metrics, "HOST:PORT for /health and /metrics over HTTP (off when not given)");
     cli.add_option("--tls-cert", options.tlsCertificate, "PEM certificate chain: serve wss:// only")
         ->check(CLI::ExistingFile);
@@ -45,6 +47,10 @@ CommandLineOutcome ParseServerCommandLine(int argc, char** argv, ServerOptions& 
     cli.add_option("--rules", options.service.rulesFile, "Access rules file (default: the built-in rules)")
         ->check(CLI::ExistingFile);
     cli.add_option("--server-id", options.serverId, "This process's name in the database")->capture_default_str();
+    cli.add_option("--silent-server-ms", options.silentServerMs,
+                   "On PostgreSQL: after this long without a heartbeat another process releases its claims")
+        ->check(CLI::Range(1000, 3'600'000))
+        ->capture_default_str();
     cli.add_option("--io-threads", options.ioThreads, "Network threads")->check(CLI::Range(1, 64));
     cli.add_option("--service-threads", options.serviceThreads, "Threads that carry out requests")
         ->check(CLI::Range(1, 256));

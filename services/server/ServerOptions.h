@@ -11,10 +11,10 @@ namespace services::server {
 // What one connection may use. A remote client is never trusted: every
 // figure here bounds what a hostile or broken one can make the server hold.
 struct ConnectionLimits {
-    std::size_t maxMessageBytes = 4u * 1024u * 1024u;  // one request, as text
+    std::size_t maxMessageBytes = std::size_t{4} * 1024 * 1024;  // one request, as text
     // Bytes waiting to be sent; a reader that lets more pile up is dropped
     // when the next message comes.
-    std::size_t maxSendQueueBytes = 8u * 1024u * 1024u;
+    std::size_t maxSendQueueBytes = std::size_t{8} * 1024 * 1024;
     // Requests read but not yet answered; reading pauses beyond this.
     std::size_t maxRequestsInFlight = 64;
     // Sustained requests per second and the burst above it, per connection
@@ -50,6 +50,9 @@ struct ServerOptions {
     std::string tlsCertificate;  // PEM files; both set: wss only
     std::string tlsKey;
     std::string serverId = "main";  // names this process's claims and pending writes in the database
+    // On a shared (PostgreSQL) database: a server process silent this long
+    // is taken for dead and its connections' claims are released.
+    std::int64_t silentServerMs = 30'000;
     int ioThreads = 2;
     int serviceThreads = 16;  // requests block on commits and password hashing
     ConnectionLimits limits;

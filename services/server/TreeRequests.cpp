@@ -259,7 +259,11 @@ Status RequestHandler::PersistOnDisconnect(const ClientSession& session) {
 }
 
 void RequestHandler::ApplyLeftoverOnDisconnectWrites() {
-    const std::string node = "serverOnDisconnect/" + m_serverId;
+    ApplyLeftoverOnDisconnectWrites(m_serverId);
+}
+
+void RequestHandler::ApplyLeftoverOnDisconnectWrites(const std::string& serverId) {
+    const std::string node = "serverOnDisconnect/" + serverId;
     auto left = m_core.Db().Read(Caller::Operator(), node);
     if (!left || !left->Exists()) {
         return;
@@ -286,7 +290,7 @@ void RequestHandler::ApplyLeftoverOnDisconnectWrites() {
         }
     }
     (void)m_core.Db().Remove(Caller::Operator(), node);
-    spdlog::info("event=leftover_on_disconnect_applied server_id={} writes={}", m_serverId, applied);
+    spdlog::info("event=leftover_on_disconnect_applied server_id={} writes={}", serverId, applied);
 }
 
 }  // namespace services::server

@@ -56,7 +56,7 @@ TEST_F(HostileInputTest, InvalidTextIsRefusedAtTheWriteAndWatchersStayConnected)
 
     for (const std::string bad : {"\xED\xA0\x80", "\xC0\xAF", "\xF4\x90\x80\x80"}) {
         EXPECT_EQ(Db().SetValue(writer, own + "/username", PlainValue(bad)).Code(), ErrorCode::InvalidArgument);
-        EXPECT_EQ(Db().SetValue(writer, own + "/" + bad, PlainValue(std::int64_t{1})).Code(),
+        EXPECT_EQ(Db().SetValue(writer, std::string(own).append("/").append(bad), PlainValue(std::int64_t{1})).Code(),
                   ErrorCode::InvalidArgument);
     }
     ASSERT_TRUE(Db().SetValue(writer, own + "/username", PlainValue(std::string("Vega II"))));
@@ -76,7 +76,7 @@ TEST_F(HostileInputTest, CompareAndSetLimitsTheExpectedValueLikeTheNewOne) {
 
 TEST_F(HostileInputTest, AWriteOfTooManyValuesIsRefusedWhole) {
     constexpr std::size_t Limit = 1000;
-    ServiceOptions options = TestOptions(m_folder, m_clock);
+    ServiceOptions options = TestOptions(m_folder, m_clock, m_database.Url());
     options.file = m_folder.File("small-writes.db");
     options.maxWriteLeaves = Limit;
     auto core = ServiceCore::Open(options);
@@ -130,7 +130,7 @@ TEST(RuleNestingTest, RulesNestedPastTheLimitAreRefusedAndTheLimitItselfParses) 
 
     std::string deepFile = "true";
     for (int i = 0; i < 2000; ++i) {
-        deepFile = R"({"a":)" + deepFile + "}";
+        deepFile = std::string(R"({"a":)").append(deepFile).append("}");
     }
     auto rules = RuleSet::Parse(R"({"rules":)" + deepFile + "}");
     ASSERT_FALSE(rules);

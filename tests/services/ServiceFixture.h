@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "services/ServiceCore.h"
+#include "tests/support/PostgresCluster.h"
 
 namespace services::testing {
 
@@ -36,9 +37,53 @@ inline std::string SeedFolder() {
     return std::string(STARSQUAD_SOURCE_DIR) + "/seed";
 }
 
-inline ServiceOptions TestOptions(const TempFolder& folder, std::shared_ptr<ManualClock> clock) {
+// STARSQUAD_TEST_STORAGE=postgres runs the same tests on PostgreSQL: one
+// throwaway cluster per test process, a new database per test.
+inline bool TestsOnPostgres() {
+    const char* storage = std::getenv("STARSQUAD_TEST_STORAGE");
+    return storage != nullptr && std::string(storage) == "postgres";
+}
+
+inline starsquad::testing::PostgresCluster& TestCluster() {
+    static std::unique_ptr<starsquad::testing::PostgresCluster> cluster = starsquad::testing::PostgresCluster::Start();
+    return *cluster;
+}
+
+// A database of its own for one test on the test cluster, dropped afterwards.
+class TestDatabase {
+public:
+    TestDatabase() {
+        if (!TestsOnPostgres()) {
+            return;
+        }
+        static int counter = 0;
+        if (!TestCluster().Ok()) {
+            ADD_FAILURE() << TestCluster().Error();
+            return;
+        }
+        m_name = "test_" + std::to_string(counter++);
+        if (!TestCluster().CreateDatabase(m_name)) {
+            ADD_FAILURE() << TestCluster().Error();
+        }
+        m_url = TestCluster().Url(m_name);
+    }
+    ~TestDatabase() {
+        if (!m_name.empty()) {
+            TestCluster().DropDatabase(m_name);
+        }
+    }
+    const std::string& Url() const { return m_url; }
+
+private:
+    std::string m_name;
+    std::string m_url;
+};
+
+inline ServiceOptions TestOptions(const TempFolder& folder, std::shared_ptr<ManualClock> clock,
+                                  const std::string& postgres = "") {
     ServiceOptions options;
     options.file = folder.File("services.db");
+    options.postgres = postgres;
     options.clock = std::move(clock);
     options.passwordCost = {OwaspMinimumPasses, OwaspMinimumMemory};  // the cheapest cost allowed
     options.durability = Durability::Normal;
@@ -53,7 +98,7 @@ protected:
 
     void Reopen(const std::string& seed = "") {
         m_core.reset();
-        ServiceOptions options = TestOptions(m_folder, m_clock);
+        ServiceOptions options = TestOptions(m_folder, m_clock, m_database.Url());
         options.seedDir = seed;
         options.rulesFile = m_rulesFile;
         auto core = ServiceCore::Open(options);
@@ -78,7 +123,11 @@ protected:
         return snapshot ? snapshot->JsonText() : "<error>";
     }
 
+    // Where this test's services keep their data.
+    StorageLocation Storage() const { return {m_folder.File("services.db"), m_database.Url()}; }
+
     TempFolder m_folder;
+    TestDatabase m_database;
     std::string m_rulesFile;  // empty: the game's rules
     std::shared_ptr<ManualClock> m_clock = std::make_shared<ManualClock>(StartMs);
     std::unique_ptr<ServiceCore> m_core;

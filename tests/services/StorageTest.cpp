@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "services/Schema.h"
+#include "services/Sqlite.h"
 #include "tests/services/ServiceFixture.h"
 
 namespace services::testing {

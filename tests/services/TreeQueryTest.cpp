@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "services/Sqlite.h"
 #include "services/TreeStore.h"
 #include "tests/services/ServiceFixture.h"
 
@@ -81,8 +82,8 @@ TEST_F(TreeQueryTest, WindowsAndLimitsFollowTheValueOrder) {
 }
 
 TEST_F(TreeQueryTest, IndexAgreesWithAScanOfTheNode) {
-    auto db = SqliteDb::Open(m_folder.File("services.db"));
-    ASSERT_TRUE(db);
+    auto db = OpenStorage(Storage(), ConnectionRole::Reader, Durability::Normal);
+    ASSERT_TRUE(db) << db.Message();
     TreeStore scan(*db.Value(), {});
     for (const QueryCase& c : Cases()) {
         auto scanned = scan.Query({"users"}, c.query);

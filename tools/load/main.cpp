@@ -1,6 +1,7 @@
 // starsquad-load: load figures of starsquad-server on this machine, over
 // loopback only. It forks a server process (SQLite in a temporary folder,
-// its own access rules) and measures, through real connections:
+// its own access rules), or one or two over a PostgreSQL database it is
+// given, and measures, through real connections:
 //   - connections held open at once,
 //   - one write fanned out to N watchers of one node (delivery p50/p99),
 //   - acknowledged small writes per second (many connections pipelining),
@@ -55,7 +56,8 @@ double Percentile(std::vector<double> values, double p) {
 
 // A server in a child process, so client and server sockets count against
 // separate descriptor limits. Returns its port.
-pid_t StartServerProcess(const std::filesystem::path& folder, std::uint16_t& port) {
+pid_t StartServerProcess(const std::filesystem::path& folder, const std::string& database, const std::string& serverId,
+                         std::uint16_t& port) {
     int ready[2];
     if (pipe(ready) != 0) {
         return -1;
@@ -67,7 +69,8 @@ pid_t StartServerProcess(const std::filesystem::path& folder, std::uint16_t& por
         std::ofstream(folder / "rules.json") << LoadRules;
         services::server::ServerOptions options;
         options.port = 0;
-        options.database = "sqlite:" + (folder / "load.db").string();
+        options.database = database;
+        options.serverId = serverId;
         options.service.rulesFile = (folder / "rules.json").string();
         options.service.durability = services::Durability::Normal;
         options.ioThreads = 4;
@@ -113,7 +116,8 @@ public:
     }
 
     // Opens `count` links (at most 30 s); returns how many opened.
-    std::size_t Open(std::uint16_t port, std::size_t count, std::function<void(std::size_t, std::string)> onMessage) {
+    std::size_t Open(std::uint16_t port, std::size_t count,
+                     const std::function<void(std::size_t, std::string)>& onMessage) {
         online::network::ServerAddress address{false, "127.0.0.1", std::to_string(port), "/"};
         std::atomic<std::size_t> opened{0};
         std::atomic<std::size_t> finished{0};
@@ -162,7 +166,8 @@ struct Figures {
     double queryP50 = 0, queryP99 = 0;
 };
 
-void MeasureFanout(std::uint16_t port, std::size_t watchers, Figures& figures) {
+// The write goes through `writePort`, the watchers watch through `port`.
+void MeasureFanout(std::uint16_t port, std::uint16_t writePort, std::size_t watchers, Figures& figures) {
     std::mutex mutex;
     std::condition_variable arrived;
     std::vector<Clock::time_point> firstValue(watchers + 1);
@@ -171,7 +176,7 @@ void MeasureFanout(std::uint16_t port, std::size_t watchers, Figures& figures) {
     Clock::time_point sent;
     std::atomic<bool> measuring{false};
     Clients clients(4);
-    auto onMessage = [&](std::size_t index, std::string message) {
+    auto onMessage = [&](std::size_t index, const std::string& message) {
         if (message.find("\"event\":\"value\"") == std::string::npos) {
             return;
         }
@@ -187,7 +192,8 @@ void MeasureFanout(std::uint16_t port, std::size_t watchers, Figures& figures) {
         }
         (void)index;
     };
-    figures.connections = clients.Open(port, watchers + 1, onMessage);
+    figures.connections = clients.Open(writePort, 1, onMessage);
+    figures.connections += clients.Open(port, watchers, onMessage);
     for (std::size_t i = 0; i < clients.Size(); ++i) {
         clients.Link(i).Send(Json{{"id", 1}, {"op", "watch"}, {"path", "load/chat"}}.dump());
     }
@@ -207,14 +213,15 @@ void MeasureFanout(std::uint16_t port, std::size_t watchers, Figures& figures) {
     figures.fanoutP99 = Percentile(delays, 0.99);
 }
 
-void MeasureWrites(std::uint16_t port, std::size_t connections, double seconds, Figures& figures) {
+// The connections are spread over the servers' ports.
+void MeasureWrites(const std::vector<std::uint16_t>& ports, std::size_t connections, double seconds, Figures& figures) {
     std::atomic<std::size_t> acknowledged{0};
     std::atomic<bool> running{true};
     Clients clients(4);
     constexpr int Window = 64;  // writes in flight per connection
     std::vector<std::atomic<std::int64_t>> next(connections);
     Clients* self = &clients;
-    auto onMessage = [&, self](std::size_t index, std::string message) {
+    auto onMessage = [&, self](std::size_t index, const std::string& message) {
         if (message.find("\"ok\":true") == std::string::npos) {
             return;
         }
@@ -228,7 +235,10 @@ void MeasureWrites(std::uint16_t port, std::size_t connections, double seconds, 
                 {"value", n}}.dump());
         }
     };
-    clients.Open(port, connections, onMessage);
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+        const std::size_t share = connections / ports.size() + (i < connections % ports.size() ? 1 : 0);
+        clients.Open(ports[i], share, onMessage);
+    }
     const auto start = Clock::now();
     for (std::size_t c = 0; c < clients.Size(); ++c) {
         for (int w = 0; w < Window; ++w) {
@@ -252,7 +262,7 @@ void MeasureQueries(std::uint16_t port, std::size_t accounts, std::size_t querie
     std::condition_variable answered;
     std::int64_t lastId = 0;
     Clients clients(1);
-    clients.Open(port, 1, [&](std::size_t, std::string message) {
+    clients.Open(port, 1, [&](std::size_t, const std::string& message) {
         auto parsed = Json::parse(message, nullptr, false);
         std::lock_guard lock(mutex);
         lastId = parsed.value("id", std::int64_t{0});
@@ -296,18 +306,22 @@ void MeasureQueries(std::uint16_t port, std::size_t accounts, std::size_t querie
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
     CLI::App cli{"starsquad-load: load figures of starsquad-server over loopback"};
     std::size_t watchers = 10000;
     std::size_t writers = 64;
     double writeSeconds = 5.0;
     std::size_t accounts = 100000;
     std::size_t queries = 2000;
+    std::string postgres;
+    std::size_t processes = 1;
     cli.add_option("--watchers", watchers, "Watchers of one node")->check(CLI::Range(1, 60000));
     cli.add_option("--writers", writers, "Connections pipelining writes")->check(CLI::Range(1, 1000));
     cli.add_option("--write-seconds", writeSeconds, "How long the write phase runs")->check(CLI::Range(0.5, 60.0));
     cli.add_option("--accounts", accounts, "Indexed children for the query phase")->check(CLI::Range(100, 1000000));
     cli.add_option("--queries", queries, "Ordered queries measured")->check(CLI::Range(10, 100000));
+    cli.add_option("--postgres", postgres, "A postgresql:// URL of an empty database (default: SQLite)");
+    cli.add_option("--processes", processes, "Server processes over the PostgreSQL database")->check(CLI::Range(1, 2));
     CLI11_PARSE(cli, argc, argv);
     spdlog::set_level(spdlog::level::warn);
 
@@ -318,21 +332,38 @@ int main(int argc, char** argv) {
 
     const auto folder = std::filesystem::temp_directory_path() / ("starsquad-load-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    std::uint16_t port = 0;
-    const pid_t server = StartServerProcess(folder, port);
-    if (server <= 0 || port == 0) {
-        std::fprintf(stderr, "starsquad-load: the server did not start\n");
-        return 1;
+    if (postgres.empty()) {
+        processes = 1;
+    }
+    const std::string database = postgres.empty() ? "sqlite:" + (folder / "load.db").string() : postgres;
+    std::vector<pid_t> servers;
+    std::vector<std::uint16_t> ports;
+    for (std::size_t i = 0; i < processes; ++i) {
+        std::uint16_t port = 0;
+        const pid_t server = StartServerProcess(folder, database, "load" + std::to_string(i), port);
+        if (server <= 0 || port == 0) {
+            std::fprintf(stderr, "starsquad-load: the server did not start\n");
+            return 1;
+        }
+        servers.push_back(server);
+        ports.push_back(port);
     }
     Figures figures;
-    MeasureFanout(port, watchers, figures);
-    MeasureWrites(port, writers, writeSeconds, figures);
-    MeasureQueries(port, accounts, queries, figures);
-    kill(server, SIGTERM);
-    waitpid(server, nullptr, 0);
+    MeasureFanout(ports.front(), ports.back(), watchers, figures);
+    MeasureWrites(ports, writers, writeSeconds, figures);
+    MeasureQueries(ports.front(), accounts, queries, figures);
+    for (const pid_t server : servers) {
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+    }
     std::filesystem::remove_all(folder);
 
-    std::printf("storage: sqlite, one server process\n");
+    if (postgres.empty()) {
+        std::printf("storage: sqlite, one server process\n");
+    } else {
+        std::printf("storage: postgresql, %zu server process%s%s\n", processes, processes == 1 ? "" : "es",
+                    processes == 1 ? "" : " (watchers on the first, the fanned-out write through the second)");
+    }
     std::printf("connections held: %zu\n", figures.connections);
     std::printf("fan-out: %zu watchers, %zu delivered, p50 %.1f ms, p99 %.1f ms (target p99 < 100 ms at 10,000)\n",
                 figures.watchers, figures.delivered, figures.fanoutP50, figures.fanoutP99);
@@ -341,4 +372,15 @@ int main(int argc, char** argv) {
     std::printf("ordered query over %zu children: p50 %.3f ms, p99 %.3f ms (target p99 < 1 ms)\n", accounts,
                 figures.queryP50, figures.queryP99);
     return 0;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", "starsquad-load", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "%s: failed\n", "starsquad-load");
+    }
+    return 1;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/online/StartEmbeddedBackend.h"
 #include "services/Schema.h"
+#include "services/Sqlite.h"
 #include "tests/platform/online/OnlineFixture.h"
 
 namespace online::testing {

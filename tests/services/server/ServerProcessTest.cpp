@@ -1,69 +1,14 @@
 // starsquad-server as its own process, killed with SIGKILL: acknowledged
 // writes survive, and the next start releases the claims the killed one held.
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <fstream>
-#include <regex>
-
-#include "tests/services/server/ServerFixture.h"
-
-extern char** environ;
+#include "tests/services/server/ServerProcess.h"
+#include "tests/support/PostgresCluster.h"
 
 namespace services::server::testing {
 namespace {
 
-class ServerProcess {
-public:
-    ServerProcess(const std::string& database, const std::string& log) {
-        std::vector<std::string> args = {STARSQUAD_SERVER_BINARY, "--listen", "127.0.0.1:0", "--db", database,
-                                         "--durability-normal"};
-        std::vector<char*> argv;
-        for (auto& arg : args) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&files, 1, 2);
-        EXPECT_EQ(posix_spawn(&m_pid, argv[0], &files, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&files);
-        // It prints its port once it listens.
-        const std::regex listening(R"(listening on 127\.0\.0\.1:(\d+))");
-        for (int i = 0; i < 1000 && m_port == 0; ++i) {
-            std::this_thread::sleep_for(10ms);
-            std::ifstream in(log);
-            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            std::smatch match;
-            if (std::regex_search(text, match, listening)) {
-                m_port = static_cast<std::uint16_t>(std::stoi(match[1]));
-            }
-        }
-        EXPECT_NE(m_port, 0) << "the server did not start";
-    }
-    ~ServerProcess() { Kill(); }
-
-    std::uint16_t Port() const { return m_port; }
-    void Kill() {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-            m_pid = 0;
-        }
-    }
-
-private:
-    pid_t m_pid = 0;
-    std::uint16_t m_port = 0;
-};
-
-TEST(ServerProcessTest, AKilledServerLosesNoAcknowledgedWriteAndItsNextStartReleasesItsClaims) {
-    TempFolder folder;
-    const std::string database = "sqlite:" + folder.File("server.db");
+void KilledServerLosesNoAcknowledgedWriteAndItsNextStartReleasesItsClaims(const std::string& database,
+                                                                          const TempFolder& folder) {
     std::string uid;
     std::int64_t acknowledged = 0;
     {
@@ -100,6 +45,19 @@ TEST(ServerProcessTest, AKilledServerLosesNoAcknowledgedWriteAndItsNextStartRele
     const Json mine = client.Ok({{"op", "read"}, {"path", "users/" + uid}});
     EXPECT_GE(mine["currency"].get<std::int64_t>(), acknowledged);
     EXPECT_EQ(mine["online"], false);
+}
+
+TEST(ServerProcessTest, AKilledServerLosesNoAcknowledgedWriteAndItsNextStartReleasesItsClaims) {
+    TempFolder folder;
+    KilledServerLosesNoAcknowledgedWriteAndItsNextStartReleasesItsClaims("sqlite:" + folder.File("server.db"), folder);
+}
+
+TEST(ServerProcessTest, OnPostgresAKilledServerLosesNoAcknowledgedWriteAndItsNextStartReleasesItsClaims) {
+    auto cluster = starsquad::testing::PostgresCluster::Start();
+    ASSERT_TRUE(cluster->Ok()) << cluster->Error();
+    ASSERT_TRUE(cluster->CreateDatabase("killed")) << cluster->Error();
+    TempFolder folder;
+    KilledServerLosesNoAcknowledgedWriteAndItsNextStartReleasesItsClaims(cluster->Url("killed"), folder);
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "services/Node.h"
+#include "services/SqlConnection.h"
+#include "services/TreeLimits.h"
+
+namespace services {
+
+// A tree write as another server process committed it.
+struct LoggedChange {
+    std::int64_t id = 0;
+    Path path;
+    NodePtr node;  // null: removed
+};
+
+// Carries tree writes between the server processes that share one
+// PostgreSQL database. Each writer transaction takes one lock that every
+// process's writer takes, so transactions that write the tree commit one at
+// a time and the change log's ids follow commit order. A writer first reads
+// what others logged since it last looked, then logs its own writes in the
+// same transaction, and wakes the others with a NOTIFY that carries only the
+// last id. A process that was busy or missed a wake-up reads the log from
+// where it stopped; the log keeps ten minutes of changes.
+//
+// Threads: everything but the listener runs on the database's writer thread.
+class ChangeFeed {
+public:
+    explicit ChangeFeed(std::string url) : m_url(std::move(url)) {}
+    ChangeFeed(const ChangeFeed&) = delete;
+    ChangeFeed& operator=(const ChangeFeed&) = delete;
+    ~ChangeFeed();
+
+    // First thing in a writer transaction: waits for other writers to commit,
+    // then gives what they logged since the last batch. `missed` is set when
+    // the log was pruned past that point (every watcher must be read again).
+    Status BeginBatch(SqlConnection& db, std::vector<LoggedChange>& others, bool& missed);
+    // Logs one write of this transaction.
+    Status Record(SqlConnection& db, const Path& path, const NodePtr& node, std::int64_t nowMs);
+    // Last thing before the commit: the wake-up for the others, and now and
+    // then the pruning of old log rows.
+    Status EndBatch(SqlConnection& db, std::int64_t nowMs);
+    void Committed() { m_lastSeen = m_batchLast; }
+    void RolledBack() { m_batchLast = m_lastSeen; }
+
+    // Calls `wake` (on the listener thread) when another process logged a
+    // change, and every second in case a wake-up was lost.
+    void StartListening(std::function<void()> wake);
+    void StopListening();
+
+private:
+    void ListenLoop();
+
+    std::string m_url;
+    std::int64_t m_lastSeen = -1;  // -1: not read yet (nothing before the first batch concerns us)
+    std::int64_t m_batchLast = -1;
+    bool m_recorded = false;
+    std::int64_t m_lastPruneMs = 0;
+
+    std::function<void()> m_wake;
+    std::atomic<bool> m_stop{false};
+    std::thread m_listener;
+};
+
+}  // namespace services
