@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -101,10 +102,20 @@ public:
 private:
     struct WatchEntry;
     struct Job;
+    // One change's snapshot is shared by every watcher of its node.
     struct Delivery {
         std::shared_ptr<WatchEntry> watch;
-        Snapshot snapshot;
+        std::shared_ptr<const Snapshot> snapshot;
     };
+    // Orders paths key by key, so the watches at and below a path are one
+    // range of the index, and finds them by a part of a path without copying it.
+    struct PathOrder {
+        using is_transparent = void;
+        bool operator()(std::span<const std::string> a, std::span<const std::string> b) const {
+            return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
+        }
+    };
+    using WatchGroup = std::map<WatchId, std::shared_ptr<WatchEntry>>;  // by id: registration order
 
     friend class TreeTransaction;
     // The rules and the guards for one write on the writer thread.
@@ -115,8 +126,12 @@ private:
     Status WriteNode(const Caller& caller, const Path& path, const NodePtr& node);
     void WriterLoop();
     void NotifierLoop();
+    // The deliveries one change at `changed` makes; `touched` gathers the
+    // watches whose last seen value this batch changed.
     void CollectDeliveries(const Path& changed, std::vector<Delivery>& out,
-                           std::vector<std::pair<std::shared_ptr<WatchEntry>, std::string>>& seen);
+                           std::vector<std::shared_ptr<WatchEntry>>& touched);
+    // The watch groups at, above and below `changed` (under m_watchMutex).
+    std::vector<std::pair<Path, std::vector<std::shared_ptr<WatchEntry>>>> WatchersOf(const Path& changed);
     NodePtr ReadForRules(TreeStore& store, const Path& path);
 
     struct ReaderLease;
@@ -144,9 +159,12 @@ private:
     std::size_t m_unfinishedJobs = 0;
     bool m_stopping = false;
 
+    // Guarded by m_watchMutex: the watches by id and by path, the deliveries
+    // waiting for the notifier, and the one it runs.
     std::mutex m_watchMutex;
     std::condition_variable m_deliveryDone;
     std::map<WatchId, std::shared_ptr<WatchEntry>> m_watches;
+    std::map<Path, WatchGroup, PathOrder> m_watchesByPath;
     WatchId m_nextWatchId = 1;
     std::deque<Delivery> m_deliveries;
     std::shared_ptr<WatchEntry> m_delivering;
