@@ -14,6 +14,7 @@
 #include "battle/Skill.h"
 #include "flow/FlowTypes.h"
 #include "platform/engine/Animator.h"
+#include "platform/engine/Audio.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Instantiate.h"
@@ -99,10 +100,15 @@ void DropHealthBars(engine::GameObject& prototype) {
     }
 }
 
-// A projectile is drawn by its own root; its copies need no shape.
-void DropRootDrawing(engine::GameObject& prototype) {
+// A projectile is drawn by its own root and a skill plays its sounds from
+// its own; unseen, unheard copies need neither (the skill allows for no
+// sound source).
+void DropRootShapeAndSound(engine::GameObject& prototype) {
     for (engine::MeshRenderer* mesh : prototype.GetComponents<engine::MeshRenderer>()) {
         prototype.DetachComponent(mesh);  // the returned owner frees it
+    }
+    for (engine::AudioSource* source : prototype.GetComponents<engine::AudioSource>()) {
+        prototype.DetachComponent(source);
     }
 }
 
@@ -135,7 +141,7 @@ void StripTemplates(GameController& game) {
         for (const auto& prototype : engine::Resources::LoadAll<engine::GameObject>(folder)) {
             strip(prototype);
             if (engine::GameObject* object = prototype.Get()) {
-                DropRootDrawing(*object);
+                DropRootShapeAndSound(*object);
             }
         }
     }
