@@ -24,8 +24,10 @@ struct EventSpec {
     std::vector<ParamSpec> params;
 };
 
+// Never destroyed: a client's worker thread may still log an event while the
+// process exits.
 const std::vector<EventSpec>& StandardEvents() {
-    static const std::vector<EventSpec> Events = {
+    static const auto* const Events = new std::vector<EventSpec>{
         {"sign_up", {{"method", ParamType::Text, true}}},
         {"login", {{"method", ParamType::Text, false}}},
         {"level_start", {{"level_name", ParamType::Text, true}}},
@@ -39,7 +41,7 @@ const std::vector<EventSpec>& StandardEvents() {
           {"virtual_currency_name", ParamType::Text, true},
           {"value", ParamType::Number, true}}},
     };
-    return Events;
+    return *Events;
 }
 
 constexpr std::size_t MaxParamText = 100;

@@ -37,9 +37,8 @@ protected:
         auto read = m_server->Core().Db().Read(services::Caller::Operator(), path);
         return read ? read->JsonText() : "<unreadable>";
     }
-    // Waits (10 s at most) until the value at `path` is `json`.
-    // Polls for up to a minute: a sanitized client starting on a loaded
-    // machine can take many seconds to sign in.
+    // Waits (a minute at most) until the value at `path` is `json`: a
+    // sanitized client starting on a loaded machine can take many seconds to sign in.
     bool StoredBecomes(const std::string& path, const std::string& json) const {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < deadline) {

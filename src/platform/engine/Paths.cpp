@@ -1,6 +1,7 @@
 #include "platform/engine/Paths.h"
 
 #include <cstdlib>
+#include <system_error>
 
 namespace engine {
 
@@ -22,12 +23,20 @@ GamePaths ResolveGamePaths(const std::optional<std::filesystem::path>& overrideD
             FromEnvOr("XDG_CONFIG_HOME", ".config") / "starsquad"};
 }
 
+std::filesystem::path DataFolder() {
+    // STARSQUAD_DATA_FROM_BIN: the data's install folder relative to the
+    // programs' (../share/starsquad unless the install folders were changed).
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        // Without /proc, the current folder stands in for the program's.
+        return (std::filesystem::path("bin") / STARSQUAD_DATA_FROM_BIN).lexically_normal();
+    }
+    return (program.parent_path() / STARSQUAD_DATA_FROM_BIN).lexically_normal();
+}
+
 std::filesystem::path DefaultContentRoot() {
-#ifdef STARSQUAD_SOURCE_DIR
-    return std::filesystem::path(STARSQUAD_SOURCE_DIR) / "Prefabs";
-#else
-    return std::filesystem::path("Prefabs");
-#endif
+    return DataFolder() / "Prefabs";
 }
 
 }  // namespace engine

@@ -16,7 +16,14 @@ struct GamePaths {
 // ~/.local/share/starsquad and ~/.config/starsquad); `overrideDir` replaces both.
 GamePaths ResolveGamePaths(const std::optional<std::filesystem::path>& overrideDir);
 
-// The shipped content folder (the repository's Prefabs/ in development builds).
+// The game's shipped data (content, seed data, sounds): <prefix>/share/starsquad
+// for a program in <prefix>/bin, found from the running program's own path so
+// an installed game needs nothing of the folder it was built from. The build
+// tree has the same layout (build/share/starsquad links to the repository's
+// folders), so programs run from build/bin find it the same way.
+std::filesystem::path DataFolder();
+
+// The shipped content folder: DataFolder()/Prefabs.
 std::filesystem::path DefaultContentRoot();
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/engine/Dispatcher.h"
+#include "platform/engine/Paths.h"
 #include "platform/online/RecoveryNotice.h"
 #include "platform/online/embedded/EmbeddedBackend.h"
 #include "services/Recovery.h"
@@ -13,11 +14,7 @@
 namespace online {
 
 std::filesystem::path DefaultSeedFolder() {
-#ifdef STARSQUAD_SOURCE_DIR
-    return std::filesystem::path(STARSQUAD_SOURCE_DIR) / "seed";
-#else
-    return std::filesystem::path("seed");
-#endif
+    return engine::DataFolder() / "seed";
 }
 
 EmbeddedStart StartEmbeddedBackend(const std::filesystem::path& dataDir, const std::string& deviceId,

@@ -3,24 +3,13 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <system_error>
 
-#ifndef STARSQUAD_SOUNDS_BUILD_DIR
-#define STARSQUAD_SOUNDS_BUILD_DIR ""
-#endif
+#include "platform/engine/Paths.h"
 
 namespace engine::sdl {
 
 std::filesystem::path DefaultSoundsFolder() {
-    if (char* base = SDL_GetBasePath()) {
-        const std::filesystem::path beside = std::filesystem::path(base) / ".." / "share" / "sounds";
-        SDL_free(base);
-        std::error_code error;
-        if (std::filesystem::is_directory(beside, error)) {
-            return beside.lexically_normal();
-        }
-    }
-    return STARSQUAD_SOUNDS_BUILD_DIR;
+    return engine::DataFolder() / "sounds";
 }
 
 bool IsValidClipName(const std::string& name) {

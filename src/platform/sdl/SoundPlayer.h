@@ -14,8 +14,8 @@
 
 namespace engine::sdl {
 
-// Where the game's clips are: <program folder>/../share/sounds when present,
-// else the folder the build wrote them to.
+// Where the game's clips are: the data folder's sounds/, which the build
+// fills with the synthesised clips.
 std::filesystem::path DefaultSoundsFolder();
 
 class SoundPlayer {

@@ -8,7 +8,8 @@
 namespace engine::sdl::test {
 namespace {
 
-const std::filesystem::path Sounds{STARSQUAD_SOUNDS_BUILD_DIR};
+// The clips the build synthesised, where the game looks for them.
+const std::filesystem::path Sounds = DefaultSoundsFolder();
 
 TEST(SoundClips, EveryBuiltClipParsesAndIsAudible) {
     std::vector<std::filesystem::path> files;
