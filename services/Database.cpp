@@ -734,6 +734,8 @@ void Database::NotifierLoop() {
         Delivery delivery = std::move(m_deliveries.front());
         m_deliveries.pop_front();
         if (!delivery.watch->active) {
+            // The queue may now be empty: a waiter for the deliveries must hear of it.
+            m_deliveryDone.notify_all();
             continue;
         }
         m_delivering = delivery.watch;

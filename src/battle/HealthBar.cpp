@@ -1,5 +1,6 @@
 #include "battle/HealthBar.h"
 
+#include "battle/BattlePresentation.h"
 #include "battle/Buff.h"
 #include "battle/GameLinks.h"
 #include "battle/HeroController.h"
@@ -38,7 +39,8 @@ void HealthBar::Start() {
 
 void HealthBar::LateUpdate() {
     const engine::Camera* camera = engine::Camera::Main();
-    if (camera == nullptr) {
+    // The scale only keeps the bar readable on screen.
+    if (camera == nullptr || !BattlePresentation::Shown()) {
         return;
     }
     const float distance = glm::distance(camera->GetTransform().Position(), GetTransform().Position());
@@ -66,6 +68,9 @@ void HealthBar::SetPercent(float percent) {
 }
 
 void HealthBar::RefreshBuffs() {
+    if (!BattlePresentation::Shown()) {
+        return;  // the icons only show the buffs; nobody sees them here
+    }
     HeroController* owner = m_owner.Get();
     const std::vector<Buff*> buffs = owner != nullptr ? owner->GetBuffs() : std::vector<Buff*>{};
     // Only slots that change between shown and hidden are switched.

@@ -379,6 +379,16 @@ void HeroController::Heal(int healAmount, const HeroController* healer) {
 }
 
 void HeroController::ActivatePassiveSkills(Skill::SkillTrigger triggerType) {
+    // Asked at every hit, heal and turn; mostly no skill answers, and then
+    // no snapshot of the skills is needed.
+    const bool anyArmed = std::any_of(m_currSkills.begin(), m_currSkills.end(), [triggerType](const auto& handle) {
+        const Skill* skill = handle.Get();
+        return skill != nullptr && skill->IsPassive() && skill->TriggerType() == triggerType &&
+               skill->TriggerCount() > 0;
+    });
+    if (!anyArmed) {
+        return;
+    }
     for (Skill* skill : engine::LiveTargets(m_currSkills)) {
         if (!skill->IsPassive() || skill->TriggerType() != triggerType || skill->TriggerCount() <= 0) {
             continue;

@@ -8,11 +8,13 @@
 #include "battle/Ambience.h"
 #include "battle/BattlePresentation.h"
 #include "battle/Buff.h"
+#include "battle/HealthBar.h"
 #include "battle/HeroData.h"
 #include "battle/MathHelper.h"
 #include "battle/Skill.h"
 #include "flow/FlowTypes.h"
 #include "platform/engine/Animator.h"
+#include "platform/engine/Audio.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Instantiate.h"
@@ -86,13 +88,38 @@ void SwitchOffVisuals(engine::GameObject& root) {
     }
 }
 
+// A combatant's bar (health fill, level, target arrow, buff icons) only
+// shows the battle, and every use of it allows for none: unseen battles
+// copy combatants without it.
+void DropHealthBars(engine::GameObject& prototype) {
+    for (HealthBar* bar : prototype.GetComponentsInChildren<HealthBar>(true)) {
+        engine::GameObject& holder = bar->GetGameObject();
+        if (engine::GameObject* parent = holder.Parent()) {
+            parent->DetachChild(&holder);  // the returned owner frees it
+        }
+    }
+}
+
+// A projectile is drawn by its own root and a skill plays its sounds from
+// its own; unseen, unheard copies need neither (the skill allows for no
+// sound source).
+void DropRootShapeAndSound(engine::GameObject& prototype) {
+    for (engine::MeshRenderer* mesh : prototype.GetComponents<engine::MeshRenderer>()) {
+        prototype.DetachComponent(mesh);  // the returned owner frees it
+    }
+    for (engine::AudioSource* source : prototype.GetComponents<engine::AudioSource>()) {
+        prototype.DetachComponent(source);
+    }
+}
+
 // Every battle copies a room and its heroes and destroys them again; the
-// scenery, body parts and labels nothing in the battle reads go from this
-// runner's own templates once, and what stays is switched off there, so the
-// copies cost less and come out silent.
+// scenery, body parts, labels and bars nothing in the battle reads go from
+// this runner's own templates once, and what stays is switched off there, so
+// the copies cost less and come out silent.
 void StripTemplates(GameController& game) {
     const auto strip = [](const engine::Handle<engine::GameObject>& prototype) {
         if (engine::GameObject* object = prototype.Get()) {
+            DropHealthBars(*object);
             engine::StripVisualChildren(*object);
             SwitchOffVisuals(*object);
         }
@@ -107,6 +134,16 @@ void StripTemplates(GameController& game) {
     }
     for (const auto& hero : game.GetPlayerHeroes()) {
         strip(hero);
+    }
+    // What combatants copy during a battle: skills, buffs, projectiles and
+    // hit effects.
+    for (const std::string_view folder : {"Skills", "Buffs", "Projectiles", "Effects"}) {
+        for (const auto& prototype : engine::Resources::LoadAll<engine::GameObject>(folder)) {
+            strip(prototype);
+            if (engine::GameObject* object = prototype.Get()) {
+                DropRootShapeAndSound(*object);
+            }
+        }
     }
 }
 

@@ -61,8 +61,11 @@ void Animator::LateUpdate() {
     for (auto it = m_triggers.begin(); it != m_triggers.end();) {
         it = --it->second <= 0 ? m_triggers.erase(it) : std::next(it);
     }
+    if (!procedural || !m_hasRest) {
+        return;
+    }
     GameObject* modelObject = GetGameObject().FindChild(ModelChild);
-    if (!procedural || !m_hasRest || !modelObject) {
+    if (modelObject == nullptr) {
         return;
     }
     const float dt = Time::DeltaTime() * speed;

@@ -22,18 +22,21 @@ std::string Asset::Name() const {
 
 namespace {
 
-using TapeValue = std::variant<int, float, bool, std::string, Color, glm::vec2, glm::vec3, glm::vec4, std::size_t,
-                               Object*, std::shared_ptr<Asset>>;
+// Strings are read where they stand in the source, which the copy does not
+// change: the tape copies each one once, into the target.
+using TapeValue = std::variant<int, float, bool, const std::string*, Color, glm::vec2, glm::vec3, glm::vec4,
+                               std::size_t, Object*, std::shared_ptr<Asset>>;
 
 // Records every field value in visiting order.
 class TapeWriter final : public FieldVisitor {
 public:
-    std::vector<TapeValue> tape;
+    explicit TapeWriter(std::vector<TapeValue>& out) : tape(out) {}
+    std::vector<TapeValue>& tape;
 
     void Visit(std::string_view, int& v) override { tape.emplace_back(v); }
     void Visit(std::string_view, float& v) override { tape.emplace_back(v); }
     void Visit(std::string_view, bool& v) override { tape.emplace_back(v); }
-    void Visit(std::string_view, std::string& v) override { tape.emplace_back(v); }
+    void Visit(std::string_view, std::string& v) override { tape.emplace_back(&v); }
     void Visit(std::string_view, Color& v) override { tape.emplace_back(v); }
     void Visit(std::string_view, glm::vec2& v) override { tape.emplace_back(v); }
     void Visit(std::string_view, glm::vec3& v) override { tape.emplace_back(v); }
@@ -58,7 +61,13 @@ public:
     void Visit(std::string_view, int& v) override { Take(v); }
     void Visit(std::string_view, float& v) override { Take(v); }
     void Visit(std::string_view, bool& v) override { Take(v); }
-    void Visit(std::string_view, std::string& v) override { Take(v); }
+    void Visit(std::string_view, std::string& v) override {
+        const std::string* source = nullptr;
+        Take(source);
+        if (source != nullptr) {
+            v = *source;
+        }
+    }
     void Visit(std::string_view, Color& v) override { Take(v); }
     void Visit(std::string_view, glm::vec2& v) override { Take(v); }
     void Visit(std::string_view, glm::vec3& v) override { Take(v); }
@@ -109,6 +118,28 @@ private:
     std::size_t m_next = 0;
 };
 
+// Copies run by the thousand in a battle: each thread keeps one tape and
+// reuses its memory. A copy that starts inside another (a field hook that
+// copies) gets a tape of its own.
+class ReusedTape {
+public:
+    ReusedTape() : m_tape(std::move(Spare())) { m_tape.clear(); }
+    ~ReusedTape() {
+        m_tape.clear();
+        Spare() = std::move(m_tape);
+    }
+    ReusedTape(const ReusedTape&) = delete;
+    ReusedTape& operator=(const ReusedTape&) = delete;
+    std::vector<TapeValue>& Get() { return m_tape; }
+
+private:
+    static std::vector<TapeValue>& Spare() {
+        thread_local std::vector<TapeValue> spare;
+        return spare;
+    }
+    std::vector<TapeValue> m_tape;
+};
+
 class Lister final : public FieldVisitor {
 public:
     std::vector<FieldInfo> fields;
@@ -141,16 +172,18 @@ private:
 }  // namespace
 
 void CopyFields(Component& source, Component& target, const CloneMap& map) {
-    TapeWriter writer;
+    ReusedTape tape;
+    TapeWriter writer(tape.Get());
     source.VisitFields(writer);
-    TapeReader reader(writer.tape, &map);
+    TapeReader reader(tape.Get(), &map);
     target.VisitFields(reader);
 }
 
 void CopyFields(Asset& source, Asset& target) {
-    TapeWriter writer;
+    ReusedTape tape;
+    TapeWriter writer(tape.Get());
     source.VisitFields(writer);
-    TapeReader reader(writer.tape, nullptr);
+    TapeReader reader(tape.Get(), nullptr);
     target.VisitFields(reader);
 }
 

@@ -8,10 +8,23 @@
 namespace engine {
 
 namespace {
-std::atomic<std::uint64_t> g_nextInstanceId{1};
-}
+std::atomic<std::uint64_t> g_nextInstanceBlock{1};
 
-Object::Object() : m_token(std::make_shared<ObjectToken>()), m_instanceId(g_nextInstanceId++) {
+// Unique in the process; each thread takes ids in blocks, so engines on
+// several threads do not contend for one counter at every new object.
+std::uint64_t NextInstanceId() {
+    constexpr std::uint64_t BlockSize = 4096;
+    thread_local std::uint64_t next = 0;
+    thread_local std::uint64_t end = 0;
+    if (next == end) {
+        next = g_nextInstanceBlock.fetch_add(BlockSize, std::memory_order_relaxed);
+        end = next + BlockSize;
+    }
+    return next++;
+}
+}  // namespace
+
+Object::Object() : m_token(std::make_shared<ObjectToken>()), m_instanceId(NextInstanceId()) {
     m_token->object = this;
 }
 

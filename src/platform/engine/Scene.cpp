@@ -3,12 +3,24 @@
 #include <spdlog/spdlog.h>
 
 #include <limits>
+#include <type_traits>
+#include <typeinfo>
 
 namespace engine {
 
 namespace {
 // A delayed destruction is due this close before its time.
 constexpr double DestroyTolerance = 1e-9;
+
+// Scene objects and components are the only kinds of object, and the object
+// type is final: one type check instead of a cast search per destruction.
+static_assert(std::is_final_v<GameObject>);
+GameObject* AsGameObject(Object* object) {
+    return typeid(*object) == typeid(GameObject) ? static_cast<GameObject*>(object) : nullptr;
+}
+Component* AsComponent(Object* object) {
+    return typeid(*object) == typeid(GameObject) ? nullptr : static_cast<Component*>(object);
+}
 }  // namespace
 
 Scene::~Scene() {
@@ -73,6 +85,11 @@ void Scene::OnComponentAttached(Component* component) {
 
 void Scene::OnComponentDetached(Component* component) {
     component->MarkDestroyPending();
+    NoteDead(*component);
+}
+
+void Scene::NoteDead(const Component& component) {
+    m_oldestDeadOrder = std::min(m_oldestDeadOrder, component.SceneOrder());
     m_componentsDirty = true;
 }
 
@@ -251,11 +268,11 @@ void Scene::RequestDestroy(Object* object, float delay, double now) {
     if (!object || m_clearing) {
         return;
     }
-    if (auto* go = dynamic_cast<GameObject*>(object); go && go->IsPrototype()) {
+    if (auto* go = AsGameObject(object); go && go->IsPrototype()) {
         spdlog::error("Destroy ignored: '{}' is a loaded template", go->Name());
         return;
     }
-    if (auto* c = dynamic_cast<Component*>(object); c && c->GetGameObject().IsPrototype()) {
+    if (auto* c = AsComponent(object); c && c->GetGameObject().IsPrototype()) {
         spdlog::error("Destroy ignored: a component of the loaded template '{}'", c->GetGameObject().Name());
         return;
     }
@@ -273,6 +290,7 @@ void Scene::BeginDestroy(Component& c) {
     c.SetLive(false);
     c.StopAllCoroutines();
     c.MarkDestroyPending();
+    NoteDead(c);
     if (c.Awoken()) {
         c.OnDestroy();
     }
@@ -285,24 +303,29 @@ void Scene::BeginDestroy(GameObject& object) {
     }
     object.MarkDestroyPending();
     object.RefreshActiveInHierarchy();
-    std::vector<Handle<Component>> components;
+    // Hooks may change the tree: walk snapshots on the shared stack, as the
+    // subtree refresh does.
+    const std::size_t base = m_refreshStack.size();
     for (const auto& c : object.Components()) {
-        components.emplace_back(c.get());
+        m_refreshStack.push_back(c->Token());
     }
-    for (auto& c : components) {
-        if (c) {
+    const std::size_t components = m_refreshStack.size();
+    for (std::size_t i = base; i < components; ++i) {
+        if (auto* c = static_cast<Component*>(m_refreshStack[i]->object)) {
             BeginDestroy(*c);
         }
     }
-    std::vector<Handle<GameObject>> children;
+    m_refreshStack.resize(base);
     for (const auto& child : object.Children()) {
-        children.emplace_back(child.get());
+        m_refreshStack.push_back(child->Token());
     }
-    for (auto& child : children) {
-        if (child) {
+    const std::size_t children = m_refreshStack.size();
+    for (std::size_t i = base; i < children; ++i) {
+        if (auto* child = static_cast<GameObject*>(m_refreshStack[i]->object)) {
             BeginDestroy(*child);
         }
     }
+    m_refreshStack.resize(base);
 }
 
 void Scene::ProcessDestroys(double now) {
@@ -330,12 +353,12 @@ void Scene::ProcessDestroys(double now) {
             if (!target) {
                 continue;
             }
-            if (auto* go = dynamic_cast<GameObject*>(target)) {
+            if (auto* go = AsGameObject(target)) {
                 if (!go->IsDestroyPending()) {
                     BeginDestroy(*go);
                     started.push_back(go);
                 }
-            } else if (auto* c = dynamic_cast<Component*>(target)) {
+            } else if (auto* c = AsComponent(target)) {
                 if (!c->IsDestroyPending()) {
                     BeginDestroy(*c);
                     started.push_back(c);
@@ -344,7 +367,7 @@ void Scene::ProcessDestroys(double now) {
         }
         // Unlink after every hook of the batch has run.
         for (Object* target : started) {
-            if (auto* go = dynamic_cast<GameObject*>(target)) {
+            if (auto* go = AsGameObject(target)) {
                 std::unique_ptr<GameObject> owned = go->Parent() ? go->Parent()->DetachChild(go) : DetachRoot(go);
                 if (owned) {
                     deadObjects.push_back(std::move(owned));
@@ -367,12 +390,19 @@ void Scene::ProcessDestroys(double now) {
 }
 
 void Scene::CompactComponents() {
-    const auto dead = [](Component* c) { return c->IsDestroyPending(); };
-    std::erase_if(m_components, dead);
-    std::erase_if(m_updaters, dead);
-    std::erase_if(m_fixedUpdaters, dead);
-    std::erase_if(m_lateUpdaters, dead);
-    std::erase_if(m_waitingStart, dead);
+    const std::uint64_t oldest = m_oldestDeadOrder;
+    const auto compact = [oldest](std::vector<Component*>& list) {
+        const auto from =
+            std::lower_bound(list.begin(), list.end(), oldest,
+                             [](const Component* c, std::uint64_t order) { return c->SceneOrder() < order; });
+        list.erase(std::remove_if(from, list.end(), [](Component* c) { return c->IsDestroyPending(); }), list.end());
+    };
+    compact(m_components);
+    compact(m_updaters);
+    compact(m_fixedUpdaters);
+    compact(m_lateUpdaters);
+    compact(m_waitingStart);
+    m_oldestDeadOrder = std::numeric_limits<std::uint64_t>::max();
     DropIdleCoroutineOwners();
     m_componentsDirty = false;
 }

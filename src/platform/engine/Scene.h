@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -111,6 +112,7 @@ private:
     void BeginDestroy(GameObject& object);
     void BeginDestroy(Component& component);
     void CompactComponents();
+    void NoteDead(const Component& component);
     void DropIdleCoroutineOwners();
     void ListForStart(Component& component);
 
@@ -123,7 +125,8 @@ private:
     // Live components whose Start has not run, in creation order; the rest
     // are dropped after the walk (one that becomes live again is listed again).
     std::vector<Component*> m_waitingStart;
-    // The snapshots of RefreshSubtree's walks, one stack for all of them.
+    // The snapshots of the subtree refresh and destroy walks, one stack for
+    // all of them.
     std::vector<std::shared_ptr<ObjectToken>> m_refreshStack;
     std::size_t m_startWalk = 0;
     bool m_walkingStarts = false;
@@ -134,6 +137,10 @@ private:
     bool m_walkingCoroutines = false;
     std::uint64_t m_nextSceneOrder = 1;
     bool m_componentsDirty = false;
+    // The oldest component marked for destruction since the last compaction:
+    // the component lists are in creation order, so only their part from it
+    // on needs a walk (battles destroy young objects in an old, large scene).
+    std::uint64_t m_oldestDeadOrder = std::numeric_limits<std::uint64_t>::max();
     struct DelayedDestroy {
         std::shared_ptr<ObjectToken> token;
         double time;

@@ -54,8 +54,18 @@ glm::mat4 Transform::LocalToWorldMatrix() const {
         const Transform* parent = Parent();
         m_worldMatrix = parent ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
         m_worldValid = true;
+        m_inverseValid = false;
     }
     return m_worldMatrix;
+}
+
+glm::mat4 Transform::WorldToLocalMatrix() const {
+    const glm::mat4& world = LocalToWorldMatrix();
+    if (!m_inverseValid) {
+        m_inverseWorldMatrix = glm::inverse(world);
+        m_inverseValid = true;
+    }
+    return m_inverseWorldMatrix;
 }
 
 void Transform::MarkWorldChanged() const {

@@ -58,7 +58,7 @@ public:
 
     glm::mat4 LocalMatrix() const;
     glm::mat4 LocalToWorldMatrix() const;
-    glm::mat4 WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+    glm::mat4 WorldToLocalMatrix() const;
     glm::vec3 TransformPoint(glm::vec3 local) const;
     glm::vec3 InverseTransformPoint(glm::vec3 world) const;
     glm::vec3 TransformDirection(glm::vec3 local) const { return Rotation() * local; }
@@ -94,8 +94,10 @@ private:
     // link changes. A stale world matrix implies stale ones below it.
     mutable glm::mat4 m_localMatrix{1.0f};
     mutable glm::mat4 m_worldMatrix{1.0f};
+    mutable glm::mat4 m_inverseWorldMatrix{1.0f};  // valid only while the world matrix is
     mutable bool m_localValid = false;
     mutable bool m_worldValid = false;
+    mutable bool m_inverseValid = false;
 };
 
 }  // namespace engine

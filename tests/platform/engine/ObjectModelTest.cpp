@@ -151,6 +151,28 @@ TEST_F(ObjectModelTest, ReparentingKeepsWorldPlacement) {
     EXPECT_NEAR(b->GetTransform().LocalPosition().x, -5.0f, 1e-4f);
 }
 
+// The frame lists drop destroyed components from the oldest one destroyed
+// on: an old one destroyed after young ones must go too.
+TEST_F(ObjectModelTest, DestroyedComponentsLeaveTheFrameWhateverTheirAge) {
+    GameObject* old = GameObject::Create("Old");
+    old->AddComponent<Recorder>()->tag = "old";
+    GameObject* middle = GameObject::Create("Middle");
+    middle->AddComponent<Recorder>()->tag = "middle";
+    GameObject* young = GameObject::Create("Young");
+    young->AddComponent<Recorder>()->tag = "young";
+    Frames(1, 0.01f);
+
+    Object::Destroy(young);
+    Frames(1, 0.01f);
+    g_log.clear();
+    Object::Destroy(old->GetComponent<Recorder>());
+    Frames(1, 0.01f);
+    g_log.clear();
+    Frames(1, 0.01f);
+    std::erase(g_log, "middle.FixedUpdate");  // when the physics clock ticks in this frame
+    EXPECT_EQ(g_log, (std::vector<std::string>{"middle.Update", "middle.LateUpdate"}));
+}
+
 // Phases walk only types that override their hook; an override through a
 // base class or a private one still counts, whichever way the component is made.
 TEST_F(ObjectModelTest, InheritedAndPrivateOverridesGetTheirHooks) {
@@ -186,6 +208,13 @@ TEST_F(ObjectModelTest, WorldPlacementFollowsAncestorsAndReparenting) {
     EXPECT_TRUE(near(leaf->GetTransform().Position(), {2.0f, 0.0f, 100.0f}));
     mid->SetParent(nullptr, false);
     EXPECT_TRUE(near(leaf->GetTransform().Position(), {2.0f, 0.0f, 0.0f}));
+
+    // Placing in world space reads the parent's cached inverse: it must follow too.
+    leaf->GetTransform().SetPosition({4.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(near(leaf->GetTransform().LocalPosition(), {2.0f, 0.0f, 0.0f}));
+    mid->GetTransform().SetLocalPosition({0.0f, 0.0f, 10.0f});
+    leaf->GetTransform().SetPosition({4.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(near(leaf->GetTransform().LocalPosition(), {2.0f, 0.0f, -5.0f}));
 }
 
 }  // namespace
