@@ -30,7 +30,7 @@ struct Database::ReaderLease {
     ReaderLease(const ReaderLease&) = delete;
     ~ReaderLease() {
         if (db) {
-            std::lock_guard lock(owner->m_readersMutex);
+            MutexLock lock(owner->m_readersMutex);
             owner->m_readers.push_back(std::move(db));
             owner->m_readersFree.notify_one();
         }
@@ -69,6 +69,13 @@ Status RunJob(const std::function<Status()>& run) {
     }
 }
 
+// For clean-up whose failure changes nothing the caller is told, but must be seen.
+void LogIfFailed(const Status& status, const char* what) {
+    if (!status) {
+        spdlog::error("{} failed: {}", what, status.Message());
+    }
+}
+
 std::string KeyOf(const Path& path) {
     return path.empty() ? std::string() : path.back();
 }
@@ -87,7 +94,7 @@ Database::Database(DatabaseOptions options, std::shared_ptr<const RuleSet> rules
 
 Database::~Database() {
     {
-        std::lock_guard lock(m_queueMutex);
+        MutexLock lock(m_queueMutex);
         m_stopping = true;
         m_queueReady.notify_all();
     }
@@ -95,7 +102,7 @@ Database::~Database() {
         m_writer.join();
     }
     {
-        std::lock_guard lock(m_watchMutex);
+        MutexLock lock(m_watchMutex);
         m_notifierStopping = true;
         m_deliveryDone.notify_all();
     }
@@ -134,6 +141,7 @@ Status Database::Open() {
         if (Status status = reader.Value()->Exec("PRAGMA query_only=1"); !status) {
             return status;
         }
+        MutexLock lock(m_readersMutex);
         m_readers.push_back(std::move(reader).Value());
     }
     m_writer = std::thread([this] { WriterLoop(); });
@@ -143,8 +151,10 @@ Status Database::Open() {
 }
 
 Database::ReaderLease Database::LeaseReader() {
-    std::unique_lock lock(m_readersMutex);
-    m_readersFree.wait(lock, [this] { return !m_readers.empty(); });
+    MutexLock lock(m_readersMutex);
+    while (m_readers.empty()) {
+        lock.Wait(m_readersFree);
+    }
     std::unique_ptr<SqliteDb> db = std::move(m_readers.back());
     m_readers.pop_back();
     return ReaderLease(this, std::move(db));
@@ -200,7 +210,7 @@ Status Database::Submit(std::function<Status()> run, std::size_t leaves) {
     job->leaves = std::max<std::size_t>(1, leaves);
     std::future<Status> done = job->done.get_future();
     {
-        std::lock_guard lock(m_queueMutex);
+        MutexLock lock(m_queueMutex);
         if (m_stopping || !m_writer.joinable()) {
             return Status::Error(ErrorCode::Storage, "The database is closed");
         }
@@ -429,7 +439,7 @@ Result<WatchId> Database::Watch(const Caller& caller, std::string_view pathText,
     entry->path = path.Value();
     entry->callback = std::move(callback);
     {
-        std::lock_guard lock(m_watchMutex);
+        MutexLock lock(m_watchMutex);
         entry->id = m_nextWatchId++;
     }
     const std::int64_t now = m_clock->NowMs();
@@ -445,7 +455,7 @@ Result<WatchId> Database::Watch(const Caller& caller, std::string_view pathText,
         }
         entry->lastJson = NodeToJsonText(current.Value());
         m_firstDeliveries.push_back({entry, Snapshot(KeyOf(entry->path), current.Value())});
-        std::lock_guard lock(m_watchMutex);
+        MutexLock lock(m_watchMutex);
         m_watches.emplace(entry->id, entry);
         return Status::Ok();
     });
@@ -456,7 +466,7 @@ Result<WatchId> Database::Watch(const Caller& caller, std::string_view pathText,
 }
 
 void Database::Unwatch(WatchId id) {
-    std::unique_lock lock(m_watchMutex);
+    MutexLock lock(m_watchMutex);
     auto it = m_watches.find(id);
     if (it == m_watches.end()) {
         return;
@@ -465,7 +475,9 @@ void Database::Unwatch(WatchId id) {
     entry->active = false;
     m_watches.erase(it);
     if (std::this_thread::get_id() != m_notifierId) {
-        m_deliveryDone.wait(lock, [&] { return m_delivering != entry; });
+        while (m_delivering == entry) {
+            lock.Wait(m_deliveryDone);
+        }
     }
 }
 
@@ -473,7 +485,7 @@ void Database::CollectDeliveries(const Path& changed, std::vector<Delivery>& out
                                  std::vector<std::pair<std::shared_ptr<WatchEntry>, std::string>>& seen) {
     std::vector<std::shared_ptr<WatchEntry>> touched;
     {
-        std::lock_guard lock(m_watchMutex);
+        MutexLock lock(m_watchMutex);
         for (const auto& [id, entry] : m_watches) {
             if (IsPrefixOf(changed, entry->path) || IsPrefixOf(entry->path, changed)) {
                 touched.push_back(entry);
@@ -505,8 +517,10 @@ void Database::WriterLoop() {
     for (;;) {
         std::vector<std::shared_ptr<Job>> batch;
         {
-            std::unique_lock lock(m_queueMutex);
-            m_queueReady.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            MutexLock lock(m_queueMutex);
+            while (!m_stopping && m_queue.empty()) {
+                lock.Wait(m_queueReady);
+            }
             if (m_queue.empty()) {
                 return;
             }
@@ -522,9 +536,10 @@ void Database::WriterLoop() {
         std::vector<Delivery> pending;
         std::vector<std::pair<std::shared_ptr<WatchEntry>, std::string>> seen;
         Status begun = m_writerDb->Exec("BEGIN IMMEDIATE");
+        Status broken;  // an undo failed: the whole batch is rolled back
         for (const auto& job : batch) {
-            if (!begun) {
-                results.push_back(begun);
+            if (!begun || !broken) {
+                results.push_back(!begun ? begun : broken);
                 continue;
             }
             m_changed.clear();
@@ -534,9 +549,13 @@ void Database::WriterLoop() {
                 status = RunJob(job->run);
                 if (status) {
                     status = m_writerDb->Exec("RELEASE request");
+                } else if (Status undone = m_writerDb->Exec("ROLLBACK TO request"); !undone) {
+                    // The refused write may still be in the transaction: nothing
+                    // of this batch may be committed.
+                    spdlog::error("Database rollback of a refused write failed: {}", undone.Message());
+                    broken = undone;
                 } else {
-                    m_writerDb->Exec("ROLLBACK TO request");
-                    m_writerDb->Exec("RELEASE request");
+                    LogIfFailed(m_writerDb->Exec("RELEASE request"), "Database release of a refused write");
                 }
             }
             if (status) {
@@ -555,10 +574,10 @@ void Database::WriterLoop() {
             results.push_back(status);
         }
         if (begun) {
-            Status committed = m_writerDb->Exec("COMMIT");
+            Status committed = broken ? m_writerDb->Exec("COMMIT") : broken;
             if (!committed) {
                 spdlog::error("Database commit failed: {}", committed.Message());
-                m_writerDb->Exec("ROLLBACK");
+                LogIfFailed(m_writerDb->Exec("ROLLBACK"), "Database rollback after a failed commit");
                 for (Status& result : results) {
                     if (result) {
                         result = committed;
@@ -572,7 +591,7 @@ void Database::WriterLoop() {
             entry->lastJson = std::move(json);
         }
         if (!pending.empty()) {
-            std::lock_guard lock(m_watchMutex);
+            MutexLock lock(m_watchMutex);
             for (Delivery& delivery : pending) {
                 m_deliveries.push_back(std::move(delivery));
             }
@@ -581,16 +600,18 @@ void Database::WriterLoop() {
         for (std::size_t i = 0; i < batch.size(); ++i) {
             batch[i]->done.set_value(results[i]);
         }
-        std::lock_guard lock(m_queueMutex);
+        MutexLock lock(m_queueMutex);
         m_unfinishedJobs -= batch.size();
         m_idle.notify_all();
     }
 }
 
 void Database::NotifierLoop() {
-    std::unique_lock lock(m_watchMutex);
+    MutexLock lock(m_watchMutex);
     for (;;) {
-        m_deliveryDone.wait(lock, [this] { return m_notifierStopping || !m_deliveries.empty(); });
+        while (!m_notifierStopping && m_deliveries.empty()) {
+            lock.Wait(m_deliveryDone);
+        }
         if (m_notifierStopping) {
             return;
         }
@@ -600,9 +621,9 @@ void Database::NotifierLoop() {
             continue;
         }
         m_delivering = delivery.watch;
-        lock.unlock();
+        lock.Unlock();
         delivery.watch->callback(delivery.snapshot);
-        lock.lock();
+        lock.Lock();
         m_delivering.reset();
         m_deliveryDone.notify_all();
     }
@@ -610,11 +631,15 @@ void Database::NotifierLoop() {
 
 void Database::WaitForDeliveries() {
     {
-        std::unique_lock lock(m_queueMutex);
-        m_idle.wait(lock, [this] { return m_unfinishedJobs == 0; });
+        MutexLock lock(m_queueMutex);
+        while (m_unfinishedJobs != 0) {
+            lock.Wait(m_idle);
+        }
     }
-    std::unique_lock lock(m_watchMutex);
-    m_deliveryDone.wait(lock, [this] { return m_deliveries.empty() && !m_delivering; });
+    MutexLock lock(m_watchMutex);
+    while (!m_deliveries.empty() || m_delivering) {
+        lock.Wait(m_deliveryDone);
+    }
 }
 
 }  // namespace services

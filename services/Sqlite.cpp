@@ -153,7 +153,9 @@ SqliteTransaction::SqliteTransaction(SqliteDb& db) : m_db(db) {
 
 SqliteTransaction::~SqliteTransaction() {
     if (m_open) {
-        m_db.Exec("ROLLBACK");
+        if (Status undone = m_db.Exec("ROLLBACK"); !undone) {
+            spdlog::error("Database rollback failed: {}", undone.Message());
+        }
     }
 }
 

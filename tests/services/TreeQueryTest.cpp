@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "services/TreeStore.h"
+#include "tests/platform/engine/LogCapture.h"
 #include "tests/services/ServiceFixture.h"
 
 namespace services::testing {
@@ -81,6 +82,7 @@ TEST_F(TreeQueryTest, WindowsAndLimitsFollowTheValueOrder) {
 }
 
 TEST_F(TreeQueryTest, IndexAgreesWithAScanOfTheNode) {
+    engine::testing::LogCapture logs;
     auto db = SqliteDb::Open(m_folder.File("services.db"));
     ASSERT_TRUE(db);
     TreeStore scan(*db.Value(), {});
@@ -89,6 +91,7 @@ TEST_F(TreeQueryTest, IndexAgreesWithAScanOfTheNode) {
         ASSERT_TRUE(scanned);
         EXPECT_EQ(Keys(Snapshot("users", scanned.Value())), c.expected) << c.name;
     }
+    EXPECT_TRUE(logs.Logged("Query of /users by arenaRating has no declared index; reading the whole node"));
 }
 
 TEST_F(TreeQueryTest, IndexFollowsEveryKindOfWrite) {
