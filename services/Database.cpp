@@ -12,8 +12,12 @@ struct Database::WatchEntry {
     WatchId id = 0;
     Path path;
     WatchCallback callback;
-    std::string lastJson;  // what the watcher saw last; touched by the writer thread only
-    bool active = true;    // guarded by m_watchMutex
+    // Writer thread only: the value the watcher saw last as committed, and
+    // the one the running batch gives it (null: none yet). Watchers of one
+    // node share these texts.
+    std::shared_ptr<const std::string> lastJson;
+    std::shared_ptr<const std::string> batchJson;
+    bool active = true;  // guarded by m_watchMutex
 };
 
 struct Database::Job {
@@ -453,10 +457,11 @@ Result<WatchId> Database::Watch(const Caller& caller, std::string_view pathText,
         if (!current) {
             return current.GetStatus();
         }
-        entry->lastJson = NodeToJsonText(current.Value());
-        m_firstDeliveries.push_back({entry, Snapshot(KeyOf(entry->path), current.Value())});
+        entry->lastJson = std::make_shared<const std::string>(NodeToJsonText(current.Value()));
+        m_firstDeliveries.push_back({entry, std::make_shared<const Snapshot>(KeyOf(entry->path), current.Value())});
         MutexLock lock(m_watchMutex);
         m_watches.emplace(entry->id, entry);
+        m_watchesByPath[entry->path].emplace(entry->id, entry);
         return Status::Ok();
     });
     if (!status) {
@@ -474,6 +479,12 @@ void Database::Unwatch(WatchId id) {
     std::shared_ptr<WatchEntry> entry = it->second;
     entry->active = false;
     m_watches.erase(it);
+    if (auto group = m_watchesByPath.find(entry->path); group != m_watchesByPath.end()) {
+        group->second.erase(id);
+        if (group->second.empty()) {
+            m_watchesByPath.erase(group);
+        }
+    }
     if (std::this_thread::get_id() != m_notifierId) {
         while (m_delivering == entry) {
             lock.Wait(m_deliveryDone);
@@ -481,33 +492,61 @@ void Database::Unwatch(WatchId id) {
     }
 }
 
-void Database::CollectDeliveries(const Path& changed, std::vector<Delivery>& out,
-                                 std::vector<std::pair<std::shared_ptr<WatchEntry>, std::string>>& seen) {
-    std::vector<std::shared_ptr<WatchEntry>> touched;
-    {
-        MutexLock lock(m_watchMutex);
-        for (const auto& [id, entry] : m_watches) {
-            if (IsPrefixOf(changed, entry->path) || IsPrefixOf(entry->path, changed)) {
-                touched.push_back(entry);
-            }
+std::vector<std::pair<Path, std::vector<std::shared_ptr<Database::WatchEntry>>>> Database::WatchersOf(
+    const Path& changed) {
+    std::vector<std::pair<Path, std::vector<std::shared_ptr<WatchEntry>>>> found;
+    auto take = [&found](const Path& path, const WatchGroup& group) {
+        auto& entries = found.emplace_back(path, std::vector<std::shared_ptr<WatchEntry>>()).second;
+        entries.reserve(group.size());
+        for (const auto& [id, entry] : group) {
+            entries.push_back(entry);
+        }
+    };
+    MutexLock lock(m_watchMutex);
+    // Above: one look-up per ancestor. At and below: the range that starts at the path.
+    const std::span<const std::string> keys(changed);
+    for (std::size_t depth = 0; depth < keys.size(); ++depth) {
+        if (auto it = m_watchesByPath.find(keys.first(depth)); it != m_watchesByPath.end()) {
+            take(it->first, it->second);
         }
     }
-    for (const auto& entry : touched) {
-        Result<NodePtr> node = m_writerStore->Read(entry->path);
+    for (auto it = m_watchesByPath.lower_bound(keys); it != m_watchesByPath.end() && IsPrefixOf(changed, it->first);
+         ++it) {
+        take(it->first, it->second);
+    }
+    return found;
+}
+
+void Database::CollectDeliveries(const Path& changed, std::vector<Delivery>& out,
+                                 std::vector<std::shared_ptr<WatchEntry>>& touched) {
+    for (const auto& [path, entries] : WatchersOf(changed)) {
+        // One read and one text per node, whatever the number of its watchers.
+        Result<NodePtr> node = m_writerStore->Read(path);
         if (!node) {
             continue;
         }
-        std::string json = NodeToJsonText(node.Value());
-        auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == entry; });
-        const std::string& last = it != seen.end() ? it->second : entry->lastJson;
-        if (json == last) {
-            continue;
-        }
-        out.push_back({entry, Snapshot(KeyOf(entry->path), node.Value())});
-        if (it != seen.end()) {
-            it->second = std::move(json);
-        } else {
-            seen.emplace_back(entry, std::move(json));
+        auto json = std::make_shared<const std::string>(NodeToJsonText(node.Value()));
+        std::shared_ptr<const Snapshot> snapshot;
+        // Watchers of one node mostly share their last text: compare it once.
+        const std::string* lastCompared = nullptr;
+        bool lastWasSame = false;
+        for (const auto& entry : entries) {
+            const std::shared_ptr<const std::string>& last = entry->batchJson ? entry->batchJson : entry->lastJson;
+            if (last.get() != lastCompared) {
+                lastCompared = last.get();
+                lastWasSame = last && *last == *json;
+            }
+            if (lastWasSame) {
+                continue;
+            }
+            if (!snapshot) {
+                snapshot = std::make_shared<const Snapshot>(KeyOf(path), node.Value());
+            }
+            out.push_back({entry, snapshot});
+            if (!entry->batchJson) {
+                touched.push_back(entry);
+            }
+            entry->batchJson = json;
         }
     }
 }
@@ -534,7 +573,7 @@ void Database::WriterLoop() {
         }
         std::vector<Status> results;
         std::vector<Delivery> pending;
-        std::vector<std::pair<std::shared_ptr<WatchEntry>, std::string>> seen;
+        std::vector<std::shared_ptr<WatchEntry>> touched;
         Status begun = m_writerDb->Exec("BEGIN IMMEDIATE");
         Status broken;  // an undo failed: the whole batch is rolled back
         for (const auto& job : batch) {
@@ -564,7 +603,7 @@ void Database::WriterLoop() {
                 }
                 for (const Path& changed : m_changed) {
                     try {
-                        CollectDeliveries(changed, pending, seen);
+                        CollectDeliveries(changed, pending, touched);
                     } catch (const std::exception& error) {
                         // The write stands; only these watchers miss this change.
                         spdlog::error("Watch deliveries for {} failed: {}", PathToText(changed), error.what());
@@ -584,11 +623,14 @@ void Database::WriterLoop() {
                     }
                 }
                 pending.clear();
-                seen.clear();
+                for (const auto& entry : touched) {
+                    entry->batchJson.reset();
+                }
+                touched.clear();
             }
         }
-        for (auto& [entry, json] : seen) {
-            entry->lastJson = std::move(json);
+        for (const auto& entry : touched) {
+            entry->lastJson = std::move(entry->batchJson);
         }
         if (!pending.empty()) {
             MutexLock lock(m_watchMutex);
@@ -622,7 +664,7 @@ void Database::NotifierLoop() {
         }
         m_delivering = delivery.watch;
         lock.Unlock();
-        delivery.watch->callback(delivery.snapshot);
+        delivery.watch->callback(*delivery.snapshot);
         lock.Lock();
         m_delivering.reset();
         m_deliveryDone.notify_all();

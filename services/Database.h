@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -102,10 +103,20 @@ public:
 private:
     struct WatchEntry;
     struct Job;
+    // One change's snapshot is shared by every watcher of its node.
     struct Delivery {
         std::shared_ptr<WatchEntry> watch;
-        Snapshot snapshot;
+        std::shared_ptr<const Snapshot> snapshot;
     };
+    // Orders paths key by key, so the watches at and below a path are one
+    // range of the index, and finds them by a part of a path without copying it.
+    struct PathOrder {
+        using is_transparent = void;
+        bool operator()(std::span<const std::string> a, std::span<const std::string> b) const {
+            return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
+        }
+    };
+    using WatchGroup = std::map<WatchId, std::shared_ptr<WatchEntry>>;  // by id: registration order
 
     friend class TreeTransaction;
     // The rules and the guards for one write on the writer thread.
@@ -116,8 +127,12 @@ private:
     Status WriteNode(const Caller& caller, const Path& path, const NodePtr& node);
     void WriterLoop();
     void NotifierLoop();
+    // The deliveries one change at `changed` makes; `touched` gathers the
+    // watches whose last seen value this batch changed.
     void CollectDeliveries(const Path& changed, std::vector<Delivery>& out,
-                           std::vector<std::pair<std::shared_ptr<WatchEntry>, std::string>>& seen);
+                           std::vector<std::shared_ptr<WatchEntry>>& touched);
+    // The watch groups at, above and below `changed` (under m_watchMutex).
+    std::vector<std::pair<Path, std::vector<std::shared_ptr<WatchEntry>>>> WatchersOf(const Path& changed);
     NodePtr ReadForRules(TreeStore& store, const Path& path);
 
     struct ReaderLease;
@@ -151,10 +166,12 @@ private:
     std::size_t m_unfinishedJobs GUARDED_BY(m_queueMutex) = 0;
     bool m_stopping GUARDED_BY(m_queueMutex) = false;
 
-    // The watches and the deliveries waiting for the notifier thread.
+    // The watches by id and by path, the deliveries waiting for the
+    // notifier thread, and the one it runs.
     Mutex m_watchMutex;
     std::condition_variable m_deliveryDone;
     std::map<WatchId, std::shared_ptr<WatchEntry>> m_watches GUARDED_BY(m_watchMutex);
+    std::map<Path, WatchGroup, PathOrder> m_watchesByPath GUARDED_BY(m_watchMutex);
     WatchId m_nextWatchId GUARDED_BY(m_watchMutex) = 1;
     std::deque<Delivery> m_deliveries GUARDED_BY(m_watchMutex);
     std::shared_ptr<WatchEntry> m_delivering GUARDED_BY(m_watchMutex);

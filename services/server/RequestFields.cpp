@@ -32,6 +32,14 @@ Result<std::int64_t> IntegerField(const nlohmann::json& body, const char* name) 
     return it->get<std::int64_t>();
 }
 
+Result<bool> BoolField(const nlohmann::json& body, const char* name) {
+    auto it = body.find(name);
+    if (it == body.end() || !it->is_boolean()) {
+        return Missing(name, "true or false");
+    }
+    return it->get<bool>();
+}
+
 Result<std::optional<std::int64_t>> OptionalIntegerField(const nlohmann::json& body, const char* name) {
     auto it = body.find(name);
     if (it == body.end() || it->is_null()) {

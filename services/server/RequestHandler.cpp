@@ -40,6 +40,9 @@ RequestHandler::RequestHandler(ServiceCore& core, ServerMetrics& metrics, const 
           {"topScores", &RequestHandler::TopScores},
           {"playerCentered", &RequestHandler::PlayerCentered},
           {"logEvent", &RequestHandler::LogEvent},
+          {"arenaOpponents", &RequestHandler::ArenaOpponents},
+          {"arenaStart", &RequestHandler::ArenaStart},
+          {"arenaFinish", &RequestHandler::ArenaFinish},
       } {}
 
 std::string RequestHandler::Handle(ClientSession& session, const protocol::Request& request) {

@@ -68,6 +68,11 @@ private:
     Status PersistOnDisconnect(const ClientSession& session);
     std::string PendingNode(std::uint64_t connectionId) const;
 
+    // The arena (ArenaRequests.cpp).
+    Response ArenaOpponents(ClientSession& session, const protocol::Request& request);
+    Response ArenaStart(ClientSession& session, const protocol::Request& request);
+    Response ArenaFinish(ClientSession& session, const protocol::Request& request);
+
     // Game service and analytics (GameRequests.cpp).
     Response GamesSignIn(ClientSession& session, const protocol::Request& request);
     Response GamesAuthCode(ClientSession& session, const protocol::Request& request);

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -47,24 +48,45 @@ public:
     // real (virtual) display so screenshots can be taken.
     GameRun Play(const std::string& name, const std::string& script, bool window = false,
                  const std::string& environment = "", const std::string& arguments = "") const {
-        const fs::path file = m_dir / (name + ".script");
-        std::ofstream(file) << script;
-        const fs::path out = m_dir / (name + ".out");
-        std::string command = environment + " ASAN_OPTIONS=detect_leaks=0 STARSQUAD_SEED=7 " +
-                              std::string(STARSQUAD_CLIENT_BINARY) + (window ? "" : " --headless") + " --script " +
-                              file.string() + " --data-dir " + Data().string() + " --content " +
-                              ContentRoot().string() + (arguments.empty() ? "" : " " + arguments) + " > " +
-                              out.string() + " 2>&1";
+        const std::string command = Command(name, script, window, environment, arguments);
         GameRun run;
         const int raw = std::system(command.c_str());
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::stringstream text;
-        text << std::ifstream(out).rdbuf();
-        run.output = text.str();
+        run.output = Output(name);
         return run;
     }
 
+    // Starts the same run without waiting for it; the game is the returned
+    // process itself, so a signal reaches it and not a shell.
+    pid_t Start(const std::string& name, const std::string& script, const std::string& environment = "",
+                const std::string& arguments = "") const {
+        const std::string command = "exec env " + Command(name, script, false, environment, arguments);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        return pid;
+    }
+
+    // What a run printed (standard output and error).
+    std::string Output(const std::string& name) const {
+        std::stringstream text;
+        text << std::ifstream(m_dir / (name + ".out")).rdbuf();
+        return text.str();
+    }
+
 private:
+    std::string Command(const std::string& name, const std::string& script, bool window, const std::string& environment,
+                        const std::string& arguments) const {
+        const fs::path file = m_dir / (name + ".script");
+        std::ofstream(file) << script;
+        return environment + " ASAN_OPTIONS=detect_leaks=0 STARSQUAD_SEED=7 " + std::string(STARSQUAD_CLIENT_BINARY) +
+               (window ? "" : " --headless") + " --script " + file.string() + " --data-dir " + Data().string() +
+               " --content " + ContentRoot().string() + (arguments.empty() ? "" : " " + arguments) + " > " +
+               (m_dir / (name + ".out")).string() + " 2>&1";
+    }
+
     fs::path m_dir;
 };
 
@@ -73,6 +95,13 @@ private:
 inline void RecordFirstFightDone(const GameFolder& folder) {
     fs::create_directories(folder.Data());
     std::ofstream(folder.Data() / "prefs.json") << R"({"firstFightDone": 1})";
+}
+
+// The id the game made for the device of `folder` on its first run.
+inline std::string ReadDeviceId(const GameFolder& folder) {
+    std::string id;
+    std::ifstream(folder.Data() / "device-id") >> id;
+    return id;
 }
 
 // The script's own lines (not the game's log lines), for failure messages.

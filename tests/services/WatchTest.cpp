@@ -59,6 +59,33 @@ TEST_F(WatchTest, UnwatchStopsDeliveriesAndCallbacksMayWrite) {
     EXPECT_EQ(JsonAt("pong"), "2");
 }
 
+TEST_F(WatchTest, WatchersOfOneNodeThatJoinedAtDifferentValuesEachSeeEveryChangeOnce) {
+    Recorder early, late, root, lookalike, unwatched;
+    auto earlyId = Db().Watch(Admin, "users/u1", early.Callback());
+    auto rootId = Db().Watch(Admin, "", root.Callback());
+    auto lookalikeId =
+        Db().Watch(Admin, "users/u10", lookalike.Callback());  // "u1" is a prefix of its key, not of its path
+    auto goneId = Db().Watch(Admin, "users/u1", unwatched.Callback());
+    ASSERT_TRUE(earlyId && rootId && lookalikeId && goneId);
+    ASSERT_TRUE(Db().SetValue(Admin, "users/u1/level", PlainValue(std::int64_t{1})));
+    Db().WaitForDeliveries();
+    Db().Unwatch(goneId.Value());
+    auto lateId = Db().Watch(Admin, "users/u1", late.Callback());
+    ASSERT_TRUE(lateId);
+
+    ASSERT_TRUE(Db().SetValue(Admin, "users/u1/level", PlainValue(std::int64_t{1})));  // no change
+    ASSERT_TRUE(Db().SetValue(Admin, "users/u1/level", PlainValue(std::int64_t{2})));
+    ASSERT_TRUE(Db().SetValue(Admin, "users/u10/level", PlainValue(std::int64_t{5})));
+    ASSERT_TRUE(Db().Remove(Admin, "users"));  // above them all
+    Db().WaitForDeliveries();
+
+    EXPECT_EQ(early.Values(), (Values{"absent", R"({"level":1})", R"({"level":2})", "absent"}));
+    EXPECT_EQ(late.Values(), (Values{R"({"level":1})", R"({"level":2})", "absent"}));
+    EXPECT_EQ(lookalike.Values(), (Values{"absent", R"({"level":5})", "absent"}));
+    EXPECT_EQ(unwatched.Values(), (Values{"absent", R"({"level":1})"}));
+    EXPECT_EQ(root.Values().size(), 5u);
+}
+
 TEST_F(WatchTest, WatchNeedsTheRightToRead) {
     Recorder recorder;
     auto refused = Db().Watch(Caller::Anonymous(), "users", recorder.Callback());

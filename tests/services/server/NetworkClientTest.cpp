@@ -104,6 +104,54 @@ TEST_F(NetworkClientTest, TheGameSeesTheSameTreeAndServicesAsEmbedded) {
     Await(backend->Analytics().LogEvent(online::analytics::EventLogin, {{"method", "google"}}));
 }
 
+TEST_F(NetworkClientTest, ChatWritesAndArenaFightsGoThroughTheServer) {
+    StartServer(/*seeded=*/true);
+    auto backend = Open();
+    const std::string uid =
+        Await(backend->Auth().CreateUserWithEmailAndPasswordAsync("cat@example.com", "correct horse")).userId;
+    const online::DatabaseReference me = backend->RootReference().Child("users").Child(uid);
+    Await(me.Child("username").SetValueAsync(std::string("Cat")));
+    Await(me.Child("arenaRating").SetValueAsync(std::int64_t{1000}));  // a new account's initial rating
+
+    // The chat's conditional write: applied over the value as read, refused
+    // with the stored value over a stale one, judged by the chat's guard.
+    const online::DatabaseReference chat = backend->RootReference().Child("chat");
+    const std::string first =
+        R"({"messages":[{"authorID":")" + uid + R"(","messageAuthor":"Cat","messageText":"hi"}]})";
+    const online::CompareAndSetOutcome applied = Await(chat.CompareAndSetRawJsonValueAsync("", first));
+    EXPECT_TRUE(applied.applied);
+    EXPECT_EQ(Stored("chat"), first);
+    const online::CompareAndSetOutcome stale = Await(chat.CompareAndSetRawJsonValueAsync("", first));
+    EXPECT_FALSE(stale.applied);
+    EXPECT_EQ(stale.current.GetRawJsonValue(), first);
+    const std::string forged =
+        R"({"messages":[{"authorID":")" + uid + R"(","messageAuthor":"Someone else","messageText":"hi"}]})";
+    auto refused = chat.CompareAndSetRawJsonValueAsync(first, forged);
+    refused.Wait();
+    EXPECT_TRUE(refused.IsFaulted());
+    EXPECT_EQ(Stored("chat"), first);
+
+    // An arena fight: opponents offered by the server, the result applied to both ratings.
+    const DataSnapshot offered = Await(backend->Arena().FindOpponentsAsync(900, 1100, 5));
+    std::string rival;
+    for (const DataSnapshot& account : offered.Children()) {
+        if (account.Key() != uid) {
+            rival = account.Key();
+            break;
+        }
+    }
+    ASSERT_FALSE(rival.empty());
+    auto unoffered = backend->Arena().StartFightAsync("fight-0", "nobody");
+    unoffered.Wait();
+    EXPECT_EQ(unoffered.FaultCode(), online::ErrorCode::PermissionDenied);
+    Await(backend->Arena().StartFightAsync("fight-1", rival));
+    const online::ArenaFightResult lost = Await(backend->Arena().FinishFightAsync("fight-1", false));
+    EXPECT_GT(lost.ratingChange, 0);
+    EXPECT_EQ(lost.playerRating, 1000 - lost.ratingChange);
+    EXPECT_EQ(Stored("users/" + uid + "/arenaRating"), std::to_string(lost.playerRating));
+    EXPECT_EQ(Stored("users/" + rival + "/arenaRating"), std::to_string(lost.opponentRating));
+}
+
 TEST_F(NetworkClientTest, WatchesAndQueuedRequestsSurviveADroppedConnection) {
     StartServer();
     auto backend = Open();

@@ -61,6 +61,55 @@ TEST_F(ServerProtocolTest, TreeRequestsRunAsTheSignedInAccountUnderTheRules) {
     EXPECT_EQ(CodeOf(*refusal), "InvalidArgument");
 }
 
+TEST_F(ServerProtocolTest, ArenaRequestsOfferOpponentsAndApplyAFightsResultOnce) {
+    StartServer(/*seeded=*/true);
+    auto client = Connect();
+    // Signed out, nobody may search.
+    EXPECT_EQ(CodeOf(client->Call({{"op", "arenaOpponents"}, {"low", 0}, {"high", 5000}, {"limit", 5}})),
+              "Unauthenticated");
+    const std::string uid = SignUp(*client, "ari")["uid"];
+    ASSERT_TRUE(m_server->Core().Db().SetValue(Caller::Operator(), "users/" + uid + "/arenaRating",
+                                               PlainValue(std::int64_t{1000})));
+
+    Json offered = client->Ok({{"op", "arenaOpponents"}, {"low", 600}, {"high", 1400}, {"limit", 5}});
+    ASSERT_EQ(offered.size(), 5u);
+    std::int64_t previous = 0;
+    for (const auto& [key, account] : offered.items()) {
+        EXPECT_GE(account["arenaRating"].get<std::int64_t>(), previous) << key;
+        previous = account["arenaRating"].get<std::int64_t>();
+    }
+    std::string rival = offered.begin().key();
+    if (rival == uid) {
+        rival = std::next(offered.begin()).key();
+    }
+
+    struct Refusal {
+        Json request;
+        const char* code;
+    };
+    const Refusal refusals[] = {
+        {{{"op", "arenaOpponents"}, {"low", 0}, {"high", 100}, {"limit", 0}}, "InvalidArgument"},
+        {{{"op", "arenaOpponents"}, {"low", 10}, {"high", "x"}, {"limit", 3}}, "InvalidArgument"},
+        {{{"op", "arenaStart"}, {"fight", "f1"}, {"opponent", "someoneNotOffered"}}, "PermissionDenied"},
+        {{{"op", "arenaStart"}, {"fight", "f/1"}, {"opponent", rival}}, "InvalidArgument"},
+        {{{"op", "arenaFinish"}, {"fight", "f1"}, {"won", true}}, "NotFound"},
+        {{{"op", "arenaFinish"}, {"fight", "f1"}}, "InvalidArgument"},
+    };
+    for (const Refusal& refusal : refusals) {
+        EXPECT_EQ(CodeOf(client->Call(refusal.request)), refusal.code) << refusal.request.dump();
+    }
+
+    client->Ok({{"op", "arenaStart"}, {"fight", "f1"}, {"opponent", rival}});
+    Json result = client->Ok({{"op", "arenaFinish"}, {"fight", "f1"}, {"won", true}});
+    EXPECT_GT(result["ratingChange"].get<int>(), 0);
+    EXPECT_EQ(result["playerRating"], 1000 + result["ratingChange"].get<int>());
+    EXPECT_EQ(client->Ok({{"op", "read"}, {"path", "users/" + uid + "/arenaRating"}}), result["playerRating"]);
+    EXPECT_EQ(client->Ok({{"op", "read"}, {"path", "users/" + rival + "/arenaRating"}}), result["opponentRating"]);
+    // The same result again changes nothing.
+    EXPECT_EQ(CodeOf(client->Call({{"op", "arenaFinish"}, {"fight", "f1"}, {"won", true}})), "NotFound");
+    EXPECT_EQ(client->Ok({{"op", "read"}, {"path", "users/" + uid + "/arenaRating"}}), result["playerRating"]);
+}
+
 TEST_F(ServerProtocolTest, SignInGivesOneAnswerForUnknownEmailsAndWrongPasswords) {
     StartServer();
     auto client = Connect();

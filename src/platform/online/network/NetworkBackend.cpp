@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/online/network/NetworkArena.h"
 #include "platform/online/network/NetworkClients.h"
 
 namespace online::network {
@@ -19,7 +20,8 @@ NetworkBackend::NetworkBackend(std::shared_ptr<NetworkContext> context)
       m_database(std::make_shared<NetworkDatabase>(m_context)),
       m_auth(std::make_unique<NetworkAuth>(m_context)),
       m_games(std::make_unique<NetworkGameService>(m_context)),
-      m_analytics(std::make_unique<NetworkAnalytics>(m_context)) {}
+      m_analytics(std::make_unique<NetworkAnalytics>(m_context)),
+      m_arena(std::make_unique<NetworkArena>(m_context)) {}
 
 NetworkBackend::~NetworkBackend() = default;
 
@@ -49,6 +51,10 @@ GameServiceClient& NetworkBackend::Games() {
 
 AnalyticsClient& NetworkBackend::Analytics() {
     return *m_analytics;
+}
+
+ArenaClient& NetworkBackend::Arena() {
+    return *m_arena;
 }
 
 std::shared_ptr<Backend> StartNetworkBackend(const std::string& url, const std::string& deviceId) {

@@ -13,6 +13,7 @@ class NetworkDatabase;
 class NetworkAuth;
 class NetworkGameService;
 class NetworkAnalytics;
+class NetworkArena;
 
 class NetworkBackend final : public Backend {
 public:
@@ -26,6 +27,7 @@ public:
     DatabaseReference RootReference() override;
     GameServiceClient& Games() override;
     AnalyticsClient& Analytics() override;
+    ArenaClient& Arena() override;
 
     NetworkContext& Context() { return *m_context; }
 
@@ -37,6 +39,7 @@ private:
     std::unique_ptr<NetworkAuth> m_auth;
     std::unique_ptr<NetworkGameService> m_games;
     std::unique_ptr<NetworkAnalytics> m_analytics;
+    std::unique_ptr<NetworkArena> m_arena;
 };
 
 // Opens the network back end for `url` and makes it the default. Null (and

@@ -23,6 +23,8 @@ public:
     void Unwatch(ListenerId id) override;
     Task<Unit> OnDisconnectSet(const std::string& path, const DatabaseValue& value) override;
     Task<Unit> CancelOnDisconnect(const std::string& path) override;
+    Task<CompareAndSetOutcome> CompareAndSetJson(const std::string& path, const std::string& expectedJson,
+                                                 const std::string& newJson) override;
 
 private:
     std::shared_ptr<NetworkContext> m_context;

@@ -1,5 +1,6 @@
 #include <type_traits>
 
+#include "platform/online/network/NetworkCall.h"
 #include "platform/online/network/NetworkClients.h"
 #include "services/protocol/WireValue.h"
 
@@ -66,6 +67,19 @@ Task<DataSnapshot> CallForSnapshot(NetworkContext& context, Json request, const 
     return source.GetTask();
 }
 
+services::Result<CompareAndSetOutcome> OutcomeFromWire(const Json& wire, const std::string& key) {
+    if (!wire.is_object() || !wire.contains("applied") || !wire["applied"].is_boolean() || !wire.contains("current")) {
+        return services::Status::Error(services::ErrorCode::InvalidArgument,
+                                       "The server's answer to a conditional write is incomplete.");
+    }
+    auto node = services::protocol::NodeFromWire(wire["current"], /*sortedByKey=*/true);
+    if (!node) {
+        return services::Status::Error(services::ErrorCode::InvalidArgument,
+                                       "The server sent an unreadable value: " + node.Message());
+    }
+    return CompareAndSetOutcome{wire["applied"].get<bool>(), DataSnapshot(services::Snapshot(key, node.Value()))};
+}
+
 }  // namespace
 
 Task<DataSnapshot> NetworkDatabase::Read(const std::string& path) {
@@ -108,6 +122,23 @@ ListenerId NetworkDatabase::Watch(const std::string& path, ValueChangedHandler h
 
 void NetworkDatabase::Unwatch(ListenerId id) {
     m_context->RemoveWatch(id);
+}
+
+Task<CompareAndSetOutcome> NetworkDatabase::CompareAndSetJson(const std::string& path, const std::string& expectedJson,
+                                                              const std::string& newJson) {
+    // Parsed here only to travel as JSON; the server judges both as it would any write.
+    Json expected = expectedJson.empty() ? Json() : Json::parse(expectedJson, nullptr, false);
+    Json value = Json::parse(newJson, nullptr, false);
+    if (expected.is_discarded() || value.is_discarded()) {
+        return Task<CompareAndSetOutcome>::FromError("The value is not valid JSON.",
+                                                     services::ErrorCode::InvalidArgument);
+    }
+    // Sent again after it was applied it would find its own value and look
+    // refused, so one lost with the connection fails instead.
+    return CallFor<CompareAndSetOutcome>(
+        *m_context,
+        Json{{"op", "compareAndSet"}, {"path", path}, {"expected", std::move(expected)}, {"value", std::move(value)}},
+        [key = LastKey(path)](const Json& wire) { return OutcomeFromWire(wire, key); }, /*resendable=*/false);
 }
 
 Task<Unit> NetworkDatabase::OnDisconnectSet(const std::string& path, const DatabaseValue& value) {

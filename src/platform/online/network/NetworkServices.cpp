@@ -1,5 +1,6 @@
 #include <spdlog/spdlog.h>
 
+#include "platform/online/network/NetworkCall.h"
 #include "platform/online/network/NetworkClients.h"
 #include "services/protocol/GameWire.h"
 
@@ -11,28 +12,6 @@ using Json = nlohmann::ordered_json;
 using services::protocol::ServerMessage;
 
 const char* const NotSignedIn = "The game service is not signed in.";
-
-// Sends `request` and completes the task with `convert(result)`.
-template <class T, class Convert>
-Task<T> CallFor(NetworkContext& context, Json request, Convert convert, bool resendable = true) {
-    TaskSource<T> source;
-    context.Call(
-        std::move(request),
-        [source, convert](const ServerMessage& message) mutable {
-            if (!message.ok) {
-                source.SetError(message.message);
-                return;
-            }
-            services::Result<T> value = convert(message.value);
-            if (value) {
-                source.SetResult(std::move(value).Value());
-            } else {
-                source.SetError(value.Message());
-            }
-        },
-        resendable);
-    return source.GetTask();
-}
 
 template <class Record, class FromWire>
 services::Result<std::vector<Record>> ListFromWire(const Json& wire, FromWire fromWire) {

@@ -1,0 +1,59 @@
+// The arena: opponent searches, and fights whose results the services apply
+// to both accounts' ratings. Every rule (who may search, which opponents a
+// fight may name, the rating change) is the service core's, as the caller
+// the connection's session stands for.
+
+#include "services/protocol/WireValue.h"
+#include "services/server/RequestFields.h"
+#include "services/server/RequestHandler.h"
+
+namespace services::server {
+
+RequestHandler::Response RequestHandler::ArenaOpponents(ClientSession& session, const protocol::Request& request) {
+    auto low = IntegerField(request.body, "low");
+    auto high = IntegerField(request.body, "high");
+    auto limit = IntegerField(request.body, "limit");
+    for (const Status* status : {&low.GetStatus(), &high.GetStatus(), &limit.GetStatus()}) {
+        if (!status->IsOk()) {
+            return *status;
+        }
+    }
+    if (limit.Value() < 0) {
+        return Status::Error(ErrorCode::InvalidArgument, "\"limit\" must not be negative.");
+    }
+    auto found = m_core.Arenas().FindOpponents(session.caller, low.Value(), high.Value(),
+                                               static_cast<std::size_t>(limit.Value()));
+    if (!found) {
+        return found.GetStatus();
+    }
+    return protocol::NodeToWire(found->GetNode());
+}
+
+RequestHandler::Response RequestHandler::ArenaStart(ClientSession& session, const protocol::Request& request) {
+    auto fight = TextField(request.body, "fight");
+    auto opponent = TextField(request.body, "opponent");
+    if (!fight || !opponent) {
+        return !fight ? fight.GetStatus() : opponent.GetStatus();
+    }
+    if (Status status = m_core.Arenas().StartFight(session.caller, fight.Value(), opponent.Value()); !status) {
+        return status;
+    }
+    return nlohmann::ordered_json();
+}
+
+RequestHandler::Response RequestHandler::ArenaFinish(ClientSession& session, const protocol::Request& request) {
+    auto fight = TextField(request.body, "fight");
+    auto won = BoolField(request.body, "won");
+    if (!fight || !won) {
+        return !fight ? fight.GetStatus() : won.GetStatus();
+    }
+    auto result = m_core.Arenas().FinishFight(session.caller, fight.Value(), won.Value());
+    if (!result) {
+        return result.GetStatus();
+    }
+    return nlohmann::ordered_json{{"ratingChange", result->ratingChange},
+                                  {"playerRating", result->playerRating},
+                                  {"opponentRating", result->opponentRating}};
+}
+
+}  // namespace services::server
