@@ -660,6 +660,9 @@ void Database::NotifierLoop() {
         Delivery delivery = std::move(m_deliveries.front());
         m_deliveries.pop_front();
         if (!delivery.watch->active) {
+            // The queue may have just run dry: a WaitForDeliveries waiting
+            // for that must hear of it.
+            m_deliveryDone.notify_all();
             continue;
         }
         m_delivering = delivery.watch;
