@@ -36,7 +36,7 @@ struct Database::ReaderLease {
     ReaderLease(const ReaderLease&) = delete;
     ~ReaderLease() {
         if (db) {
-            std::lock_guard lock(owner->m_readersMutex);
+            MutexLock lock(owner->m_readersMutex);
             owner->m_readers.push_back(std::move(db));
             owner->m_readersFree.notify_one();
         }
@@ -75,6 +75,13 @@ Status RunJob(const std::function<Status()>& run) {
     }
 }
 
+// For clean-up whose failure changes nothing the caller is told, but must be seen.
+void LogIfFailed(const Status& status, const char* what) {
+    if (!status) {
+        spdlog::error("{} failed: {}", what, status.Message());
+    }
+}
+
 std::string KeyOf(const Path& path) {
     return path.empty() ? std::string() : path.back();
 }
@@ -89,7 +96,7 @@ Database::~Database() {
         m_feed->StopListening();
     }
     {
-        std::lock_guard lock(m_queueMutex);
+        MutexLock lock(m_queueMutex);
         m_stopping = true;
         m_queueReady.notify_all();
     }
@@ -97,7 +104,7 @@ Database::~Database() {
         m_writer.join();
     }
     {
-        std::lock_guard lock(m_watchMutex);
+        MutexLock lock(m_watchMutex);
         m_notifierStopping = true;
         m_deliveryDone.notify_all();
     }
@@ -138,6 +145,7 @@ Status Database::Open() {
         if (!reader) {
             return reader.GetStatus();
         }
+        MutexLock lock(m_readersMutex);
         m_readers.push_back(std::move(reader).Value());
     }
     m_writer = std::thread([this] { WriterLoop(); });
@@ -145,7 +153,7 @@ Status Database::Open() {
     m_notifierId = m_notifier.get_id();
     if (m_feed) {
         m_feed->StartListening([this] {
-            std::lock_guard lock(m_queueMutex);
+            MutexLock lock(m_queueMutex);
             m_catchUp = true;
             m_queueReady.notify_one();
         });
@@ -154,8 +162,10 @@ Status Database::Open() {
 }
 
 Database::ReaderLease Database::LeaseReader() {
-    std::unique_lock lock(m_readersMutex);
-    m_readersFree.wait(lock, [this] { return !m_readers.empty(); });
+    MutexLock lock(m_readersMutex);
+    while (m_readers.empty()) {
+        lock.Wait(m_readersFree);
+    }
     std::unique_ptr<SqlConnection> db = std::move(m_readers.back());
     m_readers.pop_back();
     return ReaderLease(this, std::move(db));
@@ -211,7 +221,7 @@ Status Database::Submit(std::function<Status()> run, std::size_t leaves) {
     job->leaves = std::max<std::size_t>(1, leaves);
     std::future<Status> done = job->done.get_future();
     {
-        std::lock_guard lock(m_queueMutex);
+        MutexLock lock(m_queueMutex);
         if (m_stopping || !m_writer.joinable()) {
             return Status::Error(ErrorCode::Storage, "The database is closed");
         }
@@ -440,7 +450,7 @@ Result<WatchId> Database::Watch(const Caller& caller, std::string_view pathText,
     entry->path = path.Value();
     entry->callback = std::move(callback);
     {
-        std::lock_guard lock(m_watchMutex);
+        MutexLock lock(m_watchMutex);
         entry->id = m_nextWatchId++;
     }
     const std::int64_t now = m_clock->NowMs();
@@ -456,7 +466,7 @@ Result<WatchId> Database::Watch(const Caller& caller, std::string_view pathText,
         }
         entry->lastJson = std::make_shared<const std::string>(NodeToJsonText(current.Value()));
         m_firstDeliveries.push_back({entry, std::make_shared<const Snapshot>(KeyOf(entry->path), current.Value())});
-        std::lock_guard lock(m_watchMutex);
+        MutexLock lock(m_watchMutex);
         m_watches.emplace(entry->id, entry);
         m_watchesByPath[entry->path].emplace(entry->id, entry);
         return Status::Ok();
@@ -468,7 +478,7 @@ Result<WatchId> Database::Watch(const Caller& caller, std::string_view pathText,
 }
 
 void Database::Unwatch(WatchId id) {
-    std::unique_lock lock(m_watchMutex);
+    MutexLock lock(m_watchMutex);
     auto it = m_watches.find(id);
     if (it == m_watches.end()) {
         return;
@@ -483,7 +493,9 @@ void Database::Unwatch(WatchId id) {
         }
     }
     if (std::this_thread::get_id() != m_notifierId) {
-        m_deliveryDone.wait(lock, [&] { return m_delivering != entry; });
+        while (m_delivering == entry) {
+            lock.Wait(m_deliveryDone);
+        }
     }
 }
 
@@ -547,7 +559,7 @@ std::vector<std::pair<Path, std::vector<std::shared_ptr<Database::WatchEntry>>>>
             entries.push_back(entry);
         }
     };
-    std::lock_guard lock(m_watchMutex);
+    MutexLock lock(m_watchMutex);
     // Above: one look-up per ancestor. At and below: the range that starts at the path.
     const std::span<const std::string> keys(changed);
     for (std::size_t depth = 0; depth < keys.size(); ++depth) {
@@ -601,8 +613,10 @@ void Database::WriterLoop() {
     for (;;) {
         std::vector<std::shared_ptr<Job>> batch;
         {
-            std::unique_lock lock(m_queueMutex);
-            m_queueReady.wait(lock, [this] { return m_stopping || !m_queue.empty() || m_catchUp; });
+            MutexLock lock(m_queueMutex);
+            while (!m_stopping && m_queue.empty() && !m_catchUp) {
+                lock.Wait(m_queueReady);
+            }
             if (m_queue.empty() && (m_stopping || !m_catchUp)) {
                 return;
             }
@@ -645,12 +659,13 @@ void Database::WriterLoop() {
             if (!begun) {
                 m_feed->RolledBack();
                 forgetBatch();
-                (void)m_writerDb->Exec("ROLLBACK");
+                LogIfFailed(m_writerDb->Exec("ROLLBACK"), "Database rollback of a batch that could not begin");
             }
         }
+        Status broken;  // an undo failed: the whole batch is rolled back
         for (const auto& job : batch) {
-            if (!begun) {
-                results.push_back(begun);
+            if (!begun || !broken) {
+                results.push_back(!begun ? begun : broken);
                 continue;
             }
             m_changed.clear();
@@ -664,9 +679,13 @@ void Database::WriterLoop() {
                 }
                 if (status) {
                     status = m_writerDb->Exec("RELEASE request");
+                } else if (Status undone = m_writerDb->Exec("ROLLBACK TO request"); !undone) {
+                    // The refused write may still be in the transaction: nothing
+                    // of this batch may be committed.
+                    spdlog::error("Database rollback of a refused write failed: {}", undone.Message());
+                    broken = undone;
                 } else {
-                    m_writerDb->Exec("ROLLBACK TO request");
-                    m_writerDb->Exec("RELEASE request");
+                    LogIfFailed(m_writerDb->Exec("RELEASE request"), "Database release of a refused write");
                 }
             }
             if (status) {
@@ -685,13 +704,16 @@ void Database::WriterLoop() {
             results.push_back(status);
         }
         if (begun) {
-            Status committed = m_feed ? m_feed->EndBatch(*m_writerDb, batchMs) : Status::Ok();
+            Status committed = broken;
+            if (committed && m_feed) {
+                committed = m_feed->EndBatch(*m_writerDb, batchMs);
+            }
             if (committed) {
                 committed = m_writerDb->Exec("COMMIT");
             }
             if (!committed) {
                 spdlog::error("Database commit failed: {}", committed.Message());
-                m_writerDb->Exec("ROLLBACK");
+                LogIfFailed(m_writerDb->Exec("ROLLBACK"), "Database rollback after a failed commit");
                 for (Status& result : results) {
                     if (result) {
                         result = committed;
@@ -709,7 +731,7 @@ void Database::WriterLoop() {
             entry->lastJson = std::move(entry->batchJson);
         }
         if (!pending.empty()) {
-            std::lock_guard lock(m_watchMutex);
+            MutexLock lock(m_watchMutex);
             for (Delivery& delivery : pending) {
                 m_deliveries.push_back(std::move(delivery));
             }
@@ -718,30 +740,33 @@ void Database::WriterLoop() {
         for (std::size_t i = 0; i < batch.size(); ++i) {
             batch[i]->done.set_value(results[i]);
         }
-        std::lock_guard lock(m_queueMutex);
+        MutexLock lock(m_queueMutex);
         m_unfinishedJobs -= batch.size();
         m_idle.notify_all();
     }
 }
 
 void Database::NotifierLoop() {
-    std::unique_lock lock(m_watchMutex);
+    MutexLock lock(m_watchMutex);
     for (;;) {
-        m_deliveryDone.wait(lock, [this] { return m_notifierStopping || !m_deliveries.empty(); });
+        while (!m_notifierStopping && m_deliveries.empty()) {
+            lock.Wait(m_deliveryDone);
+        }
         if (m_notifierStopping) {
             return;
         }
         Delivery delivery = std::move(m_deliveries.front());
         m_deliveries.pop_front();
         if (!delivery.watch->active) {
-            // The queue may now be empty: a waiter for the deliveries must hear of it.
+            // The queue may have just run dry: a WaitForDeliveries waiting
+            // for that must hear of it.
             m_deliveryDone.notify_all();
             continue;
         }
         m_delivering = delivery.watch;
-        lock.unlock();
+        lock.Unlock();
         delivery.watch->callback(*delivery.snapshot);
-        lock.lock();
+        lock.Lock();
         m_delivering.reset();
         m_deliveryDone.notify_all();
     }
@@ -749,11 +774,15 @@ void Database::NotifierLoop() {
 
 void Database::WaitForDeliveries() {
     {
-        std::unique_lock lock(m_queueMutex);
-        m_idle.wait(lock, [this] { return m_unfinishedJobs == 0; });
+        MutexLock lock(m_queueMutex);
+        while (m_unfinishedJobs != 0) {
+            lock.Wait(m_idle);
+        }
     }
-    std::unique_lock lock(m_watchMutex);
-    m_deliveryDone.wait(lock, [this] { return m_deliveries.empty() && !m_delivering; });
+    MutexLock lock(m_watchMutex);
+    while (!m_deliveries.empty() || m_delivering) {
+        lock.Wait(m_deliveryDone);
+    }
 }
 
 }  // namespace services

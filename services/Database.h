@@ -21,6 +21,7 @@
 #include "services/SqlConnection.h"
 #include "services/Status.h"
 #include "services/Storage.h"
+#include "services/ThreadSafety.h"
 #include "services/TreeStore.h"
 
 namespace services {
@@ -146,11 +147,15 @@ private:
     struct ReaderLease;
     ReaderLease LeaseReader();
 
+    // Constant after construction.
     DatabaseOptions m_options;
     std::shared_ptr<const RuleSet> m_rules;
     std::shared_ptr<const Clock> m_clock;
-    std::vector<WriteGuard> m_guards;  // constant after Open
+    // Constant after Open.
+    std::vector<WriteGuard> m_guards;
 
+    // Set up by Open before the threads start; from then on only the writer
+    // thread touches them (WriterLoop and the jobs it runs).
     std::unique_ptr<SqlConnection> m_writerDb;
     std::unique_ptr<TreeStore> m_writerStore;
     // Paths changed by the job that is running, and the deliveries waiting for the commit.
@@ -159,32 +164,36 @@ private:
     std::unique_ptr<ChangeFeed> m_feed;              // PostgreSQL only: changes between processes
     std::vector<Delivery> m_firstDeliveries;
 
-    std::mutex m_readersMutex;
+    // The idle read connections.
+    Mutex m_readersMutex;
     std::condition_variable m_readersFree;
-    std::vector<std::unique_ptr<SqlConnection>> m_readers;
+    std::vector<std::unique_ptr<SqlConnection>> m_readers GUARDED_BY(m_readersMutex);
 
-    std::mutex m_queueMutex;
+    // The writer's queue: callers push, the writer thread pops.
+    Mutex m_queueMutex;
     std::condition_variable m_queueReady;
     std::condition_variable m_idle;
-    std::deque<std::shared_ptr<Job>> m_queue;
-    std::size_t m_unfinishedJobs = 0;
-    bool m_stopping = false;
-    bool m_catchUp = false;  // another process logged changes: run a batch even without jobs
+    std::deque<std::shared_ptr<Job>> m_queue GUARDED_BY(m_queueMutex);
+    std::size_t m_unfinishedJobs GUARDED_BY(m_queueMutex) = 0;
+    bool m_stopping GUARDED_BY(m_queueMutex) = false;
+    // Another process logged changes: run a batch even without jobs.
+    bool m_catchUp GUARDED_BY(m_queueMutex) = false;
 
-    // Guarded by m_watchMutex: the watches by id and by path, the deliveries
-    // waiting for the notifier, and the one it runs.
-    std::mutex m_watchMutex;
+    // The watches by id and by path, the deliveries waiting for the
+    // notifier thread, and the one it runs.
+    Mutex m_watchMutex;
     std::condition_variable m_deliveryDone;
-    std::map<WatchId, std::shared_ptr<WatchEntry>> m_watches;
-    std::map<Path, WatchGroup, PathOrder> m_watchesByPath;
-    WatchId m_nextWatchId = 1;
-    std::deque<Delivery> m_deliveries;
-    std::shared_ptr<WatchEntry> m_delivering;
-    bool m_notifierStopping = false;
+    std::map<WatchId, std::shared_ptr<WatchEntry>> m_watches GUARDED_BY(m_watchMutex);
+    std::map<Path, WatchGroup, PathOrder> m_watchesByPath GUARDED_BY(m_watchMutex);
+    WatchId m_nextWatchId GUARDED_BY(m_watchMutex) = 1;
+    std::deque<Delivery> m_deliveries GUARDED_BY(m_watchMutex);
+    std::shared_ptr<WatchEntry> m_delivering GUARDED_BY(m_watchMutex);
+    bool m_notifierStopping GUARDED_BY(m_watchMutex) = false;
 
+    // Started by Open and joined by the destructor, on the thread that owns the database.
     std::thread m_writer;
     std::thread m_notifier;
-    std::thread::id m_notifierId;
+    std::thread::id m_notifierId;  // written before any caller can reach Unwatch
 };
 
 // The reads and writes of one Database::Transact, checked against the access

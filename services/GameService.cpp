@@ -101,7 +101,10 @@ Result<std::string> GameService::GetServerAuthCode(std::string_view playerToken)
     }
     auto expire = db.Prepare("DELETE FROM auth_codes WHERE expires_ms < ?1");
     expire->Bind(1, m_clock->NowMs());
-    expire->Run();
+    // Expired codes are only swept here; a failed sweep leaves them for the next one.
+    if (Status swept = expire->Run(); !swept) {
+        spdlog::error("Sweeping expired authorization codes failed: {}", swept.Message());
+    }
     return code;
 }
 

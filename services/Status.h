@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "services/Assert.h"
+
 namespace services {
 
 // Why a request was refused. The message is meant for the player or the
@@ -24,7 +26,9 @@ enum class ErrorCode {
     Storage,          // the database file failed
 };
 
-class Status {
+// Both are [[nodiscard]]: a failure that nobody reads is a bug. Where a
+// caller truly has nothing to do with one, it logs it.
+class [[nodiscard]] Status {
 public:
     Status() = default;
     static Status Ok() { return {}; }
@@ -41,25 +45,37 @@ private:
     std::string m_message;
 };
 
-// A value or the reason there is none.
+// A value or the reason there is none. Built from a status, that status
+// must be an error; `Value()` may be read only when it is OK.
 template <typename T>
-class Result {
+class [[nodiscard]] Result {
 public:
-    Result(T value) : m_value(std::move(value)) {}        // NOLINT: implicit by design
-    Result(Status error) : m_status(std::move(error)) {}  // NOLINT
+    Result(T value) : m_value(std::move(value)) {}       // NOLINT: implicit by design
+    Result(Status error) : m_status(std::move(error)) {  // NOLINT
+        STARSQUAD_ASSERT(!m_status.IsOk(), "a Result built from a status needs an error; an OK one has no value");
+    }
 
     bool IsOk() const { return m_status.IsOk(); }
     explicit operator bool() const { return IsOk(); }
     const Status& GetStatus() const { return m_status; }
     const std::string& Message() const { return m_status.Message(); }
     ErrorCode Code() const { return m_status.Code(); }
-    const T& Value() const& { return *m_value; }
-    T& Value() & { return *m_value; }
-    T&& Value() && { return std::move(*m_value); }
-    const T* operator->() const { return &*m_value; }
-    T* operator->() { return &*m_value; }
+    const T& Value() const& { return *CheckedValue(); }
+    T& Value() & { return *CheckedValue(); }
+    T&& Value() && { return std::move(*CheckedValue()); }
+    const T* operator->() const { return &*CheckedValue(); }
+    T* operator->() { return &*CheckedValue(); }
 
 private:
+    const std::optional<T>& CheckedValue() const {
+        STARSQUAD_ASSERT(m_value.has_value(), "Value() of a Result that holds an error");
+        return m_value;
+    }
+    std::optional<T>& CheckedValue() {
+        STARSQUAD_ASSERT(m_value.has_value(), "Value() of a Result that holds an error");
+        return m_value;
+    }
+
     std::optional<T> m_value;
     Status m_status;
 };

@@ -12,7 +12,9 @@
 #include "battle/HealthBar.h"
 #include "battle/HeroData.h"
 #include "battle/MathHelper.h"
+#include "platform/engine/Animator.h"
 #include "platform/engine/Instantiate.h"
+#include "platform/engine/ui/Graphic.h"
 
 namespace {
 

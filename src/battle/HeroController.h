@@ -18,15 +18,11 @@
 
 #include "battle/ItemData.h"
 #include "battle/Skill.h"
-#include "platform/engine/Animator.h"
-#include "platform/engine/Audio.h"
-#include "platform/engine/BuiltinAssets.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Fields.h"
+#include "platform/engine/Fwd.h"
 #include "platform/engine/Handle.h"
-#include "platform/engine/MeshRenderer.h"
-#include "platform/engine/ui/Graphic.h"
 
 class Buff;
 class HealthBar;
@@ -253,7 +249,7 @@ private:
     float m_currResistance = 0.0f;
     float m_currArmor = 0.0f;
     float m_currDodge = 0.05f;
-    float m_currAccuracy = 0.05f;
+    float m_currAccuracy = 0.0f;
     float m_currCritChance = 0.05f;
     int m_stunCount = 0;
     int m_reflectionCount = 0;

@@ -25,6 +25,8 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/VisualStrip.h"
+#include "platform/online/StartEmbeddedBackend.h"
+#include "profile/MemoryProfile.h"
 
 namespace {
 
@@ -166,41 +168,8 @@ private:
 using ProfileGuard = LinkGuard<ProfileLinks, &GameLinks::InstalledProfile, &GameLinks::SetProfile>;
 using EventsGuard = LinkGuard<BattleEventLinks, &GameLinks::InstalledEvents, &GameLinks::SetEvents>;
 
-}  // namespace
-
-// The profile a battle needs: hero records, the squad, nothing saved.
-class BattleRunner::Profile final : public ProfileLinks {
-public:
-    std::shared_ptr<HeroData> GetHeroData(int id) override {
-        auto& record = m_records[id];
-        if (!record) {
-            record = std::make_shared<HeroData>();
-            record->ID = id;
-        }
-        return record;
-    }
-    void SaveHeroState(const HeroData&) override {}
-    void LoadHeroState(HeroController& hero) override { hero.SetHeroData(GetHeroData(hero.ID())); }
-    void AddItemToInventory(int, int) override {}
-    void RemoveItemFromInventory(int, int) override {}
-    void CheckAchievements() override {}
-    std::vector<int> SquadHeroes() const override { return m_squad; }
-    float UpgradeCostModRare() const override { return 1.2f; }
-    float UpgradeCostModEpic() const override { return 1.5f; }
-    float UpgradeCostModLegendary() const override { return 2.0f; }
-
-    void Reset(std::vector<int> squad) {
-        m_records.clear();
-        m_squad = std::move(squad);
-    }
-
-private:
-    std::map<int, std::shared_ptr<HeroData>> m_records;
-    std::vector<int> m_squad;
-};
-
 // Turns the battle's events into statistics, log lines and callbacks.
-class BattleRunner::Recorder final : public BattleEventLinks {
+class Recorder final : public BattleEventLinks {
 public:
     Recorder(BattleResult& result, double origin, bool keepLog, const std::function<void(const BattleEvent&)>& onEvent)
         : m_result(result),
@@ -355,10 +324,18 @@ private:
     int m_turn = 0;
 };
 
-BattleRunner::BattleRunner(std::filesystem::path contentRoot) : m_profile(std::make_unique<Profile>()) {
+}  // namespace
+
+BattleRunner::BattleRunner(std::filesystem::path contentRoot) {
     if (contentRoot.empty()) {
         contentRoot = engine::DefaultContentRoot();
     }
+    services::Result<BalanceInfo> balance = MemoryProfile::ReadSeededBalance(online::DefaultSeedFolder());
+    if (!balance) {
+        m_error = balance.Message();
+        return;
+    }
+    m_profile = std::make_unique<MemoryProfile>(balance.Value());
     RegisterFlowTypes();
     RegisterHubStandIns();
     m_engine =
@@ -442,6 +419,148 @@ std::shared_ptr<HeroData> MakeRecord(const BattleHero& hero, const HeroControlle
     return record;
 }
 
+// One battle's hold on the runner's engine: its seed, its squad in the
+// in-memory profile, and (once the squad is bound) its recorder as the
+// events link. Every way out of a battle, an error among them, gives the
+// links back, closes the room and restores the generator.
+class BattleSession {
+public:
+    BattleSession(engine::Engine& engine, GameController& game, MemoryProfile& profile, const BattleSetup& setup)
+        : m_engine(engine), m_game(game), m_savedRng(MathHelper::Rng()), m_profile(&profile) {
+        MathHelper::SetSeed(setup.seed);
+        std::vector<int> squadIds;
+        for (const BattleHero& hero : setup.squad) {
+            squadIds.push_back(hero.id);
+        }
+        profile.Reset(std::move(squadIds));
+    }
+    ~BattleSession() {
+        m_events.reset();
+        // Nothing of this battle may reach the next one.
+        m_game.CloseRoom();
+        m_engine.RunFrame(0.0f);
+        MathHelper::Rng() = m_savedRng;
+    }  // then the profile link goes back
+    BattleSession(const BattleSession&) = delete;
+    BattleSession& operator=(const BattleSession&) = delete;
+
+    // From here on the battle's events reach its recorder.
+    Recorder& Record(BattleResult& result, bool keepLog, const std::function<void(const BattleEvent&)>& onEvent) {
+        Recorder& recorder = m_recorder.emplace(result, engine::Time::TimeAsDouble(), keepLog, onEvent);
+        m_events.emplace(&recorder);
+        return recorder;
+    }
+
+private:
+    engine::Engine& m_engine;
+    GameController& m_game;
+    Pcg32 m_savedRng;
+    ProfileGuard m_profile;
+    std::optional<Recorder> m_recorder;
+    std::optional<EventsGuard> m_events;  // points to m_recorder
+};
+
+// The squad's records, as the profile would hold them, on the catalog's
+// hero templates. Empty, or why a hero cannot join.
+std::string BindSquad(const BattleSetup& setup, GameController& game, MemoryProfile& profile) {
+    for (const BattleHero& hero : setup.squad) {
+        if (hero.id < 0) {
+            continue;
+        }
+        HeroController* heroTemplate = game.GetHeroByID(hero.id);
+        if (heroTemplate == nullptr) {
+            return "hero " + std::to_string(hero.id) + " is not in the hero catalog";
+        }
+        *profile.GetHeroData(hero.id) = *MakeRecord(hero, *heroTemplate);
+        heroTemplate->SetHeroData(profile.GetHeroData(hero.id));
+    }
+    return {};
+}
+
+// The campaign level or the arena room with its opponent.
+services::Status LoadRoom(const BattleSetup& setup, GameController& game) {
+    if (!setup.IsArena()) {
+        if (setup.level < 0) {
+            // A negative index would mean "the next level to play", which needs a player's progress.
+            return services::Status::Error(services::ErrorCode::NotFound,
+                                           std::string(GameController::LocationName(setup.location)) +
+                                               " has no level " + std::to_string(setup.level));
+        }
+        return game.LoadLevel(setup.location, setup.level);
+    }
+    ArenaOpponent opponent;
+    for (const BattleHero& hero : setup.opponent) {
+        opponent.squadHeroes.push_back(hero.id);
+        if (hero.id < 0) {
+            continue;
+        }
+        const HeroController* heroTemplate = game.GetHeroByID(hero.id);
+        if (heroTemplate == nullptr) {
+            return services::Status::Error(services::ErrorCode::NotFound,
+                                           "opponent hero " + std::to_string(hero.id) + " is not in the hero catalog");
+        }
+        opponent.heroesData.push_back(MakeRecord(hero, *heroTemplate));
+    }
+    return game.LoadArenaRoom(setup.arenaRoom, opponent);
+}
+
+// The squad in slot order (empty slots skipped), then the room's other side.
+void RegisterCombatants(const BattleSetup& setup, const RoomController& room, Recorder& recorder) {
+    const std::vector<HeroController*> players = room.GetPlayerHeroes();
+    const std::vector<HeroController*> enemies = room.EnemyHeroes();
+    for (std::size_t i = 0, slot = 0; i < setup.squad.size(); ++i) {
+        if (setup.squad[i].id >= 0 && slot < players.size()) {
+            recorder.Add(*players[slot++], true, static_cast<int>(i));
+        }
+    }
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+        recorder.Add(*enemies[i], false, static_cast<int>(i));
+    }
+}
+
+// Frames until the battle reports its result or the time limit is reached.
+void StepUntilResult(const BattleSetup& setup, engine::Engine& engine, const GameController& game, Recorder& recorder,
+                     BattleResult& result) {
+    engine::TimeState& time = engine.GetTime();
+    const double origin = time.gameTime;
+    const double step = setup.frameStep > 0.0f ? static_cast<double>(setup.frameStep) : 0.25;
+    bool idleFrame = false;
+    while (game.LastBattleResult() == GameController::BattleResult::None && time.gameTime - origin < setup.timeLimit) {
+        // Straight onto the next deadline when it is near; a frame with no
+        // time passing when nothing waits for time, so per-frame waits go on
+        // without moving the clock.
+        double dt = step;
+        if (const std::optional<double> next = engine.NextDeadline()) {
+            dt = std::min(step, *next - time.gameTime + DeadlineOvershoot);
+            idleFrame = false;
+        } else if (!idleFrame) {
+            dt = 0.0;
+            idleFrame = true;
+        }
+        engine.RunFrame(static_cast<float>(dt));
+        ++result.frames;
+        if (result.frames == 1) {
+            recorder.RefreshLevels();  // the squad's levels are applied at its first frame
+        }
+    }
+    result.gameSeconds = time.gameTime - origin;
+}
+
+void CollectOutcome(const GameController& game, const RoomController& room, BattleResult& result) {
+    switch (game.LastBattleResult()) {
+        case GameController::BattleResult::Won:
+            result.outcome = BattleResult::Outcome::Won;
+            break;
+        case GameController::BattleResult::Lost:
+            result.outcome = BattleResult::Outcome::Lost;
+            break;
+        case GameController::BattleResult::None:
+            result.outcome = BattleResult::Outcome::Unfinished;
+            break;
+    }
+    result.turns = room.TurnsCount();
+}
+
 }  // namespace
 
 BattleResult BattleRunner::Run(const BattleSetup& setup, const std::function<void(const BattleEvent&)>& onEvent) {
@@ -454,116 +573,26 @@ BattleResult BattleRunner::Run(const BattleSetup& setup, const std::function<voi
         result.error = m_error.empty() ? "no game controller" : m_error;
         return result;
     }
-    MathHelper::SetSeed(setup.seed);
-
-    std::vector<int> squadIds;
-    for (const BattleHero& hero : setup.squad) {
-        squadIds.push_back(hero.id);
+    BattleSession session(*m_engine, *game, *m_profile, setup);
+    result.error = BindSquad(setup, *game, *m_profile);
+    if (!result.error.empty()) {
+        return result;
     }
-    m_profile->Reset(squadIds);
-    ProfileGuard profile(m_profile.get());
-    for (const BattleHero& hero : setup.squad) {
-        if (hero.id < 0) {
-            continue;
-        }
-        HeroController* heroTemplate = game->GetHeroByID(hero.id);
-        if (heroTemplate == nullptr) {
-            result.error = "hero " + std::to_string(hero.id) + " is not in the hero catalog";
-            return result;
-        }
-        std::shared_ptr<HeroData> record = MakeRecord(hero, *heroTemplate);
-        *m_profile->GetHeroData(hero.id) = *record;
-        heroTemplate->SetHeroData(m_profile->GetHeroData(hero.id));
-    }
-
-    Recorder recorder(result, engine::Time::TimeAsDouble(), setup.recordLog, onEvent);
-    EventsGuard events(&recorder);
-    if (setup.IsArena()) {
-        if (setup.arenaRoom >= static_cast<int>(game->GetArenaLevels().size())) {
-            result.error = "there is no arena room " + std::to_string(setup.arenaRoom);
-            return result;
-        }
-        ArenaOpponent opponent;
-        for (const BattleHero& hero : setup.opponent) {
-            opponent.squadHeroes.push_back(hero.id);
-            if (hero.id < 0) {
-                continue;
-            }
-            const HeroController* heroTemplate = game->GetHeroByID(hero.id);
-            if (heroTemplate == nullptr) {
-                result.error = "opponent hero " + std::to_string(hero.id) + " is not in the hero catalog";
-                return result;
-            }
-            opponent.heroesData.push_back(MakeRecord(hero, *heroTemplate));
-        }
-        game->LoadArenaRoom(setup.arenaRoom, opponent);
-    } else {
-        const auto& levels = game->GetLevels(setup.location);
-        if (setup.level < 0 || setup.level >= static_cast<int>(levels.size())) {
-            result.error = std::string(GameController::LocationName(setup.location)) + " has no level " +
-                           std::to_string(setup.level);
-            return result;
-        }
-        game->LoadLevel(setup.location, setup.level);
+    Recorder& recorder = session.Record(result, setup.recordLog, onEvent);
+    if (services::Status loaded = LoadRoom(setup, *game); !loaded) {
+        result.error = loaded.Message();
+        return result;
     }
     RoomController* room = game->CurrentRoom();
     if (room == nullptr) {
-        result.error = "the room could not be loaded";
+        result.error = "the room could not be copied";
         return result;
     }
     if (!game->AutoBattle()) {
         game->SwitchAutoBattle();
     }
-    const std::vector<HeroController*> players = room->GetPlayerHeroes();
-    const std::vector<HeroController*> enemies = room->EnemyHeroes();
-    for (std::size_t i = 0, slot = 0; i < setup.squad.size(); ++i) {
-        if (setup.squad[i].id >= 0 && slot < players.size()) {
-            recorder.Add(*players[slot++], true, static_cast<int>(i));
-        }
-    }
-    for (std::size_t i = 0; i < enemies.size(); ++i) {
-        recorder.Add(*enemies[i], false, static_cast<int>(i));
-    }
-
-    engine::TimeState& time = m_engine->GetTime();
-    const double origin = time.gameTime;
-    const double step = setup.frameStep > 0.0f ? static_cast<double>(setup.frameStep) : 0.25;
-    bool idleFrame = false;
-    while (game->LastBattleResult() == GameController::BattleResult::None && time.gameTime - origin < setup.timeLimit) {
-        // Straight onto the next deadline when it is near; a frame with no
-        // time passing when nothing waits for time, so per-frame waits go on
-        // without moving the clock.
-        double dt = step;
-        if (const std::optional<double> next = m_engine->NextDeadline()) {
-            dt = std::min(step, *next - time.gameTime + DeadlineOvershoot);
-            idleFrame = false;
-        } else if (!idleFrame) {
-            dt = 0.0;
-            idleFrame = true;
-        }
-        m_engine->RunFrame(static_cast<float>(dt));
-        ++result.frames;
-        if (result.frames == 1) {
-            recorder.RefreshLevels();  // the squad's levels are applied at its first frame
-        }
-    }
-    switch (game->LastBattleResult()) {
-        case GameController::BattleResult::Won:
-            result.outcome = BattleResult::Outcome::Won;
-            break;
-        case GameController::BattleResult::Lost:
-            result.outcome = BattleResult::Outcome::Lost;
-            break;
-        case GameController::BattleResult::None:
-            result.outcome = BattleResult::Outcome::Unfinished;
-            break;
-    }
-    result.turns = room->TurnsCount();
-    result.gameSeconds = time.gameTime - origin;
-
-    // Nothing of this battle may reach the next one.
-    GameLinks::SetEvents(nullptr);
-    game->CloseRoom();
-    m_engine->RunFrame(0.0f);
+    RegisterCombatants(setup, *room, recorder);
+    StepUntilResult(setup, *m_engine, *game, recorder, result);
+    CollectOutcome(*game, *room, result);
     return result;
 }

@@ -15,8 +15,8 @@
 //   A batch split over threads gives the results of one thread.
 // - `Run(setup)`: seeds the shared generator with `setup.seed`, gives the
 //   squad heroes their levels, upgrades, skill levels and items (an
-//   in-memory profile; a level above the cap of the given upgrade level
-//   raises the upgrade level to fit), loads the campaign level or the arena
+//   in-memory profile with the seeded balance's rarity coefficients; a level
+//   above the cap of the given upgrade level raises the upgrade level to fit), loads the campaign level or the arena
 //   room, switches auto battle on (the squad is played by the same automatic
 //   choice as the enemies) and runs frames until the battle reports its
 //   result or `timeLimit` seconds of game time have passed (Unfinished).
@@ -49,6 +49,7 @@
 namespace engine {
 class Engine;
 }
+class MemoryProfile;
 
 // A hero as the profile would hold it for one battle.
 struct BattleHero {
@@ -130,11 +131,8 @@ public:
     static std::optional<GameController::GalaxyLocation> ParseLocation(std::string_view name);
 
 private:
-    class Profile;
-    class Recorder;
-
     std::unique_ptr<engine::Engine> m_engine;
     engine::Handle<GameController> m_game;
-    std::unique_ptr<Profile> m_profile;
+    std::unique_ptr<MemoryProfile> m_profile;
     std::string m_error;
 };

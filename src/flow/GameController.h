@@ -37,6 +37,7 @@
 #include "profile/PlayerProfile.h"
 #include "profile/ProfileFlowLinks.h"
 #include "profile/records/GalaxyLocation.h"
+#include "services/Status.h"
 
 class ChatMessageSlot;
 class DialogPopup;
@@ -107,10 +108,16 @@ public:
 
     // ---- battle flow ----
     // Starts the campaign battle of a level; a negative index is the next
-    // level to play.
-    void LoadLevel(GalaxyLocation location, int levelIdx);
+    // level to play. Fails, changing nothing, for a level the location does
+    // not have or whose room template is missing or holds no room.
+    services::Status LoadLevel(GalaxyLocation location, int levelIdx);
+    // For the player's buttons, which offer only levels that exist: a
+    // failure is logged.
+    void LoadLevelOrLog(GalaxyLocation location, int levelIdx);
     // Loads arena room `roomIdx` with the opponent's squad as the enemy team.
-    void LoadArenaRoom(int roomIdx, const ArenaOpponent& opponent);
+    // Fails, changing nothing, for a room out of range, a missing room
+    // template or an opponent without heroes.
+    services::Status LoadArenaRoom(int roomIdx, const ArenaOpponent& opponent);
     // Destroys the battle room and stops the turn advances (the way back to
     // the ship builds on it).
     void CloseRoom();
@@ -392,6 +399,8 @@ public:
 private:
     void ResetGameSpeed();
     void ReplaceRoom(const engine::GameObject* roomTemplate);
+    // Why `roomTemplate` (named `what` in the reason) cannot be loaded, if it cannot.
+    static services::Status CheckRoomTemplate(const engine::GameObject* roomTemplate, const std::string& what);
     void SelectTappedTarget();
     void SpawnFloatingText(const engine::Handle<engine::GameObject>& prefab, const std::string& text, glm::vec3 pos);
     engine::Coroutine TurnAdvance(std::uint64_t advance);

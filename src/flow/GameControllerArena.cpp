@@ -99,7 +99,9 @@ void GameController::RunArenaLevel() {
     if (PlayerProfile* profile = m_playerProfile.Get()) {
         profile->BeginArenaFight(m_currArenaOpponent);
     }
-    LoadArenaRoom(roomIdx, ToArenaOpponent(m_currArenaOpponent));
+    if (services::Status loaded = LoadArenaRoom(roomIdx, ToArenaOpponent(m_currArenaOpponent)); !loaded) {
+        spdlog::error("{}", loaded.Message());
+    }
 }
 
 // ---- player cards --------------------------------------------------------------------

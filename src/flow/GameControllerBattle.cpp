@@ -53,19 +53,25 @@ void GameController::ReplaceRoom(const engine::GameObject* roomTemplate) {
     m_currRoom = copy ? copy->GetComponent<RoomController>() : nullptr;
 }
 
-void GameController::LoadLevel(GalaxyLocation location, int levelIdx) {
+services::Status GameController::LoadLevel(GalaxyLocation location, int levelIdx) {
     const auto& levels = GetLevels(location);
-    m_currLocation = location;
     if (levelIdx < 0) {
         const int completed = GameLinks::Profile().LocationLevels(static_cast<int>(location));
         levelIdx = std::min(static_cast<int>(levels.size()) - 1, completed);
     }
     if (levelIdx < 0 || static_cast<std::size_t>(levelIdx) >= levels.size()) {
-        spdlog::error("{} has no level {}", LocationName(location), levelIdx);
-        return;
+        return services::Status::Error(services::ErrorCode::NotFound, std::string(LocationName(location)) +
+                                                                          " has no level " + std::to_string(levelIdx));
     }
+    const engine::GameObject* roomTemplate = levels[static_cast<std::size_t>(levelIdx)].Get();
+    if (services::Status usable =
+            CheckRoomTemplate(roomTemplate, std::string(LocationName(location)) + " level " + std::to_string(levelIdx));
+        !usable) {
+        return usable;
+    }
+    m_currLocation = location;
     m_currLevelIdx = levelIdx;
-    ReplaceRoom(levels[static_cast<std::size_t>(levelIdx)].Get());
+    ReplaceRoom(roomTemplate);
     CloseMap();
     SetShown(m_levelSelectionScreen, false);
     m_state = GameState::Transition;
@@ -76,21 +82,50 @@ void GameController::LoadLevel(GalaxyLocation location, int levelIdx) {
     if (PlayerProfile* profile = ActiveProfile()) {
         profile->LevelStartEvent(CurrentLevelName());
     }
+    return services::Status::Ok();
 }
 
-void GameController::LoadArenaRoom(int roomIdx, const ArenaOpponent& opponent) {
+services::Status GameController::LoadArenaRoom(int roomIdx, const ArenaOpponent& opponent) {
     if (roomIdx < 0 || static_cast<std::size_t>(roomIdx) >= m_arenaLevels.size()) {
-        spdlog::error("there is no arena room {}", roomIdx);
-        return;
+        return services::Status::Error(services::ErrorCode::NotFound,
+                                       "there is no arena room " + std::to_string(roomIdx));
+    }
+    const bool anyOpponentHero =
+        std::any_of(opponent.squadHeroes.begin(), opponent.squadHeroes.end(), [](int id) { return id >= 0; });
+    if (!anyOpponentHero) {
+        return services::Status::Error(services::ErrorCode::InvalidArgument,
+                                       "arena room " + std::to_string(roomIdx) + " needs an opponent with heroes");
+    }
+    const engine::GameObject* roomTemplate = m_arenaLevels[static_cast<std::size_t>(roomIdx)].Get();
+    if (services::Status usable = CheckRoomTemplate(roomTemplate, "arena room " + std::to_string(roomIdx)); !usable) {
+        return usable;
     }
     m_currLocation = GalaxyLocation::Spaceship;
     m_currLevelIdx = roomIdx;
-    ReplaceRoom(m_arenaLevels[static_cast<std::size_t>(roomIdx)].Get());
+    ReplaceRoom(roomTemplate);
     if (RoomController* room = m_currRoom.Get()) {
         room->SpawnHeroes(&opponent);
     }
     m_state = GameState::Transition;
     m_arenaFight = true;
+    return services::Status::Ok();
+}
+
+services::Status GameController::CheckRoomTemplate(const engine::GameObject* roomTemplate, const std::string& what) {
+    if (roomTemplate == nullptr) {
+        return services::Status::Error(services::ErrorCode::NotFound, what + " has no room template");
+    }
+    if (roomTemplate->GetComponent<RoomController>() == nullptr) {
+        return services::Status::Error(services::ErrorCode::InvalidArgument,
+                                       what + ": the room template has no RoomController");
+    }
+    return services::Status::Ok();
+}
+
+void GameController::LoadLevelOrLog(GalaxyLocation location, int levelIdx) {
+    if (services::Status loaded = LoadLevel(location, levelIdx); !loaded) {
+        spdlog::error("{}", loaded.Message());
+    }
 }
 
 void GameController::GoToShip(bool returnBack) {
@@ -361,7 +396,7 @@ std::string GameController::CurrentLevelName() const {
 void GameController::RestartLevel() {
     SetShown(m_victoryScreen, false);
     SetShown(m_loseScreen, false);
-    LoadLevel(m_currLocation, m_currLevelIdx);
+    LoadLevelOrLog(m_currLocation, m_currLevelIdx);
 }
 
 void GameController::NextLevel() {
@@ -372,7 +407,7 @@ void GameController::NextLevel() {
         return;
     }
     const int last = static_cast<int>(GetLevels(m_currLocation).size()) - 1;
-    LoadLevel(m_currLocation, std::min(last, m_currLevelIdx + 1));
+    LoadLevelOrLog(m_currLocation, std::min(last, m_currLevelIdx + 1));
 }
 
 void GameController::SavePlayerProfile() {

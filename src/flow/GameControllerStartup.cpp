@@ -196,7 +196,7 @@ void GameController::GetProfileData() {
     }
     SetChatBarShown(false);
     profile->TutorialBeginEvent();
-    LoadLevel(GalaxyLocation::Spaceship, 0);
+    LoadLevelOrLog(GalaxyLocation::Spaceship, 0);
 }
 
 void GameController::SetChatBarShown(bool shown) {

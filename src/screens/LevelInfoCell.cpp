@@ -131,5 +131,5 @@ void LevelInfoCell::RunLevel() {
     game->CloseSquadScreen();
     PlayButtonSound();
     // Loading hides the level list, which destroys nothing: this cell lives on.
-    game->LoadLevel(m_location, m_levelNumber);
+    game->LoadLevelOrLog(m_location, m_levelNumber);
 }

@@ -26,7 +26,7 @@ void LevelSelectionScreen::SetLocation(GalaxyLocation location, int levelNum) {
 
 void LevelSelectionScreen::StartLevel(int num) {
     if (GameController* game = GameController::instance) {
-        game->LoadLevel(m_location, num);
+        game->LoadLevelOrLog(m_location, num);
     }
     GameLinks::Sound().PlaySound(SoundType::UI_Button);
 }

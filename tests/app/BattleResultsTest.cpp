@@ -31,7 +31,7 @@ TEST_F(GameSceneTest, ADefeatSavesTheWholeProfileAndShowsTheLoseScreen) {
     // A chosen name brings up the daily rewards, which cover the ship until closed.
     ASSERT_TRUE(RunUntil([&] { return Press("DailyRewardsScreen.Close"); }, 1.0f));
 
-    Game()->LoadLevel(GameController::GalaxyLocation::Mars, 0);
+    ASSERT_TRUE(Game()->LoadLevel(GameController::GalaxyLocation::Mars, 0).IsOk());
     ASSERT_TRUE(RunUntil([&] { return Game()->State() == State::Battle; }, 30.0f));
     ASSERT_TRUE(Press("GameController.PauseUnpauseGame"));
     ASSERT_TRUE(Press("GameController.Surrender"));

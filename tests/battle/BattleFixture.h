@@ -2,6 +2,7 @@
 // A headless engine with fake game links, and builders for hero, skill and
 // buff templates made in code (prototype objects, as loaded templates are).
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,39 +21,23 @@
 #include "battle/Skill.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Time.h"
+#include "profile/MemoryProfile.h"
 #include "tests/battle/FakeCatalog.h"
 #include "tests/platform/engine/EngineFixture.h"
 
 namespace battle_testing {
 
-class FakeProfile : public ProfileLinks {
+// The game's in-memory profile with the seeded balance; the squad is hero 0,
+// 2 and 1.
+class FakeProfile : public MemoryProfile {
 public:
-    std::shared_ptr<HeroData> GetHeroData(int id) override {
-        auto& record = records[id];
-        if (!record) {
-            record = std::make_shared<HeroData>();
-            record->ID = id;
-        }
-        return record;
-    }
-    void SaveHeroState(const HeroData& heroData) override { saves.push_back(heroData.ID); }
-    void LoadHeroState(HeroController& hero) override { hero.SetHeroData(GetHeroData(hero.ID())); }
-    void AddItemToInventory(int id, int amount) override { inventory[id] += amount; }
-    void RemoveItemFromInventory(int id, int amount) override { inventory[id] -= amount; }
-    void CheckAchievements() override { ++achievementChecks; }
-    std::vector<int> SquadHeroes() const override { return squad; }
-    float UpgradeCostModRare() const override { return rare; }
-    float UpgradeCostModEpic() const override { return epic; }
-    float UpgradeCostModLegendary() const override { return legendary; }
+    FakeProfile() : MemoryProfile(SeededBalance()) { squad = {0, 2, 1}; }
 
-    std::map<int, std::shared_ptr<HeroData>> records;
-    std::map<int, int> inventory;  // change per item id
-    std::vector<int> saves;
-    std::vector<int> squad{0, 2, 1};
-    int achievementChecks = 0;
-    float rare = 1.2f;
-    float epic = 1.5f;
-    float legendary = 2.0f;
+    static BalanceInfo SeededBalance() {
+        services::Result<BalanceInfo> balance = ReadSeededBalance(std::filesystem::path(STARSQUAD_SOURCE_DIR) / "seed");
+        EXPECT_TRUE(balance) << balance.Message();
+        return balance ? balance.Value() : BalanceInfo{};
+    }
 };
 
 class FakeFlow : public BattleFlowLinks {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "BattleFixture.h"
+#include "platform/engine/Resources.h"
 
 namespace battle_testing {
 namespace {
@@ -91,6 +92,7 @@ TEST_F(HeroControllerTest, SetUpFromTheRecordAddsEquipmentThenLevelGrowthOnce) {
 
     HeroController* hero = Spawn(proto, false);
     Frames(1);  // first active: bound to the profile's record, then levelled
+    EXPECT_TRUE(logs.Logged("hero 6: equipped item 99 is not in the item catalog"));
     EXPECT_EQ(hero->GetHeroData(), record);
     EXPECT_EQ(hero->Level(), 3);
     EXPECT_EQ(hero->MaxHealth(), 200 + 50 + 2 * 10);
@@ -103,6 +105,25 @@ TEST_F(HeroControllerTest, SetUpFromTheRecordAddsEquipmentThenLevelGrowthOnce) {
     proto->SetHeroData(record);
     proto->SetHeroData(record);
     EXPECT_EQ(proto->MaxHealth(), 250) << "set-up rebuilds from base values without growth";
+}
+
+// Content that leaves accuracy out gets the rules' base of 0, read the same
+// from the template (which screens show) and from a combatant, and only
+// level growth raises it.
+TEST_F(HeroControllerTest, AHeroWithNoAccuracyInItsContentStartsWithTheBaseAccuracy) {
+    WriteFile("Enemies/Plain.json", R"({"name": "Plain", "components": [{"type": "HeroController", "m_ID": 901}]})");
+    auto loaded = engine::Resources::Load<engine::GameObject>("Prefabs/Enemies/Plain");
+    ASSERT_TRUE(loaded);
+    const HeroController* proto = loaded->GetComponent<HeroController>();
+    ASSERT_NE(proto, nullptr);
+    EXPECT_EQ(proto->Accuracy(), 0.0f) << "the template";
+
+    engine::Handle<HeroController> hero = engine::Instantiate(proto);
+    ASSERT_TRUE(hero);
+    Frames(1);
+    EXPECT_EQ(hero->Accuracy(), 0.0f) << "the combatant";
+    hero->SetLevel(3);
+    EXPECT_EQ(hero->Accuracy(), 0.02f * 2.0f) << "two levels of the default growth";
 }
 
 TEST_F(HeroControllerTest, EachBranchOfAHitWithItsPassivesAndAnnouncements) {

@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "battle/FloatingText.h"
 #include "flow/FlowTypes.h"
 #include "flow/GameController.h"
@@ -48,7 +52,7 @@ protected:
 
     // Loads the level and runs until the opening turn has started.
     void OpenBattle() {
-        game->LoadLevel(GameController::GalaxyLocation::Mars, 0);
+        ASSERT_TRUE(game->LoadLevel(GameController::GalaxyLocation::Mars, 0).IsOk());
         for (int i = 0; i < 40 && events.turns.empty(); ++i) {
             Frames(1, 0.05f);
         }
@@ -71,7 +75,7 @@ protected:
 TEST_F(GameControllerBattleTest, ALevelLoadsWalksInAndOpensWithTheFastestCombatant) {
     Frames(1, 0.0f);  // first active: the game starts on its home screen
     EXPECT_EQ(game->State(), State::HomeScreen);
-    game->LoadLevel(GameController::GalaxyLocation::Mars, 0);
+    ASSERT_TRUE(game->LoadLevel(GameController::GalaxyLocation::Mars, 0).IsOk());
     EXPECT_EQ(game->State(), State::Transition);
     RunFor(0.95f);
     EXPECT_EQ(game->State(), State::Transition);
@@ -179,6 +183,48 @@ TEST_F(GameControllerBattleTest, PauseHoldsTheTurnAdvanceAndResumesAtTheChosenSp
     EXPECT_FALSE(game->IsPaused());
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
     EXPECT_FALSE(game->Is2x());
+}
+
+// A room that cannot be loaded is refused with its reason, and nothing of
+// the game's state changes.
+TEST_F(GameControllerBattleTest, ARoomThatCannotBeLoadedIsRefusedWithItsReason) {
+    Frames(1, 0.0f);
+    engine::GameObject* notARoom = GetScene().CreateObject("NotARoom");
+    game->m_arenaLevels = {nullptr, notARoom};
+    ArenaOpponent opponent;
+    opponent.squadHeroes = {900, -1, -1};
+    using Location = GameController::GalaxyLocation;
+    struct Case {
+        const char* what;
+        std::function<services::Status()> load;
+        services::ErrorCode code;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"past the last level", [&] { return game->LoadLevel(Location::Mars, 1); }, services::ErrorCode::NotFound,
+         "Mars has no level 1"},
+        {"a location with no levels, next level", [&] { return game->LoadLevel(Location::Forge, -1); },
+         services::ErrorCode::NotFound, "Forge has no level -1"},
+        {"an arena room out of range", [&] { return game->LoadArenaRoom(2, opponent); }, services::ErrorCode::NotFound,
+         "there is no arena room 2"},
+        {"an arena room whose template is missing", [&] { return game->LoadArenaRoom(0, opponent); },
+         services::ErrorCode::NotFound, "arena room 0 has no room template"},
+        {"an arena template without a room", [&] { return game->LoadArenaRoom(1, opponent); },
+         services::ErrorCode::InvalidArgument, "arena room 1: the room template has no RoomController"},
+        {"an arena room without an opponent",
+         [&] {
+             return game->LoadArenaRoom(1, ArenaOpponent{{-1, -1, -1}, {}});
+         },
+         services::ErrorCode::InvalidArgument, "arena room 1 needs an opponent with heroes"},
+    };
+    for (const Case& c : cases) {
+        const services::Status status = c.load();
+        EXPECT_EQ(status.Code(), c.code) << c.what;
+        EXPECT_EQ(status.Message(), c.reason) << c.what;
+        EXPECT_EQ(game->State(), State::HomeScreen) << c.what;
+        EXPECT_EQ(game->CurrentRoom(), nullptr) << c.what;
+        EXPECT_EQ(game->CurrentLocation(), Location::Spaceship) << c.what;
+    }
 }
 
 TEST_F(GameControllerBattleTest, FloatingTextsReadAsTheGameWritesThem) {

@@ -75,9 +75,12 @@ TEST_F(ChatSendTest, TwoSendersRacingLoseNoMessage) {
     EXPECT_EQ(std::count(newest.begin(), newest.end(), "from first"), 1);
     EXPECT_EQ(std::count(newest.begin(), newest.end(), "from second"), 1);
     EXPECT_EQ(std::count(newest.begin(), newest.end(), "first again"), 1);
-    // Each game shows the stored chat once the watch has delivered it.
-    ASSERT_TRUE(WaitFor([&] { return second->ChatMessages().size() == 21 && first->ChatMessages().size() == 21; }));
-    EXPECT_EQ(first->ChatMessages().back().messageText, texts.back());
+    // Each game shows the stored chat once the watch has delivered it (a
+    // sender shows its own message at once, so the count alone comes early).
+    const auto showsStored = [&](const PlayerProfile& profile) {
+        return profile.ChatMessages().size() == 21 && profile.ChatMessages().back().messageText == texts.back();
+    };
+    EXPECT_TRUE(WaitFor([&] { return showsStored(*first) && showsStored(*second); }));
 }
 
 }  // namespace

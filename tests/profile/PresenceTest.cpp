@@ -116,6 +116,9 @@ TEST_F(PresenceTest, TheSecondDeviceGetsInOnceTheClaimIsGivenUpLostOrStale) {
         SignInAndLoad(*second, name + "@example.com");
         EXPECT_TRUE(second->IsProfileLoaded()) << c.how;
         EXPECT_FALSE(second->CloseGameOnError()) << c.how;
+        if (c.release == Release::HeartbeatStale) {
+            EXPECT_TRUE(logs.Logged("device device-A was last seen 90 s ago; its claim counts as free"));
+        }
         second->SetOnline();
         Settle();
         EXPECT_EQ(Stored(*second, "deviceId"), "device-B") << c.how;

@@ -173,6 +173,7 @@ TEST_F(ProfileStorageTest, StoredValuesAreReadLenientlyAndMissingOnesTakeDefault
     EXPECT_EQ(profile->LocationLevels().at(GalaxyLocation::Mars), 2);
     EXPECT_EQ(profile->LocationLevels().at(GalaxyLocation::Proxima), 0);
     EXPECT_TRUE(profile->GetHeroesData().heroesData && profile->GetHeroesData().heroesData->empty());
+    EXPECT_TRUE(logs.Logged("the stored \"HeroesData\" is not a record; using the default"));
 
     // The short stored list grows to hold every location on the next save.
     profile->LocationLevels()[GalaxyLocation::Proxima] = 1;

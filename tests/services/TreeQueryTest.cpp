@@ -3,6 +3,7 @@
 
 #include "services/Sqlite.h"
 #include "services/TreeStore.h"
+#include "tests/platform/engine/LogCapture.h"
 #include "tests/services/ServiceFixture.h"
 
 namespace services::testing {
@@ -82,6 +83,7 @@ TEST_F(TreeQueryTest, WindowsAndLimitsFollowTheValueOrder) {
 }
 
 TEST_F(TreeQueryTest, IndexAgreesWithAScanOfTheNode) {
+    engine::testing::LogCapture logs;
     auto db = OpenStorage(Storage(), ConnectionRole::Reader, Durability::Normal);
     ASSERT_TRUE(db) << db.Message();
     TreeStore scan(*db.Value(), {});
@@ -90,6 +92,7 @@ TEST_F(TreeQueryTest, IndexAgreesWithAScanOfTheNode) {
         ASSERT_TRUE(scanned);
         EXPECT_EQ(Keys(Snapshot("users", scanned.Value())), c.expected) << c.name;
     }
+    EXPECT_TRUE(logs.Logged("Query of /users by arenaRating has no declared index; reading the whole node"));
 }
 
 TEST_F(TreeQueryTest, IndexFollowsEveryKindOfWrite) {

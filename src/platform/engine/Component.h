@@ -8,6 +8,7 @@
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Object.h"
+#include "services/Assert.h"
 
 #include <array>
 #include <atomic>
@@ -42,7 +43,10 @@ public:
     Component() = default;
     ~Component() override;
 
-    GameObject& GetGameObject() const { return *m_gameObject; }
+    GameObject& GetGameObject() const {
+        STARSQUAD_ASSERT(m_gameObject != nullptr, "GetGameObject() of a component not attached to an object yet");
+        return *m_gameObject;
+    }
     Transform& GetTransform() const;
 
     // A disabled component keeps its sequences but gets no frame hooks.

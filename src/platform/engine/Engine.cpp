@@ -55,12 +55,15 @@ Engine::Engine(std::unique_ptr<FrontEnd> frontEnd, EngineConfig config)
 }
 
 Engine::~Engine() {
+    // Its own hooks run with it as the current engine; afterwards the thread
+    // goes back to the engine that was current, unless that was this one.
+    Engine* const previous = t_active;
     t_active = this;
     Quit();
     m_scene->Clear();
     m_resources.reset();
     std::erase(t_live, this);
-    t_active = nullptr;
+    t_active = previous == this ? nullptr : previous;
 }
 
 std::optional<double> Engine::NextDeadline() const {

@@ -4,6 +4,7 @@
 // can keep references to combatants, targets or widgets without dangling.
 
 #include "platform/engine/Object.h"
+#include "services/Assert.h"
 
 #include <cstddef>
 #include <memory>
@@ -31,8 +32,13 @@ public:
         }
         return static_cast<T*>(m_token->object);
     }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Reaching through a handle whose target is gone is a bug: check it first.
+    T* operator->() const { return &**this; }
+    T& operator*() const {
+        T* target = Get();
+        STARSQUAD_ASSERT(target != nullptr, "dereference of an empty or expired Handle");
+        return *target;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     void Reset() { m_token.reset(); }
 

@@ -86,5 +86,22 @@ TEST(EngineContext, EnginesOnThreadsKeepTheirOwnState) {
     EXPECT_EQ(ContextSlot<Counter>().value, 7);
 }
 
+// Engines owned by different parts of a program end in any order: the
+// current one stays current while the others go, and once it goes itself the
+// newest one alive takes over, never a destroyed one.
+TEST(EngineContext, EnginesDestroyedOutOfOrderLeaveALiveCurrentEngine) {
+    auto first = std::make_unique<Engine>(std::make_unique<NullFrontEnd>(), EngineConfig{});
+    auto second = std::make_unique<Engine>(std::make_unique<NullFrontEnd>(), EngineConfig{});
+    auto third = std::make_unique<Engine>(std::make_unique<NullFrontEnd>(), EngineConfig{});
+    first->MakeCurrent();
+
+    third.reset();
+    EXPECT_EQ(Engine::Current(), first.get()) << "destroying another engine keeps the current one";
+    first.reset();
+    EXPECT_EQ(Engine::Current(), second.get()) << "the current one gone, the newest live one takes over";
+    second.reset();
+    EXPECT_EQ(Engine::Current(), nullptr) << "no engine left";
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -1,9 +1,11 @@
 #pragma once
 // A fresh engine per test on the headless front end, with its own content,
-// data and config folders under a temporary directory.
+// data and config folders under a temporary directory, and a capture of what
+// the test logs (`EXPECT_TRUE(logs.Logged("..."))`).
 
 #include "platform/engine/GameEngine.h"
 #include "platform/engine/NullFrontEnd.h"
+#include "tests/platform/engine/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +57,7 @@ protected:
     }
     Scene& GetScene() { return engine->GetScene(); }
 
+    LogCapture logs;
     std::unique_ptr<Engine> engine;
     NullFrontEnd* frontEnd = nullptr;
 

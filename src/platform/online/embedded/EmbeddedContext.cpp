@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <cstdio>
 #include <type_traits>
 #include <vector>
 
@@ -36,14 +37,19 @@ EmbeddedContext::~EmbeddedContext() {
     // Finish the queued requests first: they use the core.
     m_serviceWorker.reset();
     m_databaseWorker.reset();
-    // This client's connection ends here.
-    ApplyOnDisconnect();
-    std::lock_guard lock(m_watchMutex);
-    for (auto& [id, listener] : m_watches) {
-        listener->active.store(false, std::memory_order_release);
-        if (listener->watch != 0) {
-            m_core->Db().Unwatch(listener->watch);
+    try {
+        // This client's connection ends here.
+        ApplyOnDisconnect();
+        std::lock_guard lock(m_watchMutex);
+        for (auto& [id, listener] : m_watches) {
+            listener->active.store(false, std::memory_order_release);
+            if (listener->watch != 0) {
+                m_core->Db().Unwatch(listener->watch);
+            }
         }
+    } catch (...) {
+        // A destructor may not throw; what is left undone ends with the core.
+        std::fputs("the embedded client could not end its connection cleanly\n", stderr);
     }
 }
 
@@ -65,7 +71,12 @@ services::Caller EmbeddedContext::CallerFor(const std::string& token) const {
 }
 
 void EmbeddedContext::RevokeAfterQueued(std::string token) {
-    m_databaseWorker->Post([this, token = std::move(token)] { m_core->Accounts().SignOut(token); });
+    m_databaseWorker->Post([this, token = std::move(token)] {
+        // Nobody waits for this sign-out; a session left open still expires.
+        if (services::Status status = m_core->Accounts().SignOut(token); !status) {
+            spdlog::error("revoking the previous session failed: {}", status.Message());
+        }
+    });
 }
 
 std::string EmbeddedContext::CurrentUserId() const {
