@@ -135,7 +135,8 @@ void Buff::OnTurnStart() {
     if (m_type == BuffType::PeriodicalDamage && owner != nullptr) {
         SpawnApplyEffect();
         const int damage = MathHelper::CeilToInt(m_amount * static_cast<float>(owner->MaxHealth()));
-        owner->GetDamage(damage, m_attacker.Get(), false, true, true, false);
+        owner->GetDamage(HeroController::Hit{
+            .damage = damage, .attacker = m_attacker.Get(), .ignoreArmor = true, .ignoreDodge = true});
     }
     if (m_currLifetime <= 0) {
         CancelAction();

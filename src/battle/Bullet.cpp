@@ -34,7 +34,8 @@ engine::Coroutine Bullet::Flight() {
     const float factor = m_isCrit ? 1.0f + m_critDamageModifier : 1.0f;
     const int finalDamage = MathHelper::CeilToInt(static_cast<float>(m_damage) * factor);
     if (HeroController* target = m_target.Get()) {
-        target->GetDamage(finalDamage, m_owner.Get(), m_isCrit, m_ignoreArmor, false, false);
+        target->GetDamage(HeroController::Hit{
+            .damage = finalDamage, .attacker = m_owner.Get(), .critical = m_isCrit, .ignoreArmor = m_ignoreArmor});
     }
     Destroy(&GetGameObject());
 }

@@ -43,24 +43,24 @@ void HeroController::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_shootPosition", m_shootPosition);
     v.Field("m_healthBar", m_healthBar);
     v.Field("m_baseLevel", m_baseLevel);
-    v.Field("m_health", m_health);
-    v.Field("m_attack", m_attack);
-    v.Field("m_initiative", m_initiative);
-    v.Field("m_regen", m_regen);
-    v.Field("m_resistance", m_resistance);
-    v.Field("m_armor", m_armor);
-    v.Field("m_dodge", m_dodge);
-    v.Field("m_accuracy", m_accuracy);
-    v.Field("m_critChance", m_critChance);
-    v.Field("m_healthPerLevel", m_healthPerLevel);
-    v.Field("m_attackPerLevel", m_attackPerLevel);
-    v.Field("m_initiativePerLevel", m_initiativePerLevel);
-    v.Field("m_regenPerLevel", m_regenPerLevel);
-    v.Field("m_resistancePerLevel", m_resistancePerLevel);
-    v.Field("m_armorPerLevel", m_armorPerLevel);
-    v.Field("m_dodgePerLevel", m_dodgePerLevel);
-    v.Field("m_accuracyPerLevel", m_accuracyPerLevel);
-    v.Field("m_critChancePerLevel", m_critChancePerLevel);
+    v.Field("m_health", m_base.health);
+    v.Field("m_attack", m_base.attack);
+    v.Field("m_initiative", m_base.initiative);
+    v.Field("m_regen", m_base.regen);
+    v.Field("m_resistance", m_base.resistance);
+    v.Field("m_armor", m_base.armor);
+    v.Field("m_dodge", m_base.dodge);
+    v.Field("m_accuracy", m_base.accuracy);
+    v.Field("m_critChance", m_base.critChance);
+    v.Field("m_healthPerLevel", m_perLevel.health);
+    v.Field("m_attackPerLevel", m_perLevel.attack);
+    v.Field("m_initiativePerLevel", m_perLevel.initiative);
+    v.Field("m_regenPerLevel", m_perLevel.regen);
+    v.Field("m_resistancePerLevel", m_perLevel.resistance);
+    v.Field("m_armorPerLevel", m_perLevel.armor);
+    v.Field("m_dodgePerLevel", m_perLevel.dodge);
+    v.Field("m_accuracyPerLevel", m_perLevel.accuracy);
+    v.Field("m_critChancePerLevel", m_perLevel.critChance);
     v.Field("m_itemSlots", m_itemSlots);
     v.Field("m_deathEffect", m_deathEffect);
     v.Field("m_skills", m_skills);
@@ -102,15 +102,26 @@ void HeroController::Update() {
 }
 
 void HeroController::ResetCurrentToModified() {
-    m_currHealth = m_modified.health;
-    m_currAttack = m_modified.attack;
-    m_currInitiative = m_modified.initiative;
-    m_currRegen = m_modified.regen;
-    m_currResistance = m_modified.resistance;
-    m_currArmor = m_modified.armor;
-    m_currDodge = m_modified.dodge;
-    m_currAccuracy = m_modified.accuracy;
-    m_currCritChance = m_modified.critChance;
+    m_current = m_modified;
+}
+
+HeroController::Stats& HeroController::Stats::operator+=(const Stats& other) {
+    health += other.health;
+    attack += other.attack;
+    initiative += other.initiative;
+    regen += other.regen;
+    resistance += other.resistance;
+    armor += other.armor;
+    dodge += other.dodge;
+    accuracy += other.accuracy;
+    critChance += other.critChance;
+    return *this;
+}
+
+HeroController::Stats HeroController::Stats::Times(int levels) const {
+    const auto f = static_cast<float>(levels);
+    return Stats{health * levels, attack * levels, initiative * levels, regen * levels, resistance * f,
+                 armor * f,       dodge * f,       accuracy * f,        critChance * f};
 }
 
 // ---- properties -----------------------------------------------------------------
@@ -119,7 +130,7 @@ float HeroController::HealthPercent() const {
     if (m_modified.health <= 0) {
         return 0.0f;
     }
-    return static_cast<float>(m_currHealth) / static_cast<float>(m_modified.health);
+    return static_cast<float>(m_current.health) / static_cast<float>(m_modified.health);
 }
 
 int HeroController::LevelCap() const {
@@ -180,8 +191,8 @@ void HeroController::SetExperience(int exp) {
 }
 
 void HeroController::SetHealth(int value) {
-    m_currHealth = std::min(value, m_modified.health);
-    if (m_currHealth <= 0) {
+    m_current.health = std::min(value, m_modified.health);
+    if (m_current.health <= 0) {
         ChangeState(HeroState::Death);
         return;
     }
@@ -190,22 +201,22 @@ void HeroController::SetHealth(int value) {
 }
 
 void HeroController::SetAttack(int value) {
-    m_currAttack = std::max(0, value);
+    m_current.attack = std::max(0, value);
 }
 void HeroController::SetRegen(int value) {
-    m_currRegen = std::max(0, value);
+    m_current.regen = std::max(0, value);
 }
 void HeroController::SetCritChance(float value) {
-    m_currCritChance = Clamp01(value);
+    m_current.critChance = Clamp01(value);
 }
 void HeroController::SetDodge(float value) {
-    m_currDodge = Clamp01(value);
+    m_current.dodge = Clamp01(value);
 }
 void HeroController::SetAccuracy(float value) {
-    m_currAccuracy = Clamp01(value);
+    m_current.accuracy = Clamp01(value);
 }
 void HeroController::SetArmor(float value) {
-    m_currArmor = Clamp01(value);
+    m_current.armor = Clamp01(value);
 }
 
 // ---- set-up and levels ----------------------------------------------------------
@@ -219,8 +230,7 @@ void HeroController::SetHeroData(std::shared_ptr<HeroData> data) {
     SetLevelAndSave(record.Level);
     SetExperience(record.Experience);
 
-    m_modified =
-        Stats{m_health, m_attack, m_initiative, m_regen, m_resistance, m_armor, m_dodge, m_accuracy, m_critChance};
+    m_modified = m_base;
     record.CheckItemsList();
     for (int id : *record.m_equippedItems) {
         const auto item = GameLinks::Catalog().GetItemByID(id);
@@ -230,15 +240,9 @@ void HeroController::SetHeroData(std::shared_ptr<HeroData> data) {
             spdlog::error("hero {}: equipped item {} is not in the item catalog", m_ID, id);
             continue;
         }
-        m_modified.health += item->HealthBonus();
-        m_modified.attack += item->AttackBonus();
-        m_modified.initiative += item->InitiativeBonus();
-        m_modified.regen += item->RegenBonus();
-        m_modified.resistance += item->ResistanceBonus();
-        m_modified.armor += item->ArmorBonus();
-        m_modified.dodge += item->DodgeBonus();
-        m_modified.accuracy += item->AccuracyBonus();
-        m_modified.critChance += item->CritChanceBonus();
+        m_modified += Stats{item->HealthBonus(), item->AttackBonus(),     item->InitiativeBonus(),
+                            item->RegenBonus(),  item->ResistanceBonus(), item->ArmorBonus(),
+                            item->DodgeBonus(),  item->AccuracyBonus(),   item->CritChanceBonus()};
     }
     // A record with fewer skill levels than live skills leaves the rest at level 1.
     for (std::size_t i = 0; i < m_currSkills.size() && i < record.SkillLevels.size(); ++i) {
@@ -252,17 +256,7 @@ void HeroController::SetHeroData(std::shared_ptr<HeroData> data) {
 void HeroController::SetLevel(int level) {
     const int capped = std::min(LevelCap(), level);
     m_level = capped;
-    const int g = capped - 1;
-    const float gf = static_cast<float>(g);
-    m_modified.health += m_healthPerLevel * g;
-    m_modified.attack += m_attackPerLevel * g;
-    m_modified.initiative += m_initiativePerLevel * g;
-    m_modified.regen += m_regenPerLevel * g;
-    m_modified.resistance += m_resistancePerLevel * gf;
-    m_modified.armor += m_armorPerLevel * gf;
-    m_modified.dodge += m_dodgePerLevel * gf;
-    m_modified.accuracy += m_accuracyPerLevel * gf;
-    m_modified.critChance += m_critChancePerLevel * gf;
+    m_modified += m_perLevel.Times(capped - 1);
     ResetCurrentToModified();
     if (HealthBar* bar = m_healthBar.Get()) {
         bar->SetOwner(*this);
@@ -321,20 +315,19 @@ void HeroController::FillRarityLevelLabels(engine::Image* levelIcon, engine::Tex
 
 bool HeroController::CheckDodge(const HeroController& attacker) const {
     const float r = MathHelper::RandomValue();
-    return r + attacker.m_currAccuracy < m_currDodge;
+    return r + attacker.m_current.accuracy < m_current.dodge;
 }
 
-void HeroController::GetDamage(int damage, HeroController* attacker, bool isCritical, bool ignoreArmor,
-                               bool ignoreDodge, bool isDodged) {
-    TakeHit(damage, attacker, isCritical, ignoreArmor, ignoreDodge, isDodged, attacker);
+void HeroController::GetDamage(const Hit& hit) {
+    TakeHit(hit, hit.attacker);
 }
 
-void HeroController::TakeHit(int damage, HeroController* attacker, bool isCritical, bool ignoreArmor, bool ignoreDodge,
-                             bool isDodged, const HeroController* creditTo) {
-    const float armor = ignoreArmor ? 0.0f : m_currArmor;
-    const int d = std::max(0, MathHelper::FloorToInt((1.0f - armor) * static_cast<float>(damage)));
+void HeroController::TakeHit(const Hit& hit, const HeroController* creditTo) {
+    HeroController* attacker = hit.attacker;
+    const float armor = hit.ignoreArmor ? 0.0f : m_current.armor;
+    const int d = std::max(0, MathHelper::FloorToInt((1.0f - armor) * static_cast<float>(hit.damage)));
     BattleEventLinks& events = GameLinks::Events();
-    if (!ignoreDodge && isDodged) {
+    if (!hit.ignoreDodge && hit.dodged) {
         PushAnnounce(AnnounceType::Buff, "Dodge", 0, false);
         events.HitAvoided(*this, creditTo, "Dodge");
     } else if (d <= 0) {
@@ -344,15 +337,16 @@ void HeroController::TakeHit(int damage, HeroController* attacker, bool isCritic
         events.HitAvoided(*this, creditTo, "Reflected");
         // The attacker is named as its own attacker, so the hit cannot bounce again.
         if (attacker != nullptr) {
-            attacker->TakeHit(d, attacker, isCritical, ignoreArmor, false, false, this);
+            attacker->TakeHit(
+                Hit{.damage = d, .attacker = attacker, .critical = hit.critical, .ignoreArmor = hit.ignoreArmor}, this);
         }
         PushAnnounce(AnnounceType::Buff, "Reflected", 0, false);
     } else {
-        m_currHealth -= d;
-        events.DamageTaken(*this, creditTo, d, isCritical);
-        PushAnnounce(AnnounceType::Damage, "", d, isCritical);
+        m_current.health -= d;
+        events.DamageTaken(*this, creditTo, d, hit.critical);
+        PushAnnounce(AnnounceType::Damage, "", d, hit.critical);
         ActivatePassiveSkills(Skill::SkillTrigger::GotDamage);
-        if (isCritical) {
+        if (hit.critical) {
             ActivatePassiveSkills(Skill::SkillTrigger::GotCriticalDamage);
             for (HeroController* member : GetTeamMembers()) {
                 member->ActivatePassiveSkills(Skill::SkillTrigger::AllyGotCriticalDamage);
@@ -362,8 +356,8 @@ void HeroController::TakeHit(int damage, HeroController* attacker, bool isCritic
     }
     // After every hit, whatever it did: a hit on a fallen combatant still
     // counts as a kill for the attacker's passives.
-    if (m_currHealth <= 0) {
-        m_currHealth = 0;
+    if (m_current.health <= 0) {
+        m_current.health = 0;
         ChangeState(HeroState::Death);
         if (attacker != nullptr && attacker != this) {
             attacker->ActivatePassiveSkills(Skill::SkillTrigger::TargetDeath);
@@ -372,9 +366,9 @@ void HeroController::TakeHit(int damage, HeroController* attacker, bool isCritic
 }
 
 void HeroController::Heal(int healAmount, const HeroController* healer) {
-    const int before = m_currHealth;
-    m_currHealth = std::min(m_currHealth + healAmount, m_modified.health);
-    GameLinks::Events().Healed(*this, healer, healAmount, m_currHealth - before);
+    const int before = m_current.health;
+    m_current.health = std::min(m_current.health + healAmount, m_modified.health);
+    GameLinks::Events().Healed(*this, healer, healAmount, m_current.health - before);
     PushAnnounce(AnnounceType::Healing, "", healAmount, false);
     ActivatePassiveSkills(Skill::SkillTrigger::GotHealing);
     ActivatePassiveSkills(Skill::SkillTrigger::BiggerHealthPercentage);
@@ -446,7 +440,7 @@ void HeroController::Die() {
     }
     m_dying = true;
     ActivatePassiveSkills(Skill::SkillTrigger::Death);
-    if (m_currHealth > 0) {
+    if (m_current.health > 0) {
         m_dying = false;  // a Death passive healed it: the death does not happen
         return;
     }
@@ -486,11 +480,11 @@ void HeroController::OnTurnStart() {
         skill->OnTurnStart();
     }
     ActivatePassiveSkills(Skill::SkillTrigger::TurnStart);
-    if (m_currRegen > 0) {
-        const int restored = std::min(m_modified.health - m_currHealth, m_currRegen);
+    if (m_current.regen > 0) {
+        const int restored = std::min(m_modified.health - m_current.health, m_current.regen);
         PushAnnounce(AnnounceType::Healing, "", restored, false);
-        GameLinks::Events().Healed(*this, this, m_currRegen, std::max(0, restored));
-        SetHealth(m_currHealth + m_currRegen);
+        GameLinks::Events().Healed(*this, this, m_current.regen, std::max(0, restored));
+        SetHealth(m_current.health + m_current.regen);
     }
     const bool stunned = m_stunCount > 0;  // noted before the buffs tick
     for (Buff* buff : engine::LiveTargets(m_activeBuffs)) {
@@ -499,7 +493,7 @@ void HeroController::OnTurnStart() {
     RefreshBuffsIndication();
     // A stunned combatant that died of its buffs has handed the turn on already.
     if (stunned && m_state != HeroState::Death) {
-        m_currInitiative -= 100;
+        m_current.initiative -= 100;
         GameLinks::BattleFlow().NextTurn(true);
     }
 }

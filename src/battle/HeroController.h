@@ -43,6 +43,46 @@ public:
     static constexpr float DeathDelay = 2.0f;
     static constexpr float AnnouncementInterval = 0.2f;
 
+    // One set of the nine statistics. The same type holds the authored base,
+    // the growth per level, the modified values (base + equipment + growth)
+    // and the current values that damage, healing, buffs and turns change.
+    struct Stats {
+        int health = 100;
+        int attack = 10;
+        int initiative = 1;
+        int regen = 0;
+        float resistance = 0.0f;
+        float armor = 0.0f;
+        float dodge = 0.05f;
+        float accuracy = 0.0f;
+        float critChance = 0.05f;
+
+        Stats& operator+=(const Stats& other);
+        // Every statistic multiplied by `levels`: the growth of that many levels.
+        Stats Times(int levels) const;
+    };
+
+    // One blow as the victim receives it.
+    struct Hit {
+        int damage = 0;
+        HeroController* attacker = nullptr;
+        bool critical = false;
+        bool ignoreArmor = false;
+        bool ignoreDodge = false;
+        bool dodged = false;  // the dodge roll already made for this blow
+    };
+
+    // A melee strike as the striker delivers it; the critical roll is made at the blow.
+    struct Strike {
+        int damage = 0;
+        bool ignoreArmor = false;
+        bool dodged = false;
+        float critDamageModifier = 0.0f;
+        engine::Handle<engine::GameObject> effect;  // spawned on the victim
+        engine::Handle<engine::AudioSource> audioSource;
+        std::shared_ptr<engine::AudioClip> endSound;  // played as the blow lands
+    };
+
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -83,23 +123,23 @@ public:
     int Experience() const { return m_exp; }
     // Copies into the record and runs the experience check.
     void SetExperience(int exp);
-    int Health() const { return m_currHealth; }
+    int Health() const { return m_current.health; }
     void SetHealth(int value);
-    int Attack() const { return m_currAttack; }
+    int Attack() const { return m_current.attack; }
     void SetAttack(int value);
-    int Regen() const { return m_currRegen; }
+    int Regen() const { return m_current.regen; }
     void SetRegen(int value);
-    int Initiative() const { return m_currInitiative; }
-    void SetInitiative(int value) { m_currInitiative = value; }
-    float CritChance() const { return m_currCritChance; }
+    int Initiative() const { return m_current.initiative; }
+    void SetInitiative(int value) { m_current.initiative = value; }
+    float CritChance() const { return m_current.critChance; }
     void SetCritChance(float value);
-    float Dodge() const { return m_currDodge; }
+    float Dodge() const { return m_current.dodge; }
     void SetDodge(float value);
-    float Accuracy() const { return m_currAccuracy; }
+    float Accuracy() const { return m_current.accuracy; }
     void SetAccuracy(float value);
-    float Armor() const { return m_currArmor; }
+    float Armor() const { return m_current.armor; }
     void SetArmor(float value);
-    float Resistance() const { return m_currResistance; }
+    float Resistance() const { return m_current.resistance; }
     HeroState State() const { return m_state; }
     const std::shared_ptr<HeroData>& GetHeroData() const { return m_heroData; }
 
@@ -114,8 +154,7 @@ public:
     void FillRarityLevelLabels(engine::Image* levelIcon, engine::Text* levelLabel) const;
 
     // ---- battle rules ----
-    void GetDamage(int damage, HeroController* attacker, bool isCritical, bool ignoreArmor, bool ignoreDodge,
-                   bool isDodged);
+    void GetDamage(const Hit& hit);
     // `healer` only names who is credited in the battle's event report.
     void Heal(int healAmount, const HeroController* healer = nullptr);
     bool CheckDodge(const HeroController& attacker) const;
@@ -152,9 +191,7 @@ public:
     // Runs to `point`'s x and z at the combatant's own height.
     void RunToPoint(glm::vec3 point, bool nextTurnOnEnd, bool transition);
     // The melee sequence: run up, strike, run back, end the turn.
-    void RunAndAttackTarget(HeroController& target, int damage, bool ignoreArmor, const engine::GameObject* effect,
-                            bool isDodged, float critDamageModifier, engine::AudioSource* audioSource,
-                            std::shared_ptr<engine::AudioClip> endSound);
+    void RunAndAttackTarget(HeroController& target, Strike strike);
     // Faces the target and strikes (a ranged volley begins).
     void AttackTarget(HeroController& target);
     // Idle, then the turn ends (a ranged volley is over).
@@ -187,51 +224,28 @@ public:
     engine::Handle<engine::GameObject> m_shootPosition;
     engine::Handle<HealthBar> m_healthBar;
     int m_baseLevel = 1;
-    int m_health = 100;
-    int m_attack = 10;
-    int m_initiative = 1;
-    int m_regen = 0;
-    float m_resistance = 0.0f;
-    float m_armor = 0.0f;
-    float m_dodge = 0.05f;
-    float m_accuracy = 0.0f;
-    float m_critChance = 0.05f;
-    int m_healthPerLevel = 10;
-    int m_attackPerLevel = 5;
-    int m_initiativePerLevel = 0;
-    int m_regenPerLevel = 0;
-    float m_resistancePerLevel = 0.0f;
-    float m_armorPerLevel = 0.0f;
-    float m_dodgePerLevel = 0.0f;
-    float m_accuracyPerLevel = 0.02f;
-    float m_critChancePerLevel = 0.01f;
+    // Content keys stay one per statistic ("m_health", "m_healthPerLevel", ...).
+    Stats m_base;
+    Stats m_perLevel{.health = 10,
+                     .attack = 5,
+                     .initiative = 0,
+                     .regen = 0,
+                     .resistance = 0.0f,
+                     .armor = 0.0f,
+                     .dodge = 0.0f,
+                     .accuracy = 0.02f,
+                     .critChance = 0.01f};
     std::vector<ItemData::ItemType> m_itemSlots;
     engine::Handle<engine::GameObject> m_deathEffect;
     std::vector<engine::Handle<Skill>> m_skills;
 
 private:
-    struct Stats {
-        int health = 100;
-        int attack = 10;
-        int initiative = 1;
-        int regen = 0;
-        float resistance = 0.0f;
-        float armor = 0.0f;
-        float dodge = 0.05f;
-        float accuracy = 0.0f;
-        float critChance = 0.05f;
-    };
-
     void CheckExp();
-    void TakeHit(int damage, HeroController* attacker, bool isCritical, bool ignoreArmor, bool ignoreDodge,
-                 bool isDodged, const HeroController* creditTo);
+    void TakeHit(const Hit& hit, const HeroController* creditTo);
     // Moves from `start` to `end` over `duration` seconds of game time, facing `end`.
     engine::Coroutine MoveTo(glm::vec3 start, glm::vec3 end, float duration);
     engine::Coroutine RunSequence(glm::vec3 point, bool nextTurnOnEnd, bool transition);
-    engine::Coroutine MeleeSequence(engine::Handle<HeroController> target, int damage, bool ignoreArmor,
-                                    engine::Handle<engine::GameObject> effect, bool isDodged, float critDamageModifier,
-                                    engine::Handle<engine::AudioSource> audioSource,
-                                    std::shared_ptr<engine::AudioClip> endSound);
+    engine::Coroutine MeleeSequence(engine::Handle<HeroController> target, Strike strike);
     engine::Coroutine TurnEndSequence(float seconds);
     void ResetCurrentToModified();
     void Die();
@@ -242,15 +256,7 @@ private:
     // Battle state: modified = base + equipment + growth (the full values),
     // current = what damage, healing, buffs and turns change.
     Stats m_modified;
-    int m_currHealth = 100;
-    int m_currAttack = 10;
-    int m_currInitiative = 1;
-    int m_currRegen = 0;
-    float m_currResistance = 0.0f;
-    float m_currArmor = 0.0f;
-    float m_currDodge = 0.05f;
-    float m_currAccuracy = 0.0f;
-    float m_currCritChance = 0.05f;
+    Stats m_current;
     int m_stunCount = 0;
     int m_reflectionCount = 0;
     int m_level = 1;

@@ -2,6 +2,7 @@
 // target that drives enemies, arena opponents and auto battle.
 
 #include <cmath>
+#include <utility>
 
 #include "battle/GameLinks.h"
 #include "battle/HeroController.h"
@@ -66,20 +67,11 @@ engine::Coroutine HeroController::RunSequence(glm::vec3 point, bool nextTurnOnEn
     }
 }
 
-void HeroController::RunAndAttackTarget(HeroController& target, int damage, bool ignoreArmor,
-                                        const engine::GameObject* effect, bool isDodged, float critDamageModifier,
-                                        engine::AudioSource* audioSource, std::shared_ptr<engine::AudioClip> endSound) {
-    StartCoroutine(MeleeSequence(engine::Handle<HeroController>(&target), damage, ignoreArmor,
-                                 engine::Handle<engine::GameObject>(const_cast<engine::GameObject*>(effect)), isDodged,
-                                 critDamageModifier, engine::Handle<engine::AudioSource>(audioSource),
-                                 std::move(endSound)));
+void HeroController::RunAndAttackTarget(HeroController& target, Strike strike) {
+    StartCoroutine(MeleeSequence(engine::Handle<HeroController>(&target), std::move(strike)));
 }
 
-engine::Coroutine HeroController::MeleeSequence(engine::Handle<HeroController> target, int damage, bool ignoreArmor,
-                                                engine::Handle<engine::GameObject> effect, bool isDodged,
-                                                float critDamageModifier,
-                                                engine::Handle<engine::AudioSource> audioSource,
-                                                std::shared_ptr<engine::AudioClip> endSound) {
+engine::Coroutine HeroController::MeleeSequence(engine::Handle<HeroController> target, Strike strike) {
     // The strike plays at the run's speed: 1.5 animation lengths in the run time.
     ChangeState(HeroState::Run, 1.5f / MeleeRunTime);
     const glm::vec3 start = GetTransform().Position();
@@ -94,17 +86,21 @@ engine::Coroutine HeroController::MeleeSequence(engine::Handle<HeroController> t
     }
     co_await MoveTo(start, end, MeleeRunTime);
     ChangeState(HeroState::Attack);
-    const bool critical = MathHelper::RandomValue() < m_currCritChance;
+    const bool critical = MathHelper::RandomValue() < m_current.critChance;
     if (HeroController* victim = target.Get()) {
-        if (const engine::GameObject* hitEffect = effect.Get()) {
+        if (const engine::GameObject* hitEffect = strike.effect.Get()) {
             engine::Instantiate(hitEffect, victim->GetTransform().Position(), NoRotation, GetGameObject().Parent());
         }
-        const float factor = critical ? 1.0f + critDamageModifier : 1.0f;
-        const int finalDamage = MathHelper::CeilToInt(static_cast<float>(damage) * factor);
-        victim->GetDamage(finalDamage, this, critical, ignoreArmor, false, isDodged);
+        const float factor = critical ? 1.0f + strike.critDamageModifier : 1.0f;
+        const int finalDamage = MathHelper::CeilToInt(static_cast<float>(strike.damage) * factor);
+        victim->GetDamage(Hit{.damage = finalDamage,
+                              .attacker = this,
+                              .critical = critical,
+                              .ignoreArmor = strike.ignoreArmor,
+                              .dodged = strike.dodged});
     }
-    if (engine::AudioSource* source = audioSource.Get(); source != nullptr && endSound) {
-        source->PlayOneShot(endSound);
+    if (engine::AudioSource* source = strike.audioSource.Get(); source != nullptr && strike.endSound) {
+        source->PlayOneShot(strike.endSound);
     }
     co_await engine::WaitForSeconds(StrikePause);
     co_await RunSequence(start, true, false);
@@ -192,5 +188,5 @@ void HeroController::AI_UseSkill() {
         // for it for ever. It ends like a turn of a skill that strikes nothing.
         EndTurnAfter(1.0f);
     }
-    m_currInitiative -= 100;
+    m_current.initiative -= 100;
 }

@@ -122,8 +122,13 @@ void Skill::PerformAction(HeroController& owner, HeroController& target) {
     if (m_isAttacking) {
         if (m_melee || m_projectilesCount < 1) {
             if (hasValue) {
-                owner.RunAndAttackTarget(target, CalcDamage(), m_ignoreArmor, m_projectile.Get(), dodged,
-                                         m_critDamageModifier, m_audioSource.Get(), m_endSound);
+                owner.RunAndAttackTarget(target, HeroController::Strike{.damage = CalcDamage(),
+                                                                        .ignoreArmor = m_ignoreArmor,
+                                                                        .dodged = dodged,
+                                                                        .critDamageModifier = m_critDamageModifier,
+                                                                        .effect = m_projectile,
+                                                                        .audioSource = m_audioSource,
+                                                                        .endSound = m_endSound});
                 strikes = true;
             }
         } else {

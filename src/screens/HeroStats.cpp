@@ -12,15 +12,15 @@ int WholePercent(float fraction) {
 
 HeroStatValues BaseStats(const HeroController& hero) {
     HeroStatValues base;
-    base.health = hero.m_health;
-    base.attack = hero.m_attack;
-    base.regen = hero.m_regen;
-    base.initiative = hero.m_initiative;
-    base.armor = hero.m_armor;
-    base.critChance = hero.m_critChance;
-    base.accuracy = hero.m_accuracy;
-    base.resistance = hero.m_resistance;
-    base.dodge = hero.m_dodge;
+    base.health = hero.m_base.health;
+    base.attack = hero.m_base.attack;
+    base.regen = hero.m_base.regen;
+    base.initiative = hero.m_base.initiative;
+    base.armor = hero.m_base.armor;
+    base.critChance = hero.m_base.critChance;
+    base.accuracy = hero.m_base.accuracy;
+    base.resistance = hero.m_base.resistance;
+    base.dodge = hero.m_base.dodge;
     return base;
 }
 
@@ -28,15 +28,15 @@ HeroStatValues LevelAndItemBonuses(const HeroController& hero, HeroData& data) {
     const int levels = data.Level - 1;
     const auto levelsF = static_cast<float>(levels);
     HeroStatValues bonus;
-    bonus.health = hero.m_healthPerLevel * levels;
-    bonus.attack = hero.m_attackPerLevel * levels;
-    bonus.regen = hero.m_regenPerLevel * levels;
-    bonus.initiative = hero.m_initiativePerLevel * levels;
-    bonus.armor = hero.m_armorPerLevel * levelsF;
-    bonus.critChance = hero.m_critChancePerLevel * levelsF;
-    bonus.accuracy = hero.m_accuracyPerLevel * levelsF;
-    bonus.resistance = hero.m_resistancePerLevel * levelsF;
-    bonus.dodge = hero.m_dodgePerLevel * levelsF;
+    bonus.health = hero.m_perLevel.health * levels;
+    bonus.attack = hero.m_perLevel.attack * levels;
+    bonus.regen = hero.m_perLevel.regen * levels;
+    bonus.initiative = hero.m_perLevel.initiative * levels;
+    bonus.armor = hero.m_perLevel.armor * levelsF;
+    bonus.critChance = hero.m_perLevel.critChance * levelsF;
+    bonus.accuracy = hero.m_perLevel.accuracy * levelsF;
+    bonus.resistance = hero.m_perLevel.resistance * levelsF;
+    bonus.dodge = hero.m_perLevel.dodge * levelsF;
     data.CheckItemsList();
     for (const int id : data.EquippedItems()) {
         const std::shared_ptr<ItemData> item = GameLinks::Catalog().GetItemByID(id);

@@ -163,11 +163,11 @@ protected:
         HeroController* hero = MakeTemplate<HeroController>("Hero" + std::to_string(id));
         hero->m_ID = id;
         hero->m_type = type;
-        hero->m_healthPerLevel = 0;
-        hero->m_attackPerLevel = 0;
-        hero->m_accuracyPerLevel = 0.0f;
-        hero->m_critChancePerLevel = 0.0f;
-        hero->m_dodge = 0.0f;
+        hero->m_perLevel.health = 0;
+        hero->m_perLevel.attack = 0;
+        hero->m_perLevel.accuracy = 0.0f;
+        hero->m_perLevel.critChance = 0.0f;
+        hero->m_base.dodge = 0.0f;
         catalog.heroes[id] = hero;
         return hero;
     }

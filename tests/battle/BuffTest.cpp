@@ -104,7 +104,7 @@ TEST_F(BuffTest, EveryTypeAppliesAndUndoesItsChangeWithTheSettersClamps) {
 TEST_F(BuffTest, PeriodicDamageIgnoresArmourButIsReflectedOntoWhoAppliedIt) {
     HeroController* dealer = Receiver();
     HeroController* small = Spawn(MakeHeroTemplate(3));
-    small->m_health = 95;
+    small->m_base.health = 95;
     small->SetHeroData(profile.GetHeroData(3));
     small->SetArmor(0.5f);
     MakeTeams({dealer}, {small});

@@ -74,12 +74,12 @@ TEST_F(HeroControllerTest, SetUpFromTheRecordAddsEquipmentThenLevelGrowthOnce) {
     item->m_healthBonus = 50;
     item->m_armorBonus = 0.05f;
     HeroController* proto = MakeHeroTemplate(6);
-    proto->m_health = 200;
-    proto->m_attack = 20;
-    proto->m_armor = 0.1f;
-    proto->m_healthPerLevel = 10;
-    proto->m_attackPerLevel = 2;
-    proto->m_armorPerLevel = 0.01f;
+    proto->m_base.health = 200;
+    proto->m_base.attack = 20;
+    proto->m_base.armor = 0.1f;
+    proto->m_perLevel.health = 10;
+    proto->m_perLevel.attack = 2;
+    proto->m_perLevel.armor = 0.01f;
     Skill* blow = MakeTemplate<Skill>("Blow");
     blow->m_minValue = 10;
     blow->m_maxValue = 15;
@@ -139,18 +139,22 @@ TEST_F(HeroControllerTest, EachBranchOfAHitWithItsPassivesAndAnnouncements) {
     MakeTeams({target, ally}, {attacker});
 
     // Dodged: nothing but the text.
-    target->GetDamage(30, attacker, false, false, false, true);
+    target->GetDamage({.damage = 30, .attacker = attacker, .dodged = true});
     EXPECT_EQ(target->Health(), 100);
     EXPECT_EQ(Last(*target).announceText, "Dodge");
     EXPECT_EQ(Fired(*target, 0), 0);
 
     // Blocked by full armour, unless the hit ignores armour.
     target->SetArmor(1.0f);
-    target->GetDamage(30, attacker, false, false, false, false);
+    target->GetDamage({.damage = 30, .attacker = attacker});
     EXPECT_EQ(Last(*target).announceText, "Block");
     EXPECT_EQ(target->Health(), 100);
     EXPECT_EQ(Fired(*target, 0), 0);
-    target->GetDamage(30, attacker, false, true, true, true);  // ignores armour and dodge
+    target->GetDamage({.damage = 30,
+                       .attacker = attacker,
+                       .ignoreArmor = true,
+                       .ignoreDodge = true,
+                       .dodged = true});  // ignores armour and dodge
     EXPECT_EQ(target->Health(), 70);
     EXPECT_EQ(Fired(*target, 0), 1);
     target->SetArmor(0.0f);
@@ -158,7 +162,7 @@ TEST_F(HeroControllerTest, EachBranchOfAHitWithItsPassivesAndAnnouncements) {
     // Reflected: the attacker takes the hit less its own armour; the reflector nothing.
     target->SetReflectionCount(1);
     attacker->SetArmor(0.5f);
-    target->GetDamage(31, attacker, false, false, false, false);
+    target->GetDamage({.damage = 31, .attacker = attacker});
     EXPECT_EQ(target->Health(), 70);
     EXPECT_EQ(Last(*target).announceText, "Reflected");
     EXPECT_EQ(attacker->Health(), 100 - 15);
@@ -167,7 +171,7 @@ TEST_F(HeroControllerTest, EachBranchOfAHitWithItsPassivesAndAnnouncements) {
     target->SetReflectionCount(0);
 
     // A critical hit: every damage passive, allies' included.
-    target->GetDamage(25, attacker, true, false, false, false);
+    target->GetDamage({.damage = 25, .attacker = attacker, .critical = true});
     EXPECT_EQ(target->Health(), 45);
     EXPECT_EQ(Last(*target).type, Kind::Damage);
     EXPECT_EQ(Last(*target).value, 25);
@@ -193,7 +197,7 @@ TEST_F(HeroControllerTest, AFatalHitRemovesTheCombatantAndFiresTheDeathPassivesO
     MakeTeams({target, ally}, {attacker});
     Frames(1);
 
-    target->GetDamage(150, attacker, false, false, false, false);
+    target->GetDamage({.damage = 150, .attacker = attacker});
     EXPECT_EQ(target->Health(), 0);
     EXPECT_EQ(target->State(), HeroController::HeroState::Death);
     EXPECT_THAT(flow.removed, ElementsAre(target));
@@ -206,7 +210,7 @@ TEST_F(HeroControllerTest, AFatalHitRemovesTheCombatantAndFiresTheDeathPassivesO
     EXPECT_EQ(Fired(*attacker, 1), 1);
 
     // A hit on the fallen one counts as a kill again, but it dies only once.
-    target->GetDamage(10, attacker, false, false, false, false);
+    target->GetDamage({.damage = 10, .attacker = attacker});
     EXPECT_EQ(Fired(*attacker, 1), 2);
     EXPECT_EQ(flow.removed.size(), 1u);
     EXPECT_EQ(Fired(*ally, 0), 1);
@@ -224,7 +228,7 @@ TEST_F(HeroControllerTest, ADeathPassiveThatHealsCancelsTheDeath) {
     HeroController* attacker = Spawn(attackerProto);
     MakeTeams({target}, {attacker});
 
-    target->GetDamage(150, attacker, false, false, false, false);
+    target->GetDamage({.damage = 150, .attacker = attacker});
     EXPECT_EQ(target->Health(), 40);
     EXPECT_NE(target->State(), HeroController::HeroState::Death);
     EXPECT_TRUE(flow.removed.empty());
@@ -232,7 +236,7 @@ TEST_F(HeroControllerTest, ADeathPassiveThatHealsCancelsTheDeath) {
     EXPECT_EQ(Fired(*attacker, 0), 0);
     EXPECT_EQ(Fired(*attacker, 1), 1) << "the hit still counts for the attacker";
 
-    target->GetDamage(150, attacker, false, false, false, false);  // no firing left: it falls
+    target->GetDamage({.damage = 150, .attacker = attacker});  // no firing left: it falls
     EXPECT_EQ(target->State(), HeroController::HeroState::Death);
     EXPECT_THAT(flow.removeDelays, ElementsAre(0.0f)) << "no animator: removed at once";
     EXPECT_EQ(Fired(*attacker, 0), 1);

@@ -71,8 +71,8 @@ TEST_F(SkillTest, HealthTriggersFireOnEveryQualifyingChangeUntilTheirCountRunsOu
     hero->SetHealth(60);
     hero->SetHealth(70);  // the third and last firing
     EXPECT_EQ(Fired(*hero, 0, 3), 3);
-    hero->GetDamage(50, nullptr, false, true, true, false);  // 20%: below a quarter
-    hero->GetDamage(5, nullptr, false, true, true, false);   // its one firing is spent
+    hero->GetDamage({.damage = 50, .ignoreArmor = true, .ignoreDodge = true});  // 20%: below a quarter
+    hero->GetDamage({.damage = 5, .ignoreArmor = true, .ignoreDodge = true});   // its one firing is spent
     EXPECT_EQ(Fired(*hero, 1, 1), 1);
 }
 

@@ -135,7 +135,7 @@ TEST_F(TurnControllerTest, OneMoreTurnOnlyForTheActingCombatant) {
 TEST_F(TurnControllerTest, TheLastSquadDeathReportsTheLossAndNoTurnFollows) {
     RoomController* room = Battle({Fighter(0)}, {Fighter(900)}, {10, 20});
     HeroController* hero = room->GetPlayerHeroes().front();
-    hero->GetDamage(1000, nullptr, false, true, true, false);
+    hero->GetDamage({.damage = 1000, .ignoreArmor = true, .ignoreDodge = true});
     ASSERT_THAT(flow.removed, ElementsAre(hero));
     room->RemoveHero(*hero);
     EXPECT_EQ(flow.losses, 1);

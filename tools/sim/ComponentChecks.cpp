@@ -66,24 +66,24 @@ void CheckRecipe(const CheckScope& s, const CraftScheme& recipe) {
 void CheckHero(const CheckScope& s, const HeroController& hero) {
     s.AtLeast("m_cost", hero.m_cost, 0);
     s.AtLeast("m_baseLevel", hero.m_baseLevel, 1);
-    s.AtLeast("m_health", hero.m_health, 1);
-    s.AtLeast("m_attack", hero.m_attack, 0);
-    s.AtLeast("m_initiative", hero.m_initiative, 0);
-    s.AtLeast("m_regen", hero.m_regen, 0);
-    s.Fraction("m_resistance", hero.m_resistance);
-    s.Fraction("m_armor", hero.m_armor);
-    s.Fraction("m_dodge", hero.m_dodge);
-    s.Fraction("m_accuracy", hero.m_accuracy);
-    s.Fraction("m_critChance", hero.m_critChance);
-    s.AtLeast("m_healthPerLevel", hero.m_healthPerLevel, 0);
-    s.AtLeast("m_attackPerLevel", hero.m_attackPerLevel, 0);
-    s.AtLeast("m_initiativePerLevel", hero.m_initiativePerLevel, 0);
-    s.AtLeast("m_regenPerLevel", hero.m_regenPerLevel, 0);
-    s.Fraction("m_resistancePerLevel", hero.m_resistancePerLevel);
-    s.Fraction("m_armorPerLevel", hero.m_armorPerLevel);
-    s.Fraction("m_dodgePerLevel", hero.m_dodgePerLevel);
-    s.Fraction("m_accuracyPerLevel", hero.m_accuracyPerLevel);
-    s.Fraction("m_critChancePerLevel", hero.m_critChancePerLevel);
+    s.AtLeast("m_health", hero.m_base.health, 1);
+    s.AtLeast("m_attack", hero.m_base.attack, 0);
+    s.AtLeast("m_initiative", hero.m_base.initiative, 0);
+    s.AtLeast("m_regen", hero.m_base.regen, 0);
+    s.Fraction("m_resistance", hero.m_base.resistance);
+    s.Fraction("m_armor", hero.m_base.armor);
+    s.Fraction("m_dodge", hero.m_base.dodge);
+    s.Fraction("m_accuracy", hero.m_base.accuracy);
+    s.Fraction("m_critChance", hero.m_base.critChance);
+    s.AtLeast("m_healthPerLevel", hero.m_perLevel.health, 0);
+    s.AtLeast("m_attackPerLevel", hero.m_perLevel.attack, 0);
+    s.AtLeast("m_initiativePerLevel", hero.m_perLevel.initiative, 0);
+    s.AtLeast("m_regenPerLevel", hero.m_perLevel.regen, 0);
+    s.Fraction("m_resistancePerLevel", hero.m_perLevel.resistance);
+    s.Fraction("m_armorPerLevel", hero.m_perLevel.armor);
+    s.Fraction("m_dodgePerLevel", hero.m_perLevel.dodge);
+    s.Fraction("m_accuracyPerLevel", hero.m_perLevel.accuracy);
+    s.Fraction("m_critChancePerLevel", hero.m_perLevel.critChance);
     if (hero.m_title.empty()) {
         s.Problem("m_title", "the title is empty");
     }
