@@ -120,8 +120,15 @@ HeroController::Stats& HeroController::Stats::operator+=(const Stats& other) {
 
 HeroController::Stats HeroController::Stats::Times(int levels) const {
     const auto f = static_cast<float>(levels);
-    return Stats{health * levels, attack * levels, initiative * levels, regen * levels, resistance * f,
-                 armor * f,       dodge * f,       accuracy * f,        critChance * f};
+    return Stats{.health = health * levels,
+                 .attack = attack * levels,
+                 .initiative = initiative * levels,
+                 .regen = regen * levels,
+                 .resistance = resistance * f,
+                 .armor = armor * f,
+                 .dodge = dodge * f,
+                 .accuracy = accuracy * f,
+                 .critChance = critChance * f};
 }
 
 // ---- properties -----------------------------------------------------------------
@@ -240,9 +247,15 @@ void HeroController::SetHeroData(std::shared_ptr<HeroData> data) {
             spdlog::error("hero {}: equipped item {} is not in the item catalog", m_ID, id);
             continue;
         }
-        m_modified += Stats{item->HealthBonus(), item->AttackBonus(),     item->InitiativeBonus(),
-                            item->RegenBonus(),  item->ResistanceBonus(), item->ArmorBonus(),
-                            item->DodgeBonus(),  item->AccuracyBonus(),   item->CritChanceBonus()};
+        m_modified += Stats{.health = item->HealthBonus(),
+                            .attack = item->AttackBonus(),
+                            .initiative = item->InitiativeBonus(),
+                            .regen = item->RegenBonus(),
+                            .resistance = item->ResistanceBonus(),
+                            .armor = item->ArmorBonus(),
+                            .dodge = item->DodgeBonus(),
+                            .accuracy = item->AccuracyBonus(),
+                            .critChance = item->CritChanceBonus()};
     }
     // A record with fewer skill levels than live skills leaves the rest at level 1.
     for (std::size_t i = 0; i < m_currSkills.size() && i < record.SkillLevels.size(); ++i) {
