@@ -29,6 +29,7 @@ std::unique_ptr<Component> MakeComponent();
 using ComponentFactory = std::unique_ptr<Component> (*)();
 
 namespace detail {
+class ComponentAccess;
 // A small number per component type, given out on first use (0: unknown).
 std::uint32_t NewComponentTypeId();
 template <class T>
@@ -76,41 +77,8 @@ public:
     // Editor fields, by their code names: loading, copying and tools use this.
     virtual void VisitFields(FieldVisitor& /*visitor*/) {}
 
-    // ---- engine internals ----
-    void SetGameObject(GameObject* owner) { m_gameObject = owner; }
-    void SetFactory(ComponentFactory factory) { m_factory = factory; }
-    ComponentFactory Factory() const { return m_factory; }
-    void SetEnabledRaw(bool enabled) { m_enabled = enabled; }
-    bool Awoken() const { return m_awoken; }
-    bool Started() const { return m_started; }
-    bool Live() const { return m_live; }
-    void RunAwake();
-    void RunStart();
-    void SetLive(bool live);
-    void RunCoroutines(std::uint64_t frame, double gameTime, double realTime);
-    bool HasCoroutines() const { return !m_tasks.empty(); }
-    // The earliest pending wait end of its sequences (TaskEntry::PendingWaitEnd).
-    double PendingWaitEnd(double gameTime, double realTime, float timeScale) const;
-    void MarkDestroyPending() { m_destroyPending = true; }
-    bool IsDestroyPending() const { return m_destroyPending; }
-    // Which per-frame hooks the component's type overrides (FrameHook bits);
-    // the scene walks only the components that have work in a phase.
+    // Bits of the per-frame hooks a component type overrides.
     enum FrameHook : std::uint8_t { UpdateHook = 1, FixedUpdateHook = 2, LateUpdateHook = 4, AllFrameHooks = 7 };
-    std::uint8_t FrameHooks() const { return m_frameHooks; }
-    // Place in the scene's creation order (0: not in a scene), and whether
-    // the scene lists it among the components with timed sequences.
-    std::uint64_t SceneOrder() const { return m_sceneOrder; }
-    void SetSceneOrder(std::uint64_t order) { m_sceneOrder = order; }
-    bool ListedForCoroutines() const { return m_listedForCoroutines; }
-    void SetListedForCoroutines(bool listed) { m_listedForCoroutines = listed; }
-    // Whether the scene lists it among the components waiting for Start.
-    bool ListedForStart() const { return m_listedForStart; }
-    void SetListedForStart(bool listed) { m_listedForStart = listed; }
-    void SetFrameHooks(std::uint8_t hooks) { m_frameHooks = hooks; }
-    // The number of the component's own (most derived) type; 0 when it was
-    // made without knowing it.
-    std::uint32_t TypeId() const { return m_typeId; }
-    void SetTypeId(std::uint32_t id) { m_typeId = id; }
 
     // Hooks. Engine components use the Engine* hooks to register themselves,
     // so game subclasses may override the plain hooks freely.
@@ -130,6 +98,44 @@ protected:
     virtual void EngineDisable() {}
 
 private:
+    // Engine internals: only the scene, objects and loader reach them,
+    // through detail::ComponentAccess.
+    friend class detail::ComponentAccess;
+
+    void SetGameObject(GameObject* owner) { m_gameObject = owner; }
+    void SetFactory(ComponentFactory factory) { m_factory = factory; }
+    ComponentFactory Factory() const { return m_factory; }
+    void SetEnabledRaw(bool enabled) { m_enabled = enabled; }
+    bool Awoken() const { return m_awoken; }
+    bool Started() const { return m_started; }
+    bool Live() const { return m_live; }
+    void RunAwake();
+    void RunStart();
+    void SetLive(bool live);
+    void RunCoroutines(std::uint64_t frame, double gameTime, double realTime);
+    bool HasCoroutines() const { return !m_tasks.empty(); }
+    // The earliest pending wait end of its sequences (TaskEntry::PendingWaitEnd).
+    double PendingWaitEnd(double gameTime, double realTime, float timeScale) const;
+    void MarkDestroyPending() { m_destroyPending = true; }
+    bool IsDestroyPending() const { return m_destroyPending; }
+    // Which per-frame hooks the component's type overrides (FrameHook bits);
+    // the scene walks only the components that have work in a phase.
+    std::uint8_t FrameHooks() const { return m_frameHooks; }
+    // Place in the scene's creation order (0: not in a scene), and whether
+    // the scene lists it among the components with timed sequences.
+    std::uint64_t SceneOrder() const { return m_sceneOrder; }
+    void SetSceneOrder(std::uint64_t order) { m_sceneOrder = order; }
+    bool ListedForCoroutines() const { return m_listedForCoroutines; }
+    void SetListedForCoroutines(bool listed) { m_listedForCoroutines = listed; }
+    // Whether the scene lists it among the components waiting for Start.
+    bool ListedForStart() const { return m_listedForStart; }
+    void SetListedForStart(bool listed) { m_listedForStart = listed; }
+    void SetFrameHooks(std::uint8_t hooks) { m_frameHooks = hooks; }
+    // The number of the component's own (most derived) type; 0 when it was
+    // made without knowing it.
+    std::uint32_t TypeId() const { return m_typeId; }
+    void SetTypeId(std::uint32_t id) { m_typeId = id; }
+
     void CompactTasks();
 
     GameObject* m_gameObject = nullptr;
@@ -147,6 +153,45 @@ private:
     int m_runningTasks = 0;
     std::vector<std::unique_ptr<TaskEntry>> m_tasks;
 };
+
+namespace detail {
+// The engine's own door to a component's internals (attachment, Awake and
+// Start, the live flag, timed sequences, the destroy mark, scene order and
+// frame hooks): the scene, objects and content loader use it; game code has
+// no reason to.
+class ComponentAccess {
+public:
+    static void SetGameObject(Component& c, GameObject* owner) { c.SetGameObject(owner); }
+    static void SetFactory(Component& c, ComponentFactory factory) { c.SetFactory(factory); }
+    static ComponentFactory Factory(const Component& c) { return c.Factory(); }
+    static void SetEnabledRaw(Component& c, bool enabled) { c.SetEnabledRaw(enabled); }
+    static bool Awoken(const Component& c) { return c.Awoken(); }
+    static bool Started(const Component& c) { return c.Started(); }
+    static bool Live(const Component& c) { return c.Live(); }
+    static void RunAwake(Component& c) { c.RunAwake(); }
+    static void RunStart(Component& c) { c.RunStart(); }
+    static void SetLive(Component& c, bool live) { c.SetLive(live); }
+    static void RunCoroutines(Component& c, std::uint64_t frame, double gameTime, double realTime) {
+        c.RunCoroutines(frame, gameTime, realTime);
+    }
+    static bool HasCoroutines(const Component& c) { return c.HasCoroutines(); }
+    static double PendingWaitEnd(const Component& c, double gameTime, double realTime, float timeScale) {
+        return c.PendingWaitEnd(gameTime, realTime, timeScale);
+    }
+    static void MarkDestroyPending(Component& c) { c.MarkDestroyPending(); }
+    static bool IsDestroyPending(const Component& c) { return c.IsDestroyPending(); }
+    static std::uint8_t FrameHooks(const Component& c) { return c.FrameHooks(); }
+    static void SetFrameHooks(Component& c, std::uint8_t hooks) { c.SetFrameHooks(hooks); }
+    static std::uint64_t SceneOrder(const Component& c) { return c.SceneOrder(); }
+    static void SetSceneOrder(Component& c, std::uint64_t order) { c.SetSceneOrder(order); }
+    static bool ListedForCoroutines(const Component& c) { return c.ListedForCoroutines(); }
+    static void SetListedForCoroutines(Component& c, bool listed) { c.SetListedForCoroutines(listed); }
+    static bool ListedForStart(const Component& c) { return c.ListedForStart(); }
+    static void SetListedForStart(Component& c, bool listed) { c.SetListedForStart(listed); }
+    static std::uint32_t TypeId(const Component& c) { return c.TypeId(); }
+    static void SetTypeId(Component& c, std::uint32_t id) { c.SetTypeId(id); }
+};
+}  // namespace detail
 
 // A hook counts as overridden unless `&T::Hook` plainly names the base's
 // (an inaccessible override counts as overridden).
@@ -168,8 +213,8 @@ constexpr std::uint8_t FrameHooksOf() {
 template <class T>
 std::unique_ptr<Component> MakeComponent() {
     auto component = std::make_unique<T>();
-    component->SetFrameHooks(FrameHooksOf<T>());
-    component->SetTypeId(detail::ComponentTypeId<T>());
+    detail::ComponentAccess::SetFrameHooks(*component, FrameHooksOf<T>());
+    detail::ComponentAccess::SetTypeId(*component, detail::ComponentTypeId<T>());
     return component;
 }
 
@@ -181,7 +226,7 @@ T* ComponentAs(Component* component) {
         return dynamic_cast<T*>(component);
     } else {
         constexpr std::uint32_t KnownTypes = 1024;
-        const std::uint32_t id = component->TypeId();
+        const std::uint32_t id = detail::ComponentAccess::TypeId(*component);
         if (id == 0 || id >= KnownTypes) {
             return dynamic_cast<T*>(component);
         }

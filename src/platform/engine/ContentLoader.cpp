@@ -14,6 +14,8 @@
 
 namespace engine {
 
+using detail::ComponentAccess;
+
 using nlohmann::json;
 
 std::string JsonPointerPart(std::string_view key) {
@@ -416,10 +418,10 @@ std::unique_ptr<GameObject> ContentLoader::BuildObject(const json& node, const s
                     continue;
                 }
                 std::unique_ptr<Component> component = type->factory();
-                component->SetFactory(type->factory);
+                ComponentAccess::SetFactory(*component, type->factory);
                 if (auto e = c.find("enabled"); e != c.end()) {
                     if (e->is_boolean()) {
-                        component->SetEnabledRaw(e->get<bool>());
+                        ComponentAccess::SetEnabledRaw(*component, e->get<bool>());
                     } else {
                         Problem(cp + "/enabled", "expected true or false");
                     }
@@ -531,7 +533,7 @@ void ContentLoader::ApplyOverrides(const json& overrides, const std::string& poi
         // The exact registered type, as in the template's own "type" entries.
         Component* component = nullptr;
         for (const auto& c : target->Components()) {
-            if (c->Factory() == type->factory) {
+            if (ComponentAccess::Factory(*c) == type->factory) {
                 component = c.get();
                 break;
             }
@@ -547,7 +549,7 @@ void ContentLoader::ApplyOverrides(const json& overrides, const std::string& poi
         }
         if (auto e = fields.find("enabled"); e != fields.end()) {
             if (e->is_boolean()) {
-                component->SetEnabledRaw(e->get<bool>());
+                ComponentAccess::SetEnabledRaw(*component, e->get<bool>());
             } else {
                 Problem(cp + "/enabled", "expected true or false");
             }

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+using detail::ComponentAccess;
+
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
     return Engine::Current()->GetScene().CreateObject(std::move(name), parent);
 }
@@ -111,7 +113,7 @@ GameObject* GameObject::Root() {
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
-    raw->SetGameObject(this);
+    ComponentAccess::SetGameObject(*raw, this);
     m_components.push_back(std::move(component));
     if (!m_prototype) {
         m_scene.OnComponentAttached(raw);

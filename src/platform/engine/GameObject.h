@@ -101,10 +101,10 @@ template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a component type");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
-    component->SetFrameHooks(FrameHooksOf<T>());
-    component->SetTypeId(detail::ComponentTypeId<T>());
+    detail::ComponentAccess::SetFrameHooks(*component, FrameHooksOf<T>());
+    detail::ComponentAccess::SetTypeId(*component, detail::ComponentTypeId<T>());
     if constexpr (std::is_default_constructible_v<T>) {
-        component->SetFactory(&MakeComponent<T>);
+        detail::ComponentAccess::SetFactory(*component, &MakeComponent<T>);
     }
     T* raw = component.get();
     AttachComponent(std::move(component));

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+using detail::ComponentAccess;
+
 namespace {
 // A delayed destruction is due this close before its time.
 constexpr double DestroyTolerance = 1e-9;
@@ -66,11 +68,11 @@ std::unique_ptr<GameObject> Scene::DetachRoot(GameObject* object) {
 
 void Scene::OnComponentAttached(Component* component) {
     m_components.push_back(component);
-    component->SetSceneOrder(m_nextSceneOrder++);
-    if (component->HasCoroutines() && !component->ListedForCoroutines()) {
+    ComponentAccess::SetSceneOrder(*component, m_nextSceneOrder++);
+    if (ComponentAccess::HasCoroutines(*component) && !ComponentAccess::ListedForCoroutines(*component)) {
         OnCoroutineStarted(*component);
     }
-    const std::uint8_t hooks = component->FrameHooks();
+    const std::uint8_t hooks = ComponentAccess::FrameHooks(*component);
     if (hooks & Component::UpdateHook) {
         m_updaters.push_back(component);
     }
@@ -84,27 +86,27 @@ void Scene::OnComponentAttached(Component* component) {
 }
 
 void Scene::OnComponentDetached(Component* component) {
-    component->MarkDestroyPending();
+    ComponentAccess::MarkDestroyPending(*component);
     NoteDead(*component);
 }
 
 void Scene::NoteDead(const Component& component) {
-    m_oldestDeadOrder = std::min(m_oldestDeadOrder, component.SceneOrder());
+    m_oldestDeadOrder = std::min(m_oldestDeadOrder, ComponentAccess::SceneOrder(component));
     m_componentsDirty = true;
 }
 
 void Scene::UpdateComponentState(Component& c) {
     GameObject& object = c.GetGameObject();
-    if (c.IsDestroyPending()) {
+    if (ComponentAccess::IsDestroyPending(c)) {
         return;
     }
-    if (object.ActiveInHierarchy() && !c.Awoken()) {
-        c.RunAwake();
+    if (object.ActiveInHierarchy() && !ComponentAccess::Awoken(c)) {
+        ComponentAccess::RunAwake(c);
     }
     // Awake may have changed the object's state; read it again.
-    const bool shouldLive = object.ActiveInHierarchy() && c.Enabled() && !c.IsDestroyPending();
-    c.SetLive(shouldLive);
-    if (c.Live() && !c.Started() && !c.ListedForStart()) {
+    const bool shouldLive = object.ActiveInHierarchy() && c.Enabled() && !ComponentAccess::IsDestroyPending(c);
+    ComponentAccess::SetLive(c, shouldLive);
+    if (ComponentAccess::Live(c) && !ComponentAccess::Started(c) && !ComponentAccess::ListedForStart(c)) {
         ListForStart(c);
     }
     if (!object.ActiveInHierarchy()) {
@@ -152,17 +154,18 @@ void Scene::ForEachLiveStarted(const std::vector<Component*>& list, F&& f) {
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count && i < list.size(); ++i) {
         Component* c = list[i];
-        if (c->Live() && c->Started()) {
+        if (ComponentAccess::Live(*c) && ComponentAccess::Started(*c)) {
             f(*c);
         }
     }
 }
 
 void Scene::ListForStart(Component& component) {
-    component.SetListedForStart(true);
+    ComponentAccess::SetListedForStart(component, true);
     // Nearly always the newest component: then this is a push at the end.
-    const auto at = std::upper_bound(m_waitingStart.begin(), m_waitingStart.end(), component.SceneOrder(),
-                                     [](std::uint64_t order, const Component* c) { return order < c->SceneOrder(); });
+    const auto at = std::upper_bound(
+        m_waitingStart.begin(), m_waitingStart.end(), ComponentAccess::SceneOrder(component),
+        [](std::uint64_t order, const Component* c) { return order < ComponentAccess::SceneOrder(*c); });
     const auto index = static_cast<std::size_t>(at - m_waitingStart.begin());
     m_waitingStart.insert(at, &component);
     if (m_walkingStarts && index <= m_startWalk) {
@@ -176,16 +179,16 @@ void Scene::RunStarts() {
     m_walkingStarts = true;
     for (m_startWalk = 0; m_startWalk < m_waitingStart.size(); ++m_startWalk) {
         Component* c = m_waitingStart[m_startWalk];
-        if (c->Live() && !c->Started()) {
-            c->RunStart();
+        if (ComponentAccess::Live(*c) && !ComponentAccess::Started(*c)) {
+            ComponentAccess::RunStart(*c);
         }
     }
     m_walkingStarts = false;
     std::erase_if(m_waitingStart, [](Component* c) {
-        if (c->Live() && !c->Started()) {
+        if (ComponentAccess::Live(*c) && !ComponentAccess::Started(*c)) {
             return false;
         }
-        c->SetListedForStart(false);
+        ComponentAccess::SetListedForStart(*c, false);
         return true;
     });
 }
@@ -203,9 +206,10 @@ void Scene::RunLateUpdates() {
 }
 
 void Scene::OnCoroutineStarted(Component& component) {
-    component.SetListedForCoroutines(true);
-    const auto at = std::upper_bound(m_coroutineOwners.begin(), m_coroutineOwners.end(), component.SceneOrder(),
-                                     [](std::uint64_t order, const Component* c) { return order < c->SceneOrder(); });
+    ComponentAccess::SetListedForCoroutines(component, true);
+    const auto at = std::upper_bound(
+        m_coroutineOwners.begin(), m_coroutineOwners.end(), ComponentAccess::SceneOrder(component),
+        [](std::uint64_t order, const Component* c) { return order < ComponentAccess::SceneOrder(*c); });
     const auto index = static_cast<std::size_t>(at - m_coroutineOwners.begin());
     m_coroutineOwners.insert(at, &component);
     if (m_walkingCoroutines && index <= m_coroutineWalk) {
@@ -220,11 +224,11 @@ void Scene::RunCoroutines(std::uint64_t frame, double gameTime, double realTime)
     m_walkingCoroutines = true;
     for (m_coroutineWalk = 0; m_coroutineWalk < m_coroutineOwners.size(); ++m_coroutineWalk) {
         Component* c = m_coroutineOwners[m_coroutineWalk];
-        if (c->SceneOrder() >= bound) {
+        if (ComponentAccess::SceneOrder(*c) >= bound) {
             break;
         }
-        if (c->HasCoroutines() && !c->IsDestroyPending()) {
-            c->RunCoroutines(frame, gameTime, realTime);
+        if (ComponentAccess::HasCoroutines(*c) && !ComponentAccess::IsDestroyPending(*c)) {
+            ComponentAccess::RunCoroutines(*c, frame, gameTime, realTime);
         }
     }
     m_walkingCoroutines = false;
@@ -233,10 +237,10 @@ void Scene::RunCoroutines(std::uint64_t frame, double gameTime, double realTime)
 
 void Scene::DropIdleCoroutineOwners() {
     std::erase_if(m_coroutineOwners, [](Component* c) {
-        if (c->HasCoroutines() && !c->IsDestroyPending()) {
+        if (ComponentAccess::HasCoroutines(*c) && !ComponentAccess::IsDestroyPending(*c)) {
             return false;
         }
-        c->SetListedForCoroutines(false);
+        ComponentAccess::SetListedForCoroutines(*c, false);
         return true;
     });
 }
@@ -244,8 +248,8 @@ void Scene::DropIdleCoroutineOwners() {
 double Scene::NextDeadline(double gameTime, double realTime, float timeScale) const {
     double earliest = std::numeric_limits<double>::infinity();
     for (const Component* c : m_coroutineOwners) {
-        if (c->HasCoroutines() && !c->IsDestroyPending()) {
-            earliest = std::min(earliest, c->PendingWaitEnd(gameTime, realTime, timeScale));
+        if (ComponentAccess::HasCoroutines(*c) && !ComponentAccess::IsDestroyPending(*c)) {
+            earliest = std::min(earliest, ComponentAccess::PendingWaitEnd(*c, gameTime, realTime, timeScale));
         }
     }
     for (const DelayedDestroy& delayed : m_delayed) {
@@ -284,14 +288,14 @@ void Scene::RequestDestroy(Object* object, float delay, double now) {
 }
 
 void Scene::BeginDestroy(Component& c) {
-    if (c.IsDestroyPending()) {
+    if (ComponentAccess::IsDestroyPending(c)) {
         return;
     }
-    c.SetLive(false);
+    ComponentAccess::SetLive(c, false);
     c.StopAllCoroutines();
-    c.MarkDestroyPending();
+    ComponentAccess::MarkDestroyPending(c);
     NoteDead(c);
-    if (c.Awoken()) {
+    if (ComponentAccess::Awoken(c)) {
         c.OnDestroy();
     }
     c.StopAllCoroutines();
@@ -359,7 +363,7 @@ void Scene::ProcessDestroys(double now) {
                     started.push_back(go);
                 }
             } else if (auto* c = AsComponent(target)) {
-                if (!c->IsDestroyPending()) {
+                if (!ComponentAccess::IsDestroyPending(*c)) {
                     BeginDestroy(*c);
                     started.push_back(c);
                 }
@@ -392,10 +396,11 @@ void Scene::ProcessDestroys(double now) {
 void Scene::CompactComponents() {
     const std::uint64_t oldest = m_oldestDeadOrder;
     const auto compact = [oldest](std::vector<Component*>& list) {
-        const auto from =
-            std::lower_bound(list.begin(), list.end(), oldest,
-                             [](const Component* c, std::uint64_t order) { return c->SceneOrder() < order; });
-        list.erase(std::remove_if(from, list.end(), [](Component* c) { return c->IsDestroyPending(); }), list.end());
+        const auto from = std::lower_bound(
+            list.begin(), list.end(), oldest,
+            [](const Component* c, std::uint64_t order) { return ComponentAccess::SceneOrder(*c) < order; });
+        list.erase(std::remove_if(from, list.end(), [](Component* c) { return ComponentAccess::IsDestroyPending(*c); }),
+                   list.end());
     };
     compact(m_components);
     compact(m_updaters);
@@ -485,10 +490,10 @@ void Scene::CloneContents(const GameObject& source, GameObject& copy, CloneMap& 
     t.SetLocalScale(s.LocalScale());
     map[&source] = &copy;
     for (const auto& component : source.Components()) {
-        if (component->IsDestroyPending()) {
+        if (ComponentAccess::IsDestroyPending(*component)) {
             continue;
         }
-        ComponentFactory factory = component->Factory();
+        ComponentFactory factory = ComponentAccess::Factory(*component);
         if (!factory) {
             const Component& uncopyable = *component;
             spdlog::error("Instantiate: a component of '{}' cannot be copied (type {} has no factory)", source.Name(),
@@ -496,8 +501,8 @@ void Scene::CloneContents(const GameObject& source, GameObject& copy, CloneMap& 
             continue;
         }
         std::unique_ptr<Component> made = factory();
-        made->SetFactory(factory);
-        made->SetEnabledRaw(component->Enabled());
+        ComponentAccess::SetFactory(*made, factory);
+        ComponentAccess::SetEnabledRaw(*made, component->Enabled());
         Component* raw = copy.AttachComponent(std::move(made));
         map[component.get()] = raw;
         pairs.emplace_back(component.get(), raw);

@@ -27,6 +27,25 @@ class PrivateLateUpdate : public Component {
     void LateUpdate() override { g_log.push_back("private.LateUpdate"); }
 };
 
+// Game components see the public surface only; the scene's bookkeeping
+// (attachment, Awake/Start, the live flag, sequences, the destroy mark,
+// creation order, frame hooks) goes through the engine's accessor.
+// clang-format off
+template <class C>
+concept ReachesEngineInternals =
+    requires(C& c) { c.RunAwake(); } || requires(C& c) { c.RunStart(); } ||
+    requires(C& c) { c.SetLive(true); } || requires(C& c) { c.SetGameObject(nullptr); } ||
+    requires(C& c) { c.RunCoroutines(0, 0.0, 0.0); } || requires(C& c) { c.MarkDestroyPending(); } ||
+    requires(C& c) { c.SetSceneOrder(1); } || requires(C& c) { c.SetFrameHooks(0); } ||
+    requires(C& c) { c.SetTypeId(1); };
+// clang-format on
+static_assert(!ReachesEngineInternals<Component>);
+static_assert(!ReachesEngineInternals<Recorder>);
+static_assert(requires(Recorder & c) {
+    c.Enabled();
+    detail::ComponentAccess::RunAwake(c);
+});
+
 class ObjectModelTest : public EngineTest {
 protected:
     void SetUp() override {
