@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -29,6 +31,14 @@ struct BenchFolder {
     BenchFolder() { std::filesystem::create_directories(path); }
     ~BenchFolder() { std::filesystem::remove_all(path); }
 };
+
+// A benchmark's set-up that fails measures nothing: stop with its reason.
+void Require(const Status& status) {
+    if (!status) {
+        std::fprintf(stderr, "benchmark set-up failed: %s\n", status.Message().c_str());
+        std::exit(1);
+    }
+}
 
 std::string BenchFile(const std::string& name) {
     static BenchFolder folder;
@@ -81,12 +91,12 @@ std::string ArenaFile() {
         std::filesystem::remove(path);
         auto db = SqliteDb::Open(path);
         SqliteDb& sqlite = *db.Value();
-        sqlite.Exec("PRAGMA journal_mode=WAL");
-        MigrateSchema(sqlite);
+        Require(sqlite.Exec("PRAGMA journal_mode=WAL"));
+        Require(MigrateSchema(sqlite));
         TreeStore store(sqlite, {IndexSpec{{"users"}, "arenaRating"}});
         std::mt19937 random(7);
         std::uniform_int_distribution<int> rating(0, 3000);
-        sqlite.Exec("BEGIN");
+        Require(sqlite.Exec("BEGIN"));
         for (int i = 0; i < Accounts; ++i) {
             std::string heroes;
             for (int h = 0; h < 12; ++h) {
@@ -100,9 +110,9 @@ std::string ArenaFile() {
             const std::string json = R"({"username":"Pilot )" + std::to_string(i) + R"(","arenaRating":)" +
                                      std::to_string(rating(random)) + R"(,"SquadData":{"squadHeroes":[0,2,1]},)" +
                                      R"("HeroesData":{"heroesData":[)" + heroes + "]}}";
-            store.Write({"users", "acct" + std::to_string(i)}, NodeFromJsonText(json, 0).Value());
+            Require(store.Write({"users", "acct" + std::to_string(i)}, NodeFromJsonText(json, 0).Value()));
         }
-        sqlite.Exec("COMMIT");
+        Require(sqlite.Exec("COMMIT"));
         return path;
     }();
     return file;
@@ -143,7 +153,7 @@ void BM_WatchDeliveryLatency(benchmark::State& state) {
     std::int64_t value = 0;
     for (auto _ : state) {
         ++value;
-        core->Db().SetValue(Caller::Operator(), "users/u1/loginTime", PlainValue(value));
+        Require(core->Db().SetValue(Caller::Operator(), "users/u1/loginTime", PlainValue(value)));
         std::unique_lock lock(mutex);
         delivered.wait(lock, [&] { return last == value; });
     }
