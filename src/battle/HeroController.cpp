@@ -532,7 +532,9 @@ void HeroController::PushBuff(const Buff& buff, HeroController* attacker, int le
     m_activeBuffs.push_back(copy);
     GameLinks::Events().BuffApplied(*this, *copy, attacker);
     RefreshBuffsIndication();
-    PushAnnounce(AnnounceType::Buff, buff.GetTitle(), 0, false);
+    if (BattlePresentation::Shown()) {  // the title is built only to be shown
+        PushAnnounce(AnnounceType::Buff, buff.GetTitle(), 0, false);
+    }
 }
 
 void HeroController::PushBuffToTeamMembers(const Buff& buff, HeroController* attacker, int level) {

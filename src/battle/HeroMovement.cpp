@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "battle/BattlePresentation.h"
 #include "battle/GameLinks.h"
 #include "battle/HeroController.h"
 #include "battle/MathHelper.h"
@@ -182,7 +183,9 @@ void HeroController::AI_UseSkill() {
     if (list != nullptr) {
         Skill* skill = MathHelper::GetRandomElement(*list);
         skill->PerformAction(*this, *target);
-        PushAnnounce(AnnounceType::Buff, skill->GetTitle(), 0, false);
+        if (BattlePresentation::Shown()) {  // the title is built only to be shown
+            PushAnnounce(AnnounceType::Buff, skill->GetTitle(), 0, false);
+        }
     } else {
         // Nothing usable: the turn still has to end, or the battle would wait
         // for it for ever. It ends like a turn of a skill that strikes nothing.

@@ -6,6 +6,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "battle/BattlePresentation.h"
 #include "battle/FloatingText.h"
 #include "battle/MathHelper.h"
 #include "flow/BattleRewards.h"
@@ -490,7 +491,8 @@ void GameController::Update() {
         return;
     }
     RoomController* room = m_currRoom.Get();
-    if (m_state == GameState::Battle && room != nullptr) {
+    // The marker follows the acting combatant for the eyes only.
+    if (m_state == GameState::Battle && room != nullptr && BattlePresentation::Shown()) {
         const HeroController* current = room->GetCurrentHero();
         engine::GameObject* marker = m_activeHeroIndicator.Get();
         if (current != nullptr && marker != nullptr) {

@@ -9,6 +9,11 @@ std::size_t ContextSlots::NewSlotId() {
     return next++;
 }
 
+std::uint64_t ContextSlots::NewSerial() {
+    static std::atomic<std::uint64_t> next{1};  // 0: no slots read yet
+    return next++;
+}
+
 ContextSlots& ContextSlots::ThreadFallback() {
     thread_local ContextSlots slots;
     return slots;

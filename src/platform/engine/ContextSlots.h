@@ -8,6 +8,7 @@
 //   engine::ContextSlot<MyLayerState>().counter++;   // the current engine's
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -15,10 +16,26 @@ namespace engine {
 
 class ContextSlots {
 public:
+    ContextSlots() : m_serial(NewSerial()) {}
+    ContextSlots(const ContextSlots&) = delete;
+    ContextSlots& operator=(const ContextSlots&) = delete;
+
     // The slot of type T, made (value-initialised) on first use.
+    // Battles read their links thousands of times: each thread remembers the
+    // last slots it read a T from (by serial, never reused, so a new set of
+    // slots at a freed one's address is never mistaken for it).
     template <class T>
     T& Get() {
-        return At<T>(SlotId<T>());
+        struct LastRead {
+            std::uint64_t serial = 0;
+            T* value = nullptr;
+        };
+        thread_local LastRead last;
+        if (last.serial != m_serial) {
+            last.value = &At<T>(SlotId<T>());
+            last.serial = m_serial;
+        }
+        return *last.value;
     }
 
     // The slot numbered `id` (from NewSlotId), holding a T.
@@ -48,8 +65,12 @@ private:
         return id;
     }
 
-    // shared_ptr<void> keeps each slot's own deleter.
+    static std::uint64_t NewSerial();
+
+    // shared_ptr<void> keeps each slot's own deleter; a slot, once made,
+    // stays where it is until the slots go.
     std::vector<std::shared_ptr<void>> m_slots;
+    std::uint64_t m_serial;
 };
 
 }  // namespace engine

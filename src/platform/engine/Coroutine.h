@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
+
 namespace engine {
 
 class TaskEntry;
@@ -133,7 +135,8 @@ private:
     void DestroyFrames();
 
     std::uint64_t m_id;
-    std::vector<std::coroutine_handle<>> m_frames;  // [0] is the root
+    // [0] is the root; sequences nest a few deep, so the stack lives inline.
+    boost::container::small_vector<std::coroutine_handle<>, 4> m_frames;
     WaitState m_wait;
     bool m_killed = false;
     bool m_running = false;

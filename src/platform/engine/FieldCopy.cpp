@@ -2,8 +2,11 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <variant>
+
+#include "services/Assert.h"
 
 namespace engine {
 
@@ -18,6 +21,18 @@ std::string DemangledName(const std::type_info& type) {
 std::string Asset::Name() const {
     const auto slash = m_resourcePath.find_last_of('/');
     return slash == std::string::npos ? m_resourcePath : m_resourcePath.substr(slash + 1);
+}
+
+void CloneMap::Seal() {
+    std::sort(m_pairs.begin(), m_pairs.end());
+    m_sealed = true;
+}
+
+Object* CloneMap::Find(const Object* original) const {
+    STARSQUAD_ASSERT(m_sealed || m_pairs.empty(), "a copy is looked up before it is complete");
+    const auto at = std::lower_bound(m_pairs.begin(), m_pairs.end(), original,
+                                     [](const auto& pair, const Object* key) { return pair.first < key; });
+    return at != m_pairs.end() && at->first == original ? at->second : nullptr;
 }
 
 namespace {
@@ -90,9 +105,8 @@ public:
         Object* target = nullptr;
         Take(target);
         if (m_map && target) {
-            auto it = m_map->find(target);
-            if (it != m_map->end()) {
-                target = it->second;
+            if (Object* copy = m_map->Find(target)) {
+                target = copy;
             }
         }
         r.Set(target);

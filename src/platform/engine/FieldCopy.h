@@ -5,13 +5,27 @@
 #include "platform/engine/Fields.h"
 
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
-// Maps every object and component of a copied tree to its copy.
-using CloneMap = std::unordered_map<const Object*, Object*>;
+// Maps every object and component of a copied tree to its copy. Battles
+// copy trees by the thousand: the pairs go into one flat list, sorted once
+// the tree is copied and before anything is looked up.
+class CloneMap {
+public:
+    void Add(const Object* original, Object* copy) { m_pairs.emplace_back(original, copy); }
+    // Sorts for look-ups; call once every part is added.
+    void Seal();
+    // The copy of `original`, or null when it is not part of the copied tree.
+    Object* Find(const Object* original) const;
+    std::size_t Size() const { return m_pairs.size(); }
+
+private:
+    std::vector<std::pair<const Object*, Object*>> m_pairs;
+    bool m_sealed = false;
+};
 
 // Copies the editor fields of `source` into `target` (same type). Object
 // references that point into the copied tree (keys of `map`) are re-pointed

@@ -71,6 +71,11 @@ public:
     std::unique_ptr<Component> DetachComponent(Component* component);
     void AttachChild(std::unique_ptr<GameObject> child);
     std::unique_ptr<GameObject> DetachChild(GameObject* child);
+    // Room for a copy's parts, so copying grows no list step by step.
+    void ReserveParts(std::size_t components, std::size_t children) {
+        m_components.reserve(components);
+        m_children.reserve(children);
+    }
     void SetActiveSelfRaw(bool active) { m_activeSelf = active; }
     void RefreshActiveInHierarchy();
     void MarkDestroyPending() { m_destroyPending = true; }

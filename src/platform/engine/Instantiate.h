@@ -30,8 +30,7 @@ Handle<T> InstantiateImpl(const T* original, GameObject* parent, std::optional<g
         static_assert(std::is_base_of_v<Component, T>, "Instantiate needs a GameObject or a component");
         CloneMap map;
         scene.Instantiate(original->GetGameObject(), parent, position, rotation, &map);
-        auto it = map.find(original);
-        return Handle<T>(it == map.end() ? nullptr : static_cast<T*>(it->second));
+        return Handle<T>(static_cast<T*>(map.Find(original)));
     }
 }
 }  // namespace detail

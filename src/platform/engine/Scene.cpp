@@ -442,6 +442,7 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent, s
     CloneMap map;
     ComponentPairs pairs;
     std::unique_ptr<GameObject> copy = CloneTree(original, false, map, pairs);
+    map.Seal();
     for (auto& [source, target] : pairs) {
         CopyFields(*source, *target, map);
     }
@@ -468,6 +469,7 @@ void Scene::CopyIntoPrototype(const GameObject& source, GameObject& target) {
     CloneMap map;
     ComponentPairs pairs;
     CloneContents(source, target, map, pairs);
+    map.Seal();
     for (auto& [from, to] : pairs) {
         CopyFields(*from, *to, map);
     }
@@ -481,6 +483,7 @@ std::unique_ptr<GameObject> Scene::CloneTree(const GameObject& source, bool prot
 }
 
 void Scene::CloneContents(const GameObject& source, GameObject& copy, CloneMap& map, ComponentPairs& pairs) {
+    copy.ReserveParts(source.Components().size() + copy.Components().size(), source.Children().size());
     copy.SetActiveSelfRaw(source.ActiveSelf());
     copy.SetLayer(source.Layer());
     Transform& t = copy.GetTransform();
@@ -488,7 +491,7 @@ void Scene::CloneContents(const GameObject& source, GameObject& copy, CloneMap& 
     t.SetLocalPosition(s.LocalPosition());
     t.SetLocalRotation(s.LocalRotation());
     t.SetLocalScale(s.LocalScale());
-    map[&source] = &copy;
+    map.Add(&source, &copy);
     for (const auto& component : source.Components()) {
         if (ComponentAccess::IsDestroyPending(*component)) {
             continue;
@@ -504,7 +507,7 @@ void Scene::CloneContents(const GameObject& source, GameObject& copy, CloneMap& 
         ComponentAccess::SetFactory(*made, factory);
         ComponentAccess::SetEnabledRaw(*made, component->Enabled());
         Component* raw = copy.AttachComponent(std::move(made));
-        map[component.get()] = raw;
+        map.Add(component.get(), raw);
         pairs.emplace_back(component.get(), raw);
     }
     for (const auto& child : source.Children()) {
