@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "battle/BattlePresentation.h"
 #include "battle/GameLinks.h"
 #include "battle/MathHelper.h"
 #include "battle/Skill.h"
@@ -276,6 +277,9 @@ void RoomController::SortByInitiative(std::vector<HeroController*>& list) {
 }
 
 void RoomController::RefreshAllBuffs() {
+    if (!BattlePresentation::Shown()) {
+        return;  // the buff icons are for the eyes only
+    }
     for (HeroController* hero : GetHeroesOrder()) {
         hero->RefreshBuffsIndication();
     }

@@ -7,29 +7,42 @@
 
 namespace engine {
 
+namespace {
+// Parameters are set every few frames under a handful of names: the name is
+// copied only the first time.
+template <class Map, class Value>
+void Assign(Map& map, std::string_view name, Value value) {
+    if (auto it = map.find(name); it != map.end()) {
+        it->second = value;
+    } else {
+        map.emplace(std::string(name), value);
+    }
+}
+}  // namespace
+
 void Animator::SetBool(std::string_view name, bool value) {
-    m_bools[std::string(name)] = value;
+    Assign(m_bools, name, value);
 }
 bool Animator::GetBool(std::string_view name) const {
     auto it = m_bools.find(name);
     return it != m_bools.end() && it->second;
 }
 void Animator::SetFloat(std::string_view name, float value) {
-    m_floats[std::string(name)] = value;
+    Assign(m_floats, name, value);
 }
 float Animator::GetFloat(std::string_view name) const {
     auto it = m_floats.find(name);
     return it == m_floats.end() ? 0.0f : it->second;
 }
 void Animator::SetInteger(std::string_view name, int value) {
-    m_ints[std::string(name)] = value;
+    Assign(m_ints, name, value);
 }
 int Animator::GetInteger(std::string_view name) const {
     auto it = m_ints.find(name);
     return it == m_ints.end() ? 0 : it->second;
 }
 void Animator::SetTrigger(std::string_view name) {
-    m_triggers[std::string(name)] = 2;  // consumed at the end of the next frame's LateUpdate
+    Assign(m_triggers, name, 2);  // consumed at the end of the next frame's LateUpdate
     m_history.emplace_back(name);
     if (name == "Attack") {
         m_attackTime = 0.35f;

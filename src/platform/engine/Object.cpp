@@ -4,10 +4,6 @@
 #include "platform/engine/Scene.h"
 
 #include <atomic>
-#include <cstddef>
-#include <memory>
-#include <new>
-#include <utility>
 
 namespace engine {
 
@@ -26,87 +22,9 @@ std::uint64_t NextInstanceId() {
     }
     return next++;
 }
-
-// Every object made gets a token, and battles make and destroy thousands:
-// tokens come from a per-thread list of freed blocks, the most recently
-// freed first, whose memory is still in the cache. A block may be freed on
-// another thread than the one that made it; it then joins that thread's list.
-// The list itself is plain thread storage, so a token freed while the thread
-// ends (after the list was emptied) goes straight back to the heap.
-struct FreeBlock {
-    FreeBlock* next;
-};
-struct TokenBlocks {
-    FreeBlock* free = nullptr;
-    std::size_t size = 0;  // one size only: the token with its counts
-    std::size_t count = 0;
-    bool closed = false;
-};
-thread_local TokenBlocks t_tokenBlocks;
-
-// Empties the thread's list when the thread ends.
-struct TokenBlocksCloser {
-    TokenBlocksCloser() = default;
-    TokenBlocksCloser(const TokenBlocksCloser&) = delete;
-    TokenBlocksCloser& operator=(const TokenBlocksCloser&) = delete;
-    ~TokenBlocksCloser() {
-        TokenBlocks& blocks = t_tokenBlocks;
-        blocks.closed = true;
-        while (blocks.free != nullptr) {
-            ::operator delete(std::exchange(blocks.free, blocks.free->next));
-        }
-    }
-};
-
-// Sanitized builds keep every block on the heap, where misuse is caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool KeepFreedTokens = false;
-#else
-constexpr bool KeepFreedTokens = true;
-#endif
-
-void* TakeTokenBlock(std::size_t bytes) {
-    TokenBlocks& blocks = t_tokenBlocks;
-    if (!KeepFreedTokens || bytes != blocks.size || blocks.free == nullptr) {
-        return ::operator new(bytes);
-    }
-    --blocks.count;
-    return std::exchange(blocks.free, blocks.free->next);
-}
-
-void GiveTokenBlock(void* block, std::size_t bytes) {
-    constexpr std::size_t MaxKept = 1 << 14;
-    TokenBlocks& blocks = t_tokenBlocks;
-    if (!KeepFreedTokens || blocks.closed || blocks.count >= MaxKept || (blocks.size != 0 && bytes != blocks.size)) {
-        ::operator delete(block);
-        return;
-    }
-    if (blocks.size == 0) {
-        thread_local TokenBlocksCloser closer;
-        blocks.size = bytes;
-    }
-    blocks.free = ::new (block) FreeBlock{blocks.free};
-    ++blocks.count;
-}
-
-template <class T>
-struct TokenAllocator {
-    using value_type = T;
-    TokenAllocator() = default;
-    template <class U>
-    explicit TokenAllocator(const TokenAllocator<U>&) noexcept {}
-    T* allocate(std::size_t n) { return static_cast<T*>(TakeTokenBlock(n * sizeof(T))); }
-    void deallocate(T* block, std::size_t n) noexcept { GiveTokenBlock(block, n * sizeof(T)); }
-    template <class U>
-    friend bool operator==(const TokenAllocator&, const TokenAllocator<U>&) noexcept {
-        return true;
-    }
-};
-
 }  // namespace
 
-Object::Object()
-    : m_token(std::allocate_shared<ObjectToken>(TokenAllocator<ObjectToken>())), m_instanceId(NextInstanceId()) {
+Object::Object() : m_token(std::make_shared<ObjectToken>()), m_instanceId(NextInstanceId()) {
     m_token->object = this;
 }
 

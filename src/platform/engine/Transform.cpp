@@ -69,10 +69,11 @@ glm::mat4 Transform::WorldToLocalMatrix() const {
 }
 
 void Transform::MarkWorldChanged() const {
-    if (!m_worldValid) {
+    if (!m_worldValid && !m_rotationValid) {
         return;  // everything below is stale already
     }
     m_worldValid = false;
+    m_rotationValid = false;
     for (const auto& child : m_owner.Children()) {
         child->GetTransform().MarkWorldChanged();
     }
@@ -90,8 +91,12 @@ void Transform::SetPosition(glm::vec3 world) {
 }
 
 glm::quat Transform::Rotation() const {
-    const Transform* parent = Parent();
-    return parent ? parent->Rotation() * m_localRotation : m_localRotation;
+    if (!m_rotationValid) {
+        const Transform* parent = Parent();
+        m_worldRotation = parent ? parent->Rotation() * m_localRotation : m_localRotation;
+        m_rotationValid = true;
+    }
+    return m_worldRotation;
 }
 
 void Transform::SetRotation(const glm::quat& world) {

@@ -90,14 +90,17 @@ private:
     glm::vec3 m_localPosition{0.0f};
     glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_localScale{1.0f};
-    // Matrices are cached until this transform, an ancestor or the parent
-    // link changes. A stale world matrix implies stale ones below it.
+    // Matrices and the world rotation are cached until this transform, an
+    // ancestor or the parent link changes. A stale world matrix implies stale
+    // ones below it, and so does a stale world rotation.
     mutable glm::mat4 m_localMatrix{1.0f};
     mutable glm::mat4 m_worldMatrix{1.0f};
     mutable glm::mat4 m_inverseWorldMatrix{1.0f};  // valid only while the world matrix is
     mutable bool m_localValid = false;
     mutable bool m_worldValid = false;
     mutable bool m_inverseValid = false;
+    mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool m_rotationValid = false;
 };
 
 }  // namespace engine
