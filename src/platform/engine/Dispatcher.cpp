@@ -14,13 +14,19 @@ void Dispatcher::Post(std::function<void()> work) {
     }
     std::lock_guard lock(m_mutex);
     m_queue.push_back(std::move(work));
+    m_posted.store(true, std::memory_order_release);
 }
 
 void Dispatcher::Drain() {
+    // Most frames find nothing posted: they take no lock.
+    if (!m_posted.load(std::memory_order_acquire)) {
+        return;
+    }
     std::vector<std::function<void()>> batch;
     {
         std::lock_guard lock(m_mutex);
         batch.swap(m_queue);
+        m_posted.store(false, std::memory_order_relaxed);
     }
     for (auto& work : batch) {
         try {

@@ -3,6 +3,7 @@
 // next frame. Keep the shared pointer (Engine::GetDispatcher) in worker code:
 // posting after the engine has gone is harmless.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -23,6 +24,7 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::vector<std::function<void()>> m_queue;
+    std::atomic<bool> m_posted{false};  // set with each post, cleared when the queue is taken
 };
 
 }  // namespace engine
