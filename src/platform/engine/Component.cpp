@@ -142,7 +142,8 @@ void Component::CompactTasks() {
     if (m_runningTasks > 0) {
         return;
     }
-    std::erase_if(m_tasks, [](const auto& e) { return !e || e->Finished(); });
+    m_tasks.erase(std::remove_if(m_tasks.begin(), m_tasks.end(), [](const auto& e) { return !e || e->Finished(); }),
+                  m_tasks.end());
 }
 
 }  // namespace engine

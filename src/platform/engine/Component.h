@@ -10,6 +10,8 @@
 #include "platform/engine/Object.h"
 #include "services/Assert.h"
 
+#include <boost/container/small_vector.hpp>
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -151,7 +153,9 @@ private:
     std::uint32_t m_typeId = 0;
     std::uint64_t m_sceneOrder = 0;
     int m_runningTasks = 0;
-    std::vector<std::unique_ptr<TaskEntry>> m_tasks;
+    // Most components run no sequence or one or two at a time (a projectile
+    // its flight): those need no list on the heap.
+    boost::container::small_vector<std::unique_ptr<TaskEntry>, 2> m_tasks;
 };
 
 namespace detail {
