@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
+#include <utility>
 #include <mutex>
 
 #include "battle/Ambience.h"
@@ -179,7 +179,7 @@ public:
           m_wantsText(keepLog || static_cast<bool>(onEvent)) {}
 
     void Add(const HeroController& hero, bool player, int slot) {
-        m_index[&hero] = static_cast<int>(m_result.combatants.size());
+        m_index.emplace_back(&hero, static_cast<int>(m_result.combatants.size()));
         CombatantStats stats;
         stats.id = hero.ID();
         stats.title = hero.Title();
@@ -280,8 +280,12 @@ public:
 
 private:
     int IndexOf(const HeroController* hero) const {
-        const auto it = m_index.find(hero);
-        return it == m_index.end() ? -1 : it->second;
+        for (const auto& [known, index] : m_index) {
+            if (known == hero) {
+                return index;
+            }
+        }
+        return -1;
     }
     CombatantStats& Stats(int index) { return m_result.combatants[static_cast<std::size_t>(index)]; }
     std::string Label(int index) const {
@@ -319,7 +323,8 @@ private:
     const std::function<void(const BattleEvent&)>& m_onEvent;
     // Log lines and names cost formatting; they are built only when read.
     bool m_wantsText;
-    std::map<const HeroController*, int> m_index;
+    // A handful of combatants, looked up at every event: a short list beats a tree.
+    std::vector<std::pair<const HeroController*, int>> m_index;
     std::vector<std::string> m_labels;
     int m_turn = 0;
 };
