@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <typeinfo>
 #include <variant>
 
 #include "services/Assert.h"
@@ -37,10 +38,16 @@ Object* CloneMap::Find(const Object* original) const {
 
 namespace {
 
-// Strings are read where they stand in the source, which the copy does not
-// change: the tape copies each one once, into the target.
+// An asset field of the source, read in place like a string.
+struct AssetField {
+    const void* field = nullptr;
+    const std::type_info* type = nullptr;
+};
+
+// Strings and assets are read where they stand in the source, which the copy
+// does not change: the tape copies each one once, into the target.
 using TapeValue = std::variant<int, float, bool, const std::string*, Color, glm::vec2, glm::vec3, glm::vec4,
-                               std::size_t, Object*, std::shared_ptr<Asset>>;
+                               std::size_t, Object*, AssetField>;
 
 // Records every field value in visiting order.
 class TapeWriter final : public FieldVisitor {
@@ -65,7 +72,9 @@ public:
     }
     void VisitStruct(std::string_view, StructAccess& s) override { s.VisitFields(*this); }
     void VisitObjectRef(std::string_view, ObjectRefAccess& r) override { tape.emplace_back(r.Get()); }
-    void VisitAssetRef(std::string_view, AssetRefAccess& r) override { tape.emplace_back(r.Get()); }
+    void VisitAssetRef(std::string_view, AssetRefAccess& r) override {
+        tape.emplace_back(AssetField{r.Field(), &r.AssetType()});
+    }
 };
 
 // Plays a tape back into an object of the same type.
@@ -112,9 +121,11 @@ public:
         r.Set(target);
     }
     void VisitAssetRef(std::string_view, AssetRefAccess& r) override {
-        std::shared_ptr<Asset> asset;
-        Take(asset);
-        r.Set(asset);
+        AssetField source;
+        Take(source);
+        if (source.field == nullptr || !r.AssignFrom(source.field, *source.type)) {
+            r.Set(nullptr);
+        }
     }
 
 private:

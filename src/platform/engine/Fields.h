@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -92,6 +93,11 @@ public:
     virtual bool Set(const std::shared_ptr<Asset>& asset) = 0;
     virtual std::string TypeName() const = 0;
     virtual std::function<bool(const std::shared_ptr<Asset>&)> Setter() = 0;
+    // For copies between two objects of one type: the field itself, its
+    // asset type, and assigning from such a field (false when the type differs).
+    virtual const void* Field() const = 0;
+    virtual const std::type_info& AssetType() const = 0;
+    virtual bool AssignFrom(const void* field, const std::type_info& type) = 0;
 };
 
 std::string DemangledName(const std::type_info& type);
@@ -220,6 +226,15 @@ public:
         std::shared_ptr<T>* field = &m_ptr;
         return [field](const std::shared_ptr<Asset>& asset) { return Assign(*field, asset); };
     }
+    const void* Field() const override { return &m_ptr; }
+    const std::type_info& AssetType() const override { return typeid(T); }
+    bool AssignFrom(const void* field, const std::type_info& type) override {
+        if (type != typeid(T)) {
+            return false;
+        }
+        m_ptr = *static_cast<const std::shared_ptr<T>*>(field);
+        return true;
+    }
 
 private:
     static bool Assign(std::shared_ptr<T>& ptr, const std::shared_ptr<Asset>& asset) {
@@ -280,25 +295,24 @@ namespace engine {
 
 template <class T>
 T* ResolveRefTarget(Object* target) {
-    if constexpr (std::is_same_v<T, GameObject>) {
-        if (auto* object = dynamic_cast<GameObject*>(target)) {
+    // Every object is a game object (a final type) or a component: one type
+    // check tells them apart, and copies resolve thousands of references.
+    if (typeid(*target) == typeid(GameObject)) {
+        auto* object = static_cast<GameObject*>(target);
+        if constexpr (std::is_same_v<T, GameObject>) {
             return object;
-        }
-        if (auto* component = dynamic_cast<Component*>(target)) {
-            return &component->GetGameObject();
-        }
-        return nullptr;
-    } else {
-        if (auto* typed = dynamic_cast<T*>(target)) {
-            return typed;
-        }
-        if (auto* object = dynamic_cast<GameObject*>(target)) {
+        } else {
             return object->GetComponent<T>();
         }
-        if (auto* component = dynamic_cast<Component*>(target)) {
-            return component->GetGameObject().GetComponent<T>();
+    }
+    auto* component = static_cast<Component*>(target);
+    if constexpr (std::is_same_v<T, GameObject>) {
+        return &component->GetGameObject();
+    } else {
+        if (T* typed = ComponentAs<T>(component)) {
+            return typed;
         }
-        return nullptr;
+        return component->GetGameObject().GetComponent<T>();
     }
 }
 
