@@ -117,15 +117,20 @@ bool Component::IsCoroutineRunning(CoroutineHandle handle) const {
 
 void Component::RunCoroutines(std::uint64_t frame, double gameTime, double realTime) {
     ++m_runningTasks;
+    bool resumed = false;
     const std::size_t count = m_tasks.size();
     for (std::size_t i = 0; i < count && i < m_tasks.size(); ++i) {
         TaskEntry* entry = m_tasks[i].get();
         if (entry && entry->IsReady(frame, gameTime, realTime)) {
             entry->Resume();
+            resumed = true;
         }
     }
     --m_runningTasks;
-    CompactTasks();
+    // Sequences end or stop only while one of them runs.
+    if (resumed) {
+        CompactTasks();
+    }
 }
 
 double Component::PendingWaitEnd(double gameTime, double realTime, float timeScale) const {
