@@ -333,8 +333,12 @@ void Scene::BeginDestroy(GameObject& object) {
 }
 
 void Scene::ProcessDestroys(double now) {
-    std::vector<std::unique_ptr<GameObject>> deadObjects;
-    std::vector<std::unique_ptr<Component>> deadComponents;
+    if (m_delayed.empty() && m_pendingDestroy.empty() && !m_componentsDirty) {
+        return;  // most frames destroy nothing
+    }
+    DestroyLists lists = std::move(m_spareDestroyLists);
+    std::vector<std::unique_ptr<GameObject>>& deadObjects = lists.deadObjects;
+    std::vector<std::unique_ptr<Component>>& deadComponents = lists.deadComponents;
 
     for (auto it = m_delayed.begin(); it != m_delayed.end();) {
         if (!it->token->object) {
@@ -349,9 +353,10 @@ void Scene::ProcessDestroys(double now) {
 
     // OnDestroy hooks may destroy more; keep going until nothing is left.
     for (int round = 0; round < 32 && !m_pendingDestroy.empty(); ++round) {
-        std::vector<std::shared_ptr<ObjectToken>> batch;
+        std::vector<std::shared_ptr<ObjectToken>>& batch = lists.batch;
         batch.swap(m_pendingDestroy);
-        std::vector<Object*> started;
+        std::vector<Object*>& started = lists.started;
+        started.clear();
         for (const auto& token : batch) {
             Object* target = token->object;
             if (!target) {
@@ -384,6 +389,7 @@ void Scene::ProcessDestroys(double now) {
                 }
             }
         }
+        batch.clear();
         m_componentsDirty = true;
     }
     if (m_componentsDirty) {
@@ -391,6 +397,8 @@ void Scene::ProcessDestroys(double now) {
     }
     deadComponents.clear();
     deadObjects.clear();
+    lists.started.clear();
+    m_spareDestroyLists = std::move(lists);
 }
 
 void Scene::CompactComponents() {

@@ -147,6 +147,15 @@ private:
     };
     std::vector<DelayedDestroy> m_delayed;
     std::vector<std::shared_ptr<ObjectToken>> m_pendingDestroy;
+    // The destroy pass's working lists, kept between frames for their memory
+    // (a pass takes them and gives them back empty).
+    struct DestroyLists {
+        std::vector<std::shared_ptr<ObjectToken>> batch;
+        std::vector<Object*> started;
+        std::vector<std::unique_ptr<GameObject>> deadObjects;
+        std::vector<std::unique_ptr<Component>> deadComponents;
+    };
+    DestroyLists m_spareDestroyLists;
     SceneRegistry m_registry;
     bool m_clearing = false;
 };
