@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include <boost/container/small_vector.hpp>
+
 #include "battle/BattlePresentation.h"
 #include "battle/GameLinks.h"
 #include "battle/HeroController.h"
@@ -129,13 +131,16 @@ engine::Coroutine HeroController::TurnEndSequence(float seconds) {
 }
 
 HeroController* HeroController::AI_GetMostImportantEnemy() const {
-    const std::vector<HeroController*> enemies = GetEnemyTeamMembers();
-    if (enemies.empty()) {
-        return nullptr;
-    }
-    HeroController* candidate = enemies.front();
+    HeroController* candidate = nullptr;
     int best = 9000;
-    for (HeroController* enemy : enemies) {
+    for (const auto& handle : m_enemyTeamMembers) {
+        HeroController* enemy = handle.Get();
+        if (enemy == nullptr) {
+            continue;
+        }
+        if (candidate == nullptr) {
+            candidate = enemy;  // the first living enemy, unless one scores lower
+        }
         const int score = MathHelper::CeilToInt((enemy->Armor() + 1.0f) * static_cast<float>(enemy->Health())) +
                           enemy->Attack() * enemy->Initiative();
         if (score < best) {
@@ -147,11 +152,14 @@ HeroController* HeroController::AI_GetMostImportantEnemy() const {
 }
 
 void HeroController::AI_UseSkill() {
-    std::vector<Skill*> attacking;
-    std::vector<Skill*> area;
-    std::vector<Skill*> support;
-    for (Skill* skill : GetSkills()) {
-        if (skill->OnCooldown() || skill->IsPassive()) {
+    // Asked at every turn of the automatic side: the short lists stay off the heap.
+    using SkillList = boost::container::small_vector<Skill*, 6>;
+    SkillList attacking;
+    SkillList area;
+    SkillList support;
+    for (const auto& handle : m_currSkills) {
+        Skill* skill = handle.Get();
+        if (skill == nullptr || skill->OnCooldown() || skill->IsPassive()) {
             continue;
         }
         if (skill->IsOffensive()) {
@@ -164,10 +172,10 @@ void HeroController::AI_UseSkill() {
         }
     }
     HeroController* target = AI_GetMostImportantEnemy();
-    const std::vector<Skill*>* list = nullptr;
+    const SkillList* list = nullptr;
     if (target != nullptr) {
         // NOLINTBEGIN(bugprone-branch-clone): the choice's cases in the order the rules give them
-        if (GetEnemyTeamMembers().size() >= 2 && !area.empty()) {
+        if (engine::CountLive(m_enemyTeamMembers) >= 2 && !area.empty()) {
             list = &area;
         } else if (target->HealthPercent() < 0.5f && !attacking.empty()) {
             list = &attacking;

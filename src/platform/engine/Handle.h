@@ -50,6 +50,16 @@ private:
     std::shared_ptr<ObjectToken> m_token;
 };
 
+// How many of `handles` still have their target.
+template <class T>
+std::size_t CountLive(const std::vector<Handle<T>>& handles) {
+    std::size_t count = 0;
+    for (const auto& handle : handles) {
+        count += handle.Get() != nullptr ? 1 : 0;
+    }
+    return count;
+}
+
 // The targets of `handles` that still exist, in their order.
 template <class T>
 std::vector<T*> LiveTargets(const std::vector<Handle<T>>& handles) {
