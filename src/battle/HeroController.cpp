@@ -489,8 +489,10 @@ void HeroController::SetHoverEnabled(bool enabled) {
 }
 
 void HeroController::OnTurnStart() {
-    for (Skill* skill : engine::LiveTargets(m_currSkills)) {
-        skill->OnTurnStart();
+    for (const auto& handle : m_currSkills) {
+        if (Skill* skill = handle.Get()) {
+            skill->OnTurnStart();  // counts its cooldown down; the list stays as it is
+        }
     }
     ActivatePassiveSkills(Skill::SkillTrigger::TurnStart);
     if (m_current.regen > 0) {
