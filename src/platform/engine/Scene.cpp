@@ -447,13 +447,19 @@ void Scene::Clear() {
 
 GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent, std::optional<glm::vec3> position,
                                std::optional<glm::quat> rotation, CloneMap* mapOut) {
-    CloneMap map;
-    ComponentPairs pairs;
+    // The map and the pairs lend their memory from one copy to the next; a
+    // copy made inside this one (a field hook, an Awake) finds none to borrow.
+    CloneMap map = std::exchange(m_spareCloneMap, CloneMap{});
+    map.Clear();
+    ComponentPairs pairs = std::exchange(m_spareClonePairs, ComponentPairs{});
+    pairs.clear();
     std::unique_ptr<GameObject> copy = CloneTree(original, false, map, pairs);
     map.Seal();
     for (auto& [source, target] : pairs) {
         CopyFields(*source, *target, map);
     }
+    pairs.clear();
+    m_spareClonePairs = std::move(pairs);
     GameObject* raw = copy.get();
     if (parent) {
         parent->AttachChild(std::move(copy));
@@ -468,6 +474,8 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent, s
     }
     if (mapOut) {
         *mapOut = std::move(map);
+    } else {
+        m_spareCloneMap = std::move(map);
     }
     RefreshSubtree(*raw);
     return raw;

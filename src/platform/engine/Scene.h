@@ -156,6 +156,8 @@ private:
         std::vector<std::unique_ptr<Component>> deadComponents;
     };
     DestroyLists m_spareDestroyLists;
+    CloneMap m_spareCloneMap;  // memory lent from one copy to the next
+    ComponentPairs m_spareClonePairs;
     SceneRegistry m_registry;
     bool m_clearing = false;
 };
