@@ -11,7 +11,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include <map>
+#include <boost/container/flat_map.hpp>
+#include <boost/container/small_vector.hpp>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,10 +47,15 @@ public:
     void LateUpdate() override;
 
 private:
-    std::map<std::string, bool, std::less<>> m_bools;
-    std::map<std::string, float, std::less<>> m_floats;
-    std::map<std::string, int, std::less<>> m_ints;
-    std::map<std::string, int, std::less<>> m_triggers;  // frames left
+    // A handful of names each, set every few frames by every combatant: kept
+    // sorted in place, with room for the usual few inside the animator.
+    template <class T>
+    using Parameters = boost::container::flat_map<std::string, T, std::less<>,
+                                                  boost::container::small_vector<std::pair<std::string, T>, 4>>;
+    Parameters<bool> m_bools;
+    Parameters<float> m_floats;
+    Parameters<int> m_ints;
+    Parameters<int> m_triggers;  // frames left
     std::vector<std::string> m_history;
     float m_phase = 0.0f;
     float m_attackTime = 0.0f;
