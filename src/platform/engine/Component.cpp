@@ -1,5 +1,6 @@
 #include "platform/engine/Component.h"
 
+#include "platform/engine/BlockIds.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 
@@ -12,8 +13,8 @@
 namespace engine {
 
 namespace {
-std::atomic<std::uint64_t> g_nextTaskId{1};
-}
+struct TaskIds;
+}  // namespace
 
 namespace detail {
 std::uint32_t NewComponentTypeId() {
@@ -77,7 +78,7 @@ CoroutineHandle Component::StartCoroutine(Coroutine coroutine) {
                       m_gameObject ? m_gameObject->Name() : std::string("?"));
         return {};
     }
-    const std::uint64_t id = g_nextTaskId++;
+    const std::uint64_t id = NextBlockId<TaskIds>();
     m_tasks.push_back(std::make_unique<TaskEntry>(id, coroutine.Release()));
     if (!m_listedForCoroutines && m_sceneOrder != 0) {
         m_gameObject->GetScene().OnCoroutineStarted(*this);
