@@ -95,12 +95,20 @@ pid_t StartServerProcess(const std::filesystem::path& folder, const std::string&
     return pid;
 }
 
-// Many links on one io context; each message is handed to `onMessage` with its link's index.
+// Many links over a few threads, each thread with an io context of its own
+// (links are dealt out in turn), so the threads do not queue on one
+// context's lock; each message is handed to `onMessage` with its link's index.
 class Clients {
 public:
-    explicit Clients(int threads) : m_work(boost::asio::make_work_guard(m_io)) {
+    explicit Clients(int threads) {
         for (int i = 0; i < threads; ++i) {
-            m_threads.emplace_back([this] { m_io.run(); });
+            m_ios.push_back(std::make_unique<boost::asio::io_context>(1));
+        }
+        for (const auto& io : m_ios) {
+            m_threads.emplace_back([&context = *io] {
+                auto work = boost::asio::make_work_guard(context);
+                context.run();
+            });
         }
     }
     ~Clients() {
@@ -108,8 +116,9 @@ public:
             link->Close();
         }
         m_links.clear();
-        m_work.reset();
-        m_io.stop();
+        for (const auto& io : m_ios) {
+            io->stop();
+        }
         for (auto& thread : m_threads) {
             thread.join();
         }
@@ -125,7 +134,7 @@ public:
         for (std::size_t i = 0; i < count; ++i) {
             const std::size_t index = first + i;
             auto link = WebSocketLink::Create(
-                m_io, address, nullptr,
+                *m_ios[index % m_ios.size()], address, nullptr,
                 {[onMessage, index](std::string message) { onMessage(index, std::move(message)); }, nullptr});
             m_links.push_back(link);
             link->Connect([&opened, &finished](const std::string& error) {
@@ -151,8 +160,7 @@ public:
     std::size_t Size() const { return m_links.size(); }
 
 private:
-    boost::asio::io_context m_io;
-    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> m_work;
+    std::vector<std::unique_ptr<boost::asio::io_context>> m_ios;
     std::vector<std::thread> m_threads;
     std::vector<std::shared_ptr<WebSocketLink>> m_links;
 };
@@ -172,7 +180,8 @@ struct Figures {
 // Each of `rounds` writes goes out once every watcher has the one before.
 // The receiving side only stamps a slot of its own link and counts, so the
 // figures are the server's, not a lock in this program.
-void MeasureFanout(std::uint16_t port, std::uint16_t writePort, std::size_t watchers, int rounds, Figures& figures) {
+void MeasureFanout(std::uint16_t port, std::uint16_t writePort, std::size_t watchers, int rounds, int clientThreads,
+                   Figures& figures) {
     std::atomic<std::size_t> ready{0};
     std::atomic<std::int64_t> round{0};  // the round being measured; 0 while the watches start
     std::atomic<std::size_t> arrivals{0};
@@ -184,7 +193,7 @@ void MeasureFanout(std::uint16_t port, std::uint16_t writePort, std::size_t watc
     }
     std::mutex mutex;
     std::condition_variable allArrived;
-    Clients clients(4);
+    Clients clients(clientThreads);
     const auto onMessage = [&](std::size_t index, const std::string& message) {
         if (message.find("\"event\":\"value\"") == std::string::npos) {
             return;
@@ -354,7 +363,8 @@ static int Run(int argc, char** argv) {
     std::string postgres;
     std::size_t processes = 1;
     int rounds = 5;
-    int ioThreads = 4;
+    int ioThreads = services::server::DefaultIoThreads();
+    int clientThreads = 8;
     std::vector<std::string> phases{"fanout", "writes", "queries"};
     cli.add_option("--watchers", watchers, "Watchers of one node")->check(CLI::Range(1, 60000));
     cli.add_option("--writers", writers, "Connections pipelining writes")->check(CLI::Range(1, 1000));
@@ -364,7 +374,10 @@ static int Run(int argc, char** argv) {
     cli.add_option("--postgres", postgres, "A postgresql:// URL of an empty database (default: SQLite)");
     cli.add_option("--processes", processes, "Server processes over the PostgreSQL database")->check(CLI::Range(1, 2));
     cli.add_option("--rounds", rounds, "Fanned-out writes, one after another")->check(CLI::Range(1, 1000));
-    cli.add_option("--io-threads", ioThreads, "Network threads of each server process")->check(CLI::Range(1, 64));
+    cli.add_option("--io-threads", ioThreads, "Network threads of each server process (default: the server's)")
+        ->check(CLI::Range(1, 64));
+    cli.add_option("--client-threads", clientThreads, "Threads of the fan-out's receiving side")
+        ->check(CLI::Range(1, 64));
     cli.add_option("--phases", phases, "What to measure (default: all)")
         ->check(CLI::IsMember({"fanout", "writes", "queries"}))
         ->delimiter(',');
@@ -399,7 +412,7 @@ static int Run(int argc, char** argv) {
         return std::find(phases.begin(), phases.end(), phase) != phases.end();
     };
     if (wanted("fanout")) {
-        MeasureFanout(ports.front(), ports.back(), watchers, rounds, figures);
+        MeasureFanout(ports.front(), ports.back(), watchers, rounds, clientThreads, figures);
     }
     if (wanted("writes")) {
         MeasureWrites(ports, writers, writeSeconds, figures);
