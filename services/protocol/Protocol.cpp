@@ -1,6 +1,8 @@
 #include "services/protocol/Protocol.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <utility>
 
 namespace services::protocol {
@@ -144,12 +146,22 @@ std::string ErrorResponse(std::int64_t id, const Status& status) {
     return message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+std::size_t WriteValueEventHead(std::int64_t watch, ValueEventHead& head) {
+    constexpr std::string_view Start = R"({"event":"value","watch":)";
+    constexpr std::string_view Value = R"(,"value":)";
+    char* out = std::copy(Start.begin(), Start.end(), head.data());
+    // 20 characters hold any int64, so the head always fits.
+    static_assert(Start.size() + 20 + Value.size() <= MaxValueEventHead);
+    out = std::to_chars(out, head.data() + head.size(), watch).ptr;
+    out = std::copy(Value.begin(), Value.end(), out);
+    return static_cast<std::size_t>(out - head.data());
+}
+
 std::string ValueEvent(std::int64_t watch, std::string_view valueJson) {
-    std::string text = R"({"event":"value","watch":)";
-    text += std::to_string(watch);
-    text += R"(,"value":)";
+    ValueEventHead head;
+    std::string text(head.data(), WriteValueEventHead(watch, head));
     text += valueJson.empty() ? std::string_view("null") : valueJson;
-    text += '}';
+    text += ValueEventTail;
     return text;
 }
 

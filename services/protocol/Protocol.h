@@ -10,6 +10,7 @@
 //            {"event":"cancelled","watch":9,"reason":"..."}
 //            {"event":"signedOut","reason":"..."}
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -29,6 +30,7 @@ inline constexpr std::string_view Subprotocol = "starsquad.v1";
 inline constexpr std::int64_t MaxRequestId = (std::int64_t{1} << 53) - 1;
 
 // One request of a client. `body` is the whole message; its fields depend on `op`.
+// NOLINTNEXTLINE(bugprone-exception-escape): its implicit moves are nlohmann::json's, which do not throw
 struct Request {
     std::int64_t id = 0;
     std::string op;
@@ -46,6 +48,7 @@ std::int64_t RequestIdOf(std::string_view text);
 // SignedOut: the connection's session ended (expired, revoked, signed out elsewhere).
 enum class MessageKind { Response, Value, Cancelled, SignedOut };
 
+// NOLINTNEXTLINE(bugprone-exception-escape): as for Request
 struct ServerMessage {
     MessageKind kind = MessageKind::Response;
     std::int64_t id = 0;           // the request's id, or the watch's id for events
@@ -63,6 +66,13 @@ std::string OkResponse(std::int64_t id, const nlohmann::ordered_json& result);
 std::string ErrorResponse(std::int64_t id, const Status& status);
 // `valueJson` is already JSON text (wire form of the watched node; "null" when absent).
 std::string ValueEvent(std::int64_t watch, std::string_view valueJson);
+// The same event in three parts, so that every watcher of one change can
+// share the value's text: the head (it names the watch), the value, the tail.
+inline constexpr std::size_t MaxValueEventHead = 64;
+using ValueEventHead = std::array<char, MaxValueEventHead>;
+// Writes the head into `head` and returns its length.
+std::size_t WriteValueEventHead(std::int64_t watch, ValueEventHead& head);
+inline constexpr std::string_view ValueEventTail = "}";
 std::string CancelledEvent(std::int64_t watch, std::string_view reason);
 std::string SignedOutEvent(std::string_view reason);
 

@@ -9,16 +9,18 @@
 
 #include "services/Caller.h"
 #include "services/Database.h"
+#include "services/server/OutgoingMessage.h"
 #include "services/server/TokenBucket.h"
 
 namespace services::server {
 
 // Where a connection's events go. SendEvent may be called from any thread
-// (watch callbacks run on the database's notifier thread).
+// (watch callbacks run on the database's notifier thread); the events one
+// thread sends reach the client in the order it sent them.
 class ClientChannel {
 public:
     virtual ~ClientChannel() = default;
-    virtual void SendEvent(std::string text) = 0;
+    virtual void SendEvent(OutgoingMessage message) = 0;
 };
 
 struct ClientWatch {

@@ -1,8 +1,10 @@
 #include "services/server/Connection.h"
 
+#include <array>
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <spdlog/spdlog.h>
 #include <boost/asio/post.hpp>
@@ -55,8 +57,9 @@ class WebSocketConnection final : public ConnectionBase,
                                   public ClientChannel,
                                   public std::enable_shared_from_this<WebSocketConnection<Stream>> {
 public:
-    WebSocketConnection(Stream stream, ConnectionContext& context, std::string peer)
+    WebSocketConnection(Stream stream, NetworkShard& shard, ConnectionContext& context, std::string peer)
         : m_ws(std::move(stream)),
+          m_shard(shard),
           m_context(context),
           m_serviceStrand(net::make_strand(context.servicePool)),
           m_sessionTimer(m_ws.get_executor()),
@@ -86,10 +89,7 @@ public:
         }
     }
 
-    void SendEvent(std::string text) override {
-        net::post(m_ws.get_executor(),
-                  [self = this->shared_from_this(), text = std::move(text)]() mutable { self->Send(std::move(text)); });
-    }
+    void SendEvent(OutgoingMessage message) override { m_shard.Deliver(this->shared_from_this(), std::move(message)); }
 
     void Abort() override {
         net::post(m_ws.get_executor(), [self = this->shared_from_this()] { self->CloseSocket(); });
@@ -235,7 +235,9 @@ private:
         });
     }
 
-    void Send(std::string text) {
+    void Send(std::string text) { Send(OutgoingMessage(std::move(text))); }
+
+    void Send(OutgoingMessage message) override {
         if (m_closed || !m_open) {
             return;
         }
@@ -249,9 +251,10 @@ private:
             CloseSocket();
             return;
         }
-        m_queuedBytes += text.size();
-        m_context.metrics.bytesSent.fetch_add(text.size(), std::memory_order_relaxed);
-        m_queue.push_back(std::move(text));
+        const std::size_t size = message.Size();
+        m_queuedBytes += size;
+        m_context.metrics.bytesSent.fetch_add(size, std::memory_order_relaxed);
+        m_queue.push_back(std::move(message));
         if (!m_writing) {
             WriteNext();
         }
@@ -260,7 +263,10 @@ private:
     void WriteNext() {
         m_writing = true;
         m_ws.text(true);
-        m_ws.async_write(net::buffer(m_queue.front()),
+        const auto parts = m_queue.front().Parts();
+        const std::array<net::const_buffer, 3> buffers{net::buffer(parts[0]), net::buffer(parts[1]),
+                                                       net::buffer(parts[2])};
+        m_ws.async_write(buffers,
                          [self = this->shared_from_this()](beast::error_code ec, std::size_t) { self->OnWritten(ec); });
     }
 
@@ -272,7 +278,7 @@ private:
             CloseSocket();
             return;
         }
-        m_queuedBytes -= m_queue.front().size();
+        m_queuedBytes -= m_queue.front().Size();
         m_queue.pop_front();
         if (!m_queue.empty() && !m_closed) {
             WriteNext();
@@ -313,15 +319,16 @@ private:
     }
 
     websocket::stream<Stream> m_ws;
+    NetworkShard& m_shard;
     ConnectionContext& m_context;
     net::strand<net::thread_pool::executor_type> m_serviceStrand;
     net::steady_timer m_sessionTimer;
     beast::flat_buffer m_buffer;
     std::optional<http::request_parser<http::empty_body>> m_parser;
 
-    // On the connection's own strand.
+    // On the connection's network thread.
     TokenBucket m_rate;
-    std::deque<std::string> m_queue;
+    std::deque<OutgoingMessage> m_queue;
     std::size_t m_queuedBytes = 0;
     std::size_t m_inFlight = 0;
     bool m_open = false;
@@ -341,18 +348,44 @@ std::string PeerOf(const tcp::socket& socket) {
 
 }  // namespace
 
-void StartConnection(tcp::socket socket, ConnectionContext& context) {
-    std::string peer = PeerOf(socket);
-    auto connection =
-        std::make_shared<WebSocketConnection<beast::tcp_stream>>(beast::tcp_stream(std::move(socket)), context, peer);
-    connection->Start();
+void NetworkShard::Deliver(std::shared_ptr<ConnectionBase> connection, OutgoingMessage message) {
+    bool wake = false;
+    {
+        MutexLock lock(m_mutex);
+        m_pending.push_back({std::move(connection), std::move(message)});
+        wake = !std::exchange(m_drainPosted, true);
+    }
+    if (wake) {
+        net::post(m_io, [this] { Drain(); });
+    }
 }
 
-void StartTlsConnection(tcp::socket socket, net::ssl::context& tls, ConnectionContext& context) {
+void NetworkShard::Drain() {
+    {
+        MutexLock lock(m_mutex);
+        m_draining.swap(m_pending);
+        m_drainPosted = false;
+    }
+    for (Pending& pending : m_draining) {
+        pending.connection->Send(std::move(pending.message));
+    }
+    m_draining.clear();
+}
+
+// The accepting thread hands the new connection to its own network thread,
+// which runs everything it does from then on.
+void StartConnection(tcp::socket socket, NetworkShard& shard, ConnectionContext& context) {
+    std::string peer = PeerOf(socket);
+    auto connection = std::make_shared<WebSocketConnection<beast::tcp_stream>>(beast::tcp_stream(std::move(socket)),
+                                                                               shard, context, peer);
+    net::post(shard.Io(), [connection] { connection->Start(); });
+}
+
+void StartTlsConnection(tcp::socket socket, net::ssl::context& tls, NetworkShard& shard, ConnectionContext& context) {
     std::string peer = PeerOf(socket);
     auto connection =
-        std::make_shared<WebSocketConnection<TlsStream>>(TlsStream(std::move(socket), tls), context, peer);
-    connection->Start();
+        std::make_shared<WebSocketConnection<TlsStream>>(TlsStream(std::move(socket), tls), shard, context, peer);
+    net::post(shard.Io(), [connection] { connection->Start(); });
 }
 
 }  // namespace services::server

@@ -96,7 +96,7 @@ void RequestHandler::RecheckSession(ClientSession& session) {
     spdlog::info("event=session_ended conn={} uid={}", session.connectionId, session.caller.Uid());
     SetCaller(session, "", Caller::Anonymous());
     if (auto channel = session.channel.lock()) {
-        channel->SendEvent(protocol::SignedOutEvent(caller.Message()));
+        channel->SendEvent(OutgoingMessage(protocol::SignedOutEvent(caller.Message())));
     }
 }
 
@@ -115,7 +115,7 @@ void RequestHandler::SetCaller(ClientSession& session, std::string token, Caller
             continue;
         }
         if (auto channel = session.channel.lock()) {
-            channel->SendEvent(protocol::CancelledEvent(it->first, status.Message()));
+            channel->SendEvent(OutgoingMessage(protocol::CancelledEvent(it->first, status.Message())));
         }
         it = session.watches.erase(it);
     }

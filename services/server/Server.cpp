@@ -6,7 +6,6 @@
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/strand.hpp>
 #include "services/Storage.h"
 #include "services/TreeLimits.h"
 
@@ -15,7 +14,20 @@ namespace services::server {
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
 
-Server::Server(ServerOptions options) : m_options(std::move(options)), m_acceptor(m_io) {}
+namespace {
+
+std::vector<std::unique_ptr<NetworkShard>> MakeShards(int count) {
+    std::vector<std::unique_ptr<NetworkShard>> shards;
+    for (int i = 0; i < std::max(1, count); ++i) {
+        shards.push_back(std::make_unique<NetworkShard>());
+    }
+    return shards;
+}
+
+}  // namespace
+
+Server::Server(ServerOptions options)
+    : m_options(std::move(options)), m_shards(MakeShards(m_options.ioThreads)), m_acceptor(m_shards.front()->Io()) {}
 
 Result<std::unique_ptr<Server>> Server::Start(ServerOptions options) {
     std::unique_ptr<Server> server(new Server(std::move(options)));
@@ -78,7 +90,7 @@ Status Server::Open() {
             MetricsEndpoint::Handlers handlers{
                 [this] { return static_cast<bool>(m_core->Db().Read(Caller::Operator(), "health")); },
                 [this] { return m_metrics.PrometheusText(); }};
-            m_metricsEndpoint = std::make_unique<MetricsEndpoint>(m_io, metrics, std::move(handlers));
+            m_metricsEndpoint = std::make_unique<MetricsEndpoint>(m_shards.front()->Io(), metrics, std::move(handlers));
             m_metricsPort = m_metricsEndpoint->Port();
         }
     } catch (const boost::system::system_error& error) {
@@ -86,8 +98,11 @@ Status Server::Open() {
     }
 
     Accept();
-    for (int i = 0; i < std::max(1, m_options.ioThreads); ++i) {
-        m_ioThreads.emplace_back([this] { m_io.run(); });
+    for (const auto& shard : m_shards) {
+        m_ioThreads.emplace_back([&io = shard->Io()] {
+            auto work = net::make_work_guard(io);  // a shard may wait for its first connection
+            io.run();
+        });
     }
     spdlog::info("event=listening address={}:{} tls={} metrics_port={} protocol={}", m_options.host, m_port,
                  m_tls.has_value(), m_metricsPort, protocol::Subprotocol);
@@ -95,7 +110,10 @@ Status Server::Open() {
 }
 
 void Server::Accept() {
-    m_acceptor.async_accept(net::make_strand(m_io), [this](boost::system::error_code ec, tcp::socket socket) {
+    // Connections are spread over the network threads in turn.
+    NetworkShard& shard = *m_shards[m_nextShard];
+    m_nextShard = (m_nextShard + 1) % m_shards.size();
+    m_acceptor.async_accept(shard.Io(), [this, &shard](boost::system::error_code ec, tcp::socket socket) {
         if (ec) {
             if (ec != net::error::operation_aborted) {
                 spdlog::error("event=accept_failed reason=\"{}\"", ec.message());
@@ -104,9 +122,9 @@ void Server::Accept() {
                 return;
             }
         } else if (m_tls) {
-            StartTlsConnection(std::move(socket), *m_tls, *m_connections);
+            StartTlsConnection(std::move(socket), *m_tls, shard, *m_connections);
         } else {
-            StartConnection(std::move(socket), *m_connections);
+            StartConnection(std::move(socket), shard, *m_connections);
         }
         Accept();
     });
@@ -118,7 +136,7 @@ void Server::Stop() {
     }
     m_stopped = true;
     if (!m_ioThreads.empty()) {
-        net::post(m_io, [this] {
+        net::post(m_shards.front()->Io(), [this] {
             boost::system::error_code ignored;
             m_acceptor.close(ignored);
         });
@@ -150,7 +168,9 @@ void Server::Stop() {
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        m_io.stop();
+        for (const auto& shard : m_shards) {
+            shard->Io().stop();
+        }
         for (auto& thread : m_ioThreads) {
             thread.join();
         }

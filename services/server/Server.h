@@ -47,9 +47,9 @@ private:
     Status Open();
     void Accept();
 
-    // Declared in the order they may be torn down backwards: the io context
-    // goes before the service pool, the TLS context and the handler that the
-    // connections still waiting in it refer to.
+    // Declared in the order they may be torn down backwards: the network
+    // threads' io contexts go before the service pool, the TLS context and
+    // the handler that the connections still waiting in them refer to.
     ServerOptions m_options;
     ServerMetrics m_metrics;
     std::unique_ptr<ServiceCore> m_core;
@@ -58,10 +58,11 @@ private:
     std::optional<boost::asio::ssl::context> m_tls;
     std::unique_ptr<boost::asio::thread_pool> m_servicePool;
     std::unique_ptr<ConnectionContext> m_connections;
-    boost::asio::io_context m_io;
-    boost::asio::ip::tcp::acceptor m_acceptor;
+    std::vector<std::unique_ptr<NetworkShard>> m_shards;  // one per network thread
+    std::size_t m_nextShard = 0;                          // where the next connection goes (accept handler only)
+    boost::asio::ip::tcp::acceptor m_acceptor;            // on the first shard
     std::unique_ptr<MetricsEndpoint> m_metricsEndpoint;
-    std::vector<std::thread> m_ioThreads;
+    std::vector<std::thread> m_ioThreads;  // one per shard
     std::uint16_t m_port = 0;
     int m_metricsPort = -1;
     bool m_stopped = false;

@@ -51,7 +51,8 @@ CommandLineOutcome ParseServerCommandLine(int argc, char** argv, ServerOptions& 
                    "On PostgreSQL: after this long without a heartbeat another process releases its claims")
         ->check(CLI::Range(1000, 3'600'000))
         ->capture_default_str();
-    cli.add_option("--io-threads", options.ioThreads, "Network threads")->check(CLI::Range(1, 64));
+    cli.add_option("--io-threads", options.ioThreads, "Network threads (default: one per two cores, 2 to 8)")
+        ->check(CLI::Range(1, 64));
     cli.add_option("--service-threads", options.serviceThreads, "Threads that carry out requests")
         ->check(CLI::Range(1, 256));
     cli.add_flag("--durability-normal", fastDurability,

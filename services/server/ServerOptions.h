@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <thread>
 
 #include "services/ServiceCore.h"
 
@@ -37,6 +39,14 @@ struct ConnectionLimits {
     int sessionCheckSeconds = 30;
 };
 
+// Network threads: one per two cores, from 2 to 8. Each runs its share of
+// the connections, so a change fanned out to many watchers is written to
+// their sockets by all of them at once.
+inline int DefaultIoThreads() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores / 2, 2, 8);
+}
+
 // A sign-in on the server lasts 30 days.
 inline constexpr std::int64_t ServerSessionLifetimeMs = 30LL * 24 * 60 * 60 * 1000;
 
@@ -53,7 +63,7 @@ struct ServerOptions {
     // On a shared (PostgreSQL) database: a server process silent this long
     // is taken for dead and its connections' claims are released.
     std::int64_t silentServerMs = 30'000;
-    int ioThreads = 2;
+    int ioThreads = DefaultIoThreads();
     int serviceThreads = 16;  // requests block on commits and password hashing
     ConnectionLimits limits;
     ServiceOptions service = [] {

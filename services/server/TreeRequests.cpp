@@ -13,15 +13,14 @@ namespace services::server {
 namespace {
 
 // One change reaches every watcher of a node with the same snapshot: its
-// wire text is made once per notifier thread, not once per watcher.
-const std::string& WireTextOf(const NodePtr& node) {
+// wire text is made once per notifier thread, not once per watcher, and
+// shared by the messages of all of them.
+const std::shared_ptr<const std::string>& WireTextOf(const NodePtr& node) {
     thread_local NodePtr lastNode;
-    thread_local std::string lastText;
-    thread_local bool valid = false;
-    if (!valid || lastNode != node) {
-        lastText = protocol::NodeToWireText(node);
+    thread_local std::shared_ptr<const std::string> lastText;
+    if (!lastText || lastNode != node) {
+        lastText = std::make_shared<const std::string>(protocol::NodeToWireText(node));
         lastNode = node;
-        valid = true;
     }
     return lastText;
 }
@@ -134,7 +133,7 @@ Status RequestHandler::Register(ClientSession& session, std::int64_t watchKey, C
     auto id = m_core.Db().Watch(session.caller, watch.path, [channel, watchKey, metrics](const Snapshot& snapshot) {
         if (auto open = channel.lock()) {
             metrics->eventsSent.fetch_add(1, std::memory_order_relaxed);
-            open->SendEvent(protocol::ValueEvent(watchKey, WireTextOf(snapshot.GetNode())));
+            open->SendEvent(OutgoingMessage::ValueEvent(watchKey, WireTextOf(snapshot.GetNode())));
         }
     });
     if (!id) {
@@ -178,7 +177,7 @@ RequestHandler::Response RequestHandler::Unwatch(ClientSession& session, const p
     m_metrics.watchesActive.fetch_sub(1, std::memory_order_relaxed);
     session.watches.erase(it);
     if (auto channel = session.channel.lock()) {
-        channel->SendEvent(protocol::CancelledEvent(key.Value(), "unwatched"));
+        channel->SendEvent(OutgoingMessage(protocol::CancelledEvent(key.Value(), "unwatched")));
     }
     return nlohmann::ordered_json();
 }

@@ -57,7 +57,7 @@ double Percentile(std::vector<double> values, double p) {
 // A server in a child process, so client and server sockets count against
 // separate descriptor limits. Returns its port.
 pid_t StartServerProcess(const std::filesystem::path& folder, const std::string& database, const std::string& serverId,
-                         std::uint16_t& port) {
+                         int ioThreads, std::uint16_t& port) {
     int ready[2];
     if (pipe(ready) != 0) {
         return -1;
@@ -73,7 +73,7 @@ pid_t StartServerProcess(const std::filesystem::path& folder, const std::string&
         options.serverId = serverId;
         options.service.rulesFile = (folder / "rules.json").string();
         options.service.durability = services::Durability::Normal;
-        options.ioThreads = 4;
+        options.ioThreads = ioThreads;
         options.serviceThreads = 32;
         options.limits.requestsPerSecond = 1e9;
         options.limits.requestBurst = 1e9;
@@ -95,12 +95,20 @@ pid_t StartServerProcess(const std::filesystem::path& folder, const std::string&
     return pid;
 }
 
-// Many links on one io context; each message is handed to `onMessage` with its link's index.
+// Many links over a few threads, each thread with an io context of its own
+// (links are dealt out in turn), so the threads do not queue on one
+// context's lock; each message is handed to `onMessage` with its link's index.
 class Clients {
 public:
-    explicit Clients(int threads) : m_work(boost::asio::make_work_guard(m_io)) {
+    explicit Clients(int threads) {
         for (int i = 0; i < threads; ++i) {
-            m_threads.emplace_back([this] { m_io.run(); });
+            m_ios.push_back(std::make_unique<boost::asio::io_context>(1));
+        }
+        for (const auto& io : m_ios) {
+            m_threads.emplace_back([&context = *io] {
+                auto work = boost::asio::make_work_guard(context);
+                context.run();
+            });
         }
     }
     ~Clients() {
@@ -108,8 +116,9 @@ public:
             link->Close();
         }
         m_links.clear();
-        m_work.reset();
-        m_io.stop();
+        for (const auto& io : m_ios) {
+            io->stop();
+        }
         for (auto& thread : m_threads) {
             thread.join();
         }
@@ -125,7 +134,7 @@ public:
         for (std::size_t i = 0; i < count; ++i) {
             const std::size_t index = first + i;
             auto link = WebSocketLink::Create(
-                m_io, address, nullptr,
+                *m_ios[index % m_ios.size()], address, nullptr,
                 {[onMessage, index](std::string message) { onMessage(index, std::move(message)); }, nullptr});
             m_links.push_back(link);
             link->Connect([&opened, &finished](const std::string& error) {
@@ -151,8 +160,7 @@ public:
     std::size_t Size() const { return m_links.size(); }
 
 private:
-    boost::asio::io_context m_io;
-    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> m_work;
+    std::vector<std::unique_ptr<boost::asio::io_context>> m_ios;
     std::vector<std::thread> m_threads;
     std::vector<std::shared_ptr<WebSocketLink>> m_links;
 };
@@ -162,35 +170,53 @@ struct Figures {
     std::size_t watchers = 0;
     double fanoutP50 = 0, fanoutP99 = 0;
     std::size_t delivered = 0;
+    std::size_t unexpectedEvents = 0;
+    std::vector<double> roundP99;
     double writesPerSecond = 0;
     double queryP50 = 0, queryP99 = 0;
 };
 
 // The write goes through `writePort`, the watchers watch through `port`.
-void MeasureFanout(std::uint16_t port, std::uint16_t writePort, std::size_t watchers, Figures& figures) {
-    std::mutex mutex;
-    std::condition_variable arrived;
-    std::vector<Clock::time_point> firstValue(watchers + 1);
-    std::vector<double> delays;
+// Each of `rounds` writes goes out once every watcher has the one before.
+// The receiving side only stamps a slot of its own link and counts, so the
+// figures are the server's, not a lock in this program.
+void MeasureFanout(std::uint16_t port, std::uint16_t writePort, std::size_t watchers, int rounds, int clientThreads,
+                   Figures& figures) {
     std::atomic<std::size_t> ready{0};
-    Clock::time_point sent;
-    std::atomic<bool> measuring{false};
-    Clients clients(4);
-    auto onMessage = [&](std::size_t index, const std::string& message) {
+    std::atomic<std::int64_t> round{0};  // the round being measured; 0 while the watches start
+    std::atomic<std::size_t> arrivals{0};
+    std::atomic<std::size_t> unexpected{0};  // a second event of a round, or one of another round
+    std::vector<std::atomic<std::int64_t>> arrivedNs(watchers + 1);
+    std::vector<std::string> tags(static_cast<std::size_t>(rounds) + 1);
+    for (std::size_t n = 1; n < tags.size(); ++n) {
+        tags[n] = "\"n\":" + std::to_string(n);
+    }
+    std::mutex mutex;
+    std::condition_variable allArrived;
+    Clients clients(clientThreads);
+    const auto onMessage = [&](std::size_t index, const std::string& message) {
         if (message.find("\"event\":\"value\"") == std::string::npos) {
             return;
         }
-        if (!measuring.load()) {
+        const std::int64_t current = round.load(std::memory_order_acquire);
+        if (current == 0) {
             ++ready;
             return;
         }
-        if (message.find("\"fanout\"") != std::string::npos) {
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
-            std::lock_guard lock(mutex);
-            delays.push_back(ms);
-            arrived.notify_all();
+        const std::int64_t now = Clock::now().time_since_epoch().count();
+        const std::string& tag = tags[static_cast<std::size_t>(current)];
+        const std::size_t at = message.find(tag);
+        const bool ours = at != std::string::npos && at + tag.size() < message.size() &&
+                          std::isdigit(static_cast<unsigned char>(message[at + tag.size()])) == 0;
+        std::int64_t empty = 0;
+        if (!ours || !arrivedNs[index].compare_exchange_strong(empty, now)) {
+            ++unexpected;
+            return;
         }
-        (void)index;
+        if (arrivals.fetch_add(1) + 1 == figures.watchers) {
+            std::lock_guard lock(mutex);
+            allArrived.notify_all();
+        }
     };
     figures.connections = clients.Open(writePort, 1, onMessage);
     figures.connections += clients.Open(port, watchers, onMessage);
@@ -202,15 +228,36 @@ void MeasureFanout(std::uint16_t port, std::uint16_t writePort, std::size_t watc
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     figures.watchers = ready.load();
-    measuring = true;
-    sent = Clock::now();
-    clients.Link(0).Send(
-        Json{{"id", 2}, {"op", "set"}, {"path", "load/chat"}, {"value", {{"text", "fanout"}, {"n", 1}}}}.dump());
-    std::unique_lock lock(mutex);
-    arrived.wait_for(lock, std::chrono::seconds(30), [&] { return delays.size() >= figures.watchers; });
-    figures.delivered = delays.size();
-    figures.fanoutP50 = Percentile(delays, 0.50);
-    figures.fanoutP99 = Percentile(delays, 0.99);
+    std::vector<double> all;
+    for (std::int64_t n = 1; n <= rounds; ++n) {
+        for (auto& slot : arrivedNs) {
+            slot.store(0);
+        }
+        arrivals = 0;
+        round.store(n, std::memory_order_release);
+        const Clock::time_point sent = Clock::now();
+        clients.Link(0).Send(
+            Json{{"id", 1 + n}, {"op", "set"}, {"path", "load/chat"}, {"value", {{"text", "fanout"}, {"n", n}}}}
+                .dump());
+        {
+            std::unique_lock lock(mutex);
+            allArrived.wait_for(lock, std::chrono::seconds(30), [&] { return arrivals.load() >= figures.watchers; });
+        }
+        std::vector<double> delays;
+        for (const auto& slot : arrivedNs) {
+            if (const std::int64_t at = slot.load(); at != 0) {
+                delays.push_back(
+                    std::chrono::duration<double, std::milli>(Clock::duration(at) - sent.time_since_epoch()).count());
+            }
+        }
+        figures.delivered += delays.size();
+        figures.roundP99.push_back(Percentile(delays, 0.99));
+        all.insert(all.end(), delays.begin(), delays.end());
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // late duplicates would show here
+    }
+    figures.unexpectedEvents = unexpected.load();
+    figures.fanoutP50 = Percentile(all, 0.50);
+    figures.fanoutP99 = Percentile(all, 0.99);
 }
 
 // The connections are spread over the servers' ports.
@@ -315,6 +362,10 @@ static int Run(int argc, char** argv) {
     std::size_t queries = 2000;
     std::string postgres;
     std::size_t processes = 1;
+    int rounds = 5;
+    int ioThreads = services::server::DefaultIoThreads();
+    int clientThreads = 8;
+    std::vector<std::string> phases{"fanout", "writes", "queries"};
     cli.add_option("--watchers", watchers, "Watchers of one node")->check(CLI::Range(1, 60000));
     cli.add_option("--writers", writers, "Connections pipelining writes")->check(CLI::Range(1, 1000));
     cli.add_option("--write-seconds", writeSeconds, "How long the write phase runs")->check(CLI::Range(0.5, 60.0));
@@ -322,6 +373,14 @@ static int Run(int argc, char** argv) {
     cli.add_option("--queries", queries, "Ordered queries measured")->check(CLI::Range(10, 100000));
     cli.add_option("--postgres", postgres, "A postgresql:// URL of an empty database (default: SQLite)");
     cli.add_option("--processes", processes, "Server processes over the PostgreSQL database")->check(CLI::Range(1, 2));
+    cli.add_option("--rounds", rounds, "Fanned-out writes, one after another")->check(CLI::Range(1, 1000));
+    cli.add_option("--io-threads", ioThreads, "Network threads of each server process (default: the server's)")
+        ->check(CLI::Range(1, 64));
+    cli.add_option("--client-threads", clientThreads, "Threads of the fan-out's receiving side")
+        ->check(CLI::Range(1, 64));
+    cli.add_option("--phases", phases, "What to measure (default: all)")
+        ->check(CLI::IsMember({"fanout", "writes", "queries"}))
+        ->delimiter(',');
     CLI11_PARSE(cli, argc, argv);
     spdlog::set_level(spdlog::level::warn);
 
@@ -340,7 +399,7 @@ static int Run(int argc, char** argv) {
     std::vector<std::uint16_t> ports;
     for (std::size_t i = 0; i < processes; ++i) {
         std::uint16_t port = 0;
-        const pid_t server = StartServerProcess(folder, database, "load" + std::to_string(i), port);
+        const pid_t server = StartServerProcess(folder, database, "load" + std::to_string(i), ioThreads, port);
         if (server <= 0 || port == 0) {
             std::fprintf(stderr, "starsquad-load: the server did not start\n");
             return 1;
@@ -349,9 +408,18 @@ static int Run(int argc, char** argv) {
         ports.push_back(port);
     }
     Figures figures;
-    MeasureFanout(ports.front(), ports.back(), watchers, figures);
-    MeasureWrites(ports, writers, writeSeconds, figures);
-    MeasureQueries(ports.front(), accounts, queries, figures);
+    const auto wanted = [&phases](const char* phase) {
+        return std::find(phases.begin(), phases.end(), phase) != phases.end();
+    };
+    if (wanted("fanout")) {
+        MeasureFanout(ports.front(), ports.back(), watchers, rounds, clientThreads, figures);
+    }
+    if (wanted("writes")) {
+        MeasureWrites(ports, writers, writeSeconds, figures);
+    }
+    if (wanted("queries")) {
+        MeasureQueries(ports.front(), accounts, queries, figures);
+    }
     for (const pid_t server : servers) {
         kill(server, SIGTERM);
         waitpid(server, nullptr, 0);
@@ -364,13 +432,24 @@ static int Run(int argc, char** argv) {
         std::printf("storage: postgresql, %zu server process%s%s\n", processes, processes == 1 ? "" : "es",
                     processes == 1 ? "" : " (watchers on the first, the fanned-out write through the second)");
     }
-    std::printf("connections held: %zu\n", figures.connections);
-    std::printf("fan-out: %zu watchers, %zu delivered, p50 %.1f ms, p99 %.1f ms (target p99 < 100 ms at 10,000)\n",
-                figures.watchers, figures.delivered, figures.fanoutP50, figures.fanoutP99);
-    std::printf("acknowledged writes: %.0f per second over %zu connections (target 20,000)\n", figures.writesPerSecond,
-                writers);
-    std::printf("ordered query over %zu children: p50 %.3f ms, p99 %.3f ms (target p99 < 1 ms)\n", accounts,
-                figures.queryP50, figures.queryP99);
+    if (wanted("fanout")) {
+        std::printf("connections held: %zu\n", figures.connections);
+        const auto [fewest, most] = std::minmax_element(figures.roundP99.begin(), figures.roundP99.end());
+        std::printf(
+            "fan-out: %zu watchers, %d writes, %zu of %zu events delivered, %zu unexpected; p50 %.1f ms, "
+            "p99 %.1f ms (one write's p99 %.1f to %.1f ms; target p99 < 100 ms at 10,000)\n",
+            figures.watchers, rounds, figures.delivered, figures.watchers * static_cast<std::size_t>(rounds),
+            figures.unexpectedEvents, figures.fanoutP50, figures.fanoutP99, figures.roundP99.empty() ? 0.0 : *fewest,
+            figures.roundP99.empty() ? 0.0 : *most);
+    }
+    if (wanted("writes")) {
+        std::printf("acknowledged writes: %.0f per second over %zu connections (target 20,000)\n",
+                    figures.writesPerSecond, writers);
+    }
+    if (wanted("queries")) {
+        std::printf("ordered query over %zu children: p50 %.3f ms, p99 %.3f ms (target p99 < 1 ms)\n", accounts,
+                    figures.queryP50, figures.queryP99);
+    }
     return 0;
 }
 

@@ -1,3 +1,7 @@
+#include <fstream>
+#include <thread>
+#include <vector>
+
 #include "tests/services/server/ServerFixture.h"
 
 namespace services::server::testing {
@@ -174,6 +178,63 @@ TEST_F(ServerProtocolTest, WatchesSendTheValueThenChangesThenCancelled) {
     ASSERT_TRUE(lost);
     EXPECT_EQ((*lost)["event"], "cancelled");
     EXPECT_NE((*lost)["reason"].get<std::string>().find("Permission denied"), std::string::npos);
+}
+
+// Watchers spread over several network threads, each stopping at another
+// point while changes keep coming: every change reaches each of them once,
+// in commit order, and "cancelled" is the last event of the watch.
+TEST_F(ServerProtocolTest, EachWatcherGetsEveryChangeOnceInOrderAndCancelledLast) {
+    m_options.ioThreads = 3;
+    m_options.service.rulesFile = m_folder.File("rules.json");
+    std::ofstream(m_options.service.rulesFile)
+        << R"({"rules":{".write":"auth.operator == true","news":{".read":true}}})";
+    StartServer();
+    Database& db = m_server->Core().Db();
+    ASSERT_TRUE(db.SetJson(Caller::Operator(), "news", R"({"n":0})"));
+    constexpr int Watchers = 6;
+    constexpr std::int64_t Writes = 300;
+    std::vector<std::unique_ptr<TestClient>> clients;
+    std::vector<std::int64_t> watches;
+    for (int i = 0; i < Watchers; ++i) {
+        clients.push_back(Connect());
+        clients.back()->Ok({{"op", "watch"}, {"path", "news"}});
+        watches.push_back(clients.back()->LastId());
+    }
+    auto valueOf = [](const std::optional<Json>& event) { return (*event)["value"]["n"].get<std::int64_t>(); };
+    std::thread writer([&db] {
+        for (std::int64_t n = 1; n <= Writes; ++n) {
+            ASSERT_TRUE(db.SetValue(Caller::Operator(), "news/n", PlainValue(n)));
+        }
+    });
+    // Watcher i unwatches once it has seen change 10 * i (the last one never does).
+    std::vector<std::int64_t> seen(Watchers, -1);
+    for (int i = 0; i < Watchers; ++i) {
+        const std::int64_t stopAt = i + 1 == Watchers ? Writes : 10 * std::int64_t{i};
+        while (seen[i] < stopAt) {
+            auto event = clients[i]->NextEvent(watches[i]);
+            ASSERT_TRUE(event && (*event)["event"] == "value") << "watcher " << i << " after " << seen[i];
+            ASSERT_EQ(valueOf(event), seen[i] + 1) << "watcher " << i;
+            seen[i] = valueOf(event);
+        }
+        if (i + 1 < Watchers) {
+            clients[i]->Ok({{"op", "unwatch"}, {"watch", watches[i]}});
+        }
+    }
+    writer.join();
+    db.WaitForDeliveries();
+    for (int i = 0; i + 1 < Watchers; ++i) {
+        for (;;) {
+            auto event = clients[i]->NextEvent(watches[i]);
+            ASSERT_TRUE(event) << "watcher " << i << " got no \"cancelled\"";
+            if ((*event)["event"] == "cancelled") {
+                break;
+            }
+            ASSERT_EQ(valueOf(event), seen[i] + 1) << "watcher " << i;
+            seen[i] = valueOf(event);
+        }
+        EXPECT_FALSE(clients[i]->NextEvent(watches[i], 100ms)) << "watcher " << i << " heard more after cancelled";
+    }
+    EXPECT_FALSE(clients.back()->NextEvent(watches.back(), 100ms));
 }
 
 TEST_F(ServerProtocolTest, GameServiceAndAnalyticsRequests) {
