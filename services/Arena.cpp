@@ -153,6 +153,7 @@ Result<ArenaResult> Arena::FinishFight(const Caller& caller, std::string_view fi
     auto result = std::make_shared<ArenaResult>();
     Status status =
         m_database.Transact(Caller::Operator(), [uid, id, playerWon, result](TreeTransaction& tx) -> Status {
+            *result = ArenaResult{};  // the body may run twice (see Database::Transact)
             Result<NodePtr> fight = tx.Read("arena/fights/" + uid);
             if (!fight) {
                 return fight.GetStatus();

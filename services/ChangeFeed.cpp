@@ -37,7 +37,7 @@ ChangeFeed::~ChangeFeed() {
 }
 
 Status ChangeFeed::BeginBatch(SqlConnection& db, std::vector<LoggedChange>& others, bool& missed) {
-    m_recorded = false;
+    m_recorded.clear();
     missed = false;
     if (Status status = db.Exec(WriterLock); !status) {
         return status;
@@ -77,31 +77,42 @@ Status ChangeFeed::BeginBatch(SqlConnection& db, std::vector<LoggedChange>& othe
     return rows->Error();
 }
 
-Status ChangeFeed::Record(SqlConnection& db, const Path& path, const NodePtr& node, std::int64_t nowMs) {
-    auto insert = db.Prepare("INSERT INTO tree_changes(path, value, created_ms) VALUES(?1, ?2, ?3) RETURNING id");
-    insert->Bind(1, std::string_view(EncodePath(path)));
-    if (node) {
-        insert->Bind(2, std::string_view(NodeToJsonText(node)));
-    } else {
-        insert->BindNull(2);
-    }
-    insert->Bind(3, nowMs);
-    if (!insert->Step()) {
-        return insert->Error().IsOk() ? Status::Error(ErrorCode::Storage, "The change was not logged")
-                                      : insert->Error();
-    }
-    m_batchLast = insert->ColumnInt(0);
-    m_recorded = true;
-    return Status::Ok();
+void ChangeFeed::Record(const Path& path, const NodePtr& node) {
+    m_recorded.emplace_back(EncodePath(path), node ? std::optional<std::string>(NodeToJsonText(node)) : std::nullopt);
+}
+
+void ChangeFeed::RolledBack() {
+    m_batchLast = m_lastSeen;
+    m_recorded.clear();
 }
 
 Status ChangeFeed::EndBatch(SqlConnection& db, std::int64_t nowMs) {
-    if (m_recorded) {
-        // Delivered at commit; ids only, far below the 8,000-byte limit.
-        if (Status status = db.Exec("NOTIFY " + std::string(Channel) + ", '" + std::to_string(m_batchLast) + "'");
-            !status) {
-            return status;
+    if (!m_recorded.empty()) {
+        PgArrayText paths;
+        PgArrayText values;
+        for (const auto& [path, value] : m_recorded) {
+            paths.AddText(path);
+            if (value) {
+                values.AddText(*value);
+            } else {
+                values.AddNull();
+            }
         }
+        // The rows take ids in write order; the wake-up, delivered at commit,
+        // carries only the last id (far below the 8,000-byte limit).
+        auto logged = db.Prepare(
+            "WITH logged AS (INSERT INTO tree_changes(path, value, created_ms) "
+            "SELECT p, v, ?3 FROM unnest(?1::text[], ?2::text[]) WITH ORDINALITY AS t(p, v, n) ORDER BY n "
+            "RETURNING id) "
+            "SELECT MAX(id), pg_notify('" +
+            std::string(Channel) + "', MAX(id)::text) FROM logged");
+        logged->Bind(1, std::string_view(paths.Take())).Bind(2, std::string_view(values.Take())).Bind(3, nowMs);
+        if (!logged->Step()) {
+            return logged->Error().IsOk() ? Status::Error(ErrorCode::Storage, "The changes were not logged")
+                                          : logged->Error();
+        }
+        m_batchLast = logged->ColumnInt(0);
+        m_recorded.clear();
     }
     if (nowMs - m_lastPruneMs < PruneEveryMs) {
         return Status::Ok();

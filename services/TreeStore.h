@@ -45,6 +45,11 @@ private:
     Status RecomputeIndexRow(const IndexSpec& indexDef, const std::string& key);
     Status BuildIndex(const IndexSpec& indexDef);
     Status InsertLeaves(std::string& prefix, const NodePtr& node);
+    // The delete and the inserts of a write: a statement per leaf (SQLite), or two in all (PostgreSQL).
+    Status WriteLeafByLeaf(const Path& path, std::string& prefix, const NodePtr& node);
+    Status WriteInTwoStatements(const Path& path, std::string& prefix, const NodePtr& node);
+    // The children of `path` in the order of the index window `sql` selects, with their subtrees.
+    Result<NodePtr> ReadWindow(const Path& path, const std::string& sql, const ChildQuery& query);
 
     SqlConnection& m_db;
     const TreeSql* m_sql;  // this engine's statements
