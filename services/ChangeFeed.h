@@ -58,10 +58,13 @@ public:
 
 private:
     void ListenLoop();
+    // Adds the change in the row's columns from `column` on (id, path, value).
+    Status TakeRow(SqlStatement& rows, int column, std::vector<LoggedChange>& others);
 
     std::string m_url;
     std::int64_t m_lastSeen = -1;  // -1: not read yet (nothing before the first batch concerns us)
     std::int64_t m_batchLast = -1;
+    std::int64_t m_sequenceLast = 0;  // the last id given out when this batch began
     // This batch's writes: encoded path, JSON of the node (none: removed).
     std::vector<std::pair<std::string, std::optional<std::string>>> m_recorded;
     std::int64_t m_lastPruneMs = 0;

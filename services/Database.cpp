@@ -138,6 +138,16 @@ Status Database::Open() {
     m_writerDb = std::move(writer).Value();
     if (m_writerDb->Dialect() == SqlDialect::Postgres) {
         m_feed = std::make_unique<ChangeFeed>(m_options.postgres);
+        // The writer's statements are planned once per connection (planned
+        // for their values they cost more than they run: ranges and arrays
+        // of unknown size keep PostgreSQL planning each one anew), and every
+        // one of them is meant to walk an index: one plan that scanned the
+        // table would be used for every batch after.
+        if (Status status = m_writerDb->Configure(
+                "SET plan_cache_mode = force_generic_plan; SET enable_seqscan = off; SET enable_bitmapscan = off");
+            !status) {
+            return status;
+        }
     }
     m_writerStore = std::make_unique<TreeStore>(*m_writerDb, m_rules->Indexes());
     {
@@ -683,6 +693,7 @@ bool Database::RunBatch(const std::vector<std::shared_ptr<Job>>& batch, bool car
     bool open = false;
     // A quick run that met a failed statement: nothing of it stays.
     auto abandon = [this, &out, &open](const Status& why) {
+        m_writerStore->KeepWrites(false);
         const Status ended = m_writerDb->EndPipeline();  // the failure itself, or the one after it
         spdlog::info("A database batch runs again statement by statement: {}", (why ? ended : why).Message());
         if (open) {
@@ -696,6 +707,7 @@ bool Database::RunBatch(const std::vector<std::shared_ptr<Job>>& batch, bool car
     };
     if (!careful) {
         m_writerDb->BeginPipeline();
+        m_writerStore->KeepWrites(true);
     }
     Status begun = m_writerDb->BeginWrite();
     open = begun.IsOk();
@@ -734,14 +746,22 @@ bool Database::RunBatch(const std::vector<std::shared_ptr<Job>>& batch, bool car
         m_firstDeliveries.clear();
         // A job refused before its first write has nothing to undo.
         const bool savepoint = careful || !job->refusesBeforeWriting;
-        Status status = savepoint ? m_writerDb->Exec("SAVEPOINT request") : Status::Ok();
+        // The writes kept so far belong before the savepoint, this job's inside it.
+        Status status = savepoint ? m_writerStore->Flush() : Status::Ok();
+        if (status && savepoint) {
+            status = m_writerDb->Exec("SAVEPOINT request");
+        }
         const bool saved = savepoint && status.IsOk();
         if (status) {
             status = RunJob(job->run);
         }
         if (saved && status) {
+            status = m_writerStore->Flush();
+        }
+        if (saved && status) {
             status = m_writerDb->Exec("RELEASE request");
         } else if (saved && (careful || status.Code() != ErrorCode::Storage)) {
+            m_writerStore->KeepWrites(!careful);  // what it kept is undone with the rest
             if (Status undone = m_writerDb->Exec("ROLLBACK TO request"); !undone) {
                 // The refused write may still be in the transaction: nothing
                 // of this batch may be committed.
@@ -778,15 +798,24 @@ bool Database::RunBatch(const std::vector<std::shared_ptr<Job>>& batch, bool car
         return true;
     }
     Status committed = broken;
+    if (committed) {
+        committed = m_writerStore->Flush();
+    }
+    m_writerStore->KeepWrites(false);
     if (committed && m_feed) {
         committed = m_feed->EndBatch(*m_writerDb, batchMs);
     }
     if (!careful) {
+        // The commit goes with the rest: after a failure before it, it does
+        // not run and the transaction is rolled back; a failed commit itself
+        // wrote nothing, and the careful run does it again.
+        if (committed) {
+            committed = m_writerDb->Exec("COMMIT");
+        }
         if (Status sent = m_writerDb->EndPipeline(); !sent || !committed) {
             return abandon(sent ? committed : sent);
         }
-    }
-    if (committed) {
+    } else if (committed) {
         committed = m_writerDb->Exec("COMMIT");
     }
     if (!committed) {

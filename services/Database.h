@@ -64,11 +64,10 @@ struct DatabaseOptions {
 // writes into one transaction and acknowledges them after the commit. One
 // refused write never takes others with it: a write that can be refused
 // after it wrote runs in its own savepoint, and a batch in which a statement
-// failed is rolled back and run again with every write in its savepoint. Reads and queries run on the caller's thread on a pooled read
-// connection and see every acknowledged write. Watch callbacks run on the
-// database's own notifier thread, one at a time, in commit order; they may
-// call back into the database. After Unwatch returns no callback of that
-// watch starts (or is still running, unless Unwatch was called from it).
+// failed is rolled back and run again with every write in its savepoint. Reads and queries run on the caller's thread
+// on a pooled read connection and see every acknowledged write. Watch callbacks run on the database's own notifier
+// thread, one at a time, in commit order; they may call back into the database. After Unwatch returns no callback of
+// that watch starts (or is still running, unless Unwatch was called from it).
 class Database {
 public:
     Database(DatabaseOptions options, std::shared_ptr<const RuleSet> rules, std::shared_ptr<const Clock> clock);

@@ -321,7 +321,7 @@ Result<std::unique_ptr<PgConnection>> PgConnection::Open(const std::string& url)
     PQsetNoticeProcessor(conn, IgnoreNotice, nullptr);
     std::unique_ptr<PgConnection> db(new PgConnection(conn));
     // Text compares byte by byte and numbers print exactly, as on SQLite.
-    if (Status status = db->Exec("SET client_encoding = 'UTF8'; SET extra_float_digits = 3"); !status) {
+    if (Status status = db->Configure("SET client_encoding = 'UTF8'; SET extra_float_digits = 3"); !status) {
         return status;
     }
     return db;
@@ -346,9 +346,17 @@ bool PgConnection::Reopen() {
     }
     ++m_generation;
     spdlog::info("Reconnected to PostgreSQL");
-    PGresult* result = PQexec(m_conn, "SET client_encoding = 'UTF8'; SET extra_float_digits = 3");
-    PQclear(result);
+    for (const std::string& setting : m_settings) {
+        if (Status status = Exec(setting); !status) {
+            spdlog::error("{}", status.Message());
+        }
+    }
     return true;
+}
+
+Status PgConnection::Configure(std::string_view sql) {
+    m_settings.emplace_back(sql);
+    return Exec(sql);
 }
 
 Status PgConnection::LastError(std::string_view what) const {

@@ -76,6 +76,7 @@ public:
 
     SqlDialect Dialect() const override { return SqlDialect::Postgres; }
     Status Exec(std::string_view sql) override;
+    Status Configure(std::string_view sql) override;
     StatementHandle Prepare(std::string_view sql) override;
     std::int64_t Changes() const override { return m_changes; }
     Status BeginWrite() override { return Exec("BEGIN"); }
@@ -108,6 +109,7 @@ private:
     pg_conn* m_conn;
     std::uint64_t m_generation = 1;  // grows on every reconnect: server-side statements are gone then
     std::int64_t m_changes = 0;
+    std::vector<std::string> m_settings;  // run again after a reconnect
     std::map<std::string, std::unique_ptr<PgStatement>, std::less<>> m_statements;
 
     bool m_pipelined = false;

@@ -76,6 +76,9 @@ public:
 
     virtual SqlDialect Dialect() const = 0;
     virtual Status Exec(std::string_view sql) = 0;
+    // A setting of the session: runs now, and again whenever the connection
+    // is opened anew.
+    virtual Status Configure(std::string_view sql) { return Exec(sql); }
     // A cached prepared statement for this SQL text, ready for binding.
     virtual StatementHandle Prepare(std::string_view sql) = 0;
     // Rows changed by the last statement that ran to its end.

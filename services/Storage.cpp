@@ -47,7 +47,7 @@ Result<std::unique_ptr<SqlConnection>> OpenPostgres(const std::string& url, Conn
     const char* setting = role == ConnectionRole::Reader   ? "SET default_transaction_read_only = on"
                           : durability == Durability::Full ? "SET synchronous_commit = on"
                                                            : "SET synchronous_commit = off";
-    if (Status status = db->Exec(setting); !status) {
+    if (Status status = db->Configure(setting); !status) {
         return status;
     }
     return std::unique_ptr<SqlConnection>(std::move(db));

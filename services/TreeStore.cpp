@@ -32,11 +32,11 @@ struct TreeSql {
     int limitParameter;
     const char* windowOrder;  // the index row's columns in query order
     const char* leafColumns;  // a leaf's columns after its path, of the leaf table `l`
-    // PostgreSQL, where each statement costs the server a round of work: a
-    // write's subtree and the plain values above it (?3, an array) in one
-    // delete, and a node's leaves in one insert of arrays. Null on SQLite.
-    const char* removeForWrite;
-    const char* insertLeaves;
+    // PostgreSQL, where each statement costs the server a round of work:
+    // writes that touch no common node, in one statement: the subtrees they
+    // replace (?1, ?2: arrays of the ranges), the plain values above them
+    // (?3), and the leaves they insert (?4...). Null on SQLite.
+    const char* flushWrites;
 
     static const TreeSql& For(SqlDialect dialect) {
         static constexpr TreeSql Sqlite{
@@ -54,7 +54,6 @@ struct TreeSql {
             7,
             "rank, value, keysort",
             "l.kind, l.value",
-            nullptr,
             nullptr};
         static constexpr TreeSql Postgres{
             3, "SELECT path, kind, value_int, value_real, value_text FROM tree_leaf",
@@ -69,9 +68,13 @@ struct TreeSql {
             " AND (rank, value_num, value_text) >= (?3, ?4, ?5)", " AND (rank, value_num, value_text) <= (?6, ?7, ?8)",
             " ORDER BY rank, value_num, value_text, keysort", 9, "rank, value_num, value_text, keysort",
             "l.kind, l.value_int, l.value_real, l.value_text",
-            "DELETE FROM tree_leaf WHERE (path >= ?1 AND path < ?2) OR path = ANY(?3::text[])",
+            // The insert waits for the deletes' counts, so it sees the old rows gone.
+            "WITH gone AS (DELETE FROM tree_leaf AS t USING unnest(?1::text[], ?2::text[]) AS r(low, high) "
+            "WHERE t.path >= r.low AND t.path < r.high RETURNING 1), "
+            "above AS (DELETE FROM tree_leaf WHERE path = ANY(?3::text[]) RETURNING 1) "
             "INSERT INTO tree_leaf(path, kind, value_int, value_real, value_text) "
-            "SELECT * FROM unnest(?1::text[], ?2::bigint[], ?3::bigint[], ?4::float8[], ?5::text[])"};
+            "SELECT * FROM unnest(?4::text[], ?5::bigint[], ?6::bigint[], ?7::float8[], ?8::text[]) "
+            "WHERE (SELECT COUNT(*) FROM gone) + (SELECT COUNT(*) FROM above) >= 0"};
         return dialect == SqlDialect::Postgres ? Postgres : Sqlite;
     }
     // Parameters an ordering value takes after its rank.
@@ -219,36 +222,38 @@ int KindOf(const PlainValue& value) {
                                                         : KindNumber;
 }
 
-// A node's leaves as the columns of PostgreSQL's one insert, in path order.
+bool HasNulText(const NodePtr& node) {
+    if (node->IsLeaf()) {
+        const auto* text = std::get_if<std::string>(&*node->Value());
+        return text != nullptr && text->find('\0') != std::string::npos;
+    }
+    return std::any_of(node->GetChildren().begin(), node->GetChildren().end(),
+                       [](const auto& child) { return HasNulText(child.second); });
+}
+
+// Leaves as the columns of PostgreSQL's one insert, in path order.
 struct LeafArrays {
     PgArrayText paths, kinds, ints, reals, texts;
 
-    // False when a text holds a NUL character, which PostgreSQL's text cannot.
-    bool Add(std::string& prefix, const NodePtr& node) {
+    void Add(std::string& prefix, const NodePtr& node) {
         if (!node->IsLeaf()) {
             for (const auto& [key, child] : node->GetChildren()) {
                 const std::size_t size = prefix.size();
                 prefix += key;
                 prefix += '/';
-                const bool added = Add(prefix, child);
+                Add(prefix, child);
                 prefix.resize(size);
-                if (!added) {
-                    return false;
-                }
             }
-            return true;
+            return;
         }
         const PlainValue& value = *node->Value();
         paths.AddText(prefix);
         kinds.AddNumber(std::to_string(KindOf(value)));
         if (const auto* text = std::get_if<std::string>(&value)) {
-            if (text->find('\0') != std::string::npos) {
-                return false;
-            }
             ints.AddNull();
             reals.AddNull();
             texts.AddText(*text);
-            return true;
+            return;
         }
         if (const auto* number = std::get_if<double>(&value)) {
             char printed[32];
@@ -261,7 +266,6 @@ struct LeafArrays {
             reals.AddNull();
         }
         texts.AddNull();
-        return true;
     }
 };
 
@@ -326,6 +330,9 @@ bool TreeStore::IsIndexed(const Path& path, const std::string& child) const {
 }
 
 Result<NodePtr> TreeStore::Read(const Path& path) {
+    if (Status status = Flush(); !status) {
+        return status;
+    }
     const std::string prefix = EncodePath(path);
     NodeBuilder root;
     if (prefix.empty()) {
@@ -398,11 +405,20 @@ Status TreeStore::InsertLeaves(std::string& prefix, const NodePtr& node) {
 
 Status TreeStore::Write(const Path& path, const NodePtr& node) {
     std::string prefix = EncodePath(path);
-    if (m_sql->removeForWrite != nullptr && !prefix.empty()) {
-        if (Status status = WriteInTwoStatements(path, prefix, node); !status) {
-            return status;
+    if (m_sql->flushWrites != nullptr && !prefix.empty()) {
+        if (node && HasNulText(node)) {
+            return Status::Error(ErrorCode::Storage, "Text with a NUL character cannot be stored on PostgreSQL");
+        }
+        Keep(path, node);
+        if (!m_keeping) {
+            if (Status status = Flush(); !status) {
+                return status;
+            }
         }
     } else {
+        if (Status status = Flush(); !status) {
+            return status;
+        }
         if (Status status = WriteLeafByLeaf(path, prefix, node); !status) {
             return status;
         }
@@ -413,6 +429,56 @@ Status TreeStore::Write(const Path& path, const NodePtr& node) {
         }
     }
     return Status::Ok();
+}
+
+void TreeStore::KeepWrites(bool keep) {
+    m_keeping = keep && m_sql->flushWrites != nullptr;
+    m_kept.clear();
+}
+
+void TreeStore::Keep(const Path& path, const NodePtr& node) {
+    // Kept writes never nest, so each can be sent without regard to the
+    // others: a write replaces those below it and goes into one above it.
+    std::erase_if(m_kept, [&path](const KeptWrite& kept) { return IsPrefixOf(path, kept.path); });
+    for (KeptWrite& kept : m_kept) {
+        if (IsPrefixOf(kept.path, path)) {
+            // Removing what is not there (below a plain value) changes nothing.
+            if (node || NodeAt(kept.node, path, kept.path.size())) {
+                kept.node = ReplaceAt(kept.node, path, kept.path.size(), node);
+            }
+            return;
+        }
+    }
+    m_kept.push_back({path, node});
+}
+
+Status TreeStore::Flush() {
+    if (m_kept.empty()) {
+        return Status::Ok();
+    }
+    PgArrayText lows;
+    PgArrayText highs;
+    PgArrayText above;
+    LeafArrays leaves;
+    for (const KeptWrite& kept : m_kept) {
+        std::string prefix = EncodePath(kept.path);
+        lows.AddText(prefix);
+        highs.AddText(PrefixEnd(prefix));
+        if (kept.node) {
+            // A plain value on the way down becomes a node with children.
+            for (std::size_t count = 1; count < kept.path.size(); ++count) {
+                above.AddText(EncodePath(kept.path, count));
+            }
+            leaves.Add(prefix, kept.node);
+        }
+    }
+    m_kept.clear();
+    auto flush = m_db.Prepare(m_sql->flushWrites);
+    flush->Bind(1, std::string_view(lows.Take())).Bind(2, std::string_view(highs.Take()));
+    flush->Bind(3, std::string_view(above.Take())).Bind(4, std::string_view(leaves.paths.Take()));
+    flush->Bind(5, std::string_view(leaves.kinds.Take())).Bind(6, std::string_view(leaves.ints.Take()));
+    flush->Bind(7, std::string_view(leaves.reals.Take())).Bind(8, std::string_view(leaves.texts.Take()));
+    return flush->Run();
 }
 
 Status TreeStore::WriteLeafByLeaf(const Path& path, std::string& prefix, const NodePtr& node) {
@@ -439,31 +505,6 @@ Status TreeStore::WriteLeafByLeaf(const Path& path, std::string& prefix, const N
         }
     }
     return InsertLeaves(prefix, node);
-}
-
-Status TreeStore::WriteInTwoStatements(const Path& path, std::string& prefix, const NodePtr& node) {
-    LeafArrays leaves;
-    if (node && !leaves.Add(prefix, node)) {
-        return Status::Error(ErrorCode::Storage, "Text with a NUL character cannot be stored on PostgreSQL");
-    }
-    PgArrayText above;
-    for (std::size_t count = 1; node && count < path.size(); ++count) {
-        above.AddText(EncodePath(path, count));
-    }
-    auto remove = m_db.Prepare(m_sql->removeForWrite);
-    remove->Bind(1, std::string_view(prefix)).Bind(2, std::string_view(PrefixEnd(prefix)));
-    remove->Bind(3, std::string_view(above.Take()));
-    if (Status status = remove->Run(); !status) {
-        return status;
-    }
-    if (!node) {
-        return Status::Ok();
-    }
-    auto insert = m_db.Prepare(m_sql->insertLeaves);
-    insert->Bind(1, std::string_view(leaves.paths.Take())).Bind(2, std::string_view(leaves.kinds.Take()));
-    insert->Bind(3, std::string_view(leaves.ints.Take())).Bind(4, std::string_view(leaves.reals.Take()));
-    insert->Bind(5, std::string_view(leaves.texts.Take()));
-    return insert->Run();
 }
 
 Status TreeStore::PutIndexRow(const std::string& parent, const std::string& child, const std::string& key,
@@ -676,6 +717,9 @@ Result<NodePtr> TreeStore::ReadWindow(const Path& path, const std::string& sql, 
 }
 
 Result<NodePtr> TreeStore::Query(const Path& path, const ChildQuery& query) {
+    if (Status status = Flush(); !status) {
+        return status;
+    }
     if (IsIndexed(path, query.orderByChild)) {
         // The window of the index, joined to the leaves of its children: one statement, one snapshot.
         std::string sql = "SELECT w.key, l.path, ";
