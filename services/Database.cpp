@@ -99,6 +99,19 @@ void LogIfFailed(const Status& status, const char* what) {
     }
 }
 
+// The tree's statements on PostgreSQL are planned once per connection
+// (planned for their values they cost more than they run: ranges and arrays
+// of unknown size keep the server planning each one anew), and every one is
+// meant to walk an index: a plan made while the statistics still describe
+// an emptier table, which scanned it, would be kept for every run after.
+Status ConfigureTreeSession(SqlConnection& db) {
+    if (db.Dialect() != SqlDialect::Postgres) {
+        return Status::Ok();
+    }
+    return db.Configure(
+        "SET plan_cache_mode = force_generic_plan; SET enable_seqscan = off; SET enable_bitmapscan = off");
+}
+
 std::string KeyOf(const Path& path) {
     return path.empty() ? std::string() : path.back();
 }
@@ -138,14 +151,7 @@ Status Database::Open() {
     m_writerDb = std::move(writer).Value();
     if (m_writerDb->Dialect() == SqlDialect::Postgres) {
         m_feed = std::make_unique<ChangeFeed>(m_options.postgres);
-        // The writer's statements are planned once per connection (planned
-        // for their values they cost more than they run: ranges and arrays
-        // of unknown size keep PostgreSQL planning each one anew), and every
-        // one of them is meant to walk an index: one plan that scanned the
-        // table would be used for every batch after.
-        if (Status status = m_writerDb->Configure(
-                "SET plan_cache_mode = force_generic_plan; SET enable_seqscan = off; SET enable_bitmapscan = off");
-            !status) {
+        if (Status status = ConfigureTreeSession(*m_writerDb); !status) {
             return status;
         }
     }
@@ -171,6 +177,9 @@ Status Database::Open() {
         auto reader = OpenStorage(Location(), ConnectionRole::Reader, m_options.durability);
         if (!reader) {
             return reader.GetStatus();
+        }
+        if (Status status = ConfigureTreeSession(*reader.Value()); !status) {
+            return status;
         }
         MutexLock lock(m_readersMutex);
         m_readers.push_back(std::move(reader).Value());

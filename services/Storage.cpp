@@ -50,6 +50,11 @@ Result<std::unique_ptr<SqlConnection>> OpenPostgres(const std::string& url, Conn
     if (Status status = db->Configure(setting); !status) {
         return status;
     }
+    // Every statement of the services is short: compiling one (when its plan
+    // looks costly, as a window over a big index may) takes longer than any runs.
+    if (Status status = db->Configure("SET jit = off"); !status) {
+        return status;
+    }
     return std::unique_ptr<SqlConnection>(std::move(db));
 }
 
