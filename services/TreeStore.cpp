@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 #include <string_view>
 
 #include <spdlog/spdlog.h>
@@ -458,7 +459,7 @@ Status TreeStore::Flush() {
     }
     PgArrayText lows;
     PgArrayText highs;
-    PgArrayText above;
+    std::set<std::string> above;  // writes side by side share the nodes above them
     LeafArrays leaves;
     for (const KeptWrite& kept : m_kept) {
         std::string prefix = EncodePath(kept.path);
@@ -467,15 +468,19 @@ Status TreeStore::Flush() {
         if (kept.node) {
             // A plain value on the way down becomes a node with children.
             for (std::size_t count = 1; count < kept.path.size(); ++count) {
-                above.AddText(EncodePath(kept.path, count));
+                above.insert(EncodePath(kept.path, count));
             }
             leaves.Add(prefix, kept.node);
         }
     }
     m_kept.clear();
+    PgArrayText aboveText;
+    for (const std::string& path : above) {
+        aboveText.AddText(path);
+    }
     auto flush = m_db.Prepare(m_sql->flushWrites);
     flush->Bind(1, std::string_view(lows.Take())).Bind(2, std::string_view(highs.Take()));
-    flush->Bind(3, std::string_view(above.Take())).Bind(4, std::string_view(leaves.paths.Take()));
+    flush->Bind(3, std::string_view(aboveText.Take())).Bind(4, std::string_view(leaves.paths.Take()));
     flush->Bind(5, std::string_view(leaves.kinds.Take())).Bind(6, std::string_view(leaves.ints.Take()));
     flush->Bind(7, std::string_view(leaves.reals.Take())).Bind(8, std::string_view(leaves.texts.Take()));
     return flush->Run();

@@ -75,7 +75,8 @@ TEST_F(TreeDatabaseTest, WritesBreakingTheLimitsAreRefusedAndChangeNothing) {
     ASSERT_TRUE(Db().SetJson(Admin, "keep", R"({"v":1})"));
     std::string deep = "1";
     for (int i = 0; i < 31; ++i) {
-        deep = "{\"k\":" + deep + "}";
+        deep.insert(0, "{\"k\":");
+        deep += "}";
     }
     std::string deepPath = "keep";
     for (int i = 0; i < 31; ++i) {
@@ -140,6 +141,7 @@ TEST_F(TreeDatabaseTest, ConcurrentCompareAndSetRetriesLoseNoIncrement) {
     constexpr int Threads = 4;
     constexpr int PerThread = 25;
     std::vector<std::thread> threads;
+    threads.reserve(Threads);
     for (int t = 0; t < Threads; ++t) {
         threads.emplace_back([this] {
             for (int i = 0; i < PerThread; ++i) {
@@ -180,6 +182,7 @@ TEST_F(TreeDatabaseTest, WritesThatShareACommitFailOnlyThemselves) {
     constexpr int Threads = 8;
     constexpr int PerThread = 30;
     std::vector<std::thread> threads;
+    threads.reserve(Threads);
     std::vector<Status> longWrites(Threads);
     for (int t = 0; t < Threads; ++t) {
         threads.emplace_back([&, t] {
