@@ -114,7 +114,7 @@ Status Arena::StartFight(const Caller& caller, std::string_view fightId, std::st
     if (Status opponent = CheckKey(opponentUid); !opponent) {
         return opponent;
     }
-    const std::string uid = caller.Uid();
+    const std::string& uid = caller.Uid();
     const std::string id(fightId);
     const std::string opponent(opponentUid);
     return m_database.Transact(Caller::Operator(), [uid, id, opponent](TreeTransaction& tx) -> Status {
@@ -148,11 +148,12 @@ Result<ArenaResult> Arena::FinishFight(const Caller& caller, std::string_view fi
     if (Status status = NeedsPlayer(caller); !status) {
         return status;
     }
-    const std::string uid = caller.Uid();
+    const std::string& uid = caller.Uid();
     const std::string id(fightId);
     auto result = std::make_shared<ArenaResult>();
     Status status =
         m_database.Transact(Caller::Operator(), [uid, id, playerWon, result](TreeTransaction& tx) -> Status {
+            *result = ArenaResult{};  // the body may run twice (see Database::Transact)
             Result<NodePtr> fight = tx.Read("arena/fights/" + uid);
             if (!fight) {
                 return fight.GetStatus();

@@ -2,7 +2,9 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 
 #include <spdlog/spdlog.h>
 
@@ -37,71 +39,123 @@ ChangeFeed::~ChangeFeed() {
 }
 
 Status ChangeFeed::BeginBatch(SqlConnection& db, std::vector<LoggedChange>& others, bool& missed) {
-    m_recorded = false;
+    m_recorded.clear();
     missed = false;
     if (Status status = db.Exec(WriterLock); !status) {
         return status;
     }
-    if (m_lastSeen < 0) {
-        auto last = db.Prepare("SELECT COALESCE(MAX(id), 0) FROM tree_changes");
-        if (!last->Step()) {
-            return last->Error().IsOk() ? Status::Error(ErrorCode::Storage, "No change log position") : last->Error();
-        }
-        m_lastSeen = m_batchLast = last->ColumnInt(0);
-        return Status::Ok();
-    }
+    const bool first = m_lastSeen < 0;
+    m_batchLast = m_lastSeen;
+    // In pages: with a limit, the server's one plan for every batch walks the
+    // id index from where we stopped (without, it may plan to read the whole log).
+    constexpr std::int64_t Page = 1000;
+    std::int64_t read = 0;
     {
-        auto pruned = db.Prepare("SELECT value FROM meta WHERE key = 'tree_changes_pruned'");
-        if (pruned->Step() && std::stoll(pruned->ColumnText(0)) > m_lastSeen) {
-            missed = true;
-        } else if (!pruned->Error()) {
-            return pruned->Error();
-        }
-    }
-    auto rows = db.Prepare("SELECT id, path, value FROM tree_changes WHERE id > ?1 ORDER BY id");
-    rows->Bind(1, m_lastSeen);
-    while (rows->Step()) {
-        LoggedChange change;
-        change.id = rows->ColumnInt(0);
-        change.path = DecodePath(rows->ColumnText(1));
-        if (!rows->ColumnIsNull(2)) {
-            Result<NodePtr> node = NodeFromJsonText(rows->ColumnText(2), 0);
-            if (!node) {
-                return node.GetStatus();
+        // One statement: how far the log was pruned, the last id given out,
+        // and the first page of what the others logged since we looked.
+        auto rows = db.Prepare(
+            "SELECT m.value, s.last, c.id, c.path, c.value FROM (SELECT CASE WHEN is_called THEN last_value "
+            "ELSE last_value - 1 END AS last FROM tree_changes_id_seq) AS s "
+            "LEFT JOIN meta AS m ON m.key = 'tree_changes_pruned' "
+            "LEFT JOIN LATERAL (SELECT id, path, value FROM tree_changes WHERE id > ?1 ORDER BY id LIMIT ?2) AS c "
+            "ON true ORDER BY c.id");
+        rows->Bind(1, first ? std::numeric_limits<std::int64_t>::max() : m_lastSeen).Bind(2, Page);
+        bool any = false;
+        while (rows->Step()) {
+            if (!any) {
+                any = true;
+                missed = !first && !rows->ColumnIsNull(0) && std::stoll(rows->ColumnText(0)) > m_lastSeen;
+                m_sequenceLast = rows->ColumnInt(1);
             }
-            change.node = node.Value();
+            if (!rows->ColumnIsNull(2)) {
+                if (Status status = TakeRow(*rows, 2, others); !status) {
+                    return status;
+                }
+                ++read;
+            }
         }
-        m_batchLast = change.id;
-        others.push_back(std::move(change));
+        if (!rows->Error()) {
+            return rows->Error();
+        }
+        if (!any) {
+            return Status::Error(ErrorCode::Storage, "No change log position");
+        }
     }
-    return rows->Error();
-}
-
-Status ChangeFeed::Record(SqlConnection& db, const Path& path, const NodePtr& node, std::int64_t nowMs) {
-    auto insert = db.Prepare("INSERT INTO tree_changes(path, value, created_ms) VALUES(?1, ?2, ?3) RETURNING id");
-    insert->Bind(1, std::string_view(EncodePath(path)));
-    if (node) {
-        insert->Bind(2, std::string_view(NodeToJsonText(node)));
-    } else {
-        insert->BindNull(2);
+    while (read == Page) {
+        auto rows = db.Prepare("SELECT id, path, value FROM tree_changes WHERE id > ?1 ORDER BY id LIMIT ?2");
+        rows->Bind(1, m_batchLast).Bind(2, Page);
+        for (read = 0; rows->Step(); ++read) {
+            if (Status status = TakeRow(*rows, 0, others); !status) {
+                return status;
+            }
+        }
+        if (!rows->Error()) {
+            return rows->Error();
+        }
     }
-    insert->Bind(3, nowMs);
-    if (!insert->Step()) {
-        return insert->Error().IsOk() ? Status::Error(ErrorCode::Storage, "The change was not logged")
-                                      : insert->Error();
+    // Ids are given out only under the lock: every one up to the last is
+    // settled, so the next batch need not look below it. This batch's own
+    // rows take the ids after it (see EndBatch).
+    m_batchLast = std::max(m_batchLast, m_sequenceLast);
+    if (first) {
+        m_lastSeen = m_batchLast;  // nothing before the first batch concerns us
     }
-    m_batchLast = insert->ColumnInt(0);
-    m_recorded = true;
     return Status::Ok();
 }
 
+Status ChangeFeed::TakeRow(SqlStatement& rows, int column, std::vector<LoggedChange>& others) {
+    LoggedChange change;
+    change.id = rows.ColumnInt(column);
+    change.path = DecodePath(rows.ColumnText(column + 1));
+    if (!rows.ColumnIsNull(column + 2)) {
+        Result<NodePtr> node = NodeFromJsonText(rows.ColumnText(column + 2), 0);
+        if (!node) {
+            return node.GetStatus();
+        }
+        change.node = node.Value();
+    }
+    m_batchLast = change.id;
+    others.push_back(std::move(change));
+    return Status::Ok();
+}
+
+void ChangeFeed::Record(const Path& path, const NodePtr& node) {
+    m_recorded.emplace_back(EncodePath(path), node ? std::optional<std::string>(NodeToJsonText(node)) : std::nullopt);
+}
+
+void ChangeFeed::RolledBack() {
+    m_batchLast = m_lastSeen;
+    m_recorded.clear();
+}
+
 Status ChangeFeed::EndBatch(SqlConnection& db, std::int64_t nowMs) {
-    if (m_recorded) {
-        // Delivered at commit; ids only, far below the 8,000-byte limit.
-        if (Status status = db.Exec("NOTIFY " + std::string(Channel) + ", '" + std::to_string(m_batchLast) + "'");
-            !status) {
+    if (!m_recorded.empty()) {
+        PgArrayText paths;
+        PgArrayText values;
+        for (const auto& [path, value] : m_recorded) {
+            paths.AddText(path);
+            if (value) {
+                values.AddText(*value);
+            } else {
+                values.AddNull();
+            }
+        }
+        // The rows take the ids after the last one BeginBatch saw, in write
+        // order (no other writer takes ids while we hold the lock). The
+        // wake-up, delivered at commit, carries only the last id (far below
+        // the 8,000-byte limit). No result is waited for.
+        auto logged = db.Prepare(
+            "WITH logged AS (INSERT INTO tree_changes(path, value, created_ms) "
+            "SELECT p, v, ?3 FROM unnest(?1::text[], ?2::text[]) WITH ORDINALITY AS t(p, v, n) ORDER BY n "
+            "RETURNING id) "
+            "SELECT pg_notify('" +
+            std::string(Channel) + "', MAX(id)::text) FROM logged");
+        logged->Bind(1, std::string_view(paths.Take())).Bind(2, std::string_view(values.Take())).Bind(3, nowMs);
+        if (Status status = logged->Run(); !status) {
             return status;
         }
+        m_batchLast = m_sequenceLast + static_cast<std::int64_t>(m_recorded.size());
+        m_recorded.clear();
     }
     if (nowMs - m_lastPruneMs < PruneEveryMs) {
         return Status::Ok();

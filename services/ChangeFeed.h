@@ -3,8 +3,10 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "services/Node.h"
@@ -41,13 +43,13 @@ public:
     // then gives what they logged since the last batch. `missed` is set when
     // the log was pruned past that point (every watcher must be read again).
     Status BeginBatch(SqlConnection& db, std::vector<LoggedChange>& others, bool& missed);
-    // Logs one write of this transaction.
-    Status Record(SqlConnection& db, const Path& path, const NodePtr& node, std::int64_t nowMs);
-    // Last thing before the commit: the wake-up for the others, and now and
-    // then the pruning of old log rows.
+    // Keeps one write of this transaction for the log.
+    void Record(const Path& path, const NodePtr& node);
+    // Last thing before the commit: the batch's log rows and the wake-up for
+    // the others in one statement, and now and then the pruning of old rows.
     Status EndBatch(SqlConnection& db, std::int64_t nowMs);
     void Committed() { m_lastSeen = m_batchLast; }
-    void RolledBack() { m_batchLast = m_lastSeen; }
+    void RolledBack();
 
     // Calls `wake` (on the listener thread) when another process logged a
     // change, and every second in case a wake-up was lost.
@@ -56,11 +58,15 @@ public:
 
 private:
     void ListenLoop();
+    // Adds the change in the row's columns from `column` on (id, path, value).
+    Status TakeRow(SqlStatement& rows, int column, std::vector<LoggedChange>& others);
 
     std::string m_url;
     std::int64_t m_lastSeen = -1;  // -1: not read yet (nothing before the first batch concerns us)
     std::int64_t m_batchLast = -1;
-    bool m_recorded = false;
+    std::int64_t m_sequenceLast = 0;  // the last id given out when this batch began
+    // This batch's writes: encoded path, JSON of the node (none: removed).
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_recorded;
     std::int64_t m_lastPruneMs = 0;
 
     std::function<void()> m_wake;

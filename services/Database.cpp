@@ -25,7 +25,24 @@ struct Database::WatchEntry {
 struct Database::Job {
     std::function<Status()> run;
     std::size_t leaves = 1;
+    bool refusesBeforeWriting = false;
     std::promise<Status> done;
+};
+
+// What a batch gives its jobs and watchers, kept until it commits.
+struct Database::BatchOutcome {
+    std::vector<Status> results;
+    std::vector<Delivery> pending;
+    std::vector<std::shared_ptr<WatchEntry>> touched;  // watches whose batch value is set
+
+    // Undoes this batch's view of what each watcher saw, when it does not commit.
+    void Forget() {
+        pending.clear();
+        for (const auto& entry : touched) {
+            entry->batchJson.reset();
+        }
+        touched.clear();
+    }
 };
 
 struct Database::ReaderLease {
@@ -82,6 +99,19 @@ void LogIfFailed(const Status& status, const char* what) {
     }
 }
 
+// The tree's statements on PostgreSQL are planned once per connection
+// (planned for their values they cost more than they run: ranges and arrays
+// of unknown size keep the server planning each one anew), and every one is
+// meant to walk an index: a plan made while the statistics still describe
+// an emptier table, which scanned it, would be kept for every run after.
+Status ConfigureTreeSession(SqlConnection& db) {
+    if (db.Dialect() != SqlDialect::Postgres) {
+        return Status::Ok();
+    }
+    return db.Configure(
+        "SET plan_cache_mode = force_generic_plan; SET enable_seqscan = off; SET enable_bitmapscan = off");
+}
+
 std::string KeyOf(const Path& path) {
     return path.empty() ? std::string() : path.back();
 }
@@ -121,6 +151,9 @@ Status Database::Open() {
     m_writerDb = std::move(writer).Value();
     if (m_writerDb->Dialect() == SqlDialect::Postgres) {
         m_feed = std::make_unique<ChangeFeed>(m_options.postgres);
+        if (Status status = ConfigureTreeSession(*m_writerDb); !status) {
+            return status;
+        }
     }
     m_writerStore = std::make_unique<TreeStore>(*m_writerDb, m_rules->Indexes());
     {
@@ -144,6 +177,9 @@ Status Database::Open() {
         auto reader = OpenStorage(Location(), ConnectionRole::Reader, m_options.durability);
         if (!reader) {
             return reader.GetStatus();
+        }
+        if (Status status = ConfigureTreeSession(*reader.Value()); !status) {
+            return status;
         }
         MutexLock lock(m_readersMutex);
         m_readers.push_back(std::move(reader).Value());
@@ -215,10 +251,11 @@ Result<Snapshot> Database::Query(const Caller& caller, std::string_view pathText
     return Snapshot(KeyOf(path.Value()), node.Value());
 }
 
-Status Database::Submit(std::function<Status()> run, std::size_t leaves) {
+Status Database::Submit(std::function<Status()> run, std::size_t leaves, bool refusesBeforeWriting) {
     auto job = std::make_shared<Job>();
     job->run = std::move(run);
     job->leaves = std::max<std::size_t>(1, leaves);
+    job->refusesBeforeWriting = refusesBeforeWriting;
     std::future<Status> done = job->done.get_future();
     {
         MutexLock lock(m_queueMutex);
@@ -260,7 +297,7 @@ Status Database::WriteNode(const Caller& caller, const Path& path, const NodePtr
             NoteChange(path, node);
             return Status::Ok();
         },
-        leaves);
+        leaves, true);
 }
 
 Status Database::CheckWriteAllowed(const Caller& caller, const Path& path, const NodePtr& node, std::int64_t now) {
@@ -434,7 +471,7 @@ Result<CompareAndSetResult> Database::CompareAndSet(const Caller& caller, std::s
             outcome->current = Snapshot(KeyOf(path), node);
             return Status::Ok();
         },
-        node ? node->LeafCount() : 1);
+        node ? node->LeafCount() : 1, true);
     if (!status) {
         return status;
     }
@@ -455,22 +492,25 @@ Result<WatchId> Database::Watch(const Caller& caller, std::string_view pathText,
     }
     const std::int64_t now = m_clock->NowMs();
     // Registered on the writer thread, so no change falls between the first value and the watch.
-    Status status = Submit([this, caller, entry, now]() -> Status {
-        auto reader = [this](const Path& at) { return ReadForRules(*m_writerStore, at); };
-        if (!m_rules->CanRead(caller, entry->path, now, reader)) {
-            return Status::Error(ErrorCode::PermissionDenied, "Permission denied to read " + PathToText(entry->path));
-        }
-        Result<NodePtr> current = m_writerStore->Read(entry->path);
-        if (!current) {
-            return current.GetStatus();
-        }
-        entry->lastJson = std::make_shared<const std::string>(NodeToJsonText(current.Value()));
-        m_firstDeliveries.push_back({entry, std::make_shared<const Snapshot>(KeyOf(entry->path), current.Value())});
-        MutexLock lock(m_watchMutex);
-        m_watches.emplace(entry->id, entry);
-        m_watchesByPath[entry->path].emplace(entry->id, entry);
-        return Status::Ok();
-    });
+    Status status = Submit(
+        [this, caller, entry, now]() -> Status {
+            auto reader = [this](const Path& at) { return ReadForRules(*m_writerStore, at); };
+            if (!m_rules->CanRead(caller, entry->path, now, reader)) {
+                return Status::Error(ErrorCode::PermissionDenied,
+                                     "Permission denied to read " + PathToText(entry->path));
+            }
+            Result<NodePtr> current = m_writerStore->Read(entry->path);
+            if (!current) {
+                return current.GetStatus();
+            }
+            entry->lastJson = std::make_shared<const std::string>(NodeToJsonText(current.Value()));
+            m_firstDeliveries.push_back({entry, std::make_shared<const Snapshot>(KeyOf(entry->path), current.Value())});
+            MutexLock lock(m_watchMutex);
+            m_watches.emplace(entry->id, entry);
+            m_watchesByPath[entry->path].emplace(entry->id, entry);
+            return Status::Ok();
+        },
+        1, true);
     if (!status) {
         return status;
     }
@@ -608,142 +648,201 @@ void Database::CollectDeliveries(const Path& changed, std::vector<Delivery>& out
     }
 }
 
-void Database::WriterLoop() {
+bool Database::TakeBatch(std::vector<std::shared_ptr<Job>>& batch) {
     constexpr std::size_t MaxBatch = 256;
+    MutexLock lock(m_queueMutex);
+    while (!m_stopping && m_queue.empty() && !m_catchUp) {
+        lock.Wait(m_queueReady);
+    }
+    if (m_queue.empty() && (m_stopping || !m_catchUp)) {
+        return false;
+    }
+    m_catchUp = false;
+    // Small writes share a commit; a big one does not hold many others up with it.
+    std::size_t leaves = 0;
+    while (!m_queue.empty() && batch.size() < MaxBatch && leaves < m_options.maxWriteLeaves) {
+        leaves += m_queue.front()->leaves;
+        batch.push_back(std::move(m_queue.front()));
+        m_queue.pop_front();
+    }
+    return true;
+}
+
+void Database::WriterLoop() {
     for (;;) {
         std::vector<std::shared_ptr<Job>> batch;
-        {
-            MutexLock lock(m_queueMutex);
-            while (!m_stopping && m_queue.empty() && !m_catchUp) {
-                lock.Wait(m_queueReady);
-            }
-            if (m_queue.empty() && (m_stopping || !m_catchUp)) {
-                return;
-            }
-            m_catchUp = false;
-            // Small writes share a commit; a big one does not hold many others up with it.
-            std::size_t leaves = 0;
-            while (!m_queue.empty() && batch.size() < MaxBatch && leaves < m_options.maxWriteLeaves) {
-                leaves += m_queue.front()->leaves;
-                batch.push_back(std::move(m_queue.front()));
-                m_queue.pop_front();
-            }
+        if (!TakeBatch(batch)) {
+            return;
         }
-        std::vector<Status> results;
-        std::vector<Delivery> pending;
-        std::vector<std::shared_ptr<WatchEntry>> touched;
-        // Undoes this batch's view of what each watcher saw, when it does not commit.
-        auto forgetBatch = [&pending, &touched] {
-            pending.clear();
-            for (const auto& entry : touched) {
-                entry->batchJson.reset();
-            }
-            touched.clear();
-        };
-        Status begun = m_writerDb->BeginWrite();
-        const std::int64_t batchMs = m_clock->NowMs();
-        if (begun && m_feed) {
-            std::vector<LoggedChange> others;
-            bool missed = false;
-            begun = m_feed->BeginBatch(*m_writerDb, others, missed);
-            try {
-                if (begun && missed) {
-                    CollectDeliveries(Path{}, pending, touched);
-                }
-                for (const LoggedChange& change : others) {
-                    CollectLoggedDeliveries(change, pending, touched);
-                }
-            } catch (const std::exception& error) {
-                spdlog::error("Watch deliveries for other processes' changes failed: {}", error.what());
-            }
-            if (!begun) {
-                m_feed->RolledBack();
-                forgetBatch();
-                LogIfFailed(m_writerDb->Exec("ROLLBACK"), "Database rollback of a batch that could not begin");
-            }
+        BatchOutcome outcome;
+        if (!RunBatch(batch, false, outcome)) {
+            RunBatch(batch, true, outcome);
         }
-        Status broken;  // an undo failed: the whole batch is rolled back
-        for (const auto& job : batch) {
-            if (!begun || !broken) {
-                results.push_back(!begun ? begun : broken);
-                continue;
-            }
-            m_changed.clear();
-            m_logged.clear();
-            m_firstDeliveries.clear();
-            Status status = m_writerDb->Exec("SAVEPOINT request");
-            if (status) {
-                status = RunJob(job->run);
-                for (std::size_t i = 0; status && i < m_logged.size(); ++i) {
-                    status = m_feed->Record(*m_writerDb, m_logged[i].first, m_logged[i].second, batchMs);
-                }
-                if (status) {
-                    status = m_writerDb->Exec("RELEASE request");
-                } else if (Status undone = m_writerDb->Exec("ROLLBACK TO request"); !undone) {
-                    // The refused write may still be in the transaction: nothing
-                    // of this batch may be committed.
-                    spdlog::error("Database rollback of a refused write failed: {}", undone.Message());
-                    broken = undone;
-                } else {
-                    LogIfFailed(m_writerDb->Exec("RELEASE request"), "Database release of a refused write");
-                }
-            }
-            if (status) {
-                for (Delivery& first : m_firstDeliveries) {
-                    pending.push_back(std::move(first));
-                }
-                for (const Path& changed : m_changed) {
-                    try {
-                        CollectDeliveries(changed, pending, touched);
-                    } catch (const std::exception& error) {
-                        // The write stands; only these watchers miss this change.
-                        spdlog::error("Watch deliveries for {} failed: {}", PathToText(changed), error.what());
-                    }
-                }
-            }
-            results.push_back(status);
-        }
-        if (begun) {
-            Status committed = broken;
-            if (committed && m_feed) {
-                committed = m_feed->EndBatch(*m_writerDb, batchMs);
-            }
-            if (committed) {
-                committed = m_writerDb->Exec("COMMIT");
-            }
-            if (!committed) {
-                spdlog::error("Database commit failed: {}", committed.Message());
-                LogIfFailed(m_writerDb->Exec("ROLLBACK"), "Database rollback after a failed commit");
-                for (Status& result : results) {
-                    if (result) {
-                        result = committed;
-                    }
-                }
-                forgetBatch();
-                if (m_feed) {
-                    m_feed->RolledBack();
-                }
-            } else if (m_feed) {
-                m_feed->Committed();
-            }
-        }
-        for (const auto& entry : touched) {
+        for (const auto& entry : outcome.touched) {
             entry->lastJson = std::move(entry->batchJson);
         }
-        if (!pending.empty()) {
+        if (!outcome.pending.empty()) {
             MutexLock lock(m_watchMutex);
-            for (Delivery& delivery : pending) {
+            for (Delivery& delivery : outcome.pending) {
                 m_deliveries.push_back(std::move(delivery));
             }
             m_deliveryDone.notify_all();
         }
         for (std::size_t i = 0; i < batch.size(); ++i) {
-            batch[i]->done.set_value(results[i]);
+            batch[i]->done.set_value(outcome.results[i]);
         }
         MutexLock lock(m_queueMutex);
         m_unfinishedJobs -= batch.size();
         m_idle.notify_all();
     }
+}
+
+bool Database::RunBatch(const std::vector<std::shared_ptr<Job>>& batch, bool careful, BatchOutcome& out) {
+    out.results.clear();
+    bool open = false;
+    // A quick run that met a failed statement: nothing of it stays.
+    auto abandon = [this, &out, &open](const Status& why) {
+        m_writerStore->KeepWrites(false);
+        const Status ended = m_writerDb->EndPipeline();  // the failure itself, or the one after it
+        spdlog::info("A database batch runs again statement by statement: {}", (why ? ended : why).Message());
+        if (open) {
+            LogIfFailed(m_writerDb->Exec("ROLLBACK"), "Database rollback of a batch to run again");
+        }
+        out.Forget();
+        if (m_feed) {
+            m_feed->RolledBack();
+        }
+        return false;
+    };
+    if (!careful) {
+        m_writerDb->BeginPipeline();
+        m_writerStore->KeepWrites(true);
+    }
+    Status begun = m_writerDb->BeginWrite();
+    open = begun.IsOk();
+    const std::int64_t batchMs = m_clock->NowMs();
+    if (begun && m_feed) {
+        std::vector<LoggedChange> others;
+        bool missed = false;
+        begun = m_feed->BeginBatch(*m_writerDb, others, missed);
+        try {
+            if (begun && missed) {
+                CollectDeliveries(Path{}, out.pending, out.touched);
+            }
+            for (const LoggedChange& change : others) {
+                CollectLoggedDeliveries(change, out.pending, out.touched);
+            }
+        } catch (const std::exception& error) {
+            spdlog::error("Watch deliveries for other processes' changes failed: {}", error.what());
+        }
+        if (!begun && careful) {
+            m_feed->RolledBack();
+            out.Forget();
+            LogIfFailed(m_writerDb->Exec("ROLLBACK"), "Database rollback of a batch that could not begin");
+        }
+    }
+    if (!begun && !careful) {
+        return abandon(begun);
+    }
+    Status broken;  // an undo failed: the whole batch is rolled back
+    for (const auto& job : batch) {
+        if (!begun || !broken) {
+            out.results.push_back(!begun ? begun : broken);
+            continue;
+        }
+        m_changed.clear();
+        m_logged.clear();
+        m_firstDeliveries.clear();
+        // A job refused before its first write has nothing to undo.
+        const bool savepoint = careful || !job->refusesBeforeWriting;
+        // The writes kept so far belong before the savepoint, this job's inside it.
+        Status status = savepoint ? m_writerStore->Flush() : Status::Ok();
+        if (status && savepoint) {
+            status = m_writerDb->Exec("SAVEPOINT request");
+        }
+        const bool saved = savepoint && status.IsOk();
+        if (status) {
+            status = RunJob(job->run);
+        }
+        if (saved && status) {
+            status = m_writerStore->Flush();
+        }
+        if (saved && status) {
+            status = m_writerDb->Exec("RELEASE request");
+        } else if (saved && (careful || status.Code() != ErrorCode::Storage)) {
+            m_writerStore->KeepWrites(!careful);  // what it kept is undone with the rest
+            if (Status undone = m_writerDb->Exec("ROLLBACK TO request"); !undone) {
+                // The refused write may still be in the transaction: nothing
+                // of this batch may be committed.
+                spdlog::error("Database rollback of a refused write failed: {}", undone.Message());
+                broken = undone;
+            } else {
+                LogIfFailed(m_writerDb->Exec("RELEASE request"), "Database release of a refused write");
+            }
+        }
+        // Quick runs learn of a failed statement late, maybe in a later job:
+        // a storage error, or a write half done where there is no savepoint.
+        if (!careful && (status.Code() == ErrorCode::Storage || !broken)) {
+            return abandon(broken ? status : broken);
+        }
+        if (status) {
+            for (const auto& [path, node] : m_logged) {
+                m_feed->Record(path, node);
+            }
+            for (Delivery& first : m_firstDeliveries) {
+                out.pending.push_back(std::move(first));
+            }
+            for (const Path& changed : m_changed) {
+                try {
+                    CollectDeliveries(changed, out.pending, out.touched);
+                } catch (const std::exception& error) {
+                    // The write stands; only these watchers miss this change.
+                    spdlog::error("Watch deliveries for {} failed: {}", PathToText(changed), error.what());
+                }
+            }
+        }
+        out.results.push_back(status);
+    }
+    if (!begun) {
+        return true;
+    }
+    Status committed = broken;
+    if (committed) {
+        committed = m_writerStore->Flush();
+    }
+    m_writerStore->KeepWrites(false);
+    if (committed && m_feed) {
+        committed = m_feed->EndBatch(*m_writerDb, batchMs);
+    }
+    if (!careful) {
+        // The commit goes with the rest: after a failure before it, it does
+        // not run and the transaction is rolled back; a failed commit itself
+        // wrote nothing, and the careful run does it again.
+        if (committed) {
+            committed = m_writerDb->Exec("COMMIT");
+        }
+        if (Status sent = m_writerDb->EndPipeline(); !sent || !committed) {
+            return abandon(sent ? committed : sent);
+        }
+    } else if (committed) {
+        committed = m_writerDb->Exec("COMMIT");
+    }
+    if (!committed) {
+        spdlog::error("Database commit failed: {}", committed.Message());
+        LogIfFailed(m_writerDb->Exec("ROLLBACK"), "Database rollback after a failed commit");
+        for (Status& result : out.results) {
+            if (result) {
+                result = committed;
+            }
+        }
+        out.Forget();
+        if (m_feed) {
+            m_feed->RolledBack();
+        }
+    } else if (m_feed) {
+        m_feed->Committed();
+    }
+    return true;
 }
 
 void Database::NotifierLoop() {

@@ -61,13 +61,13 @@ struct DatabaseOptions {
 // for how their writes reach each other's watchers.
 //
 // Threads: writes are queued to one writer thread that groups the waiting
-// writes into one transaction (each write in its own savepoint, so one
-// refused write never takes others with it) and acknowledges them after the
-// commit. Reads and queries run on the caller's thread on a pooled read
-// connection and see every acknowledged write. Watch callbacks run on the
-// database's own notifier thread, one at a time, in commit order; they may
-// call back into the database. After Unwatch returns no callback of that
-// watch starts (or is still running, unless Unwatch was called from it).
+// writes into one transaction and acknowledges them after the commit. One
+// refused write never takes others with it: a write that can be refused
+// after it wrote runs in its own savepoint, and a batch in which a statement
+// failed is rolled back and run again with every write in its savepoint. Reads and queries run on the caller's thread
+// on a pooled read connection and see every acknowledged write. Watch callbacks run on the database's own notifier
+// thread, one at a time, in commit order; they may call back into the database. After Unwatch returns no callback of
+// that watch starts (or is still running, unless Unwatch was called from it).
 class Database {
 public:
     Database(DatabaseOptions options, std::shared_ptr<const RuleSet> rules, std::shared_ptr<const Clock> clock);
@@ -92,7 +92,10 @@ public:
 
     // Runs `body` on the writer thread with the tree as it stands; its reads
     // see its own writes, and either all of its writes take effect or (when it
-    // returns an error) none. No other write falls in between.
+    // returns an error) none. No other write falls in between. The body may
+    // run a second time (when a statement of its commit failed, the commit is
+    // run again statement by statement): it must set its results afresh on
+    // each run; only the last run's writes and results count.
     Status Transact(const Caller& caller, std::function<Status(TreeTransaction&)> body);
     // Adds a check every write must pass (before Open).
     void AddWriteGuard(WriteGuard guard) { m_guards.push_back(std::move(guard)); }
@@ -124,11 +127,23 @@ private:
     friend class TreeTransaction;
     // The rules and the guards for one write on the writer thread.
     Status CheckWriteAllowed(const Caller& caller, const Path& path, const NodePtr& node, std::int64_t now);
-    // `leaves`: the plain values the job writes, which bound how many jobs share one commit.
-    Status Submit(std::function<Status()> run, std::size_t leaves = 1);
+    // `leaves`: the plain values the job writes, which bound how many jobs
+    // share one commit. `refusesBeforeWriting`: the job fails only before
+    // its first write or when a statement fails, so it needs no savepoint of
+    // its own (see RunBatch).
+    Status Submit(std::function<Status()> run, std::size_t leaves = 1, bool refusesBeforeWriting = false);
     Status CheckWriteSize(const Path& path, const NodePtr& node) const;
     Status WriteNode(const Caller& caller, const Path& path, const NodePtr& node);
     void WriterLoop();
+    struct BatchOutcome;
+    // Waits for jobs (or another process's changes); false when stopping.
+    bool TakeBatch(std::vector<std::shared_ptr<Job>>& batch);
+    // Runs the batch in one transaction. Quick (`careful` false): the
+    // statements go out as one pipeline and only the jobs that need it get a
+    // savepoint; when a statement fails, everything is rolled back and it
+    // returns false, to be run again carefully: each job in its savepoint,
+    // each statement waited for, so each failure is its own job's.
+    bool RunBatch(const std::vector<std::shared_ptr<Job>>& batch, bool careful, BatchOutcome& out);
     void NotifierLoop();
     // The deliveries one change at `changed` makes; `touched` gathers the
     // watches whose last seen value this batch changed.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include <libpq-fe.h>
 #include <spdlog/spdlog.h>
@@ -139,6 +140,25 @@ PgStatement& PgStatement::BindNull(int index) {
     return *this;
 }
 
+std::vector<const char*> PgStatement::Values(std::vector<int>& lengths) const {
+    std::vector<const char*> values(m_values.size());
+    lengths.assign(m_values.size(), 0);
+    for (std::size_t i = 0; i < m_values.size(); ++i) {
+        values[i] = m_values[i] ? m_values[i]->data() : nullptr;
+        lengths[i] = m_values[i] ? static_cast<int>(m_values[i]->size()) : 0;
+    }
+    return values;
+}
+
+std::vector<unsigned int> PgStatement::ParameterTypes() const {
+    // A number the text skips cannot be typed from its use: declare it text.
+    std::vector<Oid> types(m_values.size(), 0);
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        types[i] = i < m_used.size() && m_used[i] ? 0 : TextOid;
+    }
+    return types;
+}
+
 bool PgStatement::Execute() {
     m_executed = true;
     if (!m_db.EnsureConnected()) {
@@ -146,11 +166,7 @@ bool PgStatement::Execute() {
         return false;
     }
     if (m_preparedOn != m_db.m_generation) {
-        // A number the text skips cannot be typed from its use: declare it text.
-        std::vector<Oid> types(m_values.size(), 0);
-        for (std::size_t i = 0; i < types.size(); ++i) {
-            types[i] = i < m_used.size() && m_used[i] ? 0 : TextOid;
-        }
+        const std::vector<Oid> types = ParameterTypes();
         PGresult* prepared =
             PQprepare(m_db.m_conn, m_name.c_str(), m_sql.c_str(), static_cast<int>(types.size()), types.data());
         const bool ok = PQresultStatus(prepared) == PGRES_COMMAND_OK;
@@ -165,12 +181,8 @@ bool PgStatement::Execute() {
         }
         m_preparedOn = m_db.m_generation;
     }
-    std::vector<const char*> values(m_values.size());
-    std::vector<int> lengths(m_values.size());
-    for (std::size_t i = 0; i < m_values.size(); ++i) {
-        values[i] = m_values[i] ? m_values[i]->data() : nullptr;
-        lengths[i] = m_values[i] ? static_cast<int>(m_values[i]->size()) : 0;
-    }
+    std::vector<int> lengths;
+    const std::vector<const char*> values = Values(lengths);
     m_result = PQexecPrepared(m_db.m_conn, m_name.c_str(), static_cast<int>(values.size()), values.data(),
                               lengths.data(), m_binary.data(), 0);
     const ExecStatusType status = PQresultStatus(m_result);
@@ -185,9 +197,44 @@ bool PgStatement::Execute() {
     return false;
 }
 
-bool PgStatement::Step() {
-    if (!m_executed && !Execute()) {
+bool PgStatement::Send(bool rows) {
+    m_executed = true;
+    if (m_preparedOn != m_db.m_generation) {
+        const std::vector<Oid> types = ParameterTypes();
+        if (PQsendPrepare(m_db.m_conn, m_name.c_str(), m_sql.c_str(), static_cast<int>(types.size()), types.data()) ==
+            0) {
+            m_error = m_db.LastError("send");
+            m_db.NotePipelineError(m_error);
+            return false;
+        }
+        m_db.NoteSent({this, nullptr});
+        m_preparedOn = m_db.m_generation;
+    }
+    std::vector<int> lengths;
+    const std::vector<const char*> values = Values(lengths);
+    if (PQsendQueryPrepared(m_db.m_conn, m_name.c_str(), static_cast<int>(values.size()), values.data(), lengths.data(),
+                            m_binary.data(), 0) == 0) {
+        m_error = m_db.LastError("send");
+        m_db.NotePipelineError(m_error);
         return false;
+    }
+    m_db.NoteSent({nullptr, rows ? this : nullptr});
+    return true;
+}
+
+bool PgStatement::Step() {
+    if (!m_executed) {
+        if (m_db.m_pipelined) {
+            if (!Send(true)) {
+                return false;
+            }
+            m_db.ReadSent();
+            if (!m_error) {
+                return false;
+            }
+        } else if (!Execute()) {
+            return false;
+        }
     }
     if (m_result == nullptr || PQresultStatus(m_result) != PGRES_TUPLES_OK) {
         return false;
@@ -197,6 +244,12 @@ bool PgStatement::Step() {
 }
 
 Status PgStatement::Run() {
+    if (m_db.m_pipelined) {
+        // The result is read with the others: an error shows at the next read or at the pipeline's end.
+        Status sent = Send(false) ? Status::Ok() : m_error;
+        EndUse();
+        return sent;
+    }
     while (Step()) {
     }
     Status result = m_error;
@@ -268,7 +321,7 @@ Result<std::unique_ptr<PgConnection>> PgConnection::Open(const std::string& url)
     PQsetNoticeProcessor(conn, IgnoreNotice, nullptr);
     std::unique_ptr<PgConnection> db(new PgConnection(conn));
     // Text compares byte by byte and numbers print exactly, as on SQLite.
-    if (Status status = db->Exec("SET client_encoding = 'UTF8'; SET extra_float_digits = 3"); !status) {
+    if (Status status = db->Configure("SET client_encoding = 'UTF8'; SET extra_float_digits = 3"); !status) {
         return status;
     }
     return db;
@@ -283,15 +336,27 @@ bool PgConnection::EnsureConnected() {
     if (PQstatus(m_conn) == CONNECTION_OK) {
         return true;
     }
+    return Reopen();
+}
+
+bool PgConnection::Reopen() {
     PQreset(m_conn);
     if (PQstatus(m_conn) != CONNECTION_OK) {
         return false;
     }
     ++m_generation;
     spdlog::info("Reconnected to PostgreSQL");
-    PGresult* result = PQexec(m_conn, "SET client_encoding = 'UTF8'; SET extra_float_digits = 3");
-    PQclear(result);
+    for (const std::string& setting : m_settings) {
+        if (Status status = Exec(setting); !status) {
+            spdlog::error("{}", status.Message());
+        }
+    }
     return true;
+}
+
+Status PgConnection::Configure(std::string_view sql) {
+    m_settings.emplace_back(sql);
+    return Exec(sql);
 }
 
 Status PgConnection::LastError(std::string_view what) const {
@@ -300,6 +365,15 @@ Status PgConnection::LastError(std::string_view what) const {
 }
 
 Status PgConnection::Exec(std::string_view sql) {
+    if (m_pipelined) {
+        if (PQsendQueryParams(m_conn, std::string(sql).c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 0) {
+            Status error = LastError("send");
+            NotePipelineError(error);
+            return error;
+        }
+        NoteSent({});
+        return Status::Ok();
+    }
     if (!EnsureConnected()) {
         return LastError("connection");
     }
@@ -313,6 +387,113 @@ Status PgConnection::Exec(std::string_view sql) {
     }
     PQclear(result);
     return outcome;
+}
+
+void PgConnection::BeginPipeline() {
+    if (!m_pipelined && EnsureConnected() && PQenterPipelineMode(m_conn) == 1) {
+        m_pipelined = true;
+        m_pipelineError = Status::Ok();
+    }
+}
+
+Status PgConnection::EndPipeline() {
+    if (!m_pipelined) {
+        return Status::Ok();
+    }
+    if (PQpipelineSync(m_conn) == 1) {
+        ReadSent();
+        // What follows the last command's results is the sync point's.
+        while (PGresult* result = PQgetResult(m_conn)) {
+            const bool sync = PQresultStatus(result) == PGRES_PIPELINE_SYNC;
+            PQclear(result);
+            if (sync) {
+                break;
+            }
+        }
+    } else {
+        NotePipelineError(LastError("pipeline sync"));
+        m_sent.clear();
+    }
+    if (PQexitPipelineMode(m_conn) != 1) {
+        // Results still pending: only a broken connection leaves any. The next statement opens a new one.
+        NotePipelineError(LastError("pipeline end"));
+        Reopen();
+    }
+    m_pipelined = false;
+    return std::exchange(m_pipelineError, Status::Ok());
+}
+
+void PgConnection::NoteSent(Sent sent) {
+    m_sent.push_back(sent);
+    // The server answers while we send; read now and then so that neither side fills its socket.
+    constexpr std::size_t MaxUnread = 1000;
+    if (m_sent.size() >= MaxUnread) {
+        ReadSent();
+    }
+}
+
+void PgConnection::NotePipelineError(const Status& error) {
+    if (m_pipelineError) {
+        m_pipelineError = error;
+    }
+}
+
+void PgConnection::ReadSent() {
+    if (m_sent.empty()) {
+        return;
+    }
+    if (PQsendFlushRequest(m_conn) == 0 || PQflush(m_conn) != 0) {
+        NotePipelineError(LastError("send"));
+    }
+    while (!m_sent.empty()) {
+        const Sent sent = m_sent.front();
+        m_sent.pop_front();
+        PGresult* result = PQgetResult(m_conn);
+        const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+        const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+        if (result != nullptr) {
+            // Each command's results end with an empty one.
+            while (PGresult* extra = PQgetResult(m_conn)) {
+                PQclear(extra);
+            }
+        }
+        if (!ok) {
+            Status error = Status::Error(
+                ErrorCode::Storage, status == PGRES_PIPELINE_ABORTED
+                                        ? std::string("Database step not run: an earlier statement of its batch failed")
+                                        : std::string("Database step failed: ") +
+                                              (result ? PQresultErrorMessage(result) : PQerrorMessage(m_conn)));
+            NotePipelineError(error);
+            if (sent.prepares != nullptr) {
+                sent.prepares->m_preparedOn = 0;
+            }
+            if (sent.rowsFor != nullptr) {
+                sent.rowsFor->m_error = error;
+            }
+            PQclear(result);
+            if (result == nullptr) {
+                // No answer at all: the connection is gone, and so are the other results.
+                for (const Sent& lost : m_sent) {
+                    if (lost.prepares != nullptr) {
+                        lost.prepares->m_preparedOn = 0;
+                    }
+                    if (lost.rowsFor != nullptr) {
+                        lost.rowsFor->m_error = error;
+                    }
+                }
+                m_sent.clear();
+            }
+            continue;
+        }
+        if (sent.rowsFor != nullptr) {
+            const char* changed = PQcmdTuples(result);
+            m_changes = changed != nullptr && *changed != '\0' ? std::atoll(changed) : 0;
+            PQclear(sent.rowsFor->m_result);
+            sent.rowsFor->m_result = result;
+        } else {
+            PQclear(result);
+        }
+    }
 }
 
 StatementHandle PgConnection::Prepare(std::string_view sql) {

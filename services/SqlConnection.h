@@ -76,6 +76,9 @@ public:
 
     virtual SqlDialect Dialect() const = 0;
     virtual Status Exec(std::string_view sql) = 0;
+    // A setting of the session: runs now, and again whenever the connection
+    // is opened anew.
+    virtual Status Configure(std::string_view sql) { return Exec(sql); }
     // A cached prepared statement for this SQL text, ready for binding.
     virtual StatementHandle Prepare(std::string_view sql) = 0;
     // Rows changed by the last statement that ran to its end.
@@ -83,6 +86,16 @@ public:
     // Starts a transaction that will write: SQLite takes the file's write
     // lock at once; PostgreSQL takes row locks as it goes.
     virtual Status BeginWrite() = 0;
+
+    // For a writer that sends many statements and reads few rows: from
+    // BeginPipeline to EndPipeline, Exec() and Run() only send their
+    // statement and return OK (Changes() is not kept). The first error among
+    // them fails the next statement that reads rows (Step) and is returned
+    // by EndPipeline, which waits for every result; the statements after it
+    // did not run. On SQLite, where a statement is a local call, both do
+    // nothing and every statement runs at once.
+    virtual void BeginPipeline() {}
+    virtual Status EndPipeline() { return Status::Ok(); }
 };
 
 // BeginWrite ... COMMIT, rolled back unless committed.

@@ -47,7 +47,12 @@ Result<std::unique_ptr<SqlConnection>> OpenPostgres(const std::string& url, Conn
     const char* setting = role == ConnectionRole::Reader   ? "SET default_transaction_read_only = on"
                           : durability == Durability::Full ? "SET synchronous_commit = on"
                                                            : "SET synchronous_commit = off";
-    if (Status status = db->Exec(setting); !status) {
+    if (Status status = db->Configure(setting); !status) {
+        return status;
+    }
+    // Every statement of the services is short: compiling one (when its plan
+    // looks costly, as a window over a big index may) takes longer than any runs.
+    if (Status status = db->Configure("SET jit = off"); !status) {
         return status;
     }
     return std::unique_ptr<SqlConnection>(std::move(db));

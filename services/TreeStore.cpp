@@ -1,10 +1,15 @@
 #include "services/TreeStore.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
+#include <string_view>
 
 #include <spdlog/spdlog.h>
+
+#include "services/PgConnection.h"
 
 namespace services {
 
@@ -26,6 +31,13 @@ struct TreeSql {
     const char* orderAtMost;   // the upper bound, after the lower bound's parameters
     const char* orderBy;
     int limitParameter;
+    const char* windowOrder;  // the index row's columns in query order
+    const char* leafColumns;  // a leaf's columns after its path, of the leaf table `l`
+    // PostgreSQL, where each statement costs the server a round of work:
+    // writes that touch no common node, in one statement: the subtrees they
+    // replace (?1, ?2: arrays of the ranges), the plain values above them
+    // (?3), and the leaves they insert (?4...). Null on SQLite.
+    const char* flushWrites;
 
     static const TreeSql& For(SqlDialect dialect) {
         static constexpr TreeSql Sqlite{
@@ -40,7 +52,10 @@ struct TreeSql {
             " AND (rank, value) >= (?3, ?4)",
             " AND (rank, value) <= (?5, ?6)",
             " ORDER BY rank, value, keysort",
-            7};
+            7,
+            "rank, value, keysort",
+            "l.kind, l.value",
+            nullptr};
         static constexpr TreeSql Postgres{
             3, "SELECT path, kind, value_int, value_real, value_text FROM tree_leaf",
             "SELECT kind, value_int, value_real, value_text FROM tree_leaf WHERE path = ?1",
@@ -52,7 +67,15 @@ struct TreeSql {
             "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT(parent, child, key) DO UPDATE SET keysort = "
             "excluded.keysort, rank = excluded.rank, value_num = excluded.value_num, value_text = excluded.value_text",
             " AND (rank, value_num, value_text) >= (?3, ?4, ?5)", " AND (rank, value_num, value_text) <= (?6, ?7, ?8)",
-            " ORDER BY rank, value_num, value_text, keysort", 9};
+            " ORDER BY rank, value_num, value_text, keysort", 9, "rank, value_num, value_text, keysort",
+            "l.kind, l.value_int, l.value_real, l.value_text",
+            // The insert waits for the deletes' counts, so it sees the old rows gone.
+            "WITH gone AS (DELETE FROM tree_leaf AS t USING unnest(?1::text[], ?2::text[]) AS r(low, high) "
+            "WHERE t.path >= r.low AND t.path < r.high RETURNING 1), "
+            "above AS (DELETE FROM tree_leaf WHERE path = ANY(?3::text[]) RETURNING 1) "
+            "INSERT INTO tree_leaf(path, kind, value_int, value_real, value_text) "
+            "SELECT * FROM unnest(?4::text[], ?5::bigint[], ?6::bigint[], ?7::float8[], ?8::text[]) "
+            "WHERE (SELECT COUNT(*) FROM gone) + (SELECT COUNT(*) FROM above) >= 0"};
         return dialect == SqlDialect::Postgres ? Postgres : Sqlite;
     }
     // Parameters an ordering value takes after its rank.
@@ -194,6 +217,59 @@ PlainValue ReadLeafValue(SqlStatement& statement, int kindColumn, int valueColum
     }
 }
 
+int KindOf(const PlainValue& value) {
+    return std::holds_alternative<bool>(value)          ? KindBool
+           : std::holds_alternative<std::string>(value) ? KindText
+                                                        : KindNumber;
+}
+
+bool HasNulText(const NodePtr& node) {
+    if (node->IsLeaf()) {
+        const auto* text = std::get_if<std::string>(&*node->Value());
+        return text != nullptr && text->find('\0') != std::string::npos;
+    }
+    return std::any_of(node->GetChildren().begin(), node->GetChildren().end(),
+                       [](const auto& child) { return HasNulText(child.second); });
+}
+
+// Leaves as the columns of PostgreSQL's one insert, in path order.
+struct LeafArrays {
+    PgArrayText paths, kinds, ints, reals, texts;
+
+    void Add(std::string& prefix, const NodePtr& node) {
+        if (!node->IsLeaf()) {
+            for (const auto& [key, child] : node->GetChildren()) {
+                const std::size_t size = prefix.size();
+                prefix += key;
+                prefix += '/';
+                Add(prefix, child);
+                prefix.resize(size);
+            }
+            return;
+        }
+        const PlainValue& value = *node->Value();
+        paths.AddText(prefix);
+        kinds.AddNumber(std::to_string(KindOf(value)));
+        if (const auto* text = std::get_if<std::string>(&value)) {
+            ints.AddNull();
+            reals.AddNull();
+            texts.AddText(*text);
+            return;
+        }
+        if (const auto* number = std::get_if<double>(&value)) {
+            char printed[32];
+            std::snprintf(printed, sizeof printed, "%.17g", *number);  // round-trips every double
+            ints.AddNull();
+            reals.AddNumber(printed);
+        } else {
+            const auto* integer = std::get_if<std::int64_t>(&value);
+            ints.AddNumber(std::to_string(integer ? *integer : std::int64_t{std::get<bool>(value) ? 1 : 0}));
+            reals.AddNull();
+        }
+        texts.AddNull();
+    }
+};
+
 // Collects leaf rows into a tree, then freezes it in key order.
 struct NodeBuilder {
     std::optional<PlainValue> value;
@@ -255,6 +331,9 @@ bool TreeStore::IsIndexed(const Path& path, const std::string& child) const {
 }
 
 Result<NodePtr> TreeStore::Read(const Path& path) {
+    if (Status status = Flush(); !status) {
+        return status;
+    }
     const std::string prefix = EncodePath(path);
     NodeBuilder root;
     if (prefix.empty()) {
@@ -308,10 +387,7 @@ Status TreeStore::InsertLeaves(std::string& prefix, const NodePtr& node) {
     if (node->IsLeaf()) {
         auto insert = m_db.Prepare(m_sql->insertLeaf);
         const PlainValue& value = *node->Value();
-        const int kind = std::holds_alternative<bool>(value)          ? KindBool
-                         : std::holds_alternative<std::string>(value) ? KindText
-                                                                      : KindNumber;
-        insert->Bind(1, std::string_view(prefix)).Bind(2, kind);
+        insert->Bind(1, std::string_view(prefix)).Bind(2, KindOf(value));
         BindLeaf(*insert, 3, value, m_sql->width);
         return insert->Run();
     }
@@ -330,6 +406,87 @@ Status TreeStore::InsertLeaves(std::string& prefix, const NodePtr& node) {
 
 Status TreeStore::Write(const Path& path, const NodePtr& node) {
     std::string prefix = EncodePath(path);
+    if (m_sql->flushWrites != nullptr && !prefix.empty()) {
+        if (node && HasNulText(node)) {
+            return Status::Error(ErrorCode::Storage, "Text with a NUL character cannot be stored on PostgreSQL");
+        }
+        Keep(path, node);
+        if (!m_keeping) {
+            if (Status status = Flush(); !status) {
+                return status;
+            }
+        }
+    } else {
+        if (Status status = Flush(); !status) {
+            return status;
+        }
+        if (Status status = WriteLeafByLeaf(path, prefix, node); !status) {
+            return status;
+        }
+    }
+    for (const IndexSpec& indexDef : m_indexes) {
+        if (Status status = UpdateIndex(indexDef, path, node); !status) {
+            return status;
+        }
+    }
+    return Status::Ok();
+}
+
+void TreeStore::KeepWrites(bool keep) {
+    m_keeping = keep && m_sql->flushWrites != nullptr;
+    m_kept.clear();
+}
+
+void TreeStore::Keep(const Path& path, const NodePtr& node) {
+    // Kept writes never nest, so each can be sent without regard to the
+    // others: a write replaces those below it and goes into one above it.
+    std::erase_if(m_kept, [&path](const KeptWrite& kept) { return IsPrefixOf(path, kept.path); });
+    for (KeptWrite& kept : m_kept) {
+        if (IsPrefixOf(kept.path, path)) {
+            // Removing what is not there (below a plain value) changes nothing.
+            if (node || NodeAt(kept.node, path, kept.path.size())) {
+                kept.node = ReplaceAt(kept.node, path, kept.path.size(), node);
+            }
+            return;
+        }
+    }
+    m_kept.push_back({path, node});
+}
+
+Status TreeStore::Flush() {
+    if (m_kept.empty()) {
+        return Status::Ok();
+    }
+    PgArrayText lows;
+    PgArrayText highs;
+    std::set<std::string> above;  // writes side by side share the nodes above them
+    LeafArrays leaves;
+    for (const KeptWrite& kept : m_kept) {
+        std::string prefix = EncodePath(kept.path);
+        lows.AddText(prefix);
+        highs.AddText(PrefixEnd(prefix));
+        if (kept.node) {
+            // A plain value on the way down becomes a node with children.
+            for (std::size_t count = 1; count < kept.path.size(); ++count) {
+                above.insert(EncodePath(kept.path, count));
+            }
+            leaves.Add(prefix, kept.node);
+        }
+    }
+    m_kept.clear();
+    PgArrayText aboveText;
+    for (const std::string& path : above) {
+        aboveText.AddText(path);
+    }
+    auto flush = m_db.Prepare(m_sql->flushWrites);
+    flush->Bind(1, std::string_view(lows.Take())).Bind(2, std::string_view(highs.Take()));
+    flush->Bind(3, std::string_view(aboveText.Take())).Bind(4, std::string_view(leaves.paths.Take()));
+    flush->Bind(5, std::string_view(leaves.kinds.Take())).Bind(6, std::string_view(leaves.ints.Take()));
+    flush->Bind(7, std::string_view(leaves.reals.Take())).Bind(8, std::string_view(leaves.texts.Take()));
+    return flush->Run();
+}
+
+Status TreeStore::WriteLeafByLeaf(const Path& path, std::string& prefix, const NodePtr& node) {
     if (prefix.empty()) {
         if (Status status = m_db.Prepare("DELETE FROM tree_leaf")->Run(); !status) {
             return status;
@@ -341,25 +498,18 @@ Status TreeStore::Write(const Path& path, const NodePtr& node) {
             return status;
         }
     }
-    if (node) {
-        // A plain value on the way down becomes a node with children.
-        for (std::size_t count = 1; count < path.size(); ++count) {
-            auto remove = m_db.Prepare("DELETE FROM tree_leaf WHERE path = ?1");
-            remove->Bind(1, std::string_view(EncodePath(path, count)));
-            if (Status status = remove->Run(); !status) {
-                return status;
-            }
-        }
-        if (Status status = InsertLeaves(prefix, node); !status) {
+    if (!node) {
+        return Status::Ok();
+    }
+    // A plain value on the way down becomes a node with children.
+    for (std::size_t count = 1; count < path.size(); ++count) {
+        auto remove = m_db.Prepare("DELETE FROM tree_leaf WHERE path = ?1");
+        remove->Bind(1, std::string_view(EncodePath(path, count)));
+        if (Status status = remove->Run(); !status) {
             return status;
         }
     }
-    for (const IndexSpec& indexDef : m_indexes) {
-        if (Status status = UpdateIndex(indexDef, path, node); !status) {
-            return status;
-        }
-    }
-    return Status::Ok();
+    return InsertLeaves(prefix, node);
 }
 
 Status TreeStore::PutIndexRow(const std::string& parent, const std::string& child, const std::string& key,
@@ -408,7 +558,18 @@ Status TreeStore::UpdateIndex(const IndexSpec& indexDef, const Path& path, const
         if (!IsPrefixOf(indexDef.parent, path)) {
             return Status::Ok();
         }
-        return RecomputeIndexRow(indexDef, path[indexDef.parent.size()]);
+        // A write of the whole child, or of its ordering value, gives the row without a read.
+        const std::size_t depth = indexDef.parent.size();
+        const std::string& key = path[depth];
+        if (path.size() == depth + 1) {
+            return PutIndexRow(EncodePath(indexDef.parent), indexDef.child, key, node);
+        }
+        if (node && path[depth + 1] == indexDef.child) {
+            NodePtr value = path.size() == depth + 2 ? node : Node::Branch({{"x", Node::Leaf(false)}});
+            return PutIndexRow(EncodePath(indexDef.parent), indexDef.child, key,
+                               Node::Branch({{indexDef.child, std::move(value)}}));
+        }
+        return RecomputeIndexRow(indexDef, key);
     }
     if (!IsPrefixOf(path, indexDef.parent)) {
         return Status::Ok();
@@ -514,11 +675,63 @@ Status TreeStore::SyncIndexes() {
     return Status::Ok();
 }
 
-Result<NodePtr> TreeStore::Query(const Path& path, const ChildQuery& query) {
+Result<NodePtr> TreeStore::ReadWindow(const Path& path, const std::string& sql, const ChildQuery& query) {
+    const int width = m_sql->OrderWidth();
+    auto select = m_db.Prepare(sql);
+    const std::string parent = EncodePath(path);
+    select->Bind(1, std::string_view(parent)).Bind(2, std::string_view(query.orderByChild));
+    if (query.startAt) {
+        const OrderValue bound = OrderOfBound(*query.startAt);
+        select->Bind(3, bound.rank);
+        BindOrder(*select, 4, bound.value, m_sql->width);
+    }
+    if (query.endAt) {
+        const OrderValue bound = OrderOfBound(*query.endAt);
+        select->Bind(4 + width, bound.rank);
+        BindOrder(*select, 5 + width, bound.value, m_sql->width);
+    }
+    if (query.limitToFirst) {
+        select->Bind(m_sql->limitParameter, static_cast<std::int64_t>(*query.limitToFirst));
+    }
+    // Rows come child by child, in window order, each child's leaves in path order.
     Node::Children results;
+    std::string key;
+    std::string childPrefix;
+    NodeBuilder child;
+    auto finish = [&] {
+        if (!key.empty()) {
+            results.emplace_back(key, child.Freeze());
+        }
+    };
+    while (select->Step()) {
+        std::string rowKey = select->ColumnText(0);
+        if (rowKey != key || key.empty()) {
+            finish();
+            key = std::move(rowKey);
+            childPrefix = parent + key + "/";
+            child = NodeBuilder();
+        }
+        const std::string full = select->ColumnText(1);
+        child.Add(std::string_view(full).substr(childPrefix.size()), ReadLeafValue(*select, 2, 3, m_sql->width));
+    }
+    if (!select->Error()) {
+        return select->Error();
+    }
+    finish();
+    return Node::Branch(std::move(results), false);
+}
+
+Result<NodePtr> TreeStore::Query(const Path& path, const ChildQuery& query) {
+    if (Status status = Flush(); !status) {
+        return status;
+    }
     if (IsIndexed(path, query.orderByChild)) {
-        std::string sql = "SELECT key FROM tree_index WHERE parent = ?1 AND child = ?2";
-        const int width = m_sql->OrderWidth();
+        // The window of the index, joined to the leaves of its children: one statement, one snapshot.
+        std::string sql = "SELECT w.key, l.path, ";
+        sql += m_sql->leafColumns;
+        sql += " FROM (SELECT key, ";
+        sql += m_sql->windowOrder;
+        sql += " FROM tree_index WHERE parent = ?1 AND child = ?2";
         if (query.startAt) {
             sql += m_sql->orderAtLeast;
         }
@@ -529,44 +742,17 @@ Result<NodePtr> TreeStore::Query(const Path& path, const ChildQuery& query) {
         if (query.limitToFirst) {
             sql += " LIMIT ?" + std::to_string(m_sql->limitParameter);
         }
-        std::vector<std::string> keys;
-        {
-            auto select = m_db.Prepare(sql);
-            const std::string parent = EncodePath(path);
-            select->Bind(1, std::string_view(parent)).Bind(2, std::string_view(query.orderByChild));
-            if (query.startAt) {
-                const OrderValue bound = OrderOfBound(*query.startAt);
-                select->Bind(3, bound.rank);
-                BindOrder(*select, 4, bound.value, m_sql->width);
-            }
-            if (query.endAt) {
-                const OrderValue bound = OrderOfBound(*query.endAt);
-                select->Bind(4 + width, bound.rank);
-                BindOrder(*select, 5 + width, bound.value, m_sql->width);
-            }
-            if (query.limitToFirst) {
-                select->Bind(m_sql->limitParameter, static_cast<std::int64_t>(*query.limitToFirst));
-            }
-            while (select->Step()) {
-                keys.push_back(select->ColumnText(0));
-            }
-            if (!select->Error()) {
-                return select->Error();
-            }
+        sql += ") AS w JOIN tree_leaf AS l ON l.path >= ?1 || w.key || '/' AND l.path < ?1 || w.key || '0' ORDER BY ";
+        std::string_view order = m_sql->windowOrder;
+        for (std::size_t start = 0; start < order.size();) {
+            const std::size_t end = std::min(order.find(", ", start), order.size());
+            sql += "w.";
+            sql += order.substr(start, end - start);
+            sql += ", ";
+            start = end + 2;
         }
-        Path childPath = path;
-        childPath.emplace_back();
-        for (const std::string& key : keys) {
-            childPath.back() = key;
-            Result<NodePtr> child = Read(childPath);
-            if (!child) {
-                return child;
-            }
-            if (child.Value()) {
-                results.emplace_back(key, child.Value());
-            }
-        }
-        return Node::Branch(std::move(results), false);
+        sql += "l.path";
+        return ReadWindow(path, sql, query);
     }
     spdlog::info("Query of {} by {} has no declared index; reading the whole node", PathToText(path),
                  query.orderByChild);
@@ -577,6 +763,7 @@ Result<NodePtr> TreeStore::Query(const Path& path, const ChildQuery& query) {
     if (!node.Value() || node.Value()->IsLeaf()) {
         return NodePtr{};
     }
+    Node::Children results;
     struct Entry {
         OrderValue order;
         std::string key;

@@ -38,6 +38,13 @@ public:
     Result<NodePtr> Query(const Path& path, const ChildQuery& query);
     bool IsIndexed(const Path& path, const std::string& child) const;
 
+    // While keeping (PostgreSQL only; SQLite writes at once), the leaves of
+    // writes are sent together in one statement at the next read, index
+    // update that reads or Flush; a failure of theirs shows there. Turning
+    // it on or off drops writes not sent yet (the caller rolls them back).
+    void KeepWrites(bool keep);
+    Status Flush();
+
 private:
     Status UpdateIndex(const IndexSpec& indexDef, const Path& path, const NodePtr& node);
     Status PutIndexRow(const std::string& parent, const std::string& child, const std::string& key,
@@ -45,10 +52,21 @@ private:
     Status RecomputeIndexRow(const IndexSpec& indexDef, const std::string& key);
     Status BuildIndex(const IndexSpec& indexDef);
     Status InsertLeaves(std::string& prefix, const NodePtr& node);
+    // The deletes and inserts of a write, a statement per leaf (SQLite; on PostgreSQL, of the root).
+    Status WriteLeafByLeaf(const Path& path, std::string& prefix, const NodePtr& node);
+    void Keep(const Path& path, const NodePtr& node);
+    // The children of `path` in the order of the index window `sql` selects, with their subtrees.
+    Result<NodePtr> ReadWindow(const Path& path, const std::string& sql, const ChildQuery& query);
 
     SqlConnection& m_db;
     const TreeSql* m_sql;  // this engine's statements
     std::vector<IndexSpec> m_indexes;
+    struct KeptWrite {
+        Path path;
+        NodePtr node;  // null: removed
+    };
+    std::vector<KeptWrite> m_kept;  // no path in it is at or below another
+    bool m_keeping = false;
 };
 
 // Path encoding of the leaf table: every key followed by '/'.

@@ -71,6 +71,7 @@ bool ServerHeartbeat::TakeOver(const std::string& serverId, std::int64_t seenMs)
     bool taken = false;
     const std::string path = std::string(HeartbeatNode) + "/" + serverId;
     Status status = m_core.Db().Transact(Caller::Operator(), [&](TreeTransaction& tx) -> Status {
+        taken = false;  // the body may run twice (see Database::Transact)
         Result<NodePtr> current = tx.Read(path);
         if (!current) {
             return current.GetStatus();

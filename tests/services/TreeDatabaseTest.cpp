@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,7 +75,8 @@ TEST_F(TreeDatabaseTest, WritesBreakingTheLimitsAreRefusedAndChangeNothing) {
     ASSERT_TRUE(Db().SetJson(Admin, "keep", R"({"v":1})"));
     std::string deep = "1";
     for (int i = 0; i < 31; ++i) {
-        deep = "{\"k\":" + deep + "}";
+        deep.insert(0, "{\"k\":");
+        deep += "}";
     }
     std::string deepPath = "keep";
     for (int i = 0; i < 31; ++i) {
@@ -139,6 +141,7 @@ TEST_F(TreeDatabaseTest, ConcurrentCompareAndSetRetriesLoseNoIncrement) {
     constexpr int Threads = 4;
     constexpr int PerThread = 25;
     std::vector<std::thread> threads;
+    threads.reserve(Threads);
     for (int t = 0; t < Threads; ++t) {
         threads.emplace_back([this] {
             for (int i = 0; i < PerThread; ++i) {
@@ -158,6 +161,62 @@ TEST_F(TreeDatabaseTest, ConcurrentCompareAndSetRetriesLoseNoIncrement) {
         thread.join();
     }
     EXPECT_EQ(JsonAt("counter"), std::to_string(Threads * PerThread));
+}
+
+// Writes queued together share one commit; each is still answered for
+// itself. A path longer than PostgreSQL can index fails there (and only
+// there), after its statements were sent with the others'.
+TEST_F(TreeDatabaseTest, WritesThatShareACommitFailOnlyThemselves) {
+    // Varied letters, so that PostgreSQL cannot compress the path into its index.
+    std::uint32_t state = 12345;
+    auto longKey = [&state] {
+        const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        std::string key;
+        for (int i = 0; i < 768; ++i) {
+            state = state * 1664525u + 1013904223u;
+            key += letters[(state >> 16) % letters.size()];
+        }
+        return key;
+    };
+    const std::string unindexable = "/" + longKey() + "/" + longKey() + "/" + longKey() + "/" + longKey();
+    constexpr int Threads = 8;
+    constexpr int PerThread = 30;
+    std::vector<std::thread> threads;
+    threads.reserve(Threads);
+    std::vector<Status> longWrites(Threads);
+    for (int t = 0; t < Threads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < PerThread; ++i) {
+                const std::string at = "batch/t" + std::to_string(t) + "/" + std::to_string(i);
+                EXPECT_TRUE(Db().SetValue(Admin, at, PlainValue(std::int64_t{i})));
+                if (i == PerThread / 2) {
+                    longWrites[static_cast<std::size_t>(t)] =
+                        Db().SetValue(Admin, "long" + std::to_string(t) + unindexable, PlainValue(std::int64_t{t}));
+                }
+                // Writes, then refuses: its write must be undone, and only its own.
+                Status refused = Db().Transact(Admin, [&](TreeTransaction& tx) -> Status {
+                    if (Status write = tx.Write(at + "x", Node::Leaf(PlainValue(true))); !write) {
+                        return write;
+                    }
+                    return Status::Error(ErrorCode::Conflict, "changed my mind");
+                });
+                EXPECT_EQ(refused.Code(), ErrorCode::Conflict);
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    for (int t = 0; t < Threads; ++t) {
+        auto written = Db().Read(Admin, "batch/t" + std::to_string(t));
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->ChildrenCount(), static_cast<std::size_t>(PerThread)) << "thread " << t;
+        const Status& longWrite = longWrites[static_cast<std::size_t>(t)];
+        EXPECT_EQ(Db().Read(Admin, "long" + std::to_string(t) + unindexable)->Exists(), longWrite.IsOk());
+        if (TestsOnPostgres()) {
+            EXPECT_EQ(longWrite.Code(), ErrorCode::Storage) << longWrite.Message();
+        }
+    }
 }
 
 }  // namespace

@@ -101,8 +101,10 @@ TEST_F(TreeQueryTest, IndexFollowsEveryKindOfWrite) {
     ASSERT_TRUE(Db().SetJson(Admin, "users/k", R"({"username":"reset"})"));       // child rewritten without it
     ASSERT_TRUE(Db().SetJson(Admin, "users/n", R"({"arenaRating":990,"x":1})"));  // a new child
     ASSERT_TRUE(Db().SetValue(Admin, "users/f/username", PlainValue(std::string("unrelated"))));
+    ASSERT_TRUE(Db().SetValue(Admin, "users/h/arenaRating/deep", N(1)));  // below it: a node now
     EXPECT_EQ(Run(Window(N(0), N(1000))), (std::vector<std::string>{"e", "n", "f"}));
     EXPECT_EQ(Run(Window({}, PlainValue(false))), (std::vector<std::string>{"a", "k", "b"}));
+    EXPECT_EQ(Run(Window(PlainValue(std::string("a")), {})), (std::vector<std::string>{"i", "h", "j"}));
     // Replacing the indexed node itself rebuilds its rows.
     ASSERT_TRUE(Db().SetJson(Admin, "users", R"({"z":{"arenaRating":5},"y":{"arenaRating":7}})"));
     EXPECT_EQ(Run(Window({}, {})), (std::vector<std::string>{"z", "y"}));
@@ -118,6 +120,13 @@ TEST_F(TreeQueryTest, ResultsCarryTheChildrenWithTheirData) {
     ASSERT_EQ(result->ChildrenCount(), 1u);
     EXPECT_EQ(result->Children()[0].Child("username").Value(), PlainValue(std::string("Dee")));
     EXPECT_EQ(result->Children()[0].Child("SquadData").JsonText(), R"({"squadHeroes":[0,2,1]})");
+    // A child that is a plain value has no ordering value, and comes back as it is.
+    ASSERT_TRUE(Db().SetValue(Admin, "users/p", N(5)));
+    auto missing = Db().Query(Admin, "users", Window({}, PlainValue(false)));
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(Keys(missing.Value()), (std::vector<std::string>{"a", "p", "b"}));
+    EXPECT_EQ(missing->Child("p").Value(), N(5));
+    EXPECT_EQ(missing->Child("a").JsonText(), R"({"username":"no rating"})");
 }
 
 }  // namespace
