@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <utility>
 #include <mutex>
+#include <utility>
 
 #include "battle/Ambience.h"
 #include "battle/BattlePresentation.h"
