@@ -19,7 +19,8 @@ namespace {
 constexpr const char* WriterLock = "SELECT pg_advisory_xact_lock(7305521002)";
 constexpr const char* Channel = "tree_changes";
 constexpr std::int64_t KeepMs = std::int64_t{10} * 60 * 1000;
-constexpr std::int64_t PruneEveryMs = std::int64_t{60} * 1000;
+constexpr std::int64_t MarkEveryMs = std::int64_t{60} * 1000;
+constexpr std::int64_t PruneStep = 1000;  // ids a batch deletes at most
 
 Path DecodePath(const std::string& encoded) {
     Path path;
@@ -64,7 +65,9 @@ Status ChangeFeed::BeginBatch(SqlConnection& db, std::vector<LoggedChange>& othe
         while (rows->Step()) {
             if (!any) {
                 any = true;
-                missed = !first && !rows->ColumnIsNull(0) && std::stoll(rows->ColumnText(0)) > m_lastSeen;
+                const std::int64_t pruned = rows->ColumnIsNull(0) ? 0 : std::stoll(rows->ColumnText(0));
+                missed = !first && pruned > m_lastSeen;
+                m_prunedTo = std::max(m_prunedTo, pruned);
                 m_sequenceLast = rows->ColumnInt(1);
             }
             if (!rows->ColumnIsNull(2)) {
@@ -123,9 +126,16 @@ void ChangeFeed::Record(const Path& path, const NodePtr& node) {
     m_recorded.emplace_back(EncodePath(path), node ? std::optional<std::string>(NodeToJsonText(node)) : std::nullopt);
 }
 
+void ChangeFeed::Committed() {
+    m_lastSeen = m_batchLast;
+    m_prunedTo = std::max(m_prunedTo, m_pruningTo);
+    m_pruningTo = -1;
+}
+
 void ChangeFeed::RolledBack() {
     m_batchLast = m_lastSeen;
     m_recorded.clear();
+    m_pruningTo = -1;
 }
 
 Status ChangeFeed::EndBatch(SqlConnection& db, std::int64_t nowMs) {
@@ -157,16 +167,31 @@ Status ChangeFeed::EndBatch(SqlConnection& db, std::int64_t nowMs) {
         m_batchLast = m_sequenceLast + static_cast<std::int64_t>(m_recorded.size());
         m_recorded.clear();
     }
-    if (nowMs - m_lastPruneMs < PruneEveryMs) {
+    // Every id up to the last one given out when this batch began is
+    // committed, so older than now.
+    if (m_marks.empty() || nowMs - m_marks.back().first >= MarkEveryMs) {
+        m_marks.emplace_back(nowMs, m_sequenceLast);
+    }
+    while (!m_marks.empty() && m_marks.front().first <= nowMs - KeepMs) {
+        m_pruneLimit = std::max(m_pruneLimit, m_marks.front().second);
+        m_marks.pop_front();
+    }
+    if (m_prunedTo >= m_pruneLimit) {
         return Status::Ok();
     }
-    m_lastPruneMs = nowMs;
+    // The log's record of how far it was pruned only grows, whichever
+    // process prunes: a listener behind it reads its watched nodes again.
+    const std::int64_t upTo = std::min(m_pruneLimit, m_prunedTo + PruneStep);
     auto prune = db.Prepare(
-        "WITH gone AS (DELETE FROM tree_changes WHERE created_ms < ?1 RETURNING id) "
-        "INSERT INTO meta(key, value) SELECT 'tree_changes_pruned', MAX(id)::text FROM gone HAVING COUNT(*) > 0 "
-        "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
-    prune->Bind(1, nowMs - KeepMs);
-    return prune->Run();
+        "WITH gone AS (DELETE FROM tree_changes WHERE id > ?1 AND id <= ?2) "
+        "INSERT INTO meta(key, value) VALUES('tree_changes_pruned', ?3) "
+        "ON CONFLICT(key) DO UPDATE SET value = GREATEST(meta.value::bigint, excluded.value::bigint)::text");
+    prune->Bind(1, m_prunedTo).Bind(2, upTo).Bind(3, std::string_view(std::to_string(upTo)));
+    if (Status status = prune->Run(); !status) {
+        return status;
+    }
+    m_pruningTo = upTo;
+    return Status::Ok();
 }
 
 void ChangeFeed::StartListening(std::function<void()> wake) {

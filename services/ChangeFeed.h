@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -48,7 +49,7 @@ public:
     // Last thing before the commit: the batch's log rows and the wake-up for
     // the others in one statement, and now and then the pruning of old rows.
     Status EndBatch(SqlConnection& db, std::int64_t nowMs);
-    void Committed() { m_lastSeen = m_batchLast; }
+    void Committed();
     void RolledBack();
 
     // Calls `wake` (on the listener thread) when another process logged a
@@ -67,7 +68,13 @@ private:
     std::int64_t m_sequenceLast = 0;  // the last id given out when this batch began
     // This batch's writes: encoded path, JSON of the node (none: removed).
     std::vector<std::pair<std::string, std::optional<std::string>>> m_recorded;
-    std::int64_t m_lastPruneMs = 0;
+    // Once a minute, where the log stood (time, last id given out): ids up
+    // to a mark ten minutes old may go, and go by the id index a bounded
+    // step a batch, so pruning never holds the writer up for long.
+    std::deque<std::pair<std::int64_t, std::int64_t>> m_marks;
+    std::int64_t m_pruneLimit = 0;  // every id up to here is ten minutes old
+    std::int64_t m_prunedTo = 0;    // every id up to here is gone (the log's own record, or ours)
+    std::int64_t m_pruningTo = -1;  // this batch's step, counted once it commits
 
     std::function<void()> m_wake;
     std::atomic<bool> m_stop{false};

@@ -219,5 +219,44 @@ TEST_F(TreeDatabaseTest, WritesThatShareACommitFailOnlyThemselves) {
     }
 }
 
+// Server processes share PostgreSQL through a change log that keeps ten
+// minutes of writes: older ones go (by id, in steps), and the log records how
+// far it was pruned, so a process that fell behind reads its watches again.
+TEST_F(TreeDatabaseTest, TheChangeLogLetsGoOfWritesTenMinutesOld) {
+    if (m_database.Url().empty()) {
+        GTEST_SKIP() << "only PostgreSQL keeps a change log";
+    }
+    auto db = OpenStorage(Storage(), ConnectionRole::Reader, Durability::Normal);
+    ASSERT_TRUE(db) << db.Message();
+    const auto logged = [&db] {
+        std::vector<std::string> values;
+        auto rows = db.Value()->Prepare("SELECT value FROM tree_changes WHERE value LIKE '\"write %' ORDER BY id");
+        while (rows->Step()) {
+            values.push_back(rows->ColumnText(0));
+        }
+        return values;
+    };
+    const auto pruned = [&db] {
+        auto rows = db.Value()->Prepare("SELECT value FROM meta WHERE key = 'tree_changes_pruned'");
+        return rows->Step() ? std::stoll(rows->ColumnText(0)) : std::int64_t{0};
+    };
+    const auto write = [this](int n) {
+        ASSERT_TRUE(Db().SetValue(Admin, "log/n", PlainValue("write " + std::to_string(n))));
+    };
+    constexpr std::int64_t Minute = 60'000;
+    write(1);
+    m_clock->Advance(Minute + 1);
+    write(2);
+    m_clock->Advance(10 * Minute);
+    write(3);  // write 1 is more than ten minutes old, write 2 exactly ten
+    EXPECT_EQ(logged(), (std::vector<std::string>{"\"write 2\"", "\"write 3\""}));
+    const std::int64_t after1 = pruned();
+    EXPECT_GT(after1, 0);
+    m_clock->Advance(10 * Minute);
+    write(4);
+    EXPECT_EQ(logged(), (std::vector<std::string>{"\"write 3\"", "\"write 4\""}));
+    EXPECT_GT(pruned(), after1);
+}
+
 }  // namespace
 }  // namespace services::testing
