@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/Buff.h"
@@ -63,27 +64,26 @@ void CheckRecipe(const CheckScope& s, const CraftScheme& recipe) {
     s.AtLeast("m_creationCost", recipe.m_creationCost, 1);
 }
 
+// A hero's base statistics (fields "m_health" ...) or their growth per level
+// ("m_healthPerLevel" ...): counts are never negative, chances are fractions.
+void CheckStats(const CheckScope& s, const HeroController::Stats& stats, std::string_view suffix, int leastHealth) {
+    const auto field = [suffix](std::string_view name) { return std::string(name) + std::string(suffix); };
+    s.AtLeast(field("m_health"), stats.health, leastHealth);
+    s.AtLeast(field("m_attack"), stats.attack, 0);
+    s.AtLeast(field("m_initiative"), stats.initiative, 0);
+    s.AtLeast(field("m_regen"), stats.regen, 0);
+    s.Fraction(field("m_resistance"), stats.resistance);
+    s.Fraction(field("m_armor"), stats.armor);
+    s.Fraction(field("m_dodge"), stats.dodge);
+    s.Fraction(field("m_accuracy"), stats.accuracy);
+    s.Fraction(field("m_critChance"), stats.critChance);
+}
+
 void CheckHero(const CheckScope& s, const HeroController& hero) {
     s.AtLeast("m_cost", hero.m_cost, 0);
     s.AtLeast("m_baseLevel", hero.m_baseLevel, 1);
-    s.AtLeast("m_health", hero.m_base.health, 1);
-    s.AtLeast("m_attack", hero.m_base.attack, 0);
-    s.AtLeast("m_initiative", hero.m_base.initiative, 0);
-    s.AtLeast("m_regen", hero.m_base.regen, 0);
-    s.Fraction("m_resistance", hero.m_base.resistance);
-    s.Fraction("m_armor", hero.m_base.armor);
-    s.Fraction("m_dodge", hero.m_base.dodge);
-    s.Fraction("m_accuracy", hero.m_base.accuracy);
-    s.Fraction("m_critChance", hero.m_base.critChance);
-    s.AtLeast("m_healthPerLevel", hero.m_perLevel.health, 0);
-    s.AtLeast("m_attackPerLevel", hero.m_perLevel.attack, 0);
-    s.AtLeast("m_initiativePerLevel", hero.m_perLevel.initiative, 0);
-    s.AtLeast("m_regenPerLevel", hero.m_perLevel.regen, 0);
-    s.Fraction("m_resistancePerLevel", hero.m_perLevel.resistance);
-    s.Fraction("m_armorPerLevel", hero.m_perLevel.armor);
-    s.Fraction("m_dodgePerLevel", hero.m_perLevel.dodge);
-    s.Fraction("m_accuracyPerLevel", hero.m_perLevel.accuracy);
-    s.Fraction("m_critChancePerLevel", hero.m_perLevel.critChance);
+    CheckStats(s, hero.m_base, "", 1);
+    CheckStats(s, hero.m_perLevel, "PerLevel", 0);
     if (hero.m_title.empty()) {
         s.Problem("m_title", "the title is empty");
     }

@@ -20,7 +20,6 @@ public:
     void Seal();
     // The copy of `original`, or null when it is not part of the copied tree.
     Object* Find(const Object* original) const;
-    std::size_t Size() const { return m_pairs.size(); }
     // Empty again, keeping its memory for the next copy.
     void Clear() {
         m_pairs.clear();

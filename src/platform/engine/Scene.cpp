@@ -451,8 +451,7 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent, s
     // copy made inside this one (a field hook, an Awake) finds none to borrow.
     CloneMap map = std::exchange(m_spareCloneMap, CloneMap{});
     map.Clear();
-    ComponentPairs pairs = std::exchange(m_spareClonePairs, ComponentPairs{});
-    pairs.clear();
+    ComponentPairs pairs = std::exchange(m_spareClonePairs, ComponentPairs{});  // given back empty
     std::unique_ptr<GameObject> copy = CloneTree(original, false, map, pairs);
     map.Seal();
     for (auto& [source, target] : pairs) {
@@ -499,7 +498,7 @@ std::unique_ptr<GameObject> Scene::CloneTree(const GameObject& source, bool prot
 }
 
 void Scene::CloneContents(const GameObject& source, GameObject& copy, CloneMap& map, ComponentPairs& pairs) {
-    copy.ReserveParts(source.Components().size() + copy.Components().size(), source.Children().size());
+    copy.ReserveParts(source.Components().size(), source.Children().size());
     copy.SetActiveSelfRaw(source.ActiveSelf());
     copy.SetLayer(source.Layer());
     Transform& t = copy.GetTransform();
