@@ -1,6 +1,7 @@
 #include "battle/BattlePresentation.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Instantiate.h"
 
 namespace {
 struct PresentationState {
@@ -14,4 +15,10 @@ bool BattlePresentation::Shown() {
 
 void BattlePresentation::SetShown(bool shown) {
     engine::ContextSlot<PresentationState>().shown = shown;
+}
+
+void BattlePresentation::SpawnEffect(const engine::GameObject* effect, glm::vec3 position, engine::GameObject* parent) {
+    if (effect != nullptr && Shown()) {
+        engine::Instantiate(effect, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), parent);
+    }
 }

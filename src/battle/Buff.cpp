@@ -1,8 +1,8 @@
 #include "battle/Buff.h"
 
+#include "battle/BattlePresentation.h"
 #include "battle/GameLinks.h"
 #include "battle/MathHelper.h"
-#include "platform/engine/Instantiate.h"
 
 void Buff::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_title", m_title);
@@ -124,8 +124,7 @@ void Buff::SpawnApplyEffect() {
     if (owner == nullptr || effect == nullptr) {
         return;
     }
-    engine::Instantiate(effect, owner->GetTransform().Position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
-                        owner->GetGameObject().Parent());
+    BattlePresentation::SpawnEffect(effect, owner->GetTransform().Position(), owner->GetGameObject().Parent());
 }
 
 void Buff::OnTurnStart() {

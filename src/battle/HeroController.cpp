@@ -418,7 +418,8 @@ void HeroController::ChangeState(HeroState newState, float animSpeed) {
     if (newState == m_state) {
         return;
     }
-    engine::Animator* animator = m_animator.Get();
+    // The animator's parameters only move the model.
+    engine::Animator* animator = BattlePresentation::Shown() ? m_animator.Get() : nullptr;
     switch (newState) {
         case HeroState::Idle:
             SetHoverEnabled(true);
@@ -466,23 +467,23 @@ void HeroController::Die() {
     }
     SetHoverEnabled(false);
     engine::Animator* animator = m_animator.Get();
-    if (animator != nullptr) {
+    if (animator != nullptr && BattlePresentation::Shown()) {
         animator->SetTrigger("Die");
     }
     StopAllCoroutines();  // movement, strikes and the announcements still queued
     if (m_type == HeroType::Mechanism || m_type == HeroType::Cyborg) {
         GameLinks::Sound().PlaySound(SoundType::RobotDeath);
     }
-    if (const engine::GameObject* effect = m_deathEffect.Get()) {
-        engine::Instantiate(effect, GetTransform().Position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
-                            GetGameObject().Parent());
-    }
+    BattlePresentation::SpawnEffect(m_deathEffect.Get(), GetTransform().Position(), GetGameObject().Parent());
     GameLinks::BattleFlow().RemoveHero(*this, animator != nullptr ? DeathDelay : 0.0f);
     m_state = HeroState::Death;
     m_dying = false;
 }
 
 void HeroController::SetHoverEnabled(bool enabled) {
+    if (!BattlePresentation::Shown()) {
+        return;  // the hover only moves the model
+    }
     if (FloatingItem* hover = GetComponent<FloatingItem>()) {
         hover->SetEnabled(enabled);
     }

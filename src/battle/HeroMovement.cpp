@@ -10,12 +10,9 @@
 #include "battle/GameLinks.h"
 #include "battle/HeroController.h"
 #include "battle/MathHelper.h"
-#include "platform/engine/Instantiate.h"
 #include "platform/engine/Time.h"
 
 namespace {
-
-constexpr glm::quat NoRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
 glm::vec3 Lerp(glm::vec3 from, glm::vec3 to, float fraction) {
     const float t = fraction < 0.0f ? 0.0f : (fraction > 1.0f ? 1.0f : fraction);
@@ -91,9 +88,8 @@ engine::Coroutine HeroController::MeleeSequence(engine::Handle<HeroController> t
     ChangeState(HeroState::Attack);
     const bool critical = MathHelper::RandomValue() < m_current.critChance;
     if (HeroController* victim = target.Get()) {
-        if (const engine::GameObject* hitEffect = strike.effect.Get()) {
-            engine::Instantiate(hitEffect, victim->GetTransform().Position(), NoRotation, GetGameObject().Parent());
-        }
+        BattlePresentation::SpawnEffect(strike.effect.Get(), victim->GetTransform().Position(),
+                                        GetGameObject().Parent());
         const float factor = critical ? 1.0f + strike.critDamageModifier : 1.0f;
         const int finalDamage = MathHelper::CeilToInt(static_cast<float>(strike.damage) * factor);
         victim->GetDamage(Hit{.damage = finalDamage,

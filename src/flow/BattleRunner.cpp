@@ -86,7 +86,7 @@ void SwitchOffVisuals(engine::GameObject& root) {
         spinner->SetEnabled(false);
     }
     for (engine::Animator* animator : root.GetComponentsInChildren<engine::Animator>(true)) {
-        animator->procedural = false;  // its parameters and triggers still work
+        animator->SetEnabled(false);  // unseen combatants set it no parameters; it stays for the death's pause
     }
 }
 
@@ -387,6 +387,9 @@ BattleRunner::BattleRunner(std::filesystem::path contentRoot) {
     m_engine->RunFrame(0.0f);
     // Battles only: the start-up sequence has no online services to wait for.
     m_game->StopAllCoroutines();
+    // Its per-frame work watches the connection, the back key and taps; its
+    // battle sequences run all the same.
+    m_game->SetEnabled(false);
 }
 
 BattleRunner::~BattleRunner() {
