@@ -426,7 +426,9 @@ void HeroController::ChangeState(HeroState newState, float animSpeed) {
             if (animator != nullptr) {
                 animator->SetBool("Move", false);
             }
-            GetTransform().SetRotation(m_initRotation);
+            if (BattlePresentation::Shown()) {
+                GetTransform().SetRotation(m_initRotation);
+            }
             break;
         case HeroState::Run:
             SetHoverEnabled(false);

@@ -22,6 +22,9 @@ glm::vec3 Lerp(glm::vec3 from, glm::vec3 to, float fraction) {
 }  // namespace
 
 void HeroController::LookAt(glm::vec3 position) {
+    if (!BattlePresentation::Shown()) {
+        return;  // facing only shows: unseen combatants keep their rotation
+    }
     engine::Transform& transform = GetTransform();
     const glm::vec3 own = transform.Position();
     const glm::vec3 flat(position.x, own.y, position.z);

@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "battle/BattlePresentation.h"
 #include "battle/Buff.h"
 #include "battle/Bullet.h"
 #include "battle/GameLinks.h"
@@ -174,9 +175,10 @@ void Skill::PerformAction(HeroController& owner, HeroController& target) {
 }
 
 void Skill::Fire(HeroController& owner, HeroController& aim, bool critical) {
-    engine::Handle<engine::GameObject> copy =
-        engine::Instantiate(m_projectile.Get(), owner.GetShootPosition(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
-                            owner.GetGameObject().Parent());
+    // Where a projectile flies from only shows.
+    const glm::vec3 from = BattlePresentation::Shown() ? owner.GetShootPosition() : owner.GetTransform().Position();
+    engine::Handle<engine::GameObject> copy = engine::Instantiate(
+        m_projectile.Get(), from, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), owner.GetGameObject().Parent());
     Bullet* bullet = copy ? copy->GetComponent<Bullet>() : nullptr;
     if (bullet == nullptr) {
         spdlog::error("skill {}: its projectile has no Bullet", m_title);
