@@ -187,7 +187,9 @@ public:
         stats.slot = slot;
         stats.level = hero.Level();
         m_result.combatants.push_back(stats);
-        m_labels.push_back((player ? "P" : "E") + std::to_string(slot) + " " + hero.Title());
+        if (m_wantsText) {
+            m_labels.push_back((player ? "P" : "E") + std::to_string(slot) + " " + hero.Title());
+        }
     }
     void RefreshLevels() {
         for (const auto& [hero, index] : m_index) {
@@ -197,84 +199,94 @@ public:
 
     void TurnStarted(const HeroController& hero, bool stunned) override {
         ++m_turn;
-        BattleEvent event = Make(stunned ? BattleEvent::Kind::Stunned : BattleEvent::Kind::Turn, &hero, nullptr);
-        if (m_wantsText) {
-            event.line = "turn " + std::to_string(m_turn) + ": " + Label(event.actor) +
-                         (stunned ? " is stunned and loses the turn" : "") + Health(hero);
+        if (!m_wantsText) {
+            return;
         }
+        BattleEvent event = Make(stunned ? BattleEvent::Kind::Stunned : BattleEvent::Kind::Turn, &hero, nullptr);
+        event.line = "turn " + std::to_string(m_turn) + ": " + Label(event.actor) +
+                     (stunned ? " is stunned and loses the turn" : "") + Health(hero);
         Emit(std::move(event));
     }
     void SkillPerformed(const HeroController& owner, const Skill& skill, const HeroController& target) override {
-        BattleEvent event = Make(BattleEvent::Kind::Skill, &owner, &target);
-        if (m_wantsText) {
-            event.name = skill.GetTitle();
-            event.line = "  " + Label(event.actor) + " uses " + event.name +
-                         (&owner == &target ? "" : " on " + Label(event.target));
+        if (!m_wantsText) {
+            return;
         }
+        BattleEvent event = Make(BattleEvent::Kind::Skill, &owner, &target);
+        event.name = skill.GetTitle();
+        event.line =
+            "  " + Label(event.actor) + " uses " + event.name + (&owner == &target ? "" : " on " + Label(event.target));
         Emit(std::move(event));
     }
     void DamageTaken(const HeroController& hero, const HeroController* source, int amount, bool critical) override {
+        const int target = IndexOf(&hero);
+        const int actor = IndexOf(source);
+        if (target >= 0) {
+            Stats(target).damageTaken += amount;
+        }
+        if (actor >= 0 && actor != target) {
+            Stats(actor).damageDealt += amount;
+        }
+        if (!m_wantsText) {
+            return;
+        }
         BattleEvent event = Make(BattleEvent::Kind::Damage, source, &hero);
         event.amount = amount;
         event.critical = critical;
-        if (event.target >= 0) {
-            Stats(event.target).damageTaken += amount;
-        }
-        if (event.actor >= 0 && event.actor != event.target) {
-            Stats(event.actor).damageDealt += amount;
-        }
-        if (m_wantsText) {
-            event.line =
-                "  " + Label(event.target) + " takes " + std::to_string(amount) + (critical ? " (critical)" : "") +
-                (event.actor >= 0 && event.actor != event.target ? " from " + Label(event.actor) : "") + Health(hero);
-        }
+        event.line = "  " + Label(target) + " takes " + std::to_string(amount) + (critical ? " (critical)" : "") +
+                     (actor >= 0 && actor != target ? " from " + Label(actor) : "") + Health(hero);
         Emit(std::move(event));
     }
     void HitAvoided(const HeroController& hero, const HeroController* source, const std::string& how) override {
-        BattleEvent event = Make(BattleEvent::Kind::Avoided, source, &hero);
-        if (m_wantsText) {
-            event.name = how;
-            event.line = "  " + Label(event.target) + ": " + how +
-                         (event.actor >= 0 && event.actor != event.target ? " (" + Label(event.actor) + ")" : "");
+        if (!m_wantsText) {
+            return;
         }
+        BattleEvent event = Make(BattleEvent::Kind::Avoided, source, &hero);
+        event.name = how;
+        event.line = "  " + Label(event.target) + ": " + how +
+                     (event.actor >= 0 && event.actor != event.target ? " (" + Label(event.actor) + ")" : "");
         Emit(std::move(event));
     }
     void Healed(const HeroController& hero, const HeroController* source, int amount, int restored) override {
-        BattleEvent event = Make(BattleEvent::Kind::Healing, source != nullptr ? source : &hero, &hero);
+        const HeroController* healer = source != nullptr ? source : &hero;
+        if (const int actor = IndexOf(healer); actor >= 0) {
+            Stats(actor).healingDone += restored;
+        }
+        if (!m_wantsText) {
+            return;
+        }
+        BattleEvent event = Make(BattleEvent::Kind::Healing, healer, &hero);
         event.amount = restored;
-        if (event.actor >= 0) {
-            Stats(event.actor).healingDone += restored;
-        }
-        if (m_wantsText) {
-            event.line = "  " + Label(event.target) + " heals " + std::to_string(restored) +
-                         (restored != amount ? " of " + std::to_string(amount) : "") + Health(hero);
-        }
+        event.line = "  " + Label(event.target) + " heals " + std::to_string(restored) +
+                     (restored != amount ? " of " + std::to_string(amount) : "") + Health(hero);
         Emit(std::move(event));
     }
     void BuffApplied(const HeroController& hero, const Buff& buff, const HeroController* attacker) override {
-        BattleEvent event = Make(BattleEvent::Kind::Buff, attacker, &hero);
-        if (m_wantsText) {
-            event.name = buff.GetTitle();
-            event.line = "  " + Label(event.target) + " gets " + (buff.IsNegative() ? "debuff " : "buff ") + event.name;
+        if (!m_wantsText) {
+            return;
         }
+        BattleEvent event = Make(BattleEvent::Kind::Buff, attacker, &hero);
+        event.name = buff.GetTitle();
+        event.line = "  " + Label(event.target) + " gets " + (buff.IsNegative() ? "debuff " : "buff ") + event.name;
         Emit(std::move(event));
     }
     void BuffExpired(const HeroController& hero, const Buff& buff) override {
-        BattleEvent event = Make(BattleEvent::Kind::BuffEnd, nullptr, &hero);
-        if (m_wantsText) {
-            event.name = buff.GetTitle();
-            event.line = "  " + Label(event.target) + ": " + event.name + " ends";
+        if (!m_wantsText) {
+            return;
         }
+        BattleEvent event = Make(BattleEvent::Kind::BuffEnd, nullptr, &hero);
+        event.name = buff.GetTitle();
+        event.line = "  " + Label(event.target) + ": " + event.name + " ends";
         Emit(std::move(event));
     }
     void Died(const HeroController& hero) override {
+        if (const int target = IndexOf(&hero); target >= 0) {
+            Stats(target).died = true;
+        }
+        if (!m_wantsText) {
+            return;
+        }
         BattleEvent event = Make(BattleEvent::Kind::Death, nullptr, &hero);
-        if (event.target >= 0) {
-            Stats(event.target).died = true;
-        }
-        if (m_wantsText) {
-            event.line = "  " + Label(event.target) + " dies";
-        }
+        event.line = "  " + Label(event.target) + " dies";
         Emit(std::move(event));
     }
 
@@ -302,10 +314,8 @@ private:
         event.target = IndexOf(target);
         return event;
     }
+    // Stamps the event's line with its time and hands it to the readers.
     void Emit(BattleEvent event) {
-        if (!m_wantsText) {
-            return;  // nobody reads the event: its texts were not built
-        }
         char stamp[32];
         std::snprintf(stamp, sizeof stamp, "%8.3f ", event.time);
         event.line = stamp + event.line;
@@ -321,7 +331,8 @@ private:
     double m_origin;
     bool m_keepLog;
     const std::function<void(const BattleEvent&)>& m_onEvent;
-    // Log lines and names cost formatting; they are built only when read.
+    // Events, their log lines and names cost formatting: without a reader
+    // only the statistics are kept.
     bool m_wantsText;
     // A handful of combatants, looked up at every event: a short list beats a tree.
     std::vector<std::pair<const HeroController*, int>> m_index;
