@@ -418,17 +418,25 @@ void HeroController::ChangeState(HeroState newState, float animSpeed) {
     if (newState == m_state) {
         return;
     }
-    // The animator's parameters only move the model.
-    engine::Animator* animator = BattlePresentation::Shown() ? m_animator.Get() : nullptr;
+    if (newState == HeroState::Death) {
+        Die();
+        return;  // Die records the state unless a passive cancelled the death
+    }
+    if (BattlePresentation::Shown()) {
+        ShowState(newState, animSpeed);
+    }
+    m_state = newState;
+}
+
+void HeroController::ShowState(HeroState newState, float animSpeed) {
+    engine::Animator* animator = m_animator.Get();
     switch (newState) {
         case HeroState::Idle:
             SetHoverEnabled(true);
             if (animator != nullptr) {
                 animator->SetBool("Move", false);
             }
-            if (BattlePresentation::Shown()) {
-                GetTransform().SetRotation(m_initRotation);
-            }
+            GetTransform().SetRotation(m_initRotation);
             break;
         case HeroState::Run:
             SetHoverEnabled(false);
@@ -444,10 +452,8 @@ void HeroController::ChangeState(HeroState newState, float animSpeed) {
             }
             break;
         case HeroState::Death:
-            Die();
-            return;  // Die records the state unless a passive cancelled the death
+            break;
     }
-    m_state = newState;
 }
 
 void HeroController::Die() {

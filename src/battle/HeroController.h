@@ -252,6 +252,8 @@ private:
     void ShowAnnounce(const Announce& announce) const;
     engine::Coroutine AnnouncementSequence();
     void SetHoverEnabled(bool enabled);
+    // What a new state shows: the hover, the animator, the facing.
+    void ShowState(HeroState newState, float animSpeed);
 
     // Battle state: modified = base + equipment + growth (the full values),
     // current = what damage, healing, buffs and turns change.
