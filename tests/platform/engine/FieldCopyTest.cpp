@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 namespace engine::testing {
 namespace {
 
@@ -82,7 +84,7 @@ public:
         if constexpr (E == Extra::Local) {
             float fraction = static_cast<float>(m_percent) / 100.0f;
             v.Field("m_fraction", fraction);
-            m_percent = static_cast<int>(fraction * 100.0f + 0.5f);
+            m_percent = static_cast<int>(std::lround(fraction * 100.0f));
         } else if constexpr (E == Extra::BoolList) {
             v.Field("m_flags", m_flags);
         } else if constexpr (E == Extra::Outside) {
