@@ -137,6 +137,10 @@ private:
     // made without knowing it.
     std::uint32_t TypeId() const { return m_typeId; }
     void SetTypeId(std::uint32_t id) { m_typeId = id; }
+    // sizeof its own type when made by MakeComponent (0: unknown): copies
+    // read a field at the same place in a source of that type.
+    std::uint32_t ObjectSize() const { return m_objectSize; }
+    void SetObjectSize(std::uint32_t size) { m_objectSize = size; }
 
     void CompactTasks();
 
@@ -151,6 +155,7 @@ private:
     bool m_listedForCoroutines = false;
     bool m_listedForStart = false;
     std::uint32_t m_typeId = 0;
+    std::uint32_t m_objectSize = 0;
     std::uint64_t m_sceneOrder = 0;
     int m_runningTasks = 0;
     // Most components run no sequence or one or two at a time (a projectile
@@ -194,6 +199,8 @@ public:
     static void SetListedForStart(Component& c, bool listed) { c.SetListedForStart(listed); }
     static std::uint32_t TypeId(const Component& c) { return c.TypeId(); }
     static void SetTypeId(Component& c, std::uint32_t id) { c.SetTypeId(id); }
+    static std::uint32_t ObjectSize(const Component& c) { return c.ObjectSize(); }
+    static void SetObjectSize(Component& c, std::uint32_t size) { c.SetObjectSize(size); }
 };
 }  // namespace detail
 
@@ -219,6 +226,7 @@ std::unique_ptr<Component> MakeComponent() {
     auto component = std::make_unique<T>();
     detail::ComponentAccess::SetFrameHooks(*component, FrameHooksOf<T>());
     detail::ComponentAccess::SetTypeId(*component, detail::ComponentTypeId<T>());
+    detail::ComponentAccess::SetObjectSize(*component, static_cast<std::uint32_t>(sizeof(T)));
     return component;
 }
 

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <typeinfo>
 #include <variant>
@@ -37,6 +38,16 @@ Object* CloneMap::Find(const Object* original) const {
 }
 
 namespace {
+
+// A reference into the copied tree points at the copy; any other is kept.
+Object* Repointed(const CloneMap* map, Object* target) {
+    if (map && target) {
+        if (Object* copy = map->Find(target)) {
+            return copy;
+        }
+    }
+    return target;
+}
 
 // An asset field of the source, read in place like a string.
 struct AssetField {
@@ -113,12 +124,7 @@ public:
     void VisitObjectRef(std::string_view, ObjectRefAccess& r) override {
         Object* target = nullptr;
         Take(target);
-        if (m_map && target) {
-            if (Object* copy = m_map->Find(target)) {
-                target = copy;
-            }
-        }
-        r.Set(target);
+        r.Set(Repointed(m_map, target));
     }
     void VisitAssetRef(std::string_view, AssetRefAccess& r) override {
         AssetField source;
@@ -142,6 +148,101 @@ private:
     const CloneMap* m_map;
     std::size_t m_next = 0;
 };
+
+// Copies a component's fields in one pass over the target: each field the
+// target visits is read at the same place in the source, an object of the
+// same type (list elements at the same place in the source's list). A field
+// that is not inside the object (a VisitFields that visits a local or another
+// object's member) or a std::vector<bool> makes it give up, and the tape then
+// copies every field again.
+class InPlaceCopier final : public FieldVisitor {
+public:
+    InPlaceCopier(const void* source, void* target, std::size_t size, const CloneMap& map)
+        : m_region{static_cast<const std::byte*>(source), static_cast<std::byte*>(target), size}, m_map(map) {}
+    bool GaveUp() const { return m_gaveUp; }
+
+    void Visit(std::string_view, int& v) override { Copy(v); }
+    void Visit(std::string_view, float& v) override { Copy(v); }
+    void Visit(std::string_view, bool& v) override { Copy(v); }
+    void Visit(std::string_view, std::string& v) override { Copy(v); }
+    void Visit(std::string_view, Color& v) override { Copy(v); }
+    void Visit(std::string_view, glm::vec2& v) override { Copy(v); }
+    void Visit(std::string_view, glm::vec3& v) override { Copy(v); }
+    void Visit(std::string_view, glm::vec4& v) override { Copy(v); }
+    void VisitEnum(std::string_view, EnumAccess& e) override {
+        if (const std::byte* source = SourceOf(e.Field())) {
+            e.AssignFrom(source);
+        }
+    }
+    void VisitList(std::string_view, ListAccess& list) override {
+        const std::byte* source = SourceOf(list.Field());
+        ListAccess::Elements elements;
+        if (source == nullptr || !list.ResizeLike(source, elements)) {
+            m_gaveUp = true;
+            return;
+        }
+        const Region outer = m_region;
+        m_region = {elements.source, elements.target, elements.bytes};
+        for (std::size_t i = 0; i < list.Size() && !m_gaveUp; ++i) {
+            list.VisitElement(*this, i);
+        }
+        m_region = outer;
+    }
+    void VisitStruct(std::string_view, StructAccess& s) override { s.VisitFields(*this); }
+    void VisitObjectRef(std::string_view, ObjectRefAccess& r) override {
+        if (const std::byte* source = SourceOf(r.Field())) {
+            r.Set(Repointed(&m_map, r.GetFrom(source)));
+        }
+    }
+    void VisitAssetRef(std::string_view, AssetRefAccess& r) override {
+        if (const std::byte* source = SourceOf(r.Field())) {
+            r.AssignFrom(source, r.AssetType());
+        }
+    }
+
+private:
+    // The memory being copied: the object, or the elements of a list in it.
+    struct Region {
+        const std::byte* source;
+        std::byte* target;
+        std::size_t bytes;
+    };
+
+    template <class T>
+    void Copy(T& v) {
+        if (const std::byte* source = SourceOf(&v)) {
+            v = *reinterpret_cast<const T*>(source);
+        }
+    }
+    // The source of a target field, or null (and giving up) when the field
+    // does not start inside the region: nothing outside it can.
+    const std::byte* SourceOf(const void* field) {
+        const auto at = reinterpret_cast<std::uintptr_t>(field);
+        const auto begin = reinterpret_cast<std::uintptr_t>(m_region.target);
+        if (m_gaveUp || at < begin || at - begin >= m_region.bytes) {
+            m_gaveUp = true;
+            return nullptr;
+        }
+        return m_region.source + (at - begin);
+    }
+
+    Region m_region;
+    const CloneMap& m_map;
+    bool m_gaveUp = false;
+};
+
+// True when the fast copy did the whole job: the target was made knowing its
+// type and the source is of that type.
+bool CopyInPlace(Component& source, Component& target, const CloneMap& map) {
+    using detail::ComponentAccess;
+    const std::uint32_t size = ComponentAccess::ObjectSize(target);
+    if (size == 0 || ComponentAccess::TypeId(source) != ComponentAccess::TypeId(target)) {
+        return false;
+    }
+    InPlaceCopier copier(dynamic_cast<const void*>(&source), dynamic_cast<void*>(&target), size, map);
+    target.VisitFields(copier);
+    return !copier.GaveUp();
+}
 
 // Copies run by the thousand in a battle: each thread keeps one tape and
 // reuses its memory. A copy that starts inside another (a field hook that
@@ -197,6 +298,9 @@ private:
 }  // namespace
 
 void CopyFields(Component& source, Component& target, const CloneMap& map) {
+    if (CopyInPlace(source, target, map)) {
+        return;
+    }
     ReusedTape tape;
     TapeWriter writer(tape.Get());
     source.VisitFields(writer);

@@ -52,6 +52,10 @@ public:
     virtual int Get() const = 0;
     virtual void Set(int value) = 0;
     virtual std::span<const EnumEntry> Entries() const = 0;
+    // For copies between two objects of one type: the field itself, and
+    // assigning from the same field of the other object.
+    virtual const void* Field() const = 0;
+    virtual void AssignFrom(const void* field) = 0;
 };
 
 class FieldVisitor;
@@ -63,6 +67,18 @@ public:
     virtual void Resize(std::size_t size) = 0;
     // Visits element `index` as a field with an empty name.
     virtual void VisitElement(FieldVisitor& visitor, std::size_t index) = 0;
+
+    // For copies between two objects of one type: the list itself, and
+    // resizing to the size of `field` (the same list of the other object),
+    // giving both lists' element memory. False for std::vector<bool>, whose
+    // elements have no address.
+    struct Elements {
+        const std::byte* source = nullptr;
+        std::byte* target = nullptr;
+        std::size_t bytes = 0;
+    };
+    virtual const void* Field() const = 0;
+    virtual bool ResizeLike(const void* field, Elements& elements) = 0;
 };
 
 class StructAccess {
@@ -84,6 +100,10 @@ public:
     virtual std::string TypeName() const = 0;
     // A setter that stays valid as long as the field itself (for deferred resolution).
     virtual std::function<bool(Object*)> Setter() = 0;
+    // For copies between two objects of one type: the field itself, and what
+    // the same field of the other object points at.
+    virtual const void* Field() const = 0;
+    virtual Object* GetFrom(const void* field) const = 0;
 };
 
 class AssetRefAccess {
@@ -158,6 +178,8 @@ public:
     int Get() const override { return static_cast<int>(m_value); }
     void Set(int value) override { m_value = static_cast<E>(value); }
     std::span<const EnumEntry> Entries() const override { return EnumTraits<E>::Entries; }
+    const void* Field() const override { return &m_value; }
+    void AssignFrom(const void* field) override { m_value = *static_cast<const E*>(field); }
 
 private:
     E& m_value;
@@ -170,6 +192,18 @@ public:
     std::size_t Size() const override { return m_list.size(); }
     void Resize(std::size_t size) override { m_list.resize(size); }
     void VisitElement(FieldVisitor& visitor, std::size_t index) override;
+    const void* Field() const override { return &m_list; }
+    bool ResizeLike(const void* field, Elements& elements) override {
+        if constexpr (std::is_same_v<T, bool>) {
+            return false;
+        } else {
+            const auto& source = *static_cast<const std::vector<T>*>(field);
+            m_list.resize(source.size());
+            elements = {reinterpret_cast<const std::byte*>(source.data()), reinterpret_cast<std::byte*>(m_list.data()),
+                        source.size() * sizeof(T)};
+            return true;
+        }
+    }
 
 private:
     std::vector<T>& m_list;
@@ -201,6 +235,8 @@ public:
         Handle<T>* field = &m_handle;
         return [field](Object* target) { return Assign(*field, target); };
     }
+    const void* Field() const override { return &m_handle; }
+    Object* GetFrom(const void* field) const override { return static_cast<const Handle<T>*>(field)->Get(); }
 
 private:
     static bool Assign(Handle<T>& handle, Object* target) {
