@@ -38,6 +38,11 @@ void HealthBar::Start() {
 }
 
 void HealthBar::LateUpdate() {
+    // The bar follows its combatant's health itself, so combatants without
+    // a bar (unseen battles) have no per-frame work.
+    if (const HeroController* owner = m_owner.Get()) {
+        SetPercent(owner->HealthPercent());
+    }
     const engine::Camera* camera = engine::Camera::Main();
     // The scale only keeps the bar readable on screen.
     if (camera == nullptr || !BattlePresentation::Shown()) {

@@ -95,12 +95,6 @@ void HeroController::Start() {
     }
 }
 
-void HeroController::Update() {
-    if (HealthBar* bar = m_healthBar.Get()) {
-        bar->SetPercent(HealthPercent());
-    }
-}
-
 void HeroController::ResetCurrentToModified() {
     m_current = m_modified;
 }

@@ -85,7 +85,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void Update() override;
     void VisitFields(engine::FieldVisitor& v) override;
 
     // ---- definition ----
