@@ -138,7 +138,10 @@ private:
     std::uint32_t TypeId() const { return m_typeId; }
     void SetTypeId(std::uint32_t id) { m_typeId = id; }
 
+    // Drops the finished sequences, once none of them runs and one has
+    // ended or been stopped since the last time.
     void CompactTasks();
+    void NoteIfFinished(const TaskEntry& entry);
 
     GameObject* m_gameObject = nullptr;
     ComponentFactory m_factory = nullptr;
@@ -153,6 +156,7 @@ private:
     std::uint32_t m_typeId = 0;
     std::uint64_t m_sceneOrder = 0;
     int m_runningTasks = 0;
+    bool m_tasksFinished = false;
     // Most components run no sequence or one or two at a time (a projectile
     // its flight): those need no list on the heap.
     boost::container::small_vector<std::unique_ptr<TaskEntry>, 2> m_tasks;

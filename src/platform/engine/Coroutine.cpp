@@ -72,7 +72,14 @@ void TaskEntry::Resume() {
     if (m_killed || Done()) {
         return;
     }
-    m_wait = WaitState{};
+    // The wait that ended, reset in place: its predicate (if any) goes
+    // before the sequence runs on, and time waits have none to move.
+    m_wait.kind = WaitState::Kind::None;
+    m_wait.until = 0.0;
+    m_wait.frame = 0;
+    if (m_wait.predicate) {
+        m_wait.predicate = nullptr;
+    }
     m_running = true;
     Innermost().resume();
     m_running = false;
@@ -135,12 +142,11 @@ double TaskEntry::PendingWaitEnd(double gameTime, double realTime, float timeSca
 }
 
 namespace detail {
-void BeginWait(TaskEntry* root, WaitState::Kind kind, double seconds, std::function<bool()> predicate) {
+void BeginWait(TaskEntry* root, WaitState::Kind kind, double seconds) {
     WaitState& w = root->Wait();
     const TimeState& time = Engine::Current()->GetTime();
     w.kind = kind;
     w.frame = time.frameCount;
-    w.predicate = std::move(predicate);
     if (kind == WaitState::Kind::GameTime) {
         w.until = time.gameTime + seconds;
     } else if (kind == WaitState::Kind::RealTime) {
@@ -148,6 +154,11 @@ void BeginWait(TaskEntry* root, WaitState::Kind kind, double seconds, std::funct
     } else if (kind == WaitState::Kind::FrameTowards) {
         w.until = seconds;  // already a game time
     }
+}
+
+void BeginWaitUntil(TaskEntry* root, std::function<bool()> predicate) {
+    BeginWait(root, WaitState::Kind::Until, 0.0);
+    root->Wait().predicate = std::move(predicate);
 }
 }  // namespace detail
 

@@ -152,15 +152,17 @@ struct CoroutineHandle {
 // ---- awaitables -------------------------------------------------------------
 
 namespace detail {
-// Sets the wait of the sequence that is awaiting; reads the current frame and time.
-void BeginWait(TaskEntry* root, WaitState::Kind kind, double seconds, std::function<bool()> predicate);
+// Set the wait of the sequence that is awaiting; they read the current frame
+// and time. Waits for time or a frame carry no predicate.
+void BeginWait(TaskEntry* root, WaitState::Kind kind, double seconds);
+void BeginWaitUntil(TaskEntry* root, std::function<bool()> predicate);
 }  // namespace detail
 
 // Resumes in the next frame.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Coroutine::HandleType h) const {
-        detail::BeginWait(h.promise().root, WaitState::Kind::NextFrame, 0.0, {});
+        detail::BeginWait(h.promise().root, WaitState::Kind::NextFrame, 0.0);
     }
     void await_resume() const noexcept {}
 };
@@ -174,7 +176,7 @@ struct NextFrameTowards {
     double deadline;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Coroutine::HandleType h) const {
-        detail::BeginWait(h.promise().root, WaitState::Kind::FrameTowards, deadline, {});
+        detail::BeginWait(h.promise().root, WaitState::Kind::FrameTowards, deadline);
     }
     void await_resume() const noexcept {}
 };
@@ -185,7 +187,7 @@ struct WaitForSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Coroutine::HandleType h) const {
-        detail::BeginWait(h.promise().root, WaitState::Kind::GameTime, static_cast<double>(seconds), {});
+        detail::BeginWait(h.promise().root, WaitState::Kind::GameTime, static_cast<double>(seconds));
     }
     void await_resume() const noexcept {}
 };
@@ -196,7 +198,7 @@ struct WaitForSecondsRealtime {
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Coroutine::HandleType h) const {
-        detail::BeginWait(h.promise().root, WaitState::Kind::RealTime, static_cast<double>(seconds), {});
+        detail::BeginWait(h.promise().root, WaitState::Kind::RealTime, static_cast<double>(seconds));
     }
     void await_resume() const noexcept {}
 };
@@ -206,9 +208,7 @@ struct WaitUntil {
     explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Coroutine::HandleType h) {
-        detail::BeginWait(h.promise().root, WaitState::Kind::Until, 0.0, std::move(predicate));
-    }
+    void await_suspend(Coroutine::HandleType h) { detail::BeginWaitUntil(h.promise().root, std::move(predicate)); }
     void await_resume() const noexcept {}
 };
 

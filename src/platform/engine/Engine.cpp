@@ -26,19 +26,21 @@ namespace {
 thread_local std::vector<Engine*> t_live;
 thread_local Engine* t_active = nullptr;
 constexpr int MaxFixedStepsPerFrame = 8;
-}  // namespace
 
-Engine* Engine::Current() {
-    if (t_active != nullptr) {
-        return t_active;
+void SetActive(Engine* engine) {
+    t_active = engine;
+    if (engine != nullptr) {
+        detail::t_currentEngine = engine;
+    } else {
+        detail::t_currentEngine = t_live.empty() ? nullptr : t_live.back();
     }
-    return t_live.empty() ? nullptr : t_live.back();
 }
+}  // namespace
 
 Engine::Engine(std::unique_ptr<FrontEnd> frontEnd, EngineConfig config)
     : m_config(std::move(config)), m_frontEnd(std::move(frontEnd)) {
     t_live.push_back(this);
-    t_active = this;
+    SetActive(this);
     RegisterEngineTypes();
     if (m_config.contentRoot.empty()) {
         m_config.contentRoot = DefaultContentRoot();
@@ -58,12 +60,12 @@ Engine::~Engine() {
     // Its own hooks run with it as the current engine; afterwards the thread
     // goes back to the engine that was current, unless that was this one.
     Engine* const previous = t_active;
-    t_active = this;
+    SetActive(this);
     Quit();
     m_scene->Clear();
     m_resources.reset();
     std::erase(t_live, this);
-    t_active = previous == this ? nullptr : previous;
+    SetActive(previous == this ? nullptr : previous);
 }
 
 std::optional<double> Engine::NextDeadline() const {
@@ -75,11 +77,11 @@ std::optional<double> Engine::NextDeadline() const {
 }
 
 void Engine::MakeCurrent() {
-    t_active = this;
+    SetActive(this);
 }
 
 void Engine::RunFrame(float realDelta) {
-    t_active = this;
+    SetActive(this);
     TimeState& t = m_time;
     ++t.frameCount;
     t.unscaledDeltaTime = std::max(0.0f, realDelta);
@@ -151,7 +153,7 @@ void Engine::BuildRenderList() {
 }
 
 void Engine::SetApplicationPaused(bool paused) {
-    t_active = this;
+    SetActive(this);
     m_scene->BroadcastApplicationPause(paused);
 }
 
