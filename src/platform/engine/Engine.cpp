@@ -90,20 +90,9 @@ void Engine::RunFrame(float realDelta) {
     t.realTime += static_cast<double>(t.unscaledDeltaTime);
 
     m_dispatcher->Drain();
-
-    m_previousInput = m_input;
-    m_input = m_frontEnd->Poll();
-    if (m_input.screenSize.x <= 0 || m_input.screenSize.y <= 0) {
-        m_input.screenSize = m_frontEnd->ScreenSize();
+    if (m_frontEnd->GivesInput()) {
+        PollInput();
     }
-    m_screenSize = m_input.screenSize;
-    if (m_input.quitRequested) {
-        m_quitRequested = true;
-    }
-    if (m_input.pauseChange != InputFrame::PauseChange::None) {
-        SetApplicationPaused(m_input.pauseChange == InputFrame::PauseChange::Paused);
-    }
-
     m_ui->ProcessInput(m_input, m_previousInput);
     m_scene->RunStarts();
 
@@ -132,6 +121,21 @@ void Engine::RunFrame(float realDelta) {
         m_renderList = RenderList{};
     }
     m_frontEnd->Present(m_renderList);
+}
+
+void Engine::PollInput() {
+    m_previousInput = m_input;
+    m_input = m_frontEnd->Poll();
+    if (m_input.screenSize.x <= 0 || m_input.screenSize.y <= 0) {
+        m_input.screenSize = m_frontEnd->ScreenSize();
+    }
+    m_screenSize = m_input.screenSize;
+    if (m_input.quitRequested) {
+        m_quitRequested = true;
+    }
+    if (m_input.pauseChange != InputFrame::PauseChange::None) {
+        SetApplicationPaused(m_input.pauseChange == InputFrame::PauseChange::Paused);
+    }
 }
 
 void Engine::BuildRenderList() {

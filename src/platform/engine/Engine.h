@@ -122,6 +122,8 @@ public:
     void SetSky(std::shared_ptr<Material> sky) { m_sky = std::move(sky); }
 
 private:
+    // Takes this frame's input from the front end (step 3 above).
+    void PollInput();
     void BuildRenderList();
 
     // First, so it outlives everything whose destruction may still read it.
