@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <limits>
 
 namespace engine {
 
@@ -131,16 +130,6 @@ void Component::RunCoroutines(std::uint64_t frame, double gameTime, double realT
     }
     --m_runningTasks;
     CompactTasks();
-}
-
-double Component::PendingWaitEnd(double gameTime, double realTime, float timeScale) const {
-    double earliest = std::numeric_limits<double>::infinity();
-    for (const auto& entry : m_tasks) {
-        if (entry) {
-            earliest = std::min(earliest, entry->PendingWaitEnd(gameTime, realTime, timeScale));
-        }
-    }
-    return earliest;
 }
 
 void Component::NoteIfFinished(const TaskEntry& entry) {

@@ -12,9 +12,11 @@
 
 #include <boost/container/small_vector.hpp>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -200,6 +202,17 @@ public:
     static void SetTypeId(Component& c, std::uint32_t id) { c.SetTypeId(id); }
 };
 }  // namespace detail
+
+// Asked of every component with sequences every frame: inline.
+inline double Component::PendingWaitEnd(double gameTime, double realTime, float timeScale) const {
+    double earliest = std::numeric_limits<double>::infinity();
+    for (const auto& entry : m_tasks) {
+        if (entry) {
+            earliest = std::min(earliest, entry->PendingWaitEnd(gameTime, realTime, timeScale));
+        }
+    }
+    return earliest;
+}
 
 // A hook counts as overridden unless `&T::Hook` plainly names the base's
 // (an inaccessible override counts as overridden).

@@ -5,7 +5,6 @@
 #include <spdlog/spdlog.h>
 
 #include <exception>
-#include <limits>
 
 namespace engine {
 
@@ -93,52 +92,6 @@ void TaskEntry::Kill() {
     if (!m_running) {
         DestroyFrames();
     }
-}
-
-bool TaskEntry::IsReady(std::uint64_t frame, double gameTime, double realTime) const {
-    if (Finished() || m_running || m_wait.frame >= frame) {
-        return false;
-    }
-    switch (m_wait.kind) {
-        case WaitState::Kind::None:
-        case WaitState::Kind::NextFrame:
-        case WaitState::Kind::FrameTowards:
-            return true;
-        case WaitState::Kind::GameTime:
-            return gameTime + WaitTolerance >= m_wait.until;
-        case WaitState::Kind::RealTime:
-            return realTime + WaitTolerance >= m_wait.until;
-        case WaitState::Kind::Until:
-            return !m_wait.predicate || m_wait.predicate();
-    }
-    return true;
-}
-
-double TaskEntry::PendingWaitEnd(double gameTime, double realTime, float timeScale) const {
-    constexpr double None = std::numeric_limits<double>::infinity();
-    if (Finished()) {
-        return None;
-    }
-    double end = None;
-    switch (m_wait.kind) {
-        case WaitState::Kind::GameTime:
-        case WaitState::Kind::FrameTowards:
-            end = m_wait.until;
-            break;
-        case WaitState::Kind::RealTime:
-            if (timeScale > 0.0f) {
-                end = gameTime + (m_wait.until - realTime) * static_cast<double>(timeScale);
-            }
-            break;
-        case WaitState::Kind::None:
-        case WaitState::Kind::NextFrame:
-        case WaitState::Kind::Until:
-            break;
-    }
-    if (end > gameTime + WaitTolerance) {
-        return end;
-    }
-    return None;
 }
 
 namespace detail {

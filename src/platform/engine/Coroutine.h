@@ -18,6 +18,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -121,6 +122,7 @@ public:
     // Marks the sequence stopped; frees its frames now unless it is running
     // (a sequence stopping itself), in which case after it suspends.
     void Kill();
+    // Both are asked of every waiting sequence every frame: inline below.
     bool IsReady(std::uint64_t frame, double gameTime, double realTime) const;
     // The game time at which its wait ends, when that lies after `gameTime`
     // (real-time waits converted at `timeScale`); +infinity otherwise.
@@ -141,6 +143,52 @@ private:
     bool m_killed = false;
     bool m_running = false;
 };
+
+inline bool TaskEntry::IsReady(std::uint64_t frame, double gameTime, double realTime) const {
+    if (Finished() || m_running || m_wait.frame >= frame) {
+        return false;
+    }
+    switch (m_wait.kind) {
+        case WaitState::Kind::None:
+        case WaitState::Kind::NextFrame:
+        case WaitState::Kind::FrameTowards:
+            return true;
+        case WaitState::Kind::GameTime:
+            return gameTime + WaitTolerance >= m_wait.until;
+        case WaitState::Kind::RealTime:
+            return realTime + WaitTolerance >= m_wait.until;
+        case WaitState::Kind::Until:
+            return !m_wait.predicate || m_wait.predicate();
+    }
+    return true;
+}
+
+inline double TaskEntry::PendingWaitEnd(double gameTime, double realTime, float timeScale) const {
+    constexpr double None = std::numeric_limits<double>::infinity();
+    if (Finished()) {
+        return None;
+    }
+    double end = None;
+    switch (m_wait.kind) {
+        case WaitState::Kind::GameTime:
+        case WaitState::Kind::FrameTowards:
+            end = m_wait.until;
+            break;
+        case WaitState::Kind::RealTime:
+            if (timeScale > 0.0f) {
+                end = gameTime + (m_wait.until - realTime) * static_cast<double>(timeScale);
+            }
+            break;
+        case WaitState::Kind::None:
+        case WaitState::Kind::NextFrame:
+        case WaitState::Kind::Until:
+            break;
+    }
+    if (end > gameTime + WaitTolerance) {
+        return end;
+    }
+    return None;
+}
 
 // A handle to a started sequence, for StopCoroutine.
 struct CoroutineHandle {
