@@ -106,7 +106,7 @@ void UiSystem::ClearFocus(InputField* field) {
     }
 }
 
-void UiSystem::ProcessInput(const InputFrame& input, const InputFrame& previous) {
+void UiSystem::RouteInput(const InputFrame& input, const InputFrame& previous) {
     Graphic* hit = HitTest(input.pointerPosition);
     m_pointerOverUI = hit != nullptr;
     GameObject* hitObject = hit ? &hit->GetGameObject() : nullptr;
