@@ -25,6 +25,7 @@ void Coroutine::promise_type::unhandled_exception() const noexcept {
     }
 }
 
+// NOLINTNEXTLINE(bugprone-exception-escape): growing the frame stack throws only when memory is full
 std::coroutine_handle<> Coroutine::NestedAwaiter::await_suspend(HandleType parent) noexcept {
     TaskEntry* root = parent.promise().root;
     child.promise().root = root;

@@ -58,6 +58,7 @@ public:
     struct NestedAwaiter {
         HandleType child;
         bool await_ready() const noexcept { return !child; }
+        // NOLINTNEXTLINE(bugprone-exception-escape): growing the frame stack throws only when memory is full
         std::coroutine_handle<> await_suspend(HandleType parent) noexcept;
         void await_resume() noexcept;
     };
