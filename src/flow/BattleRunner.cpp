@@ -44,6 +44,7 @@ public:
                 1.2f * static_cast<float>(fontSize)};
     }
     bool WantsRenderList() const override { return false; }
+    bool GivesInput() const override { return false; }
 };
 
 // The hub room's tap targets have no fields and nothing to do in a battle;

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <limits>
 
 namespace engine {
 
@@ -87,6 +86,7 @@ CoroutineHandle Component::StartCoroutine(Coroutine coroutine) {
     ++m_runningTasks;
     entry->Resume();
     --m_runningTasks;
+    NoteIfFinished(*entry);
     CompactTasks();
     return CoroutineHandle{id};
 }
@@ -95,6 +95,7 @@ void Component::StopCoroutine(CoroutineHandle handle) {
     for (auto& entry : m_tasks) {
         if (entry && entry->Id() == handle.id) {
             entry->Kill();
+            m_tasksFinished = true;
         }
     }
     CompactTasks();
@@ -106,6 +107,7 @@ void Component::StopAllCoroutines() {
     for (std::size_t i = 0; i < m_tasks.size(); ++i) {
         if (m_tasks[i]) {
             m_tasks[i]->Kill();
+            m_tasksFinished = true;
         }
     }
     CompactTasks();
@@ -118,36 +120,29 @@ bool Component::IsCoroutineRunning(CoroutineHandle handle) const {
 
 void Component::RunCoroutines(std::uint64_t frame, double gameTime, double realTime) {
     ++m_runningTasks;
-    bool resumed = false;
     const std::size_t count = m_tasks.size();
     for (std::size_t i = 0; i < count && i < m_tasks.size(); ++i) {
         TaskEntry* entry = m_tasks[i].get();
         if (entry && entry->IsReady(frame, gameTime, realTime)) {
             entry->Resume();
-            resumed = true;
+            NoteIfFinished(*entry);
         }
     }
     --m_runningTasks;
-    // Sequences end or stop only while one of them runs.
-    if (resumed) {
-        CompactTasks();
-    }
+    CompactTasks();
 }
 
-double Component::PendingWaitEnd(double gameTime, double realTime, float timeScale) const {
-    double earliest = std::numeric_limits<double>::infinity();
-    for (const auto& entry : m_tasks) {
-        if (entry) {
-            earliest = std::min(earliest, entry->PendingWaitEnd(gameTime, realTime, timeScale));
-        }
+void Component::NoteIfFinished(const TaskEntry& entry) {
+    if (entry.Finished()) {
+        m_tasksFinished = true;
     }
-    return earliest;
 }
 
 void Component::CompactTasks() {
-    if (m_runningTasks > 0) {
+    if (m_runningTasks > 0 || !m_tasksFinished) {
         return;
     }
+    m_tasksFinished = false;
     m_tasks.erase(std::remove_if(m_tasks.begin(), m_tasks.end(), [](const auto& e) { return !e || e->Finished(); }),
                   m_tasks.end());
 }

@@ -12,9 +12,11 @@
 
 #include <boost/container/small_vector.hpp>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -142,7 +144,10 @@ private:
     std::uint32_t ObjectSize() const { return m_objectSize; }
     void SetObjectSize(std::uint32_t size) { m_objectSize = size; }
 
+    // Drops the finished sequences, once none of them runs and one has
+    // ended or been stopped since the last time.
     void CompactTasks();
+    void NoteIfFinished(const TaskEntry& entry);
 
     GameObject* m_gameObject = nullptr;
     ComponentFactory m_factory = nullptr;
@@ -158,6 +163,7 @@ private:
     std::uint32_t m_objectSize = 0;
     std::uint64_t m_sceneOrder = 0;
     int m_runningTasks = 0;
+    bool m_tasksFinished = false;
     // Most components run no sequence or one or two at a time (a projectile
     // its flight): those need no list on the heap.
     boost::container::small_vector<std::unique_ptr<TaskEntry>, 2> m_tasks;
@@ -203,6 +209,17 @@ public:
     static void SetObjectSize(Component& c, std::uint32_t size) { c.SetObjectSize(size); }
 };
 }  // namespace detail
+
+// Asked of every component with sequences every frame: inline.
+inline double Component::PendingWaitEnd(double gameTime, double realTime, float timeScale) const {
+    double earliest = std::numeric_limits<double>::infinity();
+    for (const auto& entry : m_tasks) {
+        if (entry) {
+            earliest = std::min(earliest, entry->PendingWaitEnd(gameTime, realTime, timeScale));
+        }
+    }
+    return earliest;
+}
 
 // A hook counts as overridden unless `&T::Hook` plainly names the base's
 // (an inaccessible override counts as overridden).

@@ -26,16 +26,11 @@ public:
     // slots at a freed one's address is never mistaken for it).
     template <class T>
     T& Get() {
-        struct LastRead {
-            std::uint64_t serial = 0;
-            T* value = nullptr;
-        };
-        thread_local LastRead last;
-        if (last.serial != m_serial) {
-            last.value = &At<T>(SlotId<T>());
-            last.serial = m_serial;
+        LastRead<T>& last = t_lastRead<T>;
+        if (last.serial == m_serial) [[likely]] {
+            return *last.value;
         }
-        return *last.value;
+        return Remember(last);
     }
 
     // The slot numbered `id` (from NewSlotId), holding a T.
@@ -59,6 +54,22 @@ public:
     static std::size_t NewSlotId();
 
 private:
+    template <class T>
+    struct LastRead {
+        std::uint64_t serial = 0;
+        T* value = nullptr;
+    };
+    template <class T>
+    static inline thread_local LastRead<T> t_lastRead;
+
+    // Out of line, so the check above stays small enough to inline.
+    template <class T>
+    [[gnu::noinline]] T& Remember(LastRead<T>& last) {
+        last.value = &At<T>(SlotId<T>());
+        last.serial = m_serial;
+        return *last.value;
+    }
+
     template <class T>
     static std::size_t SlotId() {
         static const std::size_t id = NewSlotId();

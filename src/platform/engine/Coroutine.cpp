@@ -5,7 +5,6 @@
 #include <spdlog/spdlog.h>
 
 #include <exception>
-#include <limits>
 
 namespace engine {
 
@@ -26,6 +25,7 @@ void Coroutine::promise_type::unhandled_exception() const noexcept {
     }
 }
 
+// NOLINTNEXTLINE(bugprone-exception-escape): growing the frame stack throws only when memory is full
 std::coroutine_handle<> Coroutine::NestedAwaiter::await_suspend(HandleType parent) noexcept {
     TaskEntry* root = parent.promise().root;
     child.promise().root = root;
@@ -72,7 +72,14 @@ void TaskEntry::Resume() {
     if (m_killed || Done()) {
         return;
     }
-    m_wait = WaitState{};
+    // The wait that ended, reset in place: its predicate (if any) goes
+    // before the sequence runs on, and time waits have none to move.
+    m_wait.kind = WaitState::Kind::None;
+    m_wait.until = 0.0;
+    m_wait.frame = 0;
+    if (m_wait.predicate) {
+        m_wait.predicate = nullptr;
+    }
     m_running = true;
     Innermost().resume();
     m_running = false;
@@ -88,59 +95,12 @@ void TaskEntry::Kill() {
     }
 }
 
-bool TaskEntry::IsReady(std::uint64_t frame, double gameTime, double realTime) const {
-    if (Finished() || m_running || m_wait.frame >= frame) {
-        return false;
-    }
-    switch (m_wait.kind) {
-        case WaitState::Kind::None:
-        case WaitState::Kind::NextFrame:
-        case WaitState::Kind::FrameTowards:
-            return true;
-        case WaitState::Kind::GameTime:
-            return gameTime + WaitTolerance >= m_wait.until;
-        case WaitState::Kind::RealTime:
-            return realTime + WaitTolerance >= m_wait.until;
-        case WaitState::Kind::Until:
-            return !m_wait.predicate || m_wait.predicate();
-    }
-    return true;
-}
-
-double TaskEntry::PendingWaitEnd(double gameTime, double realTime, float timeScale) const {
-    constexpr double None = std::numeric_limits<double>::infinity();
-    if (Finished()) {
-        return None;
-    }
-    double end = None;
-    switch (m_wait.kind) {
-        case WaitState::Kind::GameTime:
-        case WaitState::Kind::FrameTowards:
-            end = m_wait.until;
-            break;
-        case WaitState::Kind::RealTime:
-            if (timeScale > 0.0f) {
-                end = gameTime + (m_wait.until - realTime) * static_cast<double>(timeScale);
-            }
-            break;
-        case WaitState::Kind::None:
-        case WaitState::Kind::NextFrame:
-        case WaitState::Kind::Until:
-            break;
-    }
-    if (end > gameTime + WaitTolerance) {
-        return end;
-    }
-    return None;
-}
-
 namespace detail {
-void BeginWait(TaskEntry* root, WaitState::Kind kind, double seconds, std::function<bool()> predicate) {
+void BeginWait(TaskEntry* root, WaitState::Kind kind, double seconds) {
     WaitState& w = root->Wait();
     const TimeState& time = Engine::Current()->GetTime();
     w.kind = kind;
     w.frame = time.frameCount;
-    w.predicate = std::move(predicate);
     if (kind == WaitState::Kind::GameTime) {
         w.until = time.gameTime + seconds;
     } else if (kind == WaitState::Kind::RealTime) {
@@ -148,6 +108,11 @@ void BeginWait(TaskEntry* root, WaitState::Kind kind, double seconds, std::funct
     } else if (kind == WaitState::Kind::FrameTowards) {
         w.until = seconds;  // already a game time
     }
+}
+
+void BeginWaitUntil(TaskEntry* root, std::function<bool()> predicate) {
+    BeginWait(root, WaitState::Kind::Until, 0.0);
+    root->Wait().predicate = std::move(predicate);
 }
 }  // namespace detail
 

@@ -18,6 +18,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,7 @@ public:
     struct NestedAwaiter {
         HandleType child;
         bool await_ready() const noexcept { return !child; }
+        // NOLINTNEXTLINE(bugprone-exception-escape): growing the frame stack throws only when memory is full
         std::coroutine_handle<> await_suspend(HandleType parent) noexcept;
         void await_resume() noexcept;
     };
@@ -121,6 +123,7 @@ public:
     // Marks the sequence stopped; frees its frames now unless it is running
     // (a sequence stopping itself), in which case after it suspends.
     void Kill();
+    // Both are asked of every waiting sequence every frame: inline below.
     bool IsReady(std::uint64_t frame, double gameTime, double realTime) const;
     // The game time at which its wait ends, when that lies after `gameTime`
     // (real-time waits converted at `timeScale`); +infinity otherwise.
@@ -142,6 +145,52 @@ private:
     bool m_running = false;
 };
 
+inline bool TaskEntry::IsReady(std::uint64_t frame, double gameTime, double realTime) const {
+    if (Finished() || m_running || m_wait.frame >= frame) {
+        return false;
+    }
+    switch (m_wait.kind) {
+        case WaitState::Kind::None:
+        case WaitState::Kind::NextFrame:
+        case WaitState::Kind::FrameTowards:
+            return true;
+        case WaitState::Kind::GameTime:
+            return gameTime + WaitTolerance >= m_wait.until;
+        case WaitState::Kind::RealTime:
+            return realTime + WaitTolerance >= m_wait.until;
+        case WaitState::Kind::Until:
+            return !m_wait.predicate || m_wait.predicate();
+    }
+    return true;
+}
+
+inline double TaskEntry::PendingWaitEnd(double gameTime, double realTime, float timeScale) const {
+    constexpr double None = std::numeric_limits<double>::infinity();
+    if (Finished()) {
+        return None;
+    }
+    double end = None;
+    switch (m_wait.kind) {
+        case WaitState::Kind::GameTime:
+        case WaitState::Kind::FrameTowards:
+            end = m_wait.until;
+            break;
+        case WaitState::Kind::RealTime:
+            if (timeScale > 0.0f) {
+                end = gameTime + (m_wait.until - realTime) * static_cast<double>(timeScale);
+            }
+            break;
+        case WaitState::Kind::None:
+        case WaitState::Kind::NextFrame:
+        case WaitState::Kind::Until:
+            break;
+    }
+    if (end > gameTime + WaitTolerance) {
+        return end;
+    }
+    return None;
+}
+
 // A handle to a started sequence, for StopCoroutine.
 struct CoroutineHandle {
     std::uint64_t id = 0;
@@ -152,15 +201,17 @@ struct CoroutineHandle {
 // ---- awaitables -------------------------------------------------------------
 
 namespace detail {
-// Sets the wait of the sequence that is awaiting; reads the current frame and time.
-void BeginWait(TaskEntry* root, WaitState::Kind kind, double seconds, std::function<bool()> predicate);
+// Set the wait of the sequence that is awaiting; they read the current frame
+// and time. Waits for time or a frame carry no predicate.
+void BeginWait(TaskEntry* root, WaitState::Kind kind, double seconds);
+void BeginWaitUntil(TaskEntry* root, std::function<bool()> predicate);
 }  // namespace detail
 
 // Resumes in the next frame.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Coroutine::HandleType h) const {
-        detail::BeginWait(h.promise().root, WaitState::Kind::NextFrame, 0.0, {});
+        detail::BeginWait(h.promise().root, WaitState::Kind::NextFrame, 0.0);
     }
     void await_resume() const noexcept {}
 };
@@ -174,7 +225,7 @@ struct NextFrameTowards {
     double deadline;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Coroutine::HandleType h) const {
-        detail::BeginWait(h.promise().root, WaitState::Kind::FrameTowards, deadline, {});
+        detail::BeginWait(h.promise().root, WaitState::Kind::FrameTowards, deadline);
     }
     void await_resume() const noexcept {}
 };
@@ -185,7 +236,7 @@ struct WaitForSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Coroutine::HandleType h) const {
-        detail::BeginWait(h.promise().root, WaitState::Kind::GameTime, static_cast<double>(seconds), {});
+        detail::BeginWait(h.promise().root, WaitState::Kind::GameTime, static_cast<double>(seconds));
     }
     void await_resume() const noexcept {}
 };
@@ -196,7 +247,7 @@ struct WaitForSecondsRealtime {
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Coroutine::HandleType h) const {
-        detail::BeginWait(h.promise().root, WaitState::Kind::RealTime, static_cast<double>(seconds), {});
+        detail::BeginWait(h.promise().root, WaitState::Kind::RealTime, static_cast<double>(seconds));
     }
     void await_resume() const noexcept {}
 };
@@ -206,9 +257,7 @@ struct WaitUntil {
     explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Coroutine::HandleType h) {
-        detail::BeginWait(h.promise().root, WaitState::Kind::Until, 0.0, std::move(predicate));
-    }
+    void await_suspend(Coroutine::HandleType h) { detail::BeginWaitUntil(h.promise().root, std::move(predicate)); }
     void await_resume() const noexcept {}
 };
 

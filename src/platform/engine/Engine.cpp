@@ -26,19 +26,21 @@ namespace {
 thread_local std::vector<Engine*> t_live;
 thread_local Engine* t_active = nullptr;
 constexpr int MaxFixedStepsPerFrame = 8;
-}  // namespace
 
-Engine* Engine::Current() {
-    if (t_active != nullptr) {
-        return t_active;
+void SetActive(Engine* engine) {
+    t_active = engine;
+    if (engine != nullptr) {
+        detail::t_currentEngine = engine;
+    } else {
+        detail::t_currentEngine = t_live.empty() ? nullptr : t_live.back();
     }
-    return t_live.empty() ? nullptr : t_live.back();
 }
+}  // namespace
 
 Engine::Engine(std::unique_ptr<FrontEnd> frontEnd, EngineConfig config)
     : m_config(std::move(config)), m_frontEnd(std::move(frontEnd)) {
     t_live.push_back(this);
-    t_active = this;
+    SetActive(this);
     RegisterEngineTypes();
     if (m_config.contentRoot.empty()) {
         m_config.contentRoot = DefaultContentRoot();
@@ -58,12 +60,12 @@ Engine::~Engine() {
     // Its own hooks run with it as the current engine; afterwards the thread
     // goes back to the engine that was current, unless that was this one.
     Engine* const previous = t_active;
-    t_active = this;
+    SetActive(this);
     Quit();
     m_scene->Clear();
     m_resources.reset();
     std::erase(t_live, this);
-    t_active = previous == this ? nullptr : previous;
+    SetActive(previous == this ? nullptr : previous);
 }
 
 std::optional<double> Engine::NextDeadline() const {
@@ -75,11 +77,11 @@ std::optional<double> Engine::NextDeadline() const {
 }
 
 void Engine::MakeCurrent() {
-    t_active = this;
+    SetActive(this);
 }
 
 void Engine::RunFrame(float realDelta) {
-    t_active = this;
+    SetActive(this);
     TimeState& t = m_time;
     ++t.frameCount;
     t.unscaledDeltaTime = std::max(0.0f, realDelta);
@@ -88,20 +90,9 @@ void Engine::RunFrame(float realDelta) {
     t.realTime += static_cast<double>(t.unscaledDeltaTime);
 
     m_dispatcher->Drain();
-
-    m_previousInput = m_input;
-    m_input = m_frontEnd->Poll();
-    if (m_input.screenSize.x <= 0 || m_input.screenSize.y <= 0) {
-        m_input.screenSize = m_frontEnd->ScreenSize();
+    if (m_frontEnd->GivesInput()) {
+        PollInput();
     }
-    m_screenSize = m_input.screenSize;
-    if (m_input.quitRequested) {
-        m_quitRequested = true;
-    }
-    if (m_input.pauseChange != InputFrame::PauseChange::None) {
-        SetApplicationPaused(m_input.pauseChange == InputFrame::PauseChange::Paused);
-    }
-
     m_ui->ProcessInput(m_input, m_previousInput);
     m_scene->RunStarts();
 
@@ -132,6 +123,21 @@ void Engine::RunFrame(float realDelta) {
     m_frontEnd->Present(m_renderList);
 }
 
+void Engine::PollInput() {
+    m_previousInput = m_input;
+    m_input = m_frontEnd->Poll();
+    if (m_input.screenSize.x <= 0 || m_input.screenSize.y <= 0) {
+        m_input.screenSize = m_frontEnd->ScreenSize();
+    }
+    m_screenSize = m_input.screenSize;
+    if (m_input.quitRequested) {
+        m_quitRequested = true;
+    }
+    if (m_input.pauseChange != InputFrame::PauseChange::None) {
+        SetApplicationPaused(m_input.pauseChange == InputFrame::PauseChange::Paused);
+    }
+}
+
 void Engine::BuildRenderList() {
     m_renderList = RenderList{};
     const glm::mat4 mirror = Camera::WorldMirror();
@@ -151,7 +157,7 @@ void Engine::BuildRenderList() {
 }
 
 void Engine::SetApplicationPaused(bool paused) {
-    t_active = this;
+    SetActive(this);
     m_scene->BroadcastApplicationPause(paused);
 }
 

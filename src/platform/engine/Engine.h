@@ -34,6 +34,13 @@ class PreferenceStore;
 class Dispatcher;
 class UiSystem;
 class Material;
+class Engine;
+
+namespace detail {
+// This thread's current engine (see Engine::Current), kept up to date by the
+// engines on it; read inline, as game code asks for it at every turn.
+inline thread_local Engine* t_currentEngine = nullptr;
+}  // namespace detail
 
 struct TimeState {
     std::uint64_t frameCount = 0;
@@ -70,7 +77,7 @@ public:
     // The running engine of this thread: the one whose frame or hook is
     // running, otherwise the most recently created one still alive on this
     // thread. Engines on other threads are never seen.
-    static Engine* Current();
+    static Engine* Current() { return detail::t_currentEngine; }
 
     // Makes this engine the current one of the calling thread (as running a
     // frame does), for an engine used from another thread than its maker.
@@ -115,6 +122,8 @@ public:
     void SetSky(std::shared_ptr<Material> sky) { m_sky = std::move(sky); }
 
 private:
+    // Takes this frame's input from the front end (step 3 above).
+    void PollInput();
     void BuildRenderList();
 
     // First, so it outlives everything whose destruction may still read it.

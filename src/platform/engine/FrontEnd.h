@@ -148,6 +148,10 @@ public:
     // False when nothing reads the render list (headless runs): the engine
     // then skips building it and presents an empty list.
     virtual bool WantsRenderList() const { return true; }
+    // False for a front end that never gives input and whose screen never
+    // changes size (headless runs): the engine then polls nothing and keeps
+    // the idle input frame it started with.
+    virtual bool GivesInput() const { return true; }
 };
 
 }  // namespace engine

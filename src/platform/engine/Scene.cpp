@@ -207,9 +207,16 @@ void Scene::RunLateUpdates() {
 
 void Scene::OnCoroutineStarted(Component& component) {
     ComponentAccess::SetListedForCoroutines(component, true);
-    const auto at = std::upper_bound(
-        m_coroutineOwners.begin(), m_coroutineOwners.end(), ComponentAccess::SceneOrder(component),
-        [](std::uint64_t order, const Component* c) { return order < ComponentAccess::SceneOrder(*c); });
+    // Nearly always the newest owner: then this is a push at the end, after
+    // any place a walk is at.
+    const std::uint64_t order = ComponentAccess::SceneOrder(component);
+    if (m_coroutineOwners.empty() || ComponentAccess::SceneOrder(*m_coroutineOwners.back()) < order) {
+        m_coroutineOwners.push_back(&component);
+        return;
+    }
+    const auto at =
+        std::upper_bound(m_coroutineOwners.begin(), m_coroutineOwners.end(), order,
+                         [](std::uint64_t o, const Component* c) { return o < ComponentAccess::SceneOrder(*c); });
     const auto index = static_cast<std::size_t>(at - m_coroutineOwners.begin());
     m_coroutineOwners.insert(at, &component);
     if (m_walkingCoroutines && index <= m_coroutineWalk) {

@@ -67,6 +67,29 @@ public:
     Coroutine Nested() { co_await Run(); }
 };
 
+// Logs its object's name at every frame.
+class Ticker : public Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    Coroutine Tick() {
+        while (true) {
+            co_await NextFrame();
+            log->push_back(GetGameObject().Name());
+        }
+    }
+};
+
+// Its first sequence stops the second one, then ends, in the same frame.
+class StopsSibling : public Component {
+public:
+    CoroutineHandle sibling;
+    Coroutine Stopper() {
+        co_await NextFrame();
+        StopCoroutine(sibling);
+    }
+    Coroutine Waiter() { co_await WaitForSeconds(5.0f); }
+};
+
 class CoroutineTest : public EngineTest {
 protected:
     Sequencer* Make() { return GameObject::Create("S")->AddComponent<Sequencer>(); }
@@ -174,6 +197,33 @@ TEST_F(CoroutineTest, StartingOnAnInactiveObjectDoesNothing) {
     const CoroutineHandle h = s->StartCoroutine(s->EveryFrame());
     EXPECT_FALSE(h);
     EXPECT_TRUE(s->steps.empty());
+}
+
+TEST_F(CoroutineTest, SequencesResumeInTheOrderTheirOwnersWereCreated) {
+    std::vector<std::string> log;
+    std::vector<Ticker*> tickers;
+    for (const char* name : {"a", "b", "c"}) {
+        tickers.push_back(GameObject::Create(name)->AddComponent<Ticker>());
+        tickers.back()->log = &log;
+    }
+    // The newest first, then the oldest, then the one between: the owner
+    // list grows at its end, its front and its middle.
+    for (const int i : {2, 0, 1}) {
+        tickers[static_cast<std::size_t>(i)]->StartCoroutine(tickers[static_cast<std::size_t>(i)]->Tick());
+    }
+    Frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c", "a", "b", "c"}));
+}
+
+TEST_F(CoroutineTest, SequencesStoppedOrEndedDuringAFrameLeaveNothingBehind) {
+    auto* owner = GameObject::Create("S")->AddComponent<StopsSibling>();
+    owner->StartCoroutine(owner->Stopper());
+    owner->sibling = owner->StartCoroutine(owner->Waiter());
+    EXPECT_DOUBLE_EQ(engine->NextDeadline().value(), 5.0);
+    Frames(1);
+    EXPECT_FALSE(owner->IsCoroutineRunning(owner->sibling));
+    EXPECT_FALSE(engine->NextDeadline()) << "the stopped wait is no deadline";
+    EXPECT_FALSE(detail::ComponentAccess::HasCoroutines(*owner)) << "both are gone from the component";
 }
 
 TEST_F(CoroutineTest, DispatcherRunsPostedWorkAtTheStartOfTheNextFrame) {

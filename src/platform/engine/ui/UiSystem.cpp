@@ -106,7 +106,7 @@ void UiSystem::ClearFocus(InputField* field) {
     }
 }
 
-void UiSystem::ProcessInput(const InputFrame& input, const InputFrame& previous) {
+void UiSystem::RouteInput(const InputFrame& input, const InputFrame& previous) {
     Graphic* hit = HitTest(input.pointerPosition);
     m_pointerOverUI = hit != nullptr;
     GameObject* hitObject = hit ? &hit->GetGameObject() : nullptr;
@@ -456,8 +456,11 @@ void UiSystem::BuildWorldTexts(Scene& scene, RenderList& list) {
         const float pixels = mesh->characterSize * std::abs(t.LossyScale().y) * camera->PixelsPerUnitAt(p.z);
         const int fontSize = std::clamp(static_cast<int>(std::lround(pixels)), 4, 256);
         const glm::vec2 size = m_frontEnd.MeasureText(StripColorTags(mesh->text), fontSize);
+        // The anchors go row by row, three to a row.
         const int a = static_cast<int>(mesh->anchor);
-        const glm::vec2 fraction(static_cast<float>(a % 3) * 0.5f, static_cast<float>(a / 3) * 0.5f);
+        const int column = a % 3;
+        const int row = a / 3;
+        const glm::vec2 fraction(static_cast<float>(column) * 0.5f, static_cast<float>(row) * 0.5f);
         UiDraw draw;
         draw.kind = UiDraw::Kind::Text;
         draw.text.rect = ScreenRect{p.x - size.x * fraction.x, p.y - size.y * fraction.y, size.x, size.y};

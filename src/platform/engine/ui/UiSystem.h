@@ -25,8 +25,17 @@ class UiSystem {
 public:
     explicit UiSystem(FrontEnd& frontEnd) : m_frontEnd(frontEnd) {}
 
-    // Step 4 of the frame.
-    void ProcessInput(const InputFrame& input, const InputFrame& previous);
+    // Step 4 of the frame. A frame without pointer activity, with nothing
+    // laid out and no field focused (every frame of a headless battle) has
+    // nothing to route.
+    void ProcessInput(const InputFrame& input, const InputFrame& previous) {
+        const bool idle = !input.pointerDown && !input.pointerHeld && !input.pointerUp && input.wheel == 0.0f;
+        if (idle && m_hits.empty() && !m_focused) {
+            m_pointerOverUI = false;
+            return;
+        }
+        RouteInput(input, previous);
+    }
     // Step 11: lay out and append UI draws (world texts and canvases) to `list`.
     void Build(Scene& scene, glm::vec2 screenSize, RenderList& list);
 
@@ -55,6 +64,7 @@ private:
         bool blocksRaycasts = true;
     };
 
+    void RouteInput(const InputFrame& input, const InputFrame& previous);
     void LayoutNode(GameObject& object, RectTransform& rt, const LocalRect& rect, const NodeState& parent,
                     RenderList& list);
     void LayoutChildren(GameObject& object, const LocalRect& rect, const NodeState& state, RenderList& list);
