@@ -10,12 +10,20 @@ namespace {
 struct InstanceIds;
 }  // namespace
 
-Object::Object() : m_token(std::make_shared<ObjectToken>()), m_instanceId(NextBlockId<InstanceIds>()) {
-    m_token->object = this;
-}
+Object::Object() : m_instanceId(NextBlockId<InstanceIds>()) {}
 
 Object::~Object() {
-    m_token->object = nullptr;
+    if (m_token) {
+        m_token->object = nullptr;
+    }
+}
+
+const std::shared_ptr<ObjectToken>& Object::Token() const {
+    if (!m_token) {
+        m_token = std::make_shared<ObjectToken>();
+        m_token->object = const_cast<Object*>(this);
+    }
+    return m_token;
 }
 
 void Object::Destroy(Object* object, float delay) {

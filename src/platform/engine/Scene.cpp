@@ -123,29 +123,29 @@ void Scene::RefreshSubtree(GameObject& object) {
     // Components see the change parents first. Hooks may change the tree, so
     // walk snapshots through handles, kept on one stack the nested walks
     // share (each takes the part above where it began, and gives it back).
-    const std::size_t base = m_refreshStack.size();
+    const std::size_t base = m_walkStack.size();
     for (const auto& c : object.Components()) {
-        m_refreshStack.push_back(c->Token());
+        m_walkStack.push_back(c.get());
     }
-    const std::size_t components = m_refreshStack.size();
+    const std::size_t components = m_walkStack.size();
     for (std::size_t i = base; i < components; ++i) {
-        auto* c = static_cast<Component*>(m_refreshStack[i]->object);
+        auto* c = static_cast<Component*>(m_walkStack[i]);
         if (c != nullptr && &c->GetGameObject() == &object) {
             UpdateComponentState(*c);
         }
     }
-    m_refreshStack.resize(base);
+    m_walkStack.resize(base);
     for (const auto& child : object.Children()) {
-        m_refreshStack.push_back(child->Token());
+        m_walkStack.push_back(child.get());
     }
-    const std::size_t children = m_refreshStack.size();
+    const std::size_t children = m_walkStack.size();
     for (std::size_t i = base; i < children; ++i) {
-        auto* child = static_cast<GameObject*>(m_refreshStack[i]->object);
+        auto* child = static_cast<GameObject*>(m_walkStack[i]);
         if (child != nullptr && child->Parent() == &object) {
             RefreshSubtree(*child);
         }
     }
-    m_refreshStack.resize(base);
+    m_walkStack.resize(base);
 }
 
 template <class F>
@@ -309,27 +309,27 @@ void Scene::BeginDestroy(GameObject& object) {
     object.RefreshActiveInHierarchy();
     // Hooks may change the tree: walk snapshots on the shared stack, as the
     // subtree refresh does.
-    const std::size_t base = m_refreshStack.size();
+    const std::size_t base = m_walkStack.size();
     for (const auto& c : object.Components()) {
-        m_refreshStack.push_back(c->Token());
+        m_walkStack.push_back(c.get());
     }
-    const std::size_t components = m_refreshStack.size();
+    const std::size_t components = m_walkStack.size();
     for (std::size_t i = base; i < components; ++i) {
-        if (auto* c = static_cast<Component*>(m_refreshStack[i]->object)) {
+        if (auto* c = static_cast<Component*>(m_walkStack[i])) {
             BeginDestroy(*c);
         }
     }
-    m_refreshStack.resize(base);
+    m_walkStack.resize(base);
     for (const auto& child : object.Children()) {
-        m_refreshStack.push_back(child->Token());
+        m_walkStack.push_back(child.get());
     }
-    const std::size_t children = m_refreshStack.size();
+    const std::size_t children = m_walkStack.size();
     for (std::size_t i = base; i < children; ++i) {
-        if (auto* child = static_cast<GameObject*>(m_refreshStack[i]->object)) {
+        if (auto* child = static_cast<GameObject*>(m_walkStack[i])) {
             BeginDestroy(*child);
         }
     }
-    m_refreshStack.resize(base);
+    m_walkStack.resize(base);
 }
 
 void Scene::ProcessDestroys(double now) {

@@ -126,8 +126,10 @@ private:
     // are dropped after the walk (one that becomes live again is listed again).
     std::vector<Component*> m_waitingStart;
     // The snapshots of the subtree refresh and destroy walks, one stack for
-    // all of them.
-    std::vector<std::shared_ptr<ObjectToken>> m_refreshStack;
+    // all of them. Plain pointers are enough: a hook may move, add or mark
+    // parts, but live parts are freed only by the destroy pass after its
+    // walks (and by Clear), so no snapshot outlives its part.
+    std::vector<Object*> m_walkStack;
     std::size_t m_startWalk = 0;
     bool m_walkingStarts = false;
     // Components that have started timed sequences, in creation order; those
