@@ -23,6 +23,12 @@ GameObject* AsGameObject(Object* object) {
 Component* AsComponent(Object* object) {
     return typeid(*object) == typeid(GameObject) ? nullptr : static_cast<Component*>(object);
 }
+// Most components run no sequence: skip the stop call for them.
+void StopSequences(Component& c) {
+    if (ComponentAccess::HasCoroutines(c)) {
+        c.StopAllCoroutines();
+    }
+}
 }  // namespace
 
 Scene::~Scene() {
@@ -100,6 +106,9 @@ void Scene::UpdateComponentState(Component& c) {
     if (ComponentAccess::IsDestroyPending(c)) {
         return;
     }
+    if (!object.ActiveInHierarchy() && !ComponentAccess::Live(c) && !ComponentAccess::HasCoroutines(c)) {
+        return;  // no Awake, stays off, nothing to stop: a part of a copy being made
+    }
     if (object.ActiveInHierarchy() && !ComponentAccess::Awoken(c)) {
         ComponentAccess::RunAwake(c);
     }
@@ -110,7 +119,7 @@ void Scene::UpdateComponentState(Component& c) {
         ListForStart(c);
     }
     if (!object.ActiveInHierarchy()) {
-        c.StopAllCoroutines();
+        StopSequences(c);
     }
 }
 
@@ -292,13 +301,13 @@ void Scene::BeginDestroy(Component& c) {
         return;
     }
     ComponentAccess::SetLive(c, false);
-    c.StopAllCoroutines();
+    StopSequences(c);
     ComponentAccess::MarkDestroyPending(c);
     NoteDead(c);
     if (ComponentAccess::Awoken(c)) {
         c.OnDestroy();
     }
-    c.StopAllCoroutines();
+    StopSequences(c);  // ending a sequence may have started another
 }
 
 void Scene::BeginDestroy(GameObject& object) {
