@@ -98,6 +98,10 @@ void Scene::OnComponentDetached(Component* component) {
 
 void Scene::NoteDead(const Component& component) {
     m_oldestDeadOrder = std::min(m_oldestDeadOrder, ComponentAccess::SceneOrder(component));
+    m_deadInLists |= ComponentAccess::FrameHooks(component);
+    if (ComponentAccess::ListedForStart(component)) {
+        m_deadInLists |= WaitingStartList;
+    }
     m_componentsDirty = true;
 }
 
@@ -420,11 +424,21 @@ void Scene::CompactComponents() {
                    list.end());
     };
     compact(m_components);
-    compact(m_updaters);
-    compact(m_fixedUpdaters);
-    compact(m_lateUpdaters);
-    compact(m_waitingStart);
+    // The other lists only where a dead component is listed.
+    if (m_deadInLists & Component::UpdateHook) {
+        compact(m_updaters);
+    }
+    if (m_deadInLists & Component::FixedUpdateHook) {
+        compact(m_fixedUpdaters);
+    }
+    if (m_deadInLists & Component::LateUpdateHook) {
+        compact(m_lateUpdaters);
+    }
+    if (m_deadInLists & WaitingStartList) {
+        compact(m_waitingStart);
+    }
     m_oldestDeadOrder = std::numeric_limits<std::uint64_t>::max();
+    m_deadInLists = 0;
     DropIdleCoroutineOwners();
     m_componentsDirty = false;
 }

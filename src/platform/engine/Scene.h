@@ -143,6 +143,10 @@ private:
     // the component lists are in creation order, so only their part from it
     // on needs a walk (battles destroy young objects in an old, large scene).
     std::uint64_t m_oldestDeadOrder = std::numeric_limits<std::uint64_t>::max();
+    // Which lists hold a component marked since then: its frame hook bits,
+    // and this bit for the components waiting for Start.
+    static constexpr std::uint8_t WaitingStartList = 8;
+    std::uint8_t m_deadInLists = 0;
     struct DelayedDestroy {
         std::shared_ptr<ObjectToken> token;
         double time;

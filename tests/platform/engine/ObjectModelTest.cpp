@@ -60,6 +60,21 @@ public:
     }
 };
 
+// Adds a component in its first Update and destroys it at once, before the
+// new one's Start.
+class SpawnsAndDestroys : public Component {
+public:
+    void Update() override {
+        if (!m_done) {
+            m_done = true;
+            Object::Destroy(GetGameObject().AddComponent<Recorder>("spawned"));
+        }
+    }
+
+private:
+    bool m_done = false;
+};
+
 class ObjectModelTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -270,6 +285,16 @@ TEST_F(ObjectModelTest, ActivationWalksThePartsItBeganWith) {
                                         "later.Awake", "later.OnEnable", "kept.Awake", "kept.OnEnable"}));
     EXPECT_EQ(object->Children().size(), 2u);
     EXPECT_EQ(elsewhere->Children().size(), 1u);
+}
+
+// The list of components waiting for Start drops one destroyed before it
+// started, like the frame lists do.
+TEST_F(ObjectModelTest, AComponentDestroyedBeforeItsStartNeverStarts) {
+    GameObject::Create("A")->AddComponent<SpawnsAndDestroys>();
+    Frames(3, 0.01f);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"spawned.Awake", "spawned.OnEnable", "spawned.OnDisable",
+                                               "spawned.OnDestroy"}));
+    EXPECT_EQ(GetScene().ComponentCount(), 1u);
 }
 
 }  // namespace
