@@ -18,12 +18,9 @@ Object::~Object() {
     }
 }
 
-const std::shared_ptr<ObjectToken>& Object::Token() const {
-    if (!m_token) {
-        m_token = std::make_shared<ObjectToken>();
-        m_token->object = const_cast<Object*>(this);
-    }
-    return m_token;
+void Object::MakeToken() const {
+    m_token = std::make_shared<ObjectToken>();
+    m_token->object = const_cast<Object*>(this);
 }
 
 void Object::Destroy(Object* object, float delay) {

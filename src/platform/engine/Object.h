@@ -25,7 +25,12 @@ public:
     virtual ~Object();
 
     std::uint64_t InstanceId() const { return m_instanceId; }
-    const std::shared_ptr<ObjectToken>& Token() const;
+    const std::shared_ptr<ObjectToken>& Token() const {
+        if (!m_token) {
+            MakeToken();
+        }
+        return m_token;
+    }
 
     // Destroys an object or a component at the end of the frame, or `delay`
     // seconds of game time later. Destroying twice is harmless.
@@ -35,6 +40,8 @@ public:
     static void Destroy(const H& handle, float delay = 0.0f) { Destroy(static_cast<Object*>(handle.Get()), delay); }
 
 private:
+    void MakeToken() const;
+
     mutable std::shared_ptr<ObjectToken> m_token;
     std::uint64_t m_instanceId;
 };
