@@ -469,7 +469,7 @@ void Scene::Clear() {
 }
 
 GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent, std::optional<glm::vec3> position,
-                               std::optional<glm::quat> rotation, CloneMap* mapOut) {
+                               std::optional<glm::quat> rotation, const Object* part, Object** partCopy) {
     // The map and the pairs lend their memory from one copy to the next; a
     // copy made inside this one (a field hook, an Awake) finds none to borrow.
     CloneMap map = std::exchange(m_spareCloneMap, CloneMap{});
@@ -494,11 +494,10 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent, s
     if (rotation) {
         raw->GetTransform().SetRotation(*rotation);
     }
-    if (mapOut) {
-        *mapOut = std::move(map);
-    } else {
-        m_spareCloneMap = std::move(map);
+    if (partCopy) {
+        *partCopy = map.Find(part);
     }
+    m_spareCloneMap = std::move(map);
     RefreshSubtree(*raw);
     return raw;
 }

@@ -60,9 +60,12 @@ public:
     // Deep-copies `original` (a template or a live object). References inside
     // the copy point into the copy. With a position the copy is placed there in
     // world space; otherwise it keeps the original's local transform under `parent`.
+    // With `part` (an object or component inside `original`), `*partCopy` is
+    // set to its copy.
     GameObject* Instantiate(const GameObject& original, GameObject* parent,
                             std::optional<glm::vec3> position = std::nullopt,
-                            std::optional<glm::quat> rotation = std::nullopt, CloneMap* mapOut = nullptr);
+                            std::optional<glm::quat> rotation = std::nullopt, const Object* part = nullptr,
+                            Object** partCopy = nullptr);
 
     // Makes `target`, an empty prototype object, a deep copy of `source`: its
     // flags, local transform, components and children (prototypes too), with
