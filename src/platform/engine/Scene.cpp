@@ -349,7 +349,7 @@ void Scene::ProcessDestroys(double now) {
     if (m_delayed.empty() && m_pendingDestroy.empty() && !m_componentsDirty) {
         return;  // most frames destroy nothing
     }
-    DestroyLists lists = std::move(m_spareDestroyLists);
+    DestroyLists& lists = m_destroyLists;
     std::vector<std::unique_ptr<GameObject>>& deadObjects = lists.deadObjects;
     std::vector<std::unique_ptr<Component>>& deadComponents = lists.deadComponents;
 
@@ -411,7 +411,6 @@ void Scene::ProcessDestroys(double now) {
     deadComponents.clear();
     deadObjects.clear();
     lists.started.clear();
-    m_spareDestroyLists = std::move(lists);
 }
 
 void Scene::CompactComponents() {

@@ -156,15 +156,15 @@ private:
     };
     std::vector<DelayedDestroy> m_delayed;
     std::vector<std::shared_ptr<ObjectToken>> m_pendingDestroy;
-    // The destroy pass's working lists, kept between frames for their memory
-    // (a pass takes them and gives them back empty).
+    // The destroy pass's working lists, kept between frames for their memory.
+    // The frame runs the pass once and never inside itself; it leaves them empty.
     struct DestroyLists {
         std::vector<std::shared_ptr<ObjectToken>> batch;
         std::vector<Object*> started;
         std::vector<std::unique_ptr<GameObject>> deadObjects;
         std::vector<std::unique_ptr<Component>> deadComponents;
     };
-    DestroyLists m_spareDestroyLists;
+    DestroyLists m_destroyLists;
     CloneMap m_spareCloneMap;  // memory lent from one copy to the next
     ComponentPairs m_spareClonePairs;
     SceneRegistry m_registry;
