@@ -28,9 +28,9 @@ Handle<T> InstantiateImpl(const T* original, GameObject* parent, std::optional<g
         return Handle<GameObject>(scene.Instantiate(*original, parent, position, rotation));
     } else {
         static_assert(std::is_base_of_v<Component, T>, "Instantiate needs a GameObject or a component");
-        CloneMap map;
-        scene.Instantiate(original->GetGameObject(), parent, position, rotation, &map);
-        return Handle<T>(static_cast<T*>(map.Find(original)));
+        Object* copy = nullptr;
+        scene.Instantiate(original->GetGameObject(), parent, position, rotation, original, &copy);
+        return Handle<T>(static_cast<T*>(copy));
     }
 }
 }  // namespace detail

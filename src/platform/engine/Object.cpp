@@ -10,12 +10,17 @@ namespace {
 struct InstanceIds;
 }  // namespace
 
-Object::Object() : m_token(std::make_shared<ObjectToken>()), m_instanceId(NextBlockId<InstanceIds>()) {
-    m_token->object = this;
-}
+Object::Object() : m_instanceId(NextBlockId<InstanceIds>()) {}
 
 Object::~Object() {
-    m_token->object = nullptr;
+    if (m_token) {
+        m_token->object = nullptr;
+    }
+}
+
+void Object::MakeToken() const {
+    m_token = std::make_shared<ObjectToken>();
+    m_token->object = const_cast<Object*>(this);
 }
 
 void Object::Destroy(Object* object, float delay) {

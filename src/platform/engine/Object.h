@@ -1,7 +1,9 @@
 #pragma once
 // Base of everything that lives in the scene (objects and their components).
 // Each object owns a small token that every handle to it shares; the object
-// clears the token when it dies, so handles read as empty afterwards.
+// clears the token when it dies, so handles read as empty afterwards. The
+// token is made when the first handle asks for it: most parts of a copy are
+// never referred to.
 
 #include <cstdint>
 #include <memory>
@@ -23,7 +25,12 @@ public:
     virtual ~Object();
 
     std::uint64_t InstanceId() const { return m_instanceId; }
-    const std::shared_ptr<ObjectToken>& Token() const { return m_token; }
+    const std::shared_ptr<ObjectToken>& Token() const {
+        if (!m_token) {
+            MakeToken();
+        }
+        return m_token;
+    }
 
     // Destroys an object or a component at the end of the frame, or `delay`
     // seconds of game time later. Destroying twice is harmless.
@@ -33,7 +40,9 @@ public:
     static void Destroy(const H& handle, float delay = 0.0f) { Destroy(static_cast<Object*>(handle.Get()), delay); }
 
 private:
-    std::shared_ptr<ObjectToken> m_token;
+    void MakeToken() const;
+
+    mutable std::shared_ptr<ObjectToken> m_token;
     std::uint64_t m_instanceId;
 };
 

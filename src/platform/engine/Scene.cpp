@@ -23,6 +23,12 @@ GameObject* AsGameObject(Object* object) {
 Component* AsComponent(Object* object) {
     return typeid(*object) == typeid(GameObject) ? nullptr : static_cast<Component*>(object);
 }
+// Most components run no sequence: skip the stop call for them.
+void StopSequences(Component& c) {
+    if (ComponentAccess::HasCoroutines(c)) {
+        c.StopAllCoroutines();
+    }
+}
 }  // namespace
 
 Scene::~Scene() {
@@ -92,6 +98,10 @@ void Scene::OnComponentDetached(Component* component) {
 
 void Scene::NoteDead(const Component& component) {
     m_oldestDeadOrder = std::min(m_oldestDeadOrder, ComponentAccess::SceneOrder(component));
+    m_deadInLists |= ComponentAccess::FrameHooks(component);
+    if (ComponentAccess::ListedForStart(component)) {
+        m_deadInLists |= WaitingStartList;
+    }
     m_componentsDirty = true;
 }
 
@@ -99,6 +109,9 @@ void Scene::UpdateComponentState(Component& c) {
     GameObject& object = c.GetGameObject();
     if (ComponentAccess::IsDestroyPending(c)) {
         return;
+    }
+    if (!object.ActiveInHierarchy() && !ComponentAccess::Live(c) && !ComponentAccess::HasCoroutines(c)) {
+        return;  // no Awake, stays off, nothing to stop: a part of a copy being made
     }
     if (object.ActiveInHierarchy() && !ComponentAccess::Awoken(c)) {
         ComponentAccess::RunAwake(c);
@@ -110,7 +123,7 @@ void Scene::UpdateComponentState(Component& c) {
         ListForStart(c);
     }
     if (!object.ActiveInHierarchy()) {
-        c.StopAllCoroutines();
+        StopSequences(c);
     }
 }
 
@@ -123,29 +136,29 @@ void Scene::RefreshSubtree(GameObject& object) {
     // Components see the change parents first. Hooks may change the tree, so
     // walk snapshots through handles, kept on one stack the nested walks
     // share (each takes the part above where it began, and gives it back).
-    const std::size_t base = m_refreshStack.size();
+    const std::size_t base = m_walkStack.size();
     for (const auto& c : object.Components()) {
-        m_refreshStack.push_back(c->Token());
+        m_walkStack.push_back(c.get());
     }
-    const std::size_t components = m_refreshStack.size();
+    const std::size_t components = m_walkStack.size();
     for (std::size_t i = base; i < components; ++i) {
-        auto* c = static_cast<Component*>(m_refreshStack[i]->object);
+        auto* c = static_cast<Component*>(m_walkStack[i]);
         if (c != nullptr && &c->GetGameObject() == &object) {
             UpdateComponentState(*c);
         }
     }
-    m_refreshStack.resize(base);
+    m_walkStack.resize(base);
     for (const auto& child : object.Children()) {
-        m_refreshStack.push_back(child->Token());
+        m_walkStack.push_back(child.get());
     }
-    const std::size_t children = m_refreshStack.size();
+    const std::size_t children = m_walkStack.size();
     for (std::size_t i = base; i < children; ++i) {
-        auto* child = static_cast<GameObject*>(m_refreshStack[i]->object);
+        auto* child = static_cast<GameObject*>(m_walkStack[i]);
         if (child != nullptr && child->Parent() == &object) {
             RefreshSubtree(*child);
         }
     }
-    m_refreshStack.resize(base);
+    m_walkStack.resize(base);
 }
 
 template <class F>
@@ -299,13 +312,13 @@ void Scene::BeginDestroy(Component& c) {
         return;
     }
     ComponentAccess::SetLive(c, false);
-    c.StopAllCoroutines();
+    StopSequences(c);
     ComponentAccess::MarkDestroyPending(c);
     NoteDead(c);
     if (ComponentAccess::Awoken(c)) {
         c.OnDestroy();
     }
-    c.StopAllCoroutines();
+    StopSequences(c);  // ending a sequence may have started another
 }
 
 void Scene::BeginDestroy(GameObject& object) {
@@ -316,34 +329,34 @@ void Scene::BeginDestroy(GameObject& object) {
     object.RefreshActiveInHierarchy();
     // Hooks may change the tree: walk snapshots on the shared stack, as the
     // subtree refresh does.
-    const std::size_t base = m_refreshStack.size();
+    const std::size_t base = m_walkStack.size();
     for (const auto& c : object.Components()) {
-        m_refreshStack.push_back(c->Token());
+        m_walkStack.push_back(c.get());
     }
-    const std::size_t components = m_refreshStack.size();
+    const std::size_t components = m_walkStack.size();
     for (std::size_t i = base; i < components; ++i) {
-        if (auto* c = static_cast<Component*>(m_refreshStack[i]->object)) {
+        if (auto* c = static_cast<Component*>(m_walkStack[i])) {
             BeginDestroy(*c);
         }
     }
-    m_refreshStack.resize(base);
+    m_walkStack.resize(base);
     for (const auto& child : object.Children()) {
-        m_refreshStack.push_back(child->Token());
+        m_walkStack.push_back(child.get());
     }
-    const std::size_t children = m_refreshStack.size();
+    const std::size_t children = m_walkStack.size();
     for (std::size_t i = base; i < children; ++i) {
-        if (auto* child = static_cast<GameObject*>(m_refreshStack[i]->object)) {
+        if (auto* child = static_cast<GameObject*>(m_walkStack[i])) {
             BeginDestroy(*child);
         }
     }
-    m_refreshStack.resize(base);
+    m_walkStack.resize(base);
 }
 
 void Scene::ProcessDestroys(double now) {
     if (m_delayed.empty() && m_pendingDestroy.empty() && !m_componentsDirty) {
         return;  // most frames destroy nothing
     }
-    DestroyLists lists = std::move(m_spareDestroyLists);
+    DestroyLists& lists = m_destroyLists;
     std::vector<std::unique_ptr<GameObject>>& deadObjects = lists.deadObjects;
     std::vector<std::unique_ptr<Component>>& deadComponents = lists.deadComponents;
 
@@ -405,7 +418,6 @@ void Scene::ProcessDestroys(double now) {
     deadComponents.clear();
     deadObjects.clear();
     lists.started.clear();
-    m_spareDestroyLists = std::move(lists);
 }
 
 void Scene::CompactComponents() {
@@ -418,11 +430,21 @@ void Scene::CompactComponents() {
                    list.end());
     };
     compact(m_components);
-    compact(m_updaters);
-    compact(m_fixedUpdaters);
-    compact(m_lateUpdaters);
-    compact(m_waitingStart);
+    // The other lists only where a dead component is listed.
+    if (m_deadInLists & Component::UpdateHook) {
+        compact(m_updaters);
+    }
+    if (m_deadInLists & Component::FixedUpdateHook) {
+        compact(m_fixedUpdaters);
+    }
+    if (m_deadInLists & Component::LateUpdateHook) {
+        compact(m_lateUpdaters);
+    }
+    if (m_deadInLists & WaitingStartList) {
+        compact(m_waitingStart);
+    }
     m_oldestDeadOrder = std::numeric_limits<std::uint64_t>::max();
+    m_deadInLists = 0;
     DropIdleCoroutineOwners();
     m_componentsDirty = false;
 }
@@ -453,7 +475,7 @@ void Scene::Clear() {
 }
 
 GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent, std::optional<glm::vec3> position,
-                               std::optional<glm::quat> rotation, CloneMap* mapOut) {
+                               std::optional<glm::quat> rotation, const Object* part, Object** partCopy) {
     // The map and the pairs lend their memory from one copy to the next; a
     // copy made inside this one (a field hook, an Awake) finds none to borrow.
     CloneMap map = std::exchange(m_spareCloneMap, CloneMap{});
@@ -478,11 +500,10 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent, s
     if (rotation) {
         raw->GetTransform().SetRotation(*rotation);
     }
-    if (mapOut) {
-        *mapOut = std::move(map);
-    } else {
-        m_spareCloneMap = std::move(map);
+    if (partCopy) {
+        *partCopy = map.Find(part);
     }
+    m_spareCloneMap = std::move(map);
     RefreshSubtree(*raw);
     return raw;
 }

@@ -60,9 +60,12 @@ public:
     // Deep-copies `original` (a template or a live object). References inside
     // the copy point into the copy. With a position the copy is placed there in
     // world space; otherwise it keeps the original's local transform under `parent`.
+    // With `part` (an object or component inside `original`), `*partCopy` is
+    // set to its copy.
     GameObject* Instantiate(const GameObject& original, GameObject* parent,
                             std::optional<glm::vec3> position = std::nullopt,
-                            std::optional<glm::quat> rotation = std::nullopt, CloneMap* mapOut = nullptr);
+                            std::optional<glm::quat> rotation = std::nullopt, const Object* part = nullptr,
+                            Object** partCopy = nullptr);
 
     // Makes `target`, an empty prototype object, a deep copy of `source`: its
     // flags, local transform, components and children (prototypes too), with
@@ -126,8 +129,10 @@ private:
     // are dropped after the walk (one that becomes live again is listed again).
     std::vector<Component*> m_waitingStart;
     // The snapshots of the subtree refresh and destroy walks, one stack for
-    // all of them.
-    std::vector<std::shared_ptr<ObjectToken>> m_refreshStack;
+    // all of them. Plain pointers are enough: a hook may move, add or mark
+    // parts, but live parts are freed only by the destroy pass after its
+    // walks (and by Clear), so no snapshot outlives its part.
+    std::vector<Object*> m_walkStack;
     std::size_t m_startWalk = 0;
     bool m_walkingStarts = false;
     // Components that have started timed sequences, in creation order; those
@@ -141,21 +146,25 @@ private:
     // the component lists are in creation order, so only their part from it
     // on needs a walk (battles destroy young objects in an old, large scene).
     std::uint64_t m_oldestDeadOrder = std::numeric_limits<std::uint64_t>::max();
+    // Which lists hold a component marked since then: its frame hook bits,
+    // and this bit for the components waiting for Start.
+    static constexpr std::uint8_t WaitingStartList = 8;
+    std::uint8_t m_deadInLists = 0;
     struct DelayedDestroy {
         std::shared_ptr<ObjectToken> token;
         double time;
     };
     std::vector<DelayedDestroy> m_delayed;
     std::vector<std::shared_ptr<ObjectToken>> m_pendingDestroy;
-    // The destroy pass's working lists, kept between frames for their memory
-    // (a pass takes them and gives them back empty).
+    // The destroy pass's working lists, kept between frames for their memory.
+    // The frame runs the pass once and never inside itself; it leaves them empty.
     struct DestroyLists {
         std::vector<std::shared_ptr<ObjectToken>> batch;
         std::vector<Object*> started;
         std::vector<std::unique_ptr<GameObject>> deadObjects;
         std::vector<std::unique_ptr<Component>> deadComponents;
     };
-    DestroyLists m_spareDestroyLists;
+    DestroyLists m_destroyLists;
     CloneMap m_spareCloneMap;  // memory lent from one copy to the next
     ComponentPairs m_spareClonePairs;
     SceneRegistry m_registry;

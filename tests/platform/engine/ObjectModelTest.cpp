@@ -10,6 +10,8 @@ std::vector<std::string> g_log;
 
 class Recorder : public Component {
 public:
+    Recorder() = default;
+    explicit Recorder(std::string t) : tag(std::move(t)) {}
     std::string tag = "r";
     void Awake() override { g_log.push_back(tag + ".Awake"); }
     void OnEnable() override { g_log.push_back(tag + ".OnEnable"); }
@@ -45,6 +47,33 @@ static_assert(requires(Recorder & c) {
     c.Enabled();
     detail::ComponentAccess::RunAwake(c);
 });
+
+// Changes its object's tree from Awake: moves the first child away, adds a
+// component and a child.
+class TreeChanger : public Component {
+public:
+    void Awake() override {
+        GameObject& object = GetGameObject();
+        object.Children().front()->SetParent(GameObject::Find("Elsewhere"));
+        object.AddComponent<Recorder>("added");
+        GameObject::Create("Added", &object)->AddComponent<Recorder>("addedChild");
+    }
+};
+
+// Adds a component in its first Update and destroys it at once, before the
+// new one's Start.
+class SpawnsAndDestroys : public Component {
+public:
+    void Update() override {
+        if (!m_done) {
+            m_done = true;
+            Object::Destroy(GetGameObject().AddComponent<Recorder>("spawned"));
+        }
+    }
+
+private:
+    bool m_done = false;
+};
 
 class ObjectModelTest : public EngineTest {
 protected:
@@ -234,6 +263,38 @@ TEST_F(ObjectModelTest, WorldPlacementFollowsAncestorsAndReparenting) {
     mid->GetTransform().SetLocalPosition({0.0f, 0.0f, 10.0f});
     leaf->GetTransform().SetPosition({4.0f, 0.0f, 0.0f});
     EXPECT_TRUE(near(leaf->GetTransform().LocalPosition(), {2.0f, 0.0f, -5.0f}));
+}
+
+// An activation walks the components and children the object had when it
+// began: parts a hook adds run their own hooks at once, a child moved away
+// is left to its new parent.
+TEST_F(ObjectModelTest, ActivationWalksThePartsItBeganWith) {
+    GameObject* elsewhere = GameObject::Create("Elsewhere");
+    elsewhere->SetActive(false);
+    GameObject* object = GameObject::Create("A");
+    object->SetActive(false);
+    object->AddComponent<TreeChanger>();
+    object->AddComponent<Recorder>("later");
+    GameObject::Create("Moved", object)->AddComponent<Recorder>("moved");
+    GameObject::Create("Kept", object)->AddComponent<Recorder>("kept");
+    g_log.clear();
+
+    object->SetActive(true);
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"added.Awake", "added.OnEnable", "addedChild.Awake", "addedChild.OnEnable",
+                                        "later.Awake", "later.OnEnable", "kept.Awake", "kept.OnEnable"}));
+    EXPECT_EQ(object->Children().size(), 2u);
+    EXPECT_EQ(elsewhere->Children().size(), 1u);
+}
+
+// The list of components waiting for Start drops one destroyed before it
+// started, like the frame lists do.
+TEST_F(ObjectModelTest, AComponentDestroyedBeforeItsStartNeverStarts) {
+    GameObject::Create("A")->AddComponent<SpawnsAndDestroys>();
+    Frames(3, 0.01f);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"spawned.Awake", "spawned.OnEnable", "spawned.OnDisable",
+                                               "spawned.OnDestroy"}));
+    EXPECT_EQ(GetScene().ComponentCount(), 1u);
 }
 
 }  // namespace
