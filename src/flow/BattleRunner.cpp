@@ -230,7 +230,7 @@ public:
         if (!m_wantsText) {
             return;
         }
-        BattleEvent event = Make(BattleEvent::Kind::Damage, source, &hero);
+        BattleEvent event = Make(BattleEvent::Kind::Damage, actor, target);
         event.amount = amount;
         event.critical = critical;
         event.line = "  " + Label(target) + " takes " + std::to_string(amount) + (critical ? " (critical)" : "") +
@@ -248,14 +248,14 @@ public:
         Emit(std::move(event));
     }
     void Healed(const HeroController& hero, const HeroController* source, int amount, int restored) override {
-        const HeroController* healer = source != nullptr ? source : &hero;
-        if (const int actor = IndexOf(healer); actor >= 0) {
+        const int actor = IndexOf(source != nullptr ? source : &hero);
+        if (actor >= 0) {
             Stats(actor).healingDone += restored;
         }
         if (!m_wantsText) {
             return;
         }
-        BattleEvent event = Make(BattleEvent::Kind::Healing, healer, &hero);
+        BattleEvent event = Make(BattleEvent::Kind::Healing, actor, IndexOf(&hero));
         event.amount = restored;
         event.line = "  " + Label(event.target) + " heals " + std::to_string(restored) +
                      (restored != amount ? " of " + std::to_string(amount) : "") + Health(hero);
@@ -280,13 +280,14 @@ public:
         Emit(std::move(event));
     }
     void Died(const HeroController& hero) override {
-        if (const int target = IndexOf(&hero); target >= 0) {
+        const int target = IndexOf(&hero);
+        if (target >= 0) {
             Stats(target).died = true;
         }
         if (!m_wantsText) {
             return;
         }
-        BattleEvent event = Make(BattleEvent::Kind::Death, nullptr, &hero);
+        BattleEvent event = Make(BattleEvent::Kind::Death, -1, target);
         event.line = "  " + Label(event.target) + " dies";
         Emit(std::move(event));
     }
@@ -308,11 +309,15 @@ private:
         return " [" + std::to_string(hero.Health()) + "/" + std::to_string(hero.MaxHealth()) + " HP]";
     }
     BattleEvent Make(BattleEvent::Kind kind, const HeroController* actor, const HeroController* target) const {
+        return Make(kind, IndexOf(actor), IndexOf(target));
+    }
+    // With the combatants' indices already looked up.
+    BattleEvent Make(BattleEvent::Kind kind, int actor, int target) const {
         BattleEvent event;
         event.kind = kind;
         event.time = engine::Time::TimeAsDouble() - m_origin;
-        event.actor = IndexOf(actor);
-        event.target = IndexOf(target);
+        event.actor = actor;
+        event.target = target;
         return event;
     }
     // Stamps the event's line with its time and hands it to the readers.
