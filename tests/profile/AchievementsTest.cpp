@@ -1,6 +1,7 @@
 // The achievement rules against the real game service, the score, the
 // leaderboard table, and the analytics events with their parameters.
 
+#include <cmath>
 #include <fstream>
 #include <set>
 
@@ -144,10 +145,16 @@ TEST_F(AchievementsTest, ScoresAndTheLeaderboardFollowTheCheck) {
     profile->SetArenaRating(1250);
     profile->SetMoney(100000);  // writing the credits runs the check
     // am_i_rich, actually_rich, fighter and grade_my_upgrade: 40 points once the answers are in.
-    ASSERT_TRUE(WaitFor([&] { return profile->AchievementsScore() == 40; })) << profile->AchievementsScore();
+    // The first answers start reloads while the check still sends its steps, so a
+    // reload may show the unlocks before the steps: wait for both.
+    const double armyProgress = 100.0 * 4 / 30;
+    ASSERT_TRUE(WaitFor([&] {
+        return profile->AchievementsScore() == 40 &&
+               std::abs(profile->GetAchievementProgress("achievement_powerful_army") - armyProgress) < 1e-9;
+    })) << profile->AchievementsScore();
     EXPECT_TRUE(profile->IsAchievementUnlocked("achievement_fighter"));
     EXPECT_FALSE(profile->IsAchievementUnlocked("achievement_gladiator"));
-    EXPECT_DOUBLE_EQ(profile->GetAchievementProgress("achievement_powerful_army"), 100.0 * 4 / 30);
+    EXPECT_DOUBLE_EQ(profile->GetAchievementProgress("achievement_powerful_army"), armyProgress);
     ASSERT_TRUE(profile->GetAchievementDescription("achievement_fighter"));
     EXPECT_EQ(profile->GetAchievementDescription("achievement_fighter")->title, "Fighter");
     EXPECT_FALSE(profile->GetAchievementDescription("no_such_achievement"));
