@@ -17,6 +17,7 @@
 #include "platform/online/embedded/EmbeddedBackend.h"
 #include "profile/PlayerProfile.h"
 #include "services/Clock.h"
+#include "tests/support/DeviceKeys.h"
 #include "tests/battle/FakeCatalog.h"
 #include "tests/platform/engine/EngineFixture.h"
 
@@ -69,6 +70,7 @@ protected:
         options.service.passwordCost = {services::OwaspMinimumPasses, services::OwaspMinimumMemory};
         options.service.durability = services::Durability::Normal;
         options.deviceId = "device-A";
+        options.deviceKey = TestDeviceKey("device-A");
         options.dispatcher = engine->GetDispatcher();
         std::filesystem::create_directories(m_dataDir);
         auto opened = online::embedded::EmbeddedBackend::Open(std::move(options));
@@ -168,7 +170,7 @@ protected:
     // Another device on the same services.
     std::shared_ptr<online::embedded::EmbeddedBackend> SecondDevice(const std::string& deviceId) {
         auto client =
-            online::embedded::EmbeddedBackend::Connect(backend->SharedCore(), deviceId, engine->GetDispatcher());
+            online::embedded::EmbeddedBackend::Connect(backend->SharedCore(), deviceId, TestDeviceKey(deviceId), engine->GetDispatcher());
         m_clients.push_back(client);
         return client;
     }

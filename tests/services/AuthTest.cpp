@@ -6,6 +6,7 @@
 
 #include "services/Ids.h"
 #include "tests/services/ServiceFixture.h"
+#include "tests/support/DeviceKeys.h"
 
 namespace services::testing {
 namespace {
@@ -69,10 +70,13 @@ TEST_F(AuthTest, PasswordsAreStoredOnlyAsArgon2idStrings) {
 
 TEST_F(AuthTest, ServerAuthCodeSignsInOnceAndKeepsItsAccount) {
     GameService& games = m_core->Games();
-    auto player = games.SignInLocalPlayer("device-1");
+    auto player = games.SignInLocalPlayer(TestDeviceKey("device-1"), "device-1");
     ASSERT_TRUE(player) << player.Message();
-    EXPECT_EQ(games.SignInLocalPlayer("device-1")->playerId, player->playerId) << "one player per device";
-    EXPECT_NE(games.SignInLocalPlayer("device-2")->playerId, player->playerId);
+    EXPECT_EQ(games.SignInLocalPlayer(TestDeviceKey("device-1"))->playerId, player->playerId) << "one player per key";
+    EXPECT_NE(games.SignInLocalPlayer(TestDeviceKey("device-2"))->playerId, player->playerId);
+    // The device id is no credential: another key naming it gets a player of its own.
+    EXPECT_NE(games.SignInLocalPlayer(TestDeviceKey("thief"), "device-1")->playerId, player->playerId);
+    EXPECT_EQ(games.SignInLocalPlayer("short key").Code(), ErrorCode::InvalidArgument);
 
     auto code = games.GetServerAuthCode(player->token);
     ASSERT_TRUE(code);

@@ -88,7 +88,7 @@ void NetworkAuth::SignOut() {
 
 Task<LocalPlayer> NetworkGameService::AuthenticateLocalUserAsync() {
     NetworkContext* context = m_context.get();
-    return CallFor<LocalPlayer>(*context, Json{{"op", "gamesSignIn"}, {"deviceId", context->DeviceId()}},
+    return CallFor<LocalPlayer>(*context, Json{{"op", "gamesSignIn"}, {"deviceKey", context->DeviceKey()}, {"deviceId", context->DeviceId()}},
                                 [context](const Json& wire) -> services::Result<LocalPlayer> {
                                     auto id = TextOf(wire, "playerId");
                                     auto name = TextOf(wire, "displayName");
