@@ -81,8 +81,8 @@ Result<GamePlayer> GameService::SignInLocalPlayer(std::string_view deviceKey, st
         }
     }
     if (player.playerId.empty() && !legacyDeviceId.empty() && !legacyDeviceId.starts_with(StoredKeyPrefix)) {
-        auto claim = db.Prepare(
-            "UPDATE game_players SET device_id = ?1 WHERE device_id = ?2 RETURNING player_id, display_name");
+        auto claim =
+            db.Prepare("UPDATE game_players SET device_id = ?1 WHERE device_id = ?2 RETURNING player_id, display_name");
         claim->Bind(1, std::string_view(keyColumn)).Bind(2, legacyDeviceId);
         if (claim->Step()) {
             player.playerId = claim->ColumnText(0);

@@ -17,9 +17,9 @@
 #include "platform/online/embedded/EmbeddedBackend.h"
 #include "profile/PlayerProfile.h"
 #include "services/Clock.h"
-#include "tests/support/DeviceKeys.h"
 #include "tests/battle/FakeCatalog.h"
 #include "tests/platform/engine/EngineFixture.h"
+#include "tests/support/DeviceKeys.h"
 
 namespace profile_testing {
 
@@ -169,8 +169,8 @@ protected:
 
     // Another device on the same services.
     std::shared_ptr<online::embedded::EmbeddedBackend> SecondDevice(const std::string& deviceId) {
-        auto client =
-            online::embedded::EmbeddedBackend::Connect(backend->SharedCore(), deviceId, TestDeviceKey(deviceId), engine->GetDispatcher());
+        auto client = online::embedded::EmbeddedBackend::Connect(backend->SharedCore(), deviceId,
+                                                                 TestDeviceKey(deviceId), engine->GetDispatcher());
         m_clients.push_back(client);
         return client;
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "services/Ids.h"
+#include "services/Storage.h"
 #include "tests/services/ServiceFixture.h"
 #include "tests/support/DeviceKeys.h"
 
@@ -93,6 +94,21 @@ TEST_F(AuthTest, ServerAuthCodeSignsInOnceAndKeepsItsAccount) {
     m_clock->Advance(5 * 60 * 1000 + 1);
     EXPECT_EQ(m_core->Accounts().SignInWithServerAuthCode(late.Value()).Code(), ErrorCode::Unauthenticated);
     EXPECT_EQ(games.GetServerAuthCode("not a token").Code(), ErrorCode::Unauthenticated);
+}
+
+TEST_F(AuthTest, APlayerMadeBeforeDeviceKeysIsClaimedOnceByItsDevice) {
+    {
+        // As an earlier version stored it: the plain device id was the credential.
+        auto db = OpenStorage(Storage(), ConnectionRole::Writer, Durability::Normal);
+        ASSERT_TRUE(db) << db.Message();
+        ASSERT_TRUE(
+            db.Value()->Exec("INSERT INTO game_players(player_id, device_id, display_name, created_ms) "
+                             "VALUES('oldplayer', 'old-device', 'Player oldpla', 0)"));
+    }
+    GameService& games = m_core->Games();
+    EXPECT_EQ(games.SignInLocalPlayer(TestDeviceKey("owner"), "old-device")->playerId, "oldplayer");
+    EXPECT_EQ(games.SignInLocalPlayer(TestDeviceKey("owner"))->playerId, "oldplayer");
+    EXPECT_NE(games.SignInLocalPlayer(TestDeviceKey("thief"), "old-device")->playerId, "oldplayer");
 }
 
 TEST(IdsTest, UserIdsAre28RandomBase62Characters) {

@@ -51,7 +51,8 @@ TEST_F(GameServicesTest, GameServiceCredentialSignsInTheSameAccountEachTime) {
 TEST_F(GameServicesTest, StartingTheClientCreatesAndSeedsANewDatabase) {
     backend.reset();
     TempDir data;
-    auto started = StartEmbeddedBackend(data.Path() / "nested", "device-B", TestDeviceKey("device-B"), RepoSeedFolder()).backend;
+    auto started =
+        StartEmbeddedBackend(data.Path() / "nested", "device-B", TestDeviceKey("device-B"), RepoSeedFolder()).backend;
     ASSERT_NE(started, nullptr);
     EXPECT_EQ(Backend::Default(), started);
     EXPECT_TRUE(std::filesystem::exists(data.Path() / "nested" / "starsquad.db"));

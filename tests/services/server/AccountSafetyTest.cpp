@@ -32,15 +32,18 @@ std::string SignInWithDevice(TestClient& client, const std::string& key, const s
 
 // The account node the game keeps for a player who went online on `deviceId`.
 Json StoredProfile(const std::string& name, const std::string& deviceId) {
-    return {{"username", name},          {"email", name + "@example.com"}, {"currency", 500},
-            {"achievementsScore", 30},   {"online", true},                 {"deviceId", deviceId},
+    return {{"username", name},
+            {"email", name + "@example.com"},
+            {"currency", 500},
+            {"achievementsScore", 30},
+            {"online", true},
+            {"deviceId", deviceId},
             {"HeroesData", {{"heroesData", {{{"ID", 1}, {"Level", 3}}}}}},
             {"SquadData", {{"squadHeroes", {1, -1, -1}}}},
             {"InventoryData", {{"items", {{{"itemID", 4}, {"amount", 2}}}}}}};
 }
 
-const std::vector<std::string> PublicKeys = {"HeroesData", "SquadData", "achievementsScore", "arenaRating",
-                                             "username"};
+const std::vector<std::string> PublicKeys = {"HeroesData", "SquadData", "achievementsScore", "arenaRating", "username"};
 
 std::vector<std::string> KeysOf(const Json& node) {
     std::vector<std::string> keys;
@@ -56,8 +59,8 @@ TEST_F(AccountSafetyTest, OtherAccountsSeeOnlyTheKeysTheArenaCardAndChatNeed) {
     const std::string victimUid = SignUp(*victim, "vic")["uid"];
     const std::string node = "users/" + victimUid;
     victim->Ok({{"op", "set"}, {"path", node}, {"value", StoredProfile("vic", "0123456789abcdef0123456789abcdef")}});
-    ASSERT_TRUE(m_server->Core().Db().SetValue(Caller::Operator(), node + "/arenaRating",
-                                               PlainValue(std::int64_t{7777})));
+    ASSERT_TRUE(
+        m_server->Core().Db().SetValue(Caller::Operator(), node + "/arenaRating", PlainValue(std::int64_t{7777})));
     auto other = Connect();
     const std::string otherUid = SignUp(*other, "oth")["uid"];
     other->Ok({{"op", "set"}, {"path", "users/" + otherUid}, {"value", StoredProfile("oth", "ffff")}});
@@ -134,9 +137,10 @@ TEST_F(AccountSafetyTest, APlayerMadeBeforeDeviceKeysIsClaimedOnceByItsDevice) {
     {
         auto file = SqliteDb::Open(m_folder.File("server.db"));
         ASSERT_TRUE(file) << file.Message();
-        ASSERT_TRUE(file.Value()->Exec(
-            "INSERT INTO game_players(player_id, device_id, display_name, created_ms) "
-            "VALUES('oldplayer', '" + deviceId + "', 'Player oldpla', 0)"));
+        ASSERT_TRUE(
+            file.Value()->Exec("INSERT INTO game_players(player_id, device_id, display_name, created_ms) "
+                               "VALUES('oldplayer', '" +
+                               deviceId + "', 'Player oldpla', 0)"));
     }
     StartServer();
     std::string player;

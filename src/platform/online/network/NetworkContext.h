@@ -34,7 +34,7 @@
 namespace online::network {
 
 struct NetworkOptions {
-    std::string url;       // ws://HOST:PORT or wss://HOST:PORT
+    std::string url;        // ws://HOST:PORT or wss://HOST:PORT
     std::string deviceId;   // the one-device rule compares it
     std::string deviceKey;  // the secret only this device holds; signs its game-service player in
     // Where watch deliveries go; null: the running engine's dispatcher.
