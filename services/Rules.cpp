@@ -21,7 +21,8 @@ Status ParseRule(const nlohmann::json& json, const std::string& where, bool unde
     }
     for (auto it = json.begin(); it != json.end(); ++it) {
         const std::string& key = it.key();
-        const std::string here = where + "/" + key;
+        std::string here = where;
+        here.append("/").append(key);
         if (key == ".read" || key == ".write" || key == ".validate") {
             std::optional<RuleExpression> expression;
             if (it->is_boolean()) {
