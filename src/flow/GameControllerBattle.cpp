@@ -91,12 +91,6 @@ services::Status GameController::LoadArenaRoom(int roomIdx, const ArenaOpponent&
         return services::Status::Error(services::ErrorCode::NotFound,
                                        "there is no arena room " + std::to_string(roomIdx));
     }
-    const bool anyOpponentHero =
-        std::any_of(opponent.squadHeroes.begin(), opponent.squadHeroes.end(), [](int id) { return id >= 0; });
-    if (!anyOpponentHero) {
-        return services::Status::Error(services::ErrorCode::InvalidArgument,
-                                       "arena room " + std::to_string(roomIdx) + " needs an opponent with heroes");
-    }
     const engine::GameObject* roomTemplate = m_arenaLevels[static_cast<std::size_t>(roomIdx)].Get();
     if (services::Status usable = CheckRoomTemplate(roomTemplate, "arena room " + std::to_string(roomIdx)); !usable) {
         return usable;
@@ -123,10 +117,17 @@ services::Status GameController::CheckRoomTemplate(const engine::GameObject* roo
     return services::Status::Ok();
 }
 
-void GameController::LoadLevelOrLog(GalaxyLocation location, int levelIdx) {
+bool GameController::LoadLevelOrLog(GalaxyLocation location, int levelIdx) {
     if (services::Status loaded = LoadLevel(location, levelIdx); !loaded) {
-        spdlog::error("{}", loaded.Message());
+        TellBattleRefused(loaded);
+        return false;
     }
+    return true;
+}
+
+void GameController::TellBattleRefused(const services::Status& refusal) {
+    spdlog::error("{}", refusal.Message());
+    ShowMessage("The battle cannot start", refusal.Message());
 }
 
 void GameController::GoToShip(bool returnBack) {

@@ -211,11 +211,6 @@ TEST_F(GameControllerBattleTest, ARoomThatCannotBeLoadedIsRefusedWithItsReason) 
          services::ErrorCode::NotFound, "arena room 0 has no room template"},
         {"an arena template without a room", [&] { return game->LoadArenaRoom(1, opponent); },
          services::ErrorCode::InvalidArgument, "arena room 1: the room template has no RoomController"},
-        {"an arena room without an opponent",
-         [&] {
-             return game->LoadArenaRoom(1, ArenaOpponent{{-1, -1, -1}, {}});
-         },
-         services::ErrorCode::InvalidArgument, "arena room 1 needs an opponent with heroes"},
     };
     for (const Case& c : cases) {
         const services::Status status = c.load();
