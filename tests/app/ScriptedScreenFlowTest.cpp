@@ -1,0 +1,48 @@
+// Going between the ship's screens as a player does, played by the scripted
+// player: a tap acts on what is drawn where it lands and on nothing behind
+// it, and every screen leads somewhere.
+
+#include "tests/app/GameProcess.h"
+
+namespace {
+
+using app_testing::GameFolder;
+using app_testing::ScriptLines;
+
+// The named player on the ship, the daily rewards closed.
+constexpr const char* OnTheShip = R"(
+wait-text "CHOOSE YOUR NAME" 30
+tap-text "Player"
+type Nova
+press GameController.SetUserName
+wait 0.2
+press DailyRewardsScreen.Close
+)";
+
+// The menu's TAVERN lies over the storage: its release opens the tavern
+// alone, and taps inside the tavern reach none of the furniture behind it.
+TEST(ScriptedScreenFlow, ATapReachesNothingBehindAShownScreen) {
+    GameFolder folder("tapthrough");
+    app_testing::RecordFirstFightDone(folder);
+    const auto run = folder.Play("tapthrough", std::string(OnTheShip) + R"(
+press GameController.OpenMenu
+wait 0.2
+tap-text "TAVERN"
+wait 0.3
+expect-text "Brakka"
+expect-no-text "Tap an item to see what it does"
+tap-component Workbench
+wait 0.3
+expect-no-text "Red counts are resources"
+tap-component OnboardPC
+tap-component Storage
+tap-component MapTable
+wait 0.3
+expect-no-text "Tap an item to see what it does"
+expect-no-text "Choose a destination"
+expect-text "Brakka"
+)");
+    ASSERT_EQ(run.status, 0) << ScriptLines(run.output);
+}
+
+}  // namespace
