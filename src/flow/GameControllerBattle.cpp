@@ -425,8 +425,9 @@ void GameController::UseSkill(int number) {
         return;
     }
     if (RoomController* room = m_currRoom.Get()) {
-        // A selection whose combatant has died reads as none.
-        room->UseSkill(number, m_selectedHero.Get());
+        // A selection whose combatant has died (or is falling) reads as none.
+        HeroController* target = m_selectedHero.Get();
+        room->UseSkill(number, target != nullptr && !target->HasFallen() ? target : nullptr);
     }
 }
 
@@ -519,8 +520,8 @@ void GameController::SelectTappedTarget() {
     }
     const engine::Collider* collider = hit.collider.Get();
     HeroController* hero = collider != nullptr ? collider->GetComponent<HeroController>() : nullptr;
-    if (hero == nullptr || !hero->IsAI()) {
-        return;  // only enemies can be picked
+    if (hero == nullptr || !hero->IsAI() || hero->HasFallen()) {
+        return;  // only enemies still standing can be picked
     }
     m_selectedHero = hero;
     hero->ShowArrow(true);
