@@ -131,6 +131,13 @@ void GameController::TellBattleRefused(const services::Status& refusal) {
 }
 
 void GameController::GoToShip(bool returnBack) {
+    // The ship ends a pause (the network lost while paused): the pause
+    // screen goes, time and sound come back.
+    if (m_paused) {
+        m_paused = false;
+        engine::AudioListener::SetPause(false);
+    }
+    SetShown(m_pauseScreen, false);
     SetShown(m_victoryScreen, false);
     SetShown(m_loseScreen, false);
     SetShown(m_skillsPanel, false);

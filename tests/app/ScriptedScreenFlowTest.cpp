@@ -19,6 +19,42 @@ wait 0.2
 press DailyRewardsScreen.Close
 )";
 
+// From the ship to the first fight on Mars.
+constexpr const char* IntoAFight = R"(
+call GameController.OpenMap
+press GameController.TryTravelToMars
+wait-text "Mars [LEVEL 1]"
+tap-text "TRAVEL"
+wait-text "SELECT LEVEL"
+tap-text "START"
+wait-text "TEAM POWER"
+press SquadScreen.ApplySquad
+wait-state Battle 20
+)";
+
+// The network lost while the fight is paused: the ship is reached without
+// the pause screen, so no SURRENDER is left to record a defeat there.
+TEST(ScriptedScreenFlow, TheNetworkLostWhilePausedLeavesNoPauseScreenOnTheShip) {
+    GameFolder folder("pause_network");
+    app_testing::RecordFirstFightDone(folder);
+    const auto run = folder.Play("pause_network", std::string(OnTheShip) + IntoAFight + R"(
+press GameController.PauseUnpauseGame
+wait-text "RESUME"
+network off
+wait-text "CONNECTION LOST" 2
+wait-state HomeScreen
+expect-no-text "RESUME"
+expect-no-text "SURRENDER"
+network on
+tap-text "RETRY"
+wait 2
+expect-no-text "CONNECTION LOST"
+expect-no-text "RESUME"
+state
+)");
+    ASSERT_EQ(run.status, 0) << ScriptLines(run.output);
+}
+
 // The menu's TAVERN lies over the storage: its release opens the tavern
 // alone, and taps inside the tavern reach none of the furniture behind it.
 TEST(ScriptedScreenFlow, ATapReachesNothingBehindAShownScreen) {

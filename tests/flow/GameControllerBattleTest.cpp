@@ -7,6 +7,7 @@
 #include "battle/FloatingText.h"
 #include "flow/FlowTypes.h"
 #include "flow/GameController.h"
+#include "platform/engine/Audio.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Time.h"
 #include "tests/battle/BattleFixture.h"
@@ -261,6 +262,20 @@ TEST_F(GameControllerBattleTest, AFallingFoeCannotBePickedAndAPickOfItCountsAsNo
     game->UseSkill(0);
     RunFor(3.0f);
     EXPECT_LT(foes[2]->Health(), foes[2]->MaxHealth()) << "the skill went to the foe still standing";
+}
+
+// Losing the network mid-pause sends the player to the ship: the pause ends
+// there, with time and sound running again.
+TEST_F(GameControllerBattleTest, GoingToTheShipEndsAPause) {
+    OpenBattle();
+    game->SwitchGameSpeed();
+    game->PauseUnpauseGame();
+    ASSERT_TRUE(engine::AudioListener::Pause());
+    game->GoToShip(false);
+    EXPECT_FALSE(game->IsPaused());
+    EXPECT_FALSE(engine::AudioListener::Pause());
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_EQ(game->State(), State::HomeScreen);
 }
 
 TEST_F(GameControllerBattleTest, FloatingTextsReadAsTheGameWritesThem) {
