@@ -211,6 +211,11 @@ void GameController::SetChatBarShown(bool shown) {
 
 void GameController::OpenUserNameScreen() {
     SetShown(m_userNameScreen, true);
+    // Each account starts from an empty field (a previous account's typing
+    // is not kept), with its own default name as the hint.
+    if (engine::InputField* field = m_userNameInputField.Get()) {
+        field->SetTextWithoutNotify("");
+    }
     if (engine::Text* placeholder = m_userNameInputPlaceholder.Get()) {
         const PlayerProfile* profile = m_playerProfile.Get();
         placeholder->text = profile != nullptr ? engine::EscapeRichText(profile->UserName()) : std::string();

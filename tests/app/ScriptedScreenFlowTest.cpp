@@ -81,4 +81,37 @@ expect-text "Brakka"
     ASSERT_EQ(run.status, 0) << ScriptLines(run.output);
 }
 
+// Switching account: the next account's name field starts empty under its
+// own default name, and the login screen keeps no password of the last one.
+TEST(ScriptedScreenFlow, SwitchingAccountKeepsNoTextOfThePreviousOne) {
+    GameFolder folder("switch_account");
+    app_testing::RecordFirstFightDone(folder);
+    const auto run = folder.Play("switch_account", std::string(OnTheShip) + R"(
+press GameController.OpenMenu
+tap-text "SWITCH ACCOUNT"
+wait-text "WELCOME, COMMANDER"
+tap-text "E-mail"
+type other@example.com
+tap-text "Password"
+type a-long-enough-password
+expect-text "**********"
+tap-text "CREATE ACCOUNT"
+wait-text "CHOOSE YOUR NAME" 30
+wait 0.3
+expect-no-text "Nova"
+tap-text "Player"
+type Vega
+expect-text "Vega"
+expect-no-text "NovaVega"
+press GameController.SetUserName
+wait 0.2
+press DailyRewardsScreen.Close
+press GameController.OpenMenu
+tap-text "SWITCH ACCOUNT"
+wait-text "WELCOME, COMMANDER"
+expect-no-text "**********"
+)");
+    ASSERT_EQ(run.status, 0) << ScriptLines(run.output);
+}
+
 }  // namespace
