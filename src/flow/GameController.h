@@ -262,7 +262,9 @@ public:
     // ---- user name ----
     void OpenUserNameScreen();
     void CheckEnteredUsername(const std::string& text);
+    // Applies the typed name; a name shorter than MinUserNameLength is refused with the reason.
     void SetUserName();
+    static constexpr int MinUserNameLength = 2;
 
     // ---- connectivity ----
     void CheckInternetConnection();
@@ -381,6 +383,7 @@ public:
     engine::Handle<engine::InputField> m_userNameInputField;
     engine::Handle<engine::Text> m_userNameInputPlaceholder;
     engine::Handle<engine::Button> m_nameApplyButton;
+    bool m_nameRefusalBound = false;                         // APPLY's refused taps reach SetUserName
     engine::Handle<ChatMessageSlot> m_lastChatMessageLabel;  // its parent is the chat bar
     engine::Handle<engine::GameObject> m_reconnectScreen;
     engine::Handle<engine::GameObject> m_noConnectionScreen;

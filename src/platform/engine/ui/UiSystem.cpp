@@ -119,8 +119,11 @@ void UiSystem::RouteInput(const InputFrame& input, const InputFrame& previous) {
 
     if (input.pointerDown) {
         Component* press = hitObject ? FindPressHandler(hitObject) : nullptr;
-        // A press anywhere but on the focused field ends its editing.
-        if (InputField* focused = Focused(); focused && press != focused) {
+        // A press anywhere but on the focused field ends its editing; one on
+        // a widget that cannot act (a dimmed APPLY) keeps the typing going.
+        const auto* pressedWidget = dynamic_cast<Selectable*>(press);
+        const bool refused = pressedWidget != nullptr && !pressedWidget->IsInteractable();
+        if (InputField* focused = Focused(); focused && press != focused && !refused) {
             focused->DeactivateInputField();
         }
         m_pressTarget = press;
@@ -181,6 +184,8 @@ void UiSystem::RouteInput(const InputFrame& input, const InputFrame& previous) {
                 const auto* selectable = dynamic_cast<Selectable*>(press);
                 if (!selectable || selectable->IsInteractable()) {
                     c->OnPointerClick(data);
+                } else if (auto* button = dynamic_cast<Button*>(press)) {
+                    button->onRefused.Invoke();
                 }
             }
         }
@@ -379,6 +384,12 @@ void UiSystem::LayoutNode(GameObject& object, RectTransform& rt, const LocalRect
         state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts;
     }
     EmitGraphics(object, screen, state, list);
+    // A button that cannot act dims its label and icons with its face, so
+    // it never reads as usable.
+    if (const Button* button = object.GetComponent<Button>();
+        button && button->IsActiveAndEnabled() && !button->IsInteractable()) {
+        state.alpha *= button->disabledColor.a;
+    }
 
     // Masks and scroll viewports clip what lies below them.
     bool clips = object.GetComponent<RectMask2D>() != nullptr;
