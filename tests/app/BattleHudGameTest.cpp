@@ -40,8 +40,8 @@ TEST_F(BattleHudGameTest, TheHealthBarChangesColourStrictlyBelowEachThreshold) {
     HealthBar* bar = foe->GetHealthBar();
     ASSERT_NE(bar, nullptr);
     const int max = foe->MaxHealth();
-    const int half = static_cast<int>(std::ceil(max * bar->m_mediumValueThreshold));
-    const int quarter = static_cast<int>(std::ceil(max * bar->m_lowValueThreshold));
+    const int half = static_cast<int>(std::ceil(static_cast<float>(max) * bar->m_mediumValueThreshold));
+    const int quarter = static_cast<int>(std::ceil(static_cast<float>(max) * bar->m_lowValueThreshold));
     ASSERT_GT(quarter, 1);
     const struct {
         int health;

@@ -244,6 +244,7 @@ TEST_F(UiTest, GridLayoutFillsRowsThenColumns) {
     layout->padding.left = 5;
     layout->padding.top = 5;
     std::vector<GameObject*> cells;
+    cells.reserve(4);
     for (int i = 0; i < 4; ++i) {
         cells.push_back(Widget("Cell", grid, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {1, 1}));
     }

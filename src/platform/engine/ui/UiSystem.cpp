@@ -384,12 +384,6 @@ void UiSystem::LayoutNode(GameObject& object, RectTransform& rt, const LocalRect
         state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts;
     }
     EmitGraphics(object, screen, state, list);
-    // A button that cannot act dims its label and icons with its face, so
-    // it never reads as usable.
-    if (const Button* button = object.GetComponent<Button>();
-        button && button->IsActiveAndEnabled() && !button->IsInteractable()) {
-        state.alpha *= button->disabledColor.a;
-    }
 
     // Masks and scroll viewports clip what lies below them.
     bool clips = object.GetComponent<RectMask2D>() != nullptr;
@@ -416,6 +410,14 @@ void UiSystem::EmitGraphics(GameObject& object, const ScreenRect& rect, const No
         }
         Color color = graphic->color * graphic->StateTint();
         color.a *= state.alpha;
+        // A button that cannot act dims its label with its face, so it never
+        // reads as usable.
+        if (const GameObject* parent = object.Parent(); parent != nullptr && dynamic_cast<Text*>(graphic) != nullptr) {
+            if (const Button* button = parent->GetComponent<Button>();
+                button != nullptr && button->IsActiveAndEnabled() && !button->IsInteractable()) {
+                color.a *= button->disabledColor.a;
+            }
+        }
         UiDraw draw;
         draw.clip = state.clip;
         if (auto* image = dynamic_cast<Image*>(graphic)) {
