@@ -6,6 +6,7 @@
 #include "platform/engine/ui/Operations.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Selectable.h"
+#include "screens/SquadScreen.h"
 
 namespace {
 
@@ -67,6 +68,32 @@ TEST_F(DimmedButtonsGameTest, NEXTLEVELAfterTheFirstFightIsDimmedAndSaysWhy) {
     TapOn(*nextButton);
     EXPECT_TRUE(Shown("The first fight has no next level: go to the ship."));
     EXPECT_TRUE(Shown("VICTORY"));
+}
+
+// With every hero taken out of the squad FIGHT is dimmed, and a tap on it
+// asks for a hero instead of starting anything.
+TEST_F(DimmedButtonsGameTest, FIGHTWithAnEmptySquadIsDimmedAndSaysWhy) {
+    RecordTutorialDone();
+    ASSERT_TRUE(app::LoadGameScene());
+    ASSERT_TRUE(RunUntilShown("CHOOSE YOUR NAME", 30.0f));
+    ASSERT_TRUE(TapAndType("Player", "Nova"));
+    ASSERT_TRUE(Press("GameController.SetUserName"));
+    ASSERT_TRUE(RunUntil([&] { return Press("DailyRewardsScreen.Close"); }, 1.0f));
+    bool started = false;
+    Game()->OpenSquadScreen([&started] { started = true; });
+    engine->RunFrame(1.0f / 60.0f);
+    auto* squad = Game()->m_squadScreen->GetComponent<SquadScreen>();
+    ASSERT_NE(squad, nullptr);
+    const engine::Button& fight = *squad->m_fightButton;
+    EXPECT_TRUE(fight.interactable);
+    for (int member = 0; member < 3; ++member) {
+        squad->RemoveSquadMember(member);
+    }
+    engine->RunFrame(1.0f / 60.0f);
+    EXPECT_FALSE(fight.interactable);
+    TapOn(fight);
+    EXPECT_TRUE(Shown("Put at least one hero in the squad first."));
+    EXPECT_FALSE(started);
 }
 
 }  // namespace
