@@ -14,6 +14,7 @@
 #include "platform/engine/Paths.h"
 #include "platform/online/StartEmbeddedBackend.h"
 #include "platform/online/network/NetworkBackend.h"
+#include "platform/sdl/KeyEvents.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "platform/sdl/SoundPlayer.h"
 #include "profile/PlayerProfile.h"
@@ -114,6 +115,8 @@ int RunScript(engine::Engine& engine, ScriptedFrontEnd& frontEnd, engine::sdl::S
     };
     if (window != nullptr) {
         hooks.screenshot = [window](const std::string& path) { return window->SaveScreenshot(path); };
+        hooks.pressKey = engine::sdl::PushKeyPress;
+        hooks.typeKeys = engine::sdl::PushTyping;
     }
     ScriptPlayer player(engine, frontEnd, std::move(hooks));
     return player.Run(script, std::cout, std::cerr);
