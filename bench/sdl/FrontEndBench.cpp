@@ -1,11 +1,13 @@
 // Cost of one battle-sized frame: the CPU scene transform alone, and a full
-// Present on the software renderer (the slowest back end the game runs on).
+// Present on each renderer: SDL's software renderer (the fallback, on the
+// dummy driver) and the OpenGL one (on the display; Mesa's llvmpipe under Xvfb).
 #include "platform/sdl/SdlFrontEnd.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -19,7 +21,8 @@ MeshDraw Mesh(PrimitiveShape shape, glm::vec3 at, glm::vec3 scale, Color color) 
     return mesh;
 }
 
-// Six heroes of three primitives each on a floor with a dozen props, and a HUD.
+// Six heroes of three primitives each on a floor with a dozen props, shots
+// and blasts in flight, and a HUD.
 RenderList BattleFrame() {
     RenderList list;
     list.hasCamera = true;
@@ -42,6 +45,15 @@ RenderList BattleFrame() {
     for (int i = 0; i < 12; ++i) {
         list.meshes.push_back(Mesh(PrimitiveShape::Box, {-6.0f + static_cast<float>(i), 0.5f, -4.0f}, glm::vec3{0.8f},
                                    {0.5f, 0.4f, 0.3f, 1.0f}));
+    }
+    for (int i = 0; i < 4; ++i) {
+        const float t = static_cast<float>(i) / 4.0f;
+        list.meshes.push_back(Mesh(PrimitiveShape::Sphere, {-3.0f + 6.0f * t, 1.5f, 1.5f - 3.0f * t}, glm::vec3{0.25f},
+                                   {1.0f, 0.9f, 0.3f, 1.0f}));
+    }
+    for (int i = 0; i < 2; ++i) {
+        list.meshes.push_back(Mesh(PrimitiveShape::Sphere, {i == 0 ? 2.4f : -2.4f, 1.2f, i == 0 ? -1.5f : 1.5f},
+                                   glm::vec3{1.6f}, {1.0f, 0.5f, 0.2f, 0.5f}));
     }
     for (int i = 0; i < 6; ++i) {
         UiDraw bar;
@@ -77,16 +89,22 @@ void BM_SceneTransform(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneTransform)->Unit(benchmark::kMicrosecond);
 
-void BM_PresentSoftware(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+void PresentFrames(benchmark::State& state, engine::sdl::RendererChoice renderer) {
+    if (renderer == engine::sdl::RendererChoice::Software) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+    } else {
+        unsetenv("SDL_VIDEODRIVER");
+    }
     engine::sdl::SdlFrontEndOptions options;
     options.hidden = true;
+    options.renderer = renderer;
     options.softwareRenderer = true;
     options.vsync = false;
     options.audio = false;
     auto frontEnd = engine::sdl::SdlFrontEnd::Create(options);
-    if (!frontEnd) {
-        state.SkipWithError("no window");
+    const char* wanted = renderer == engine::sdl::RendererChoice::Gl ? "gl" : "software";
+    if (!frontEnd || std::string(frontEnd->RendererName()) != wanted) {
+        state.SkipWithError("no window for this renderer");
         return;
     }
     const RenderList list = BattleFrame();
@@ -95,6 +113,15 @@ void BM_PresentSoftware(benchmark::State& state) {
         frontEnd->Present(list);
     }
 }
+
+void BM_PresentSoftware(benchmark::State& state) {
+    PresentFrames(state, engine::sdl::RendererChoice::Software);
+}
 BENCHMARK(BM_PresentSoftware)->Unit(benchmark::kMillisecond);
+
+void BM_PresentGl(benchmark::State& state) {
+    PresentFrames(state, engine::sdl::RendererChoice::Gl);
+}
+BENCHMARK(BM_PresentGl)->Unit(benchmark::kMillisecond);
 
 }  // namespace
