@@ -1,6 +1,7 @@
 // Cost of one battle-sized frame: the CPU scene transform alone, and a full
 // Present on each renderer: SDL's software renderer (the fallback, on the
 // dummy driver) and the OpenGL one (on the display; Mesa's llvmpipe under Xvfb).
+#include "platform/sdl/SceneRasterizer.h"
 #include "platform/sdl/SdlFrontEnd.h"
 
 #include <benchmark/benchmark.h>
@@ -85,7 +86,7 @@ void BM_SceneTransform(benchmark::State& state) {
         scene.Build(list, {1280, 720}, vertices);
         benchmark::DoNotOptimize(vertices.data());
     }
-    state.counters["triangles"] = static_cast<double>(vertices.size() / 3);
+    state.counters["triangles"] = static_cast<double>(vertices.size()) / 3.0;
 }
 BENCHMARK(BM_SceneTransform)->Unit(benchmark::kMicrosecond);
 

@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+// NOLINTNEXTLINE(bugprone-exception-escape): what can throw here is CLI11's set-up, a programming error
 int main(int argc, char** argv) {
     CLI::App cli{"starsquad: a turn-based squad battle game"};
     app::ClientOptions options;

@@ -11,6 +11,7 @@
 
 // The X11 and GL drivers that a real window loads are dlopen'ed and keep a few
 // allocations until exit, out of reach of symbolised suppressions.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the leak checker's own hook
 extern "C" int __lsan_is_turned_off() {
     return 1;
 }

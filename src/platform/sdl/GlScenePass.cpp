@@ -175,12 +175,15 @@ bool GlScenePass::Init() {
         glBindBuffer(GL_ARRAY_BUFFER, mesh.buffer.Id());
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
                      GL_STATIC_DRAW);
+        // GL takes offsets into the bound buffer in pointer form.
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+        glVertexAttribPointer(
+            0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+            reinterpret_cast<const void*>(offsetof(MeshVertex, position)));  // NOLINT(performance-no-int-to-ptr)
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+        glVertexAttribPointer(
+            1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+            reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));  // NOLINT(performance-no-int-to-ptr)
     }
     glBindVertexArray(0);
 

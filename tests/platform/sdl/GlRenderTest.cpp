@@ -10,6 +10,7 @@
 
 // Mesa's drivers are unloaded before exit and keep a few allocations the leak
 // checker cannot trace to a library; binaries that opened a GL window skip it.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the leak checker's own hook
 extern "C" int __lsan_is_turned_off() {
     return engine::sdl::test::OpenedGlWindow ? 1 : 0;
 }
