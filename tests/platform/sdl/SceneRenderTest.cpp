@@ -50,12 +50,11 @@ struct DepthCase {
 };
 
 // The scene's basic promises hold on both renderers.
-class SceneRender : public testing::TestWithParam<RendererChoice> {};
+class SceneRender : public BothRenderers {};
 INSTANTIATE_TEST_SUITE_P(BothRenderers, SceneRender, testing::Values(RendererChoice::Software, RendererChoice::Gl),
                          RendererLabel);
 
 TEST_P(SceneRender, NearerSurfaceWinsWhateverTheListOrder) {
-    OPEN_WINDOW_OR_SKIP(window, GetParam(), W, H);
     const CameraView front = CameraAt({0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, 0.0f});
     const MeshDraw nearBox = Mesh(PrimitiveShape::Box, {0.0f, 0.0f, 1.0f}, glm::vec3{1.2f}, Red);
     const MeshDraw farSphere = Mesh(PrimitiveShape::Sphere, {0.0f, 0.0f, -1.0f}, glm::vec3{3.0f}, Blue);
@@ -82,7 +81,6 @@ TEST_P(SceneRender, NearerSurfaceWinsWhateverTheListOrder) {
 TEST_P(SceneRender, LitFrontFacesShowTheirFullColour) {
     // Catches inverted culling: back faces would be lit from behind, i.e. ambient only.
     // (The GL path adds a white highlight where the face mirrors the light.)
-    OPEN_WINDOW_OR_SKIP(window, GetParam(), W, H);
     RenderList list;
     list.hasCamera = true;
     list.camera = CameraAt({0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, 0.0f});
@@ -94,7 +92,6 @@ TEST_P(SceneRender, LitFrontFacesShowTheirFullColour) {
 }
 
 TEST_P(SceneRender, ShapeReachingBehindTheCameraIsClippedNotSmeared) {
-    OPEN_WINDOW_OR_SKIP(window, GetParam(), W, H);
     RenderList list;
     list.hasCamera = true;
     list.camera = CameraAt({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f});
@@ -116,7 +113,6 @@ TEST_P(SceneRender, ShapeReachingBehindTheCameraIsClippedNotSmeared) {
 }
 
 TEST_P(SceneRender, ClearsWithTheCameraColour) {
-    OPEN_WINDOW_OR_SKIP(window, GetParam(), W, H);
     RenderList list;
     list.hasCamera = true;
     list.camera.clearColor = Color{0.0f, 0.0f, 1.0f, 1.0f};

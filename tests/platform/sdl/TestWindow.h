@@ -51,15 +51,22 @@ inline std::unique_ptr<SdlFrontEnd> OpenGlTestWindow(int width = 200, int height
     return SdlFrontEnd::Create(options);
 }
 
-// The window of `renderer` for the tests that run on both paths; skips the
-// test when the GL path has no display to run on.
-#define OPEN_WINDOW_OR_SKIP(window, renderer, width, height)                                                          \
-    auto window = (renderer) == RendererChoice::Gl ? OpenGlTestWindow(width, height) : OpenTestWindow(width, height); \
-    if ((renderer) == RendererChoice::Gl && window == nullptr) {                                                      \
-        GTEST_SKIP() << "no display for the OpenGL window";                                                           \
-    }                                                                                                                 \
-    ASSERT_NE(window, nullptr);                                                                                       \
-    ASSERT_STREQ(window->RendererName(), (renderer) == RendererChoice::Gl ? "gl" : "software")
+// Tests that run on both paths open the window of their parameter, 200 x 150;
+// on the GL path without a display they are skipped.
+class BothRenderers : public testing::TestWithParam<RendererChoice> {
+protected:
+    void SetUp() override {
+        const bool gl = GetParam() == RendererChoice::Gl;
+        window = gl ? OpenGlTestWindow() : OpenTestWindow();
+        if (gl && window == nullptr) {
+            GTEST_SKIP() << "no display for the OpenGL window";
+        }
+        ASSERT_NE(window, nullptr);
+        ASSERT_STREQ(window->RendererName(), gl ? "gl" : "software");
+    }
+
+    std::unique_ptr<SdlFrontEnd> window;
+};
 
 inline std::string RendererLabel(const testing::TestParamInfo<RendererChoice>& info) {
     return info.param == RendererChoice::Gl ? "Gl" : "Software";
