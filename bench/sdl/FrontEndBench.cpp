@@ -108,8 +108,14 @@ void PresentFrames(benchmark::State& state, engine::sdl::RendererChoice renderer
         state.SkipWithError("no window for this renderer");
         return;
     }
-    const RenderList list = BattleFrame();
+    // Argument 1: a health bar moves every frame, so the HUD changes too.
+    const bool changingHud = state.range(0) != 0;
+    RenderList list = BattleFrame();
+    int frame = 0;
     for (auto _ : state) {
+        if (changingHud) {
+            list.ui.front().quad.fillAmount = 0.5f + 0.001f * static_cast<float>(++frame % 400);
+        }
         frontEnd->Poll();
         frontEnd->Present(list);
     }
@@ -118,11 +124,11 @@ void PresentFrames(benchmark::State& state, engine::sdl::RendererChoice renderer
 void BM_PresentSoftware(benchmark::State& state) {
     PresentFrames(state, engine::sdl::RendererChoice::Software);
 }
-BENCHMARK(BM_PresentSoftware)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresentSoftware)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_PresentGl(benchmark::State& state) {
     PresentFrames(state, engine::sdl::RendererChoice::Gl);
 }
-BENCHMARK(BM_PresentGl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresentGl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

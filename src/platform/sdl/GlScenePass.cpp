@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 namespace engine::sdl {
 namespace {
@@ -32,7 +33,8 @@ void main() {
 constexpr const char* LitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
-uniform vec4 uColor;  // sRGB, straight alpha
+uniform vec3 uBase;  // the shape's colour, linear
+uniform float uAlpha;
 uniform vec3 uKeyDirection;
 uniform vec3 uFillDirection;
 uniform vec3 uAmbient;  // linear
@@ -46,16 +48,13 @@ out vec4 fragColor;
 const vec3 KeyColor = vec3(1.0, 0.96, 0.9) * 1.05;
 const vec3 FillColor = vec3(0.55, 0.65, 0.85) * 0.3;
 
-vec3 ToLinear(vec3 c) {
-    return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c));
-}
 vec3 ToSrgb(vec3 c) {
     c = clamp(c, 0.0, 1.0);
     return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));
 }
 
-// Share of the key light reaching this point: 3 x 3 filtered taps of the
-// shadow map, each itself a 2 x 2 comparison, for a soft edge.
+// Share of the key light reaching this point: four filtered taps of the
+// shadow map around it, each itself a 2 x 2 comparison, for a soft edge.
 float KeyVisibility(vec3 normal) {
     if (!uShadows) {
         return 1.0;
@@ -67,17 +66,16 @@ float KeyVisibility(vec3 normal) {
         return 1.0;
     }
     float lit = 0.0;
-    for (int y = -1; y <= 1; ++y) {
-        for (int x = -1; x <= 1; ++x) {
-            lit += texture(uShadowMap, vec3(s.xy + vec2(x, y) * (1.5 * uShadowTexel), s.z - 0.0015));
-        }
+    for (int i = 0; i < 4; ++i) {
+        vec2 offset = vec2(i & 1, i >> 1) * 2.0 - 1.0;
+        lit += texture(uShadowMap, vec3(s.xy + offset * (1.25 * uShadowTexel), s.z - 0.0015));
     }
-    return lit / 9.0;
+    return lit * 0.25;
 }
 
 void main() {
     vec3 n = normalize(vNormal);
-    vec3 base = ToLinear(uColor.rgb);
+    vec3 base = uBase;
     float key = max(dot(n, uKeyDirection), 0.0);
     float visible = key > 0.0 ? KeyVisibility(n) : 1.0;
     vec3 toEye = normalize(uEye - vWorld);
@@ -88,7 +86,7 @@ void main() {
     vec3 ambient = uAmbient * (0.6 + 0.4 * n.y);
     vec3 light = ambient + KeyColor * key * visible + FillColor * fill;
     vec3 color = base * light + KeyColor * specular * visible;
-    fragColor = vec4(ToSrgb(color), uColor.a);
+    fragColor = vec4(ToSrgb(color), uAlpha);
 }
 )";
 
@@ -137,8 +135,11 @@ bool CastsShadow(const MeshDraw& mesh) {
     return mesh.shape != PrimitiveShape::Plane && mesh.color.a >= CasterAlpha;
 }
 
+// sRGB to linear, per channel; colours are linearised once per shape here
+// rather than per pixel in the shader.
 float ToLinear(float c) {
-    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+    const float clamped = std::clamp(c, 0.0f, 1.0f);
+    return clamped <= 0.04045f ? clamped / 12.92f : std::pow((clamped + 0.055f) / 1.055f, 2.4f);
 }
 
 }  // namespace
@@ -300,31 +301,42 @@ void GlScenePass::Draw(const RenderList& list, glm::ivec2 viewport, GLuint targe
     glUniform1i(Uniform(m_litProgram, "uShadowMap"), 0);
     const GLint model = Uniform(m_litProgram, "uModel");
     const GLint normalMatrix = Uniform(m_litProgram, "uNormalMatrix");
-    const GLint color = Uniform(m_litProgram, "uColor");
+    const GLint base = Uniform(m_litProgram, "uBase");
+    const GLint alpha = Uniform(m_litProgram, "uAlpha");
     auto drawMesh = [&](const MeshDraw& mesh) {
         const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(mesh.model)));
         glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(mesh.model));
         glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
-        glUniform4f(color, mesh.color.r, mesh.color.g, mesh.color.b, std::min(mesh.color.a, 1.0f));
+        glUniform3f(base, ToLinear(mesh.color.r), ToLinear(mesh.color.g), ToLinear(mesh.color.b));
+        glUniform1f(alpha, std::min(mesh.color.a, 1.0f));
         const ShapeMesh& shape = MeshOf(mesh.shape);
         glBindVertexArray(shape.vertexArray.Id());
         glDrawArrays(GL_TRIANGLES, 0, shape.vertexCount);
     };
 
-    // Solid shapes in any order against the depth buffer; then the see-through
-    // ones farthest first, tested against the solid ones but not hiding each other.
+    // Solid shapes nearest first and floors and backdrops after them, so the
+    // depth test turns away what they hide before it is shaded.
+    m_solid.clear();
     m_transparent.clear();
-    glDepthMask(GL_TRUE);
     for (const MeshDraw& mesh : list.meshes) {
         if (!Drawable(mesh)) {
             continue;
         }
+        const float depth = (camera.view * mesh.model[3]).z;  // more negative is farther
         if (mesh.color.a < SolidAlpha) {
-            m_transparent.emplace_back((camera.view * mesh.model[3]).z, &mesh);
-            continue;
+            m_transparent.emplace_back(depth, &mesh);
+        } else {
+            m_solid.emplace_back(mesh.shape == PrimitiveShape::Plane ? -std::numeric_limits<float>::infinity() : depth,
+                                 &mesh);
         }
-        drawMesh(mesh);
     }
+    std::stable_sort(m_solid.begin(), m_solid.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    glDepthMask(GL_TRUE);
+    for (const auto& [depth, mesh] : m_solid) {
+        drawMesh(*mesh);
+    }
+    // The see-through shapes go last, farthest first, tested against the
+    // solid ones but not hiding each other.
     if (!m_transparent.empty()) {
         std::stable_sort(m_transparent.begin(), m_transparent.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -51,6 +51,8 @@ private:
     GlName m_depthProgram;
     GlName m_shadowMap;
     GlName m_shadowFramebuffer;
+    // Each shape with its view depth, sorted into drawing order every frame.
+    std::vector<std::pair<float, const MeshDraw*>> m_solid;
     std::vector<std::pair<float, const MeshDraw*>> m_transparent;
 };
 

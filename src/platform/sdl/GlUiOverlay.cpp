@@ -67,8 +67,35 @@ bool GlUiOverlay::Resize(glm::ivec2 size) {
 }
 
 void GlUiOverlay::Draw(const std::vector<UiDraw>& draws, const UiLayer& ui, glm::ivec2 size) {
-    if (draws.empty() || size.x <= 0 || size.y <= 0 || !Resize(size)) {
+    if (draws.empty() || size.x <= 0 || size.y <= 0) {
         return;
+    }
+    if (size != m_size || !m_uploaded || draws != m_painted) {
+        m_uploaded = Paint(draws, ui, size);
+        if (!m_uploaded) {
+            return;
+        }
+        m_painted = draws;
+    }
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(m_program.Id());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_texture.Id());
+    glUniform1i(Uniform(m_program, "uLayer"), 0);
+    glUniform1i(Uniform(m_program, "uHeight"), size.y);
+    glBindVertexArray(m_vertexArray.Id());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_BLEND);
+}
+
+bool GlUiOverlay::Paint(const std::vector<UiDraw>& draws, const UiLayer& ui, glm::ivec2 size) {
+    if (!Resize(size)) {
+        return false;
     }
     SDL_Renderer* painter = m_painter.get();
     SDL_SetRenderTarget(painter, m_layer.get());
@@ -84,25 +111,13 @@ void GlUiOverlay::Draw(const std::vector<UiDraw>& draws, const UiLayer& ui, glm:
     SDL_SetRenderTarget(painter, nullptr);
     if (!read) {
         spdlog::error("the UI layer cannot be read: {}", SDL_GetError());
-        return;
+        return false;
     }
-
     glBindTexture(GL_TEXTURE_2D, m_texture.Id());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size.x, size.y, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, m_pixels.data());
-    glViewport(0, 0, size.x, size.y);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(m_program.Id());
-    glActiveTexture(GL_TEXTURE0);
-    glUniform1i(Uniform(m_program, "uLayer"), 0);
-    glUniform1i(Uniform(m_program, "uHeight"), size.y);
-    glBindVertexArray(m_vertexArray.Id());
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
-    glDisable(GL_BLEND);
+    return true;
 }
 
 }  // namespace engine::sdl

@@ -203,5 +203,35 @@ TEST(GlRender, TheUiIsTheSoftwarePathsToThePixel) {
     EXPECT_LE(worst, 2) << differing << " pixels differ";
 }
 
+TEST(GlRender, TheUiLayerFollowsEveryChangeOfTheUi) {
+    auto window = OpenGlTestWindow(W, H);
+    if (window == nullptr) {
+        GTEST_SKIP() << "no display";
+    }
+    const UiDraw panel = QuadDraw({10.0f, 10.0f, 40.0f, 40.0f}, {1.0f, 0.0f, 0.0f, 0.5f});
+    RenderList list = UiOnly({panel});
+    window->Present(list);
+    const Rgb overBlack = PixelAt(window->CaptureFrame(), 30, 30);
+    // The same UI over another sky: the kept layer blends over the new scene.
+    list.camera.clearColor = Blue;
+    window->Present(list);
+    const Rgb overBlue = PixelAt(window->CaptureFrame(), 30, 30);
+    EXPECT_NEAR(overBlue.r, overBlack.r, 1);
+    EXPECT_GT(overBlue.b, 100);
+    // A moved panel leaves its old place and shows at the new one.
+    list.ui[0].quad.rect.x = 120.0f;
+    window->Present(list);
+    const FrameImage moved = window->CaptureFrame();
+    EXPECT_LT(PixelAt(moved, 30, 30).r, 10);
+    EXPECT_NEAR(PixelAt(moved, 140, 30).r, overBlack.r, 1);
+    // A changed text is painted anew too.
+    list.ui = {TextDraw({10.0f, 60.0f, 180.0f, 40.0f}, "A")};
+    window->Present(list);
+    const FrameImage first = window->CaptureFrame();
+    list.ui[0].text.text = "W";
+    window->Present(list);
+    EXPECT_NE(window->CaptureFrame().pixels, first.pixels);
+}
+
 }  // namespace
 }  // namespace engine::sdl::test
