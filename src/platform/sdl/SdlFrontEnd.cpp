@@ -115,6 +115,7 @@ bool SdlFrontEnd::OpenGlWindow(const SdlFrontEndOptions& options, Uint32 flags) 
     }
     spdlog::info("falling back to the software renderer");
     m_window.reset();
+    SDL_GL_ResetAttributes();  // SDL's own GL renderer asks for the context it needs
     return false;
 }
 

@@ -98,6 +98,7 @@ public:
 private:
     explicit SdlFrontEnd(const SdlFrontEndOptions& options);
     bool Open(const SdlFrontEndOptions& options);
+    // The window with the OpenGL renderer; false (no window left) when it cannot be made.
     bool OpenGlWindow(const SdlFrontEndOptions& options, Uint32 flags);
     void Draw(const RenderList& list);
 
