@@ -46,8 +46,10 @@ FrontEndChoice CreateFrontEnd(const ClientOptions& options) {
     if (!options.headless) {
         engine::sdl::SdlFrontEndOptions windowOptions;
         const bool screenshot = !options.screenshotFile.empty();
-        // Screenshots draw with the software renderer so their pixels do not
-        // depend on the machine's graphics driver.
+        windowOptions.renderer =
+            options.renderer == "software" ? engine::sdl::RendererChoice::Software : engine::sdl::RendererChoice::Gl;
+        // Screenshots and scripts on the software path use SDL's software
+        // rasteriser, so their pixels do not depend on the graphics driver.
         windowOptions.softwareRenderer = screenshot || !options.scriptFile.empty();
         windowOptions.hidden = screenshot;
         windowOptions.offscreenFallback = screenshot;

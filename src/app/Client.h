@@ -9,12 +9,13 @@ namespace app {
 
 struct ClientOptions {
     bool headless = false;
-    int frames = 0;              // 0: until the player quits
-    std::string dataDir;         // empty: the user's data and config folders
-    std::string contentDir;      // empty: the shipped Prefabs/
-    std::string screenshotFile;  // non-empty: write frame `frames` as a PNG and exit
-    std::string scriptFile;      // non-empty: play this script, then exit
-    std::string serverUrl;       // ws:// or wss:// of a starsquad-server; empty: the embedded services
+    int frames = 0;               // 0: until the player quits
+    std::string dataDir;          // empty: the user's data and config folders
+    std::string contentDir;       // empty: the shipped Prefabs/
+    std::string screenshotFile;   // non-empty: write frame `frames` as a PNG and exit
+    std::string scriptFile;       // non-empty: play this script, then exit
+    std::string serverUrl;        // ws:// or wss:// of a starsquad-server; empty: the embedded services
+    std::string renderer = "gl";  // "gl", or "software": SDL's renderer (also what gl falls back to)
 };
 
 // Returns the process exit status.

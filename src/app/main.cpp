@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+// NOLINTNEXTLINE(bugprone-exception-escape): what can throw here is CLI11's set-up, a programming error
 int main(int argc, char** argv) {
     CLI::App cli{"starsquad: a turn-based squad battle game"};
     app::ClientOptions options;
@@ -21,6 +22,10 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     cli.add_option("--content", options.contentDir, "Load the content from DIR instead of the shipped Prefabs/")
         ->check(CLI::ExistingDirectory);
+    cli.add_option("--renderer", options.renderer,
+                   "Draw with OpenGL (gl, the default; software when no OpenGL 3.3 context can be made) or with "
+                   "SDL's renderer (software)")
+        ->check(CLI::IsMember({"gl", "software"}));
     CLI11_PARSE(cli, argc, argv);
     return app::RunClient(options);
 }
