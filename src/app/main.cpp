@@ -21,6 +21,21 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     cli.add_option("--content", options.contentDir, "Load the content from DIR instead of the shipped Prefabs/")
         ->check(CLI::ExistingDirectory);
+    cli.add_option("--monkey", options.monkeySeconds,
+                   "Play at random for SECONDS of real time, checking that nothing crashes, that a way on exists "
+                   "and that progress changes only when earned; then quit and check that a relaunch shows the "
+                   "same progress. Exits 1 with the failure, the seed and the last actions")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--seed", options.monkeySeed, "The monkey player's seed (default 1): the same seed takes the same "
+                                                  "actions");
+    cli.add_flag("--monkey-kill", options.monkeyKill,
+                 "With --monkey: end the run by SIGKILL at a random moment instead of quitting, then check that a "
+                 "relaunch shows the last progress saved");
+    cli.add_flag("--monkey-no-relaunch", options.monkeyNoRelaunch, "With --monkey: quit without the relaunch check")
+        ->group("");
+    cli.add_option("--monkey-verify", options.monkeyVerifyFile,
+                   "Compare the progress the game loads with a monkey run's journal (the relaunch check)")
+        ->group("");
     CLI11_PARSE(cli, argc, argv);
     return app::RunClient(options);
 }

@@ -76,6 +76,15 @@ std::string WidgetLabels(engine::Selectable& widget) {
     return PlainText(labels);
 }
 
+std::string ClickOperation(engine::Selectable& widget) {
+    for (engine::UiBinding* binding : widget.GetComponents<engine::UiBinding>()) {
+        if (binding->trigger == engine::UiBinding::Trigger::Click) {
+            return binding->operation;
+        }
+    }
+    return {};
+}
+
 std::vector<ShownWidget> FindWidgets(engine::Engine& engine, const std::function<bool(engine::Selectable&)>& matches) {
     struct Found {
         engine::ScreenRect rect;
@@ -98,6 +107,8 @@ std::vector<ShownWidget> FindWidgets(engine::Engine& engine, const std::function
             // that the pointer would reach: a player taps what is visible.
             ShownWidget shown;
             shown.reachable = false;
+            shown.label = WidgetLabels(*widget);
+            shown.operation = ClickOperation(*widget);
             bool drawn = false;
             constexpr int Grid = 7;
             for (int k = 0; k < Grid * Grid && !shown.reachable; ++k) {
@@ -208,6 +219,41 @@ std::vector<ShownWidget> FindWidgetsByOperation(engine::Engine& engine, std::str
         }
         return false;
     });
+}
+
+std::string OpenScreens(engine::Engine& engine) {
+    std::string screens;
+    for (const auto& root : engine.GetScene().Roots()) {
+        for (const auto& layer : root->Children()) {
+            if (!layer->ActiveInHierarchy() || !layer->Name().ends_with("Layer") || layer->Name() == "HudLayer") {
+                continue;
+            }
+            for (const auto& screen : layer->Children()) {
+                if (screen->ActiveInHierarchy()) {
+                    screens += (screens.empty() ? "" : " + ") + layer->Name() + "/" + screen->Name();
+                }
+            }
+        }
+    }
+    return screens.empty() ? "the ship" : screens;
+}
+
+std::vector<ShownWidget> FindAllWidgets(engine::Engine& engine) {
+    return FindWidgets(engine, [](engine::Selectable&) { return true; });
+}
+
+std::vector<glm::vec3> FindComponentPositions(engine::Engine& engine, std::string_view typeName) {
+    std::vector<glm::vec3> positions;
+    const engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
+    ForEachActiveObject(engine, [&](engine::GameObject& object) {
+        for (const auto& component : object.Components()) {
+            if (component->Enabled() && registry.NameOf(typeid(*component)) == typeName) {
+                positions.push_back(object.GetTransform().Position());
+                return;
+            }
+        }
+    });
+    return positions;
 }
 
 std::optional<glm::vec3> FindComponentPosition(engine::Engine& engine, std::string_view typeName) {

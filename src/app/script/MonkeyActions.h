@@ -1,0 +1,50 @@
+#pragma once
+// The monkey player's choice of what to do next, from its own seeded
+// generator and what the screen shows: tap a shown, interactable widget, tap
+// an object of the ship or of the battle, press Esc, type into the focused
+// field (long texts, rich-text tags, emoji, right-to-left), switch the
+// network off and on. The same seed and the same screens give the same
+// choices.
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+struct MonkeyAction {
+    enum class Kind { Tap, Back, Type, Network, Wait };
+    Kind kind = Kind::Wait;
+    glm::vec2 point{0.0f};
+    std::string text;     // typed
+    bool submit = false;  // Enter after the typing
+    bool networkOn = true;
+    std::string description;  // for the report: "tap \"SELL\" (ItemDescriptionPopup.SellItem)"
+};
+
+// Buttons the monkey leaves alone: they end the run (quit), sign the
+// account out (its progress could not be compared across the relaunch) or
+// start the system browser.
+bool IsOffLimits(const std::string& operation);
+
+class MonkeyActions {
+public:
+    explicit MonkeyActions(std::uint64_t seed) : m_rng(seed) {}
+
+    MonkeyAction Choose(engine::Engine& engine, bool inBattle, bool networkOn);
+
+private:
+    int Roll(int sides) { return std::uniform_int_distribution<int>(0, sides - 1)(m_rng); }
+    std::string RandomText();
+    bool TapObject(engine::Engine& engine, bool inBattle, MonkeyAction& action);
+
+    std::mt19937_64 m_rng;
+};
+
+}  // namespace app

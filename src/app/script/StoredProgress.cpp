@@ -1,0 +1,179 @@
+#include "app/script/StoredProgress.h"
+
+#include "app/script/ProfileSnapshot.h"
+#include "app/script/ShownWidgets.h"
+#include "platform/engine/Engine.h"
+#include "profile/PlayerProfile.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace app {
+namespace {
+
+// A save started this close before a kill may not have completed.
+constexpr std::int64_t InFlightMs = 2000;
+constexpr float FrameTime = 1.0f / 60.0f;
+// How long the relaunch may take to sign in and load the account.
+constexpr double LoadTimeoutSeconds = 60.0;
+
+struct Journal {
+    struct Entry {
+        int step = 0;
+        std::string action;
+        std::int64_t atMs = 0;
+        bool final = false;
+        nlohmann::json progress;
+    };
+    std::vector<Entry> entries;
+    std::optional<std::int64_t> killedAtMs;
+};
+
+Journal ReadJournal(const std::filesystem::path& file, std::ostream& err) {
+    Journal journal;
+    std::ifstream in(file);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.empty()) {
+            continue;
+        }
+        const nlohmann::json json = nlohmann::json::parse(line, nullptr, false);
+        if (json.is_discarded() || !json.is_object()) {
+            // A kill may cut the last line short; the line before stands.
+            err << "monkey: journal line " << number << " is not complete JSON; skipped" << std::endl;
+            continue;
+        }
+        if (json.contains("killedAtMs")) {
+            journal.killedAtMs = json.value("killedAtMs", std::int64_t{0});
+            continue;
+        }
+        journal.entries.push_back({json.value("step", 0), json.value("action", ""), json.value("atMs", std::int64_t{0}),
+                                   json.value("final", false), json.value("progress", nlohmann::json())});
+    }
+    return journal;
+}
+
+// A relaunch may start a new day of the daily rewards: that is not progress kept or lost.
+nlohmann::json Comparable(nlohmann::json progress) {
+    if (progress.is_object()) {
+        progress.erase("dailyRewards");
+    }
+    return progress;
+}
+
+std::string Differences(const nlohmann::json& shown, const nlohmann::json& relaunched) {
+    std::string text;
+    for (const std::string& difference : SnapshotDifferences(Comparable(shown), Comparable(relaunched))) {
+        text += "\n  " + difference;
+    }
+    return text;
+}
+
+// The steps after `from` (the state the relaunch shows, or the first) that
+// changed a part which differs after the relaunch, with their actions.
+std::string LostSteps(const Journal& journal, std::size_t from, const nlohmann::json& relaunched) {
+    std::string text;
+    const nlohmann::json last = Comparable(journal.entries.back().progress);
+    for (std::size_t i = from + 1; i < journal.entries.size(); ++i) {
+        const nlohmann::json& before = journal.entries[i - 1].progress;
+        const nlohmann::json& after = journal.entries[i].progress;
+        for (const auto& [key, value] : last.items()) {
+            if (Field(relaunched, key.c_str()) != value && Field(before, key.c_str()) != Field(after, key.c_str())) {
+                text += "\n  " + key + " changed at " + journal.entries[i].action;
+            }
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+std::int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+ProgressJournal::ProgressJournal(const std::filesystem::path& file) : m_out(file, std::ios::trunc) {}
+
+void ProgressJournal::Record(int step, const std::string& action, const nlohmann::json& progress, bool final) {
+    if (progress.is_null()) {
+        return;
+    }
+    const nlohmann::json line = {
+        {"step", step}, {"action", action}, {"atMs", NowMs()}, {"final", final}, {"progress", progress}};
+    m_out << line.dump() << '\n' << std::flush;
+}
+
+void RecordKill(const std::filesystem::path& journal, std::int64_t killedAtMs) {
+    std::ofstream out(journal, std::ios::app);
+    out << '\n' << nlohmann::json{{"killedAtMs", killedAtMs}}.dump() << '\n';
+}
+
+int VerifyRelaunch(engine::Engine& engine, const std::filesystem::path& journalFile, std::ostream& out,
+                   std::ostream& err) {
+    const Journal journal = ReadJournal(journalFile, err);
+    if (journal.entries.empty()) {
+        out << "monkey: relaunch: no account was shown before, nothing to compare" << std::endl;
+        return 0;
+    }
+    const Journal::Entry& last = journal.entries.back();
+    const std::string user = last.progress.value("user", "");
+
+    // Until the stored account is signed in and loaded, then a second more
+    // for what loads after it (the balance, the squad's heroes).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(LoadTimeoutSeconds);
+    int framesAfterLoad = -1;
+    for (int frame = 0; framesAfterLoad < 60; ++frame) {
+        if (engine.QuitRequested()) {
+            err << "monkey: relaunch: the game closed itself" << ShownTextsSummary(engine) << std::endl;
+            return 1;
+        }
+        engine.RunFrame(FrameTime);
+        const bool loaded = !TakeProfileSnapshot(PlayerProfile::instance.Get()).is_null();
+        framesAfterLoad = loaded ? framesAfterLoad + 1 : -1;
+        if (framesAfterLoad < 0 && frame > 3600 && std::chrono::steady_clock::now() > deadline) {
+            err << "monkey: relaunch: the account " << user << " was not loaded after " << LoadTimeoutSeconds
+                << " s" << ShownTextsSummary(engine) << std::endl;
+            return 1;
+        }
+    }
+    const nlohmann::json relaunched = TakeProfileSnapshot(PlayerProfile::instance.Get());
+    if (relaunched.value("user", "") != user) {
+        err << "monkey: relaunch: the account " << user << " was shown last, the relaunch signed in "
+            << relaunched.value("user", "") << std::endl;
+        return 1;
+    }
+
+    // The newest state shown that the relaunch shows again.
+    int matched = -1;
+    for (int i = static_cast<int>(journal.entries.size()) - 1; i >= 0 && matched < 0; --i) {
+        if (Comparable(journal.entries[static_cast<std::size_t>(i)].progress) == Comparable(relaunched)) {
+            matched = i;
+        }
+    }
+    const int lastIndex = static_cast<int>(journal.entries.size()) - 1;
+    if (matched == lastIndex) {
+        out << "monkey: relaunch shows the progress of step " << last.step << " again" << std::endl;
+        return 0;
+    }
+    if (journal.killedAtMs && matched >= 0 &&
+        journal.entries[static_cast<std::size_t>(matched + 1)].atMs >= *journal.killedAtMs - InFlightMs) {
+        out << "monkey: relaunch shows the progress of step " << journal.entries[static_cast<std::size_t>(matched)].step
+            << "; the later steps came less than " << InFlightMs << " ms before the kill" << std::endl;
+        return 0;
+    }
+    err << "monkey: relaunch FAILED: the relaunch does not show the progress of step " << last.step << " ("
+        << (journal.killedAtMs ? "the last shown before the kill" : "the last screen before the quit") << ")"
+        << (matched >= 0 ? "; it shows that of step " + std::to_string(journal.entries[static_cast<std::size_t>(matched)].step)
+                         : std::string("; it matches no state shown"))
+        << ":" << Differences(last.progress, relaunched) << "\nmonkey: the changes not kept came with:"
+        << LostSteps(journal, static_cast<std::size_t>(std::max(matched, 0)), relaunched) << std::endl;
+    return 1;
+}
+
+}  // namespace app
