@@ -26,8 +26,9 @@ int main(int argc, char** argv) {
                    "and that progress changes only when earned; then quit and check that a relaunch shows the "
                    "same progress. Exits 1 with the failure, the seed and the last actions")
         ->check(CLI::PositiveNumber);
-    cli.add_option("--seed", options.monkeySeed, "The monkey player's seed (default 1): the same seed takes the same "
-                                                  "actions");
+    cli.add_option("--seed", options.monkeySeed,
+                   "The monkey player's seed (default 1): the same seed takes the same "
+                   "actions");
     cli.add_flag("--monkey-kill", options.monkeyKill,
                  "With --monkey: end the run by SIGKILL at a random moment instead of quitting, then check that a "
                  "relaunch shows the last progress saved");

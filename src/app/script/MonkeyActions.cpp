@@ -20,7 +20,7 @@ constexpr std::string_view BattleObject = "HeroController";
 constexpr std::array<std::string_view, 9> TrickyTexts = {
     "<b>bold</b> <i>slanted</i> <color=#ff0000>red</color> <size=90>big</size>",
     "</noparse><b>unclosed",
-    "\xF0\x9F\x9A\x80\xF0\x9F\x91\xBE \xE2\x9C\xA8 pilot \xF0\x9F\x9B\xB8",  // rocket, alien, sparkles, saucer
+    "\xF0\x9F\x9A\x80\xF0\x9F\x91\xBE \xE2\x9C\xA8 pilot \xF0\x9F\x9B\xB8",       // rocket, alien, sparkles, saucer
     "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D",  // Arabic and Hebrew greetings
     "pilot@example.com",
     "correct-horse-battery",
@@ -93,10 +93,14 @@ bool MonkeyActions::TapObject(engine::Engine& engine, bool inBattle, MonkeyActio
     if (screen.z <= 0.0f || screen.x < 0.0f || screen.y < 0.0f || screen.x >= size.x || screen.y >= size.y) {
         return false;
     }
+    // Under a widget the tap is the widget's (and might be one that is off limits).
+    if (engine.GetUi().HitTest(glm::vec2(screen.x, screen.y)) != nullptr) {
+        return false;
+    }
     action.kind = MonkeyAction::Kind::Tap;
     action.point = glm::vec2(screen.x, screen.y);
-    action.description = "tap the " + std::string(type) + " at (" + std::to_string(static_cast<int>(screen.x)) +
-                         ", " + std::to_string(static_cast<int>(screen.y)) + ")";
+    action.description = "tap the " + std::string(type) + " at (" + std::to_string(static_cast<int>(screen.x)) + ", " +
+                         std::to_string(static_cast<int>(screen.y)) + ")";
     return true;
 }
 

@@ -66,8 +66,8 @@ std::string DescribeItems(const std::map<int, int>& items) {
 }  // namespace
 
 std::optional<std::string> ProgressLedger::Check(const nlohmann::json& before, const nlohmann::json& after,
-                                                 const std::vector<LoggedEvent>& events, bool inBattle,
-                                                 bool loading, int& checks) {
+                                                 const std::vector<LoggedEvent>& events, bool inBattle, bool loading,
+                                                 int& checks) {
     const StepEvents tally = Tally(events);
     m_stepsSinceResult = tally.battleResult ? 0 : m_stepsSinceResult + 1;
     if (loading) {
@@ -93,9 +93,8 @@ std::optional<std::string> ProgressLedger::Check(const nlohmann::json& before, c
     const int moneyAfter = Field(after, "money").get<int>();
     const int moneyChange = moneyAfter - moneyBefore;
     if (moneyChange != tally.earned - tally.spent) {
-        unaccounted.push_back("money changed by " + std::to_string(moneyChange) + " (" +
-                              std::to_string(moneyBefore) + " -> " +
-                              std::to_string(moneyAfter) + ") while the analytics logged " +
+        unaccounted.push_back("money changed by " + std::to_string(moneyChange) + " (" + std::to_string(moneyBefore) +
+                              " -> " + std::to_string(moneyAfter) + ") while the analytics logged " +
                               std::to_string(tally.earned) + " earned and " + std::to_string(tally.spent) + " spent");
     }
 
@@ -107,8 +106,8 @@ std::optional<std::string> ProgressLedger::Check(const nlohmann::json& before, c
             const auto old = heroesBefore.find(id);
             if (old == heroesBefore.end() || old->second != hero) {
                 unaccounted.push_back("hero " + std::to_string(id) + " changed (" +
-                                      (old == heroesBefore.end() ? std::string("new") : old->second.dump()) +
-                                      " -> " + hero.dump() + ") without an earn, spend or battle result");
+                                      (old == heroesBefore.end() ? std::string("new") : old->second.dump()) + " -> " +
+                                      hero.dump() + ") without an earn, spend or battle result");
             }
         }
         for (const auto& [id, hero] : heroesBefore) {
@@ -167,8 +166,8 @@ std::optional<std::string> ProgressLedger::CheckReload(const nlohmann::json& aft
     return what;
 }
 
-WayOnWatch::Verdict WayOnWatch::Observe(bool widgetShown, bool inBattle, const std::string& screens,
-                                        double gameTime, double realTime) {
+WayOnWatch::Verdict WayOnWatch::Observe(bool widgetShown, bool inBattle, const std::string& screens, double gameTime,
+                                        double realTime) {
     if (inBattle) {
         if (m_battleSince < 0.0) {
             m_battleSince = gameTime;
@@ -187,7 +186,8 @@ WayOnWatch::Verdict WayOnWatch::Observe(bool widgetShown, bool inBattle, const s
         m_stuckScreens = screens;
         return Verdict::Fine;
     }
-    const bool stuck = gameTime - m_stuckSinceGame >= StuckGameSeconds && realTime - m_stuckSinceReal >= StuckRealSeconds;
+    const bool stuck =
+        gameTime - m_stuckSinceGame >= StuckGameSeconds && realTime - m_stuckSinceReal >= StuckRealSeconds;
     return stuck ? Verdict::ProbeWithEsc : Verdict::Fine;
 }
 

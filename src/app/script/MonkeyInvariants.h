@@ -36,8 +36,7 @@ public:
     // step; `loading`: the loading screen shows at its end. `checks` counts
     // the invariants looked at.
     std::optional<std::string> Check(const nlohmann::json& before, const nlohmann::json& after,
-                                     const std::vector<LoggedEvent>& events, bool inBattle, bool loading,
-                                     int& checks);
+                                     const std::vector<LoggedEvent>& events, bool inBattle, bool loading, int& checks);
 
 private:
     std::optional<std::string> CheckReload(const nlohmann::json& after, int& checks);
@@ -59,8 +58,7 @@ public:
 
     // After each step: is a widget shown, is a battle running, what screens
     // are open, and the game and real clocks.
-    Verdict Observe(bool widgetShown, bool inBattle, const std::string& screens, double gameTime,
-                    double realTime);
+    Verdict Observe(bool widgetShown, bool inBattle, const std::string& screens, double gameTime, double realTime);
     // After the probing Esc: the screens now open.
     Verdict AfterProbe(const std::string& screens);
     std::string Describe(Verdict verdict) const;

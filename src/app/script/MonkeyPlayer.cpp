@@ -123,6 +123,9 @@ void MonkeyPlayer::CheckStep(bool battleAtStart) {
 int MonkeyPlayer::Run(double seconds, std::ostream& out, std::ostream& err) {
     const double end = RealSeconds() + seconds;
     try {
+        if (m_hooks.flushServices) {
+            m_hooks.flushServices();  // what the scene's start asked for, answered before the first frame
+        }
         RunFrames(1);  // the game on the screen before the first action
         m_shown = TakeProfileSnapshot(PlayerProfile::instance.Get());
         while (RealSeconds() < end) {

@@ -63,8 +63,9 @@ int RunKilledMonkey(double seconds, std::uint64_t seed, bool headless, const std
                     const std::filesystem::path& journal) {
     std::mt19937_64 rng(seed ^ 0x6b696c6cULL);  // not the actions' draws
     const double killAfter = std::uniform_real_distribution<double>(seconds / 5.0, seconds)(rng);
-    std::vector<std::string> arguments = {"--monkey", std::to_string(seconds + 60.0), "--seed", std::to_string(seed),
-                                          "--data-dir", dataDir.string(), "--monkey-no-relaunch"};
+    std::vector<std::string> arguments = {
+        "--monkey",       std::to_string(seconds + 60.0), "--seed", std::to_string(seed), "--data-dir",
+        dataDir.string(), "--monkey-no-relaunch"};
     if (headless) {
         arguments.insert(arguments.begin(), "--headless");
     }

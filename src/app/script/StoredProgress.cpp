@@ -20,17 +20,7 @@ constexpr float FrameTime = 1.0f / 60.0f;
 // How long the relaunch may take to sign in and load the account.
 constexpr double LoadTimeoutSeconds = 60.0;
 
-struct Journal {
-    struct Entry {
-        int step = 0;
-        std::string action;
-        std::int64_t atMs = 0;
-        bool final = false;
-        nlohmann::json progress;
-    };
-    std::vector<Entry> entries;
-    std::optional<std::int64_t> killedAtMs;
-};
+}  // namespace
 
 Journal ReadJournal(const std::filesystem::path& file, std::ostream& err) {
     Journal journal;
@@ -57,6 +47,8 @@ Journal ReadJournal(const std::filesystem::path& file, std::ostream& err) {
     }
     return journal;
 }
+
+namespace {
 
 // A relaunch may start a new day of the daily rewards: that is not progress kept or lost.
 nlohmann::json Comparable(nlohmann::json progress) {
@@ -137,8 +129,8 @@ int VerifyRelaunch(engine::Engine& engine, const std::filesystem::path& journalF
         const bool loaded = !TakeProfileSnapshot(PlayerProfile::instance.Get()).is_null();
         framesAfterLoad = loaded ? framesAfterLoad + 1 : -1;
         if (framesAfterLoad < 0 && frame > 3600 && std::chrono::steady_clock::now() > deadline) {
-            err << "monkey: relaunch: the account " << user << " was not loaded after " << LoadTimeoutSeconds
-                << " s" << ShownTextsSummary(engine) << std::endl;
+            err << "monkey: relaunch: the account " << user << " was not loaded after " << LoadTimeoutSeconds << " s"
+                << ShownTextsSummary(engine) << std::endl;
             return 1;
         }
     }
@@ -149,6 +141,13 @@ int VerifyRelaunch(engine::Engine& engine, const std::filesystem::path& journalF
         return 1;
     }
 
+    const RelaunchVerdict verdict = JudgeRelaunch(journal, relaunched);
+    (verdict.kept ? out : err) << verdict.message << std::endl;
+    return verdict.kept ? 0 : 1;
+}
+
+RelaunchVerdict JudgeRelaunch(const Journal& journal, const nlohmann::json& relaunched) {
+    const Journal::Entry& last = journal.entries.back();
     // The newest state shown that the relaunch shows again.
     int matched = -1;
     for (int i = static_cast<int>(journal.entries.size()) - 1; i >= 0 && matched < 0; --i) {
@@ -156,24 +155,24 @@ int VerifyRelaunch(engine::Engine& engine, const std::filesystem::path& journalF
             matched = i;
         }
     }
-    const int lastIndex = static_cast<int>(journal.entries.size()) - 1;
-    if (matched == lastIndex) {
-        out << "monkey: relaunch shows the progress of step " << last.step << " again" << std::endl;
-        return 0;
+    const auto entry = [&](int index) -> const Journal::Entry& {
+        return journal.entries[static_cast<std::size_t>(index)];
+    };
+    if (matched == static_cast<int>(journal.entries.size()) - 1) {
+        return {true, "monkey: relaunch shows the progress of step " + std::to_string(last.step) + " again"};
     }
-    if (journal.killedAtMs && matched >= 0 &&
-        journal.entries[static_cast<std::size_t>(matched + 1)].atMs >= *journal.killedAtMs - InFlightMs) {
-        out << "monkey: relaunch shows the progress of step " << journal.entries[static_cast<std::size_t>(matched)].step
-            << "; the later steps came less than " << InFlightMs << " ms before the kill" << std::endl;
-        return 0;
+    if (journal.killedAtMs && matched >= 0 && entry(matched + 1).atMs >= *journal.killedAtMs - InFlightMs) {
+        return {true, "monkey: relaunch shows the progress of step " + std::to_string(entry(matched).step) +
+                          "; the later steps came less than " + std::to_string(InFlightMs) + " ms before the kill"};
     }
-    err << "monkey: relaunch FAILED: the relaunch does not show the progress of step " << last.step << " ("
-        << (journal.killedAtMs ? "the last shown before the kill" : "the last screen before the quit") << ")"
-        << (matched >= 0 ? "; it shows that of step " + std::to_string(journal.entries[static_cast<std::size_t>(matched)].step)
-                         : std::string("; it matches no state shown"))
-        << ":" << Differences(last.progress, relaunched) << "\nmonkey: the changes not kept came with:"
-        << LostSteps(journal, static_cast<std::size_t>(std::max(matched, 0)), relaunched) << std::endl;
-    return 1;
+    return {false, "monkey: relaunch FAILED: the relaunch does not show the progress of step " +
+                       std::to_string(last.step) + " (" +
+                       (journal.killedAtMs ? "the last shown before the kill" : "the last screen before the quit") +
+                       ")" +
+                       (matched >= 0 ? "; it shows that of step " + std::to_string(entry(matched).step)
+                                     : std::string("; it matches no state shown")) +
+                       ":" + Differences(last.progress, relaunched) + "\nmonkey: the changes not kept came with:" +
+                       LostSteps(journal, static_cast<std::size_t>(std::max(matched, 0)), relaunched)};
 }
 
 }  // namespace app

@@ -16,7 +16,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iosfwd>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -38,12 +40,35 @@ private:
 
 std::int64_t NowMs();
 
+struct Journal {
+    struct Entry {
+        int step = 0;
+        std::string action;
+        std::int64_t atMs = 0;
+        bool final = false;
+        nlohmann::json progress;
+    };
+    std::vector<Entry> entries;
+    std::optional<std::int64_t> killedAtMs;
+};
+
+// Lines that are not complete JSON (a kill may cut the last one) are
+// skipped with a note on `err`.
+Journal ReadJournal(const std::filesystem::path& file, std::ostream& err);
+
+struct RelaunchVerdict {
+    bool kept = false;
+    std::string message;  // which step the relaunch shows; or what it lost, with the steps that made it
+};
+// Whether `relaunched` (a profile snapshot of the same account) keeps the
+// progress of a journal with at least one entry.
+RelaunchVerdict JudgeRelaunch(const Journal& journal, const nlohmann::json& relaunched);
+
 // Appends the moment of the kill to the journal.
 void RecordKill(const std::filesystem::path& journal, std::int64_t killedAtMs);
 
 // Runs the relaunched game until the stored account is loaded and compares
 // it with the journal. 0 when it matches, 1 with the differences on `err`.
-int VerifyRelaunch(engine::Engine& engine, const std::filesystem::path& journal, std::ostream& out,
-                   std::ostream& err);
+int VerifyRelaunch(engine::Engine& engine, const std::filesystem::path& journal, std::ostream& out, std::ostream& err);
 
 }  // namespace app
