@@ -4,7 +4,10 @@
 
 #include <CLI/CLI.hpp>
 
-int main(int argc, char** argv) {
+#include <exception>
+#include <iostream>
+
+int main(int argc, char** argv) try {
     CLI::App cli{"starsquad: a turn-based squad battle game"};
     app::ClientOptions options;
     cli.add_flag("--headless", options.headless, "Run without a window (with --frames or --script)");
@@ -39,4 +42,8 @@ int main(int argc, char** argv) {
         ->group("");
     CLI11_PARSE(cli, argc, argv);
     return app::RunClient(options);
+} catch (const std::exception& error) {
+    // Nothing the game does should end here; if it does, say what it was.
+    std::cerr << "starsquad: " << error.what() << std::endl;
+    return 1;
 }

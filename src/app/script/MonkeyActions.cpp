@@ -3,8 +3,10 @@
 #include "app/script/ShownWidgets.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ui/InputField.h"
 #include "platform/engine/ui/UiSystem.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <vector>
@@ -117,6 +119,13 @@ MonkeyAction MonkeyActions::Choose(engine::Engine& engine, bool inBattle, bool n
     if (roll < 8) {
         action.kind = MonkeyAction::Kind::Back;
         action.description = "Esc";
+        return action;
+    }
+    if (engine::InputField* field = engine.GetUi().Focused(); field != nullptr && roll < 15) {
+        action.kind = MonkeyAction::Kind::Erase;
+        const int length = static_cast<int>(engine::Utf8Length(field->GetText()));
+        action.erase = Roll(2) == 0 ? length : 1 + Roll(std::max(length, 1));
+        action.description = "erase " + std::to_string(action.erase) + " characters";
         return action;
     }
     if (engine.GetUi().Focused() != nullptr && roll < 45) {

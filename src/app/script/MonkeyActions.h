@@ -2,7 +2,8 @@
 // The monkey player's choice of what to do next, from its own seeded
 // generator and what the screen shows: tap a shown, interactable widget, tap
 // an object of the ship or of the battle, press Esc, type into the focused
-// field (long texts, rich-text tags, emoji, right-to-left), switch the
+// field (long texts, rich-text tags, emoji, right-to-left) or erase some of
+// its text, switch the
 // network off and on. The same seed and the same screens give the same
 // choices.
 
@@ -19,10 +20,11 @@ class Engine;
 namespace app {
 
 struct MonkeyAction {
-    enum class Kind { Tap, Back, Type, Network, Wait };
+    enum class Kind { Tap, Back, Type, Erase, Network, Wait };
     Kind kind = Kind::Wait;
     glm::vec2 point{0.0f};
     std::string text;     // typed
+    int erase = 0;        // backspaces
     bool submit = false;  // Enter after the typing
     bool networkOn = true;
     std::string description;  // for the report: "tap \"SELL\" (ItemDescriptionPopup.SellItem)"

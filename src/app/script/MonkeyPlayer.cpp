@@ -10,6 +10,7 @@
 #include "profile/PlayerProfile.h"
 
 #include <chrono>
+#include <exception>
 #include <ostream>
 
 namespace app {
@@ -64,6 +65,9 @@ void MonkeyPlayer::Perform(const MonkeyAction& action) {
             break;
         case MonkeyAction::Kind::Type:
             m_frontEnd.QueueTyping(action.text, action.submit);
+            break;
+        case MonkeyAction::Kind::Erase:
+            m_frontEnd.QueueBackspaces(action.erase);
             break;
         case MonkeyAction::Kind::Network:
             m_networkOn = action.networkOn;
@@ -147,6 +151,10 @@ int MonkeyPlayer::Run(double seconds, std::ostream& out, std::ostream& err) {
         m_journal.Record(m_step, m_report.LastAction(), m_shown, true);
     } catch (const Failure& failure) {
         m_report.PrintFailure(err, failure.what);
+        m_report.PrintSummary(out, "FAILED");
+        return 1;
+    } catch (const std::exception& escaped) {
+        m_report.PrintFailure(err, std::string("an exception escaped the game: ") + escaped.what());
         m_report.PrintSummary(out, "FAILED");
         return 1;
     }

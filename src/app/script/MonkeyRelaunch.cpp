@@ -24,6 +24,7 @@ pid_t SpawnSelf(const std::vector<std::string>& arguments) {
     std::vector<std::string> words = {"starsquad"};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) {
         argv.push_back(word.data());
     }

@@ -54,7 +54,7 @@ bool IsDescendantOrSelf(const engine::GameObject* object, const engine::GameObje
 std::string PathOf(const engine::GameObject& object) {
     std::string path = object.Name();
     for (const engine::GameObject* o = object.Parent(); o != nullptr; o = o->Parent()) {
-        path = o->Name() + "/" + path;
+        path.insert(0, o->Name() + "/");
     }
     return path;
 }
@@ -112,9 +112,10 @@ std::vector<ShownWidget> FindWidgets(engine::Engine& engine, const std::function
             bool drawn = false;
             constexpr int Grid = 7;
             for (int k = 0; k < Grid * Grid && !shown.reachable; ++k) {
+                const int row = k / Grid;
                 const glm::vec2 at = k == 0 ? glm::vec2(0.5f)
                                             : glm::vec2((static_cast<float>(k % Grid) + 0.5f) / Grid,
-                                                        (static_cast<float>(k / Grid) + 0.5f) / Grid);
+                                                        (static_cast<float>(row) + 0.5f) / Grid);
                 const glm::vec2 point(rect.x + rect.w * at.x, rect.y + rect.h * at.y);
                 engine::Graphic* hit = engine.GetUi().HitTest(point);
                 if (hit == nullptr) {
@@ -141,6 +142,7 @@ std::vector<ShownWidget> FindWidgets(engine::Engine& engine, const std::function
         return a.rect.x < b.rect.x;
     });
     std::vector<ShownWidget> widgets;
+    widgets.reserve(found.size());
     for (const Found& f : found) {
         widgets.push_back(f.widget);
     }
@@ -247,7 +249,8 @@ std::vector<glm::vec3> FindComponentPositions(engine::Engine& engine, std::strin
     const engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
     ForEachActiveObject(engine, [&](engine::GameObject& object) {
         for (const auto& component : object.Components()) {
-            if (component->Enabled() && registry.NameOf(typeid(*component)) == typeName) {
+            const engine::Component& each = *component;
+            if (each.Enabled() && registry.NameOf(typeid(each)) == typeName) {
                 positions.push_back(object.GetTransform().Position());
                 return;
             }
@@ -264,7 +267,8 @@ std::optional<glm::vec3> FindComponentPosition(engine::Engine& engine, std::stri
             return;
         }
         for (const auto& component : object.Components()) {
-            if (component->Enabled() && registry.NameOf(typeid(*component)) == typeName) {
+            const engine::Component& each = *component;
+            if (each.Enabled() && registry.NameOf(typeid(each)) == typeName) {
                 position = object.GetTransform().Position();
                 return;
             }

@@ -66,16 +66,25 @@ std::string Differences(const nlohmann::json& shown, const nlohmann::json& relau
     return text;
 }
 
-// The steps after `from` (the state the relaunch shows, or the first) that
-// changed a part which differs after the relaunch, with their actions.
-std::string LostSteps(const Journal& journal, std::size_t from, const nlohmann::json& relaunched) {
+// For each part that differs after the relaunch: the steps that changed it
+// after it last had the value the relaunch shows, with their actions.
+std::string LostSteps(const Journal& journal, const nlohmann::json& relaunched) {
     std::string text;
     const nlohmann::json last = Comparable(journal.entries.back().progress);
-    for (std::size_t i = from + 1; i < journal.entries.size(); ++i) {
-        const nlohmann::json& before = journal.entries[i - 1].progress;
-        const nlohmann::json& after = journal.entries[i].progress;
-        for (const auto& [key, value] : last.items()) {
-            if (Field(relaunched, key.c_str()) != value && Field(before, key.c_str()) != Field(after, key.c_str())) {
+    for (const auto& [key, value] : last.items()) {
+        const nlohmann::json kept = Field(relaunched, key.c_str());
+        if (kept == value) {
+            continue;
+        }
+        std::size_t from = 0;
+        for (std::size_t i = 0; i < journal.entries.size(); ++i) {
+            if (Field(journal.entries[i].progress, key.c_str()) == kept) {
+                from = i;
+            }
+        }
+        for (std::size_t i = from + 1; i < journal.entries.size(); ++i) {
+            if (Field(journal.entries[i - 1].progress, key.c_str()) !=
+                Field(journal.entries[i].progress, key.c_str())) {
                 text += "\n  " + key + " changed at " + journal.entries[i].action;
             }
         }
@@ -171,8 +180,8 @@ RelaunchVerdict JudgeRelaunch(const Journal& journal, const nlohmann::json& rela
                        ")" +
                        (matched >= 0 ? "; it shows that of step " + std::to_string(entry(matched).step)
                                      : std::string("; it matches no state shown")) +
-                       ":" + Differences(last.progress, relaunched) + "\nmonkey: the changes not kept came with:" +
-                       LostSteps(journal, static_cast<std::size_t>(std::max(matched, 0)), relaunched)};
+                       ":" + Differences(last.progress, relaunched) +
+                       "\nmonkey: the changes not kept came with:" + LostSteps(journal, relaunched)};
 }
 
 }  // namespace app
