@@ -219,7 +219,11 @@ int RunSession(const ClientOptions& options) {
         }
         MonkeyHooks hooks{SetNetwork, nullptr};
         if (auto embedded = std::dynamic_pointer_cast<online::embedded::EmbeddedBackend>(analytics->Inner())) {
-            hooks.flushServices = [embedded] { embedded->Flush(); };
+            // Twice: an answer may ask the other worker for more.
+            hooks.flushServices = [embedded] {
+                embedded->Flush();
+                embedded->Flush();
+            };
         }
         MonkeyPlayer monkey(engine, *scripted, *analytics, std::move(hooks), options.monkeySeed,
                             MonkeyJournal(paths.dataDir));

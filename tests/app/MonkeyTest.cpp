@@ -197,6 +197,20 @@ std::vector<std::string> FirstLines(const std::filesystem::path& file, std::size
     return lines;
 }
 
+// The action log without the labels tapped: a dialog that prints its text
+// may be a few letters further on in one run than in the other.
+std::vector<std::string> ActionsAndScreens(const std::filesystem::path& file, std::size_t count) {
+    std::vector<std::string> lines = FirstLines(file, count);
+    for (std::string& line : lines) {
+        const std::size_t open = line.find('"');
+        const std::size_t close = line.rfind('"');
+        if (open != std::string::npos && close > open) {
+            line.erase(open, close - open + 1);
+        }
+    }
+    return lines;
+}
+
 TEST(MonkeyGame, TheSameSeedTakesTheSameActionsAndARelaunchWithoutTheShownProgressFails) {
     app_testing::GameFolder first("monkey_first");
     app_testing::GameFolder second("monkey_second");
@@ -205,9 +219,9 @@ TEST(MonkeyGame, TheSameSeedTakesTheSameActionsAndARelaunchWithoutTheShownProgre
     ASSERT_NE(a.output.find("monkey: seed 5, "), std::string::npos) << app_testing::ScriptLines(a.output);
     ASSERT_NE(b.output.find("monkey: seed 5, "), std::string::npos) << app_testing::ScriptLines(b.output);
     // The start-up: up to the first sign-in, the same taps on the same screens.
-    const auto actionsA = FirstLines(first.Data() / "monkey-actions.log", 60);
+    const auto actionsA = ActionsAndScreens(first.Data() / "monkey-actions.log", 60);
     ASSERT_EQ(actionsA.size(), 60u);
-    EXPECT_EQ(actionsA, FirstLines(second.Data() / "monkey-actions.log", 60));
+    EXPECT_EQ(actionsA, ActionsAndScreens(second.Data() / "monkey-actions.log", 60));
 
     if (a.status != 0) {
         GTEST_SKIP() << "the run found a fault of the game itself:\n" << app_testing::ScriptLines(a.output);
