@@ -106,7 +106,9 @@ bool MonkeyActions::TapObject(engine::Engine& engine, bool inBattle, MonkeyActio
     return true;
 }
 
-MonkeyAction MonkeyActions::Choose(engine::Engine& engine, bool inBattle, bool networkOn) {
+MonkeyAction MonkeyActions::Choose(engine::Engine& engine, const Situation& situation) {
+    const bool inBattle = situation.inBattle;
+    const bool networkOn = situation.networkOn;
     MonkeyAction action;
     const int roll = Roll(100);
     if (roll < 3 || (!networkOn && roll < 15)) {
@@ -142,6 +144,17 @@ MonkeyAction MonkeyActions::Choose(engine::Engine& engine, bool inBattle, bool n
     for (ShownWidget& widget : FindAllWidgets(engine)) {
         if (widget.reachable && !IsOffLimits(widget.operation)) {
             widgets.push_back(std::move(widget));
+        }
+    }
+    if (inBattle) {
+        // A battle of random taps is nearly always lost: mostly let it play itself.
+        const bool wantAuto = !situation.autoBattle && Roll(100) < 60;
+        std::erase_if(widgets, [&](const ShownWidget& widget) {
+            return (widget.operation == "GameController.Surrender" && Roll(10) != 0) ||
+                   (wantAuto && widget.operation != "GameController.SwitchAutoBattle");
+        });
+        if (widgets.empty() && wantAuto) {
+            return Choose(engine, {false, situation.autoBattle, networkOn});
         }
     }
     if (widgets.empty()) {

@@ -4,8 +4,9 @@
 // an object of the ship or of the battle, press Esc, type into the focused
 // field (long texts, rich-text tags, emoji, right-to-left) or erase some of
 // its text, switch the
-// network off and on. The same seed and the same screens give the same
-// choices.
+// network off and on. In a battle it mostly switches auto battle on and
+// seldom surrenders, so battles are won as well as lost. The same seed and
+// the same screens give the same choices.
 
 #include <glm/glm.hpp>
 
@@ -39,7 +40,12 @@ class MonkeyActions {
 public:
     explicit MonkeyActions(std::uint64_t seed) : m_rng(seed) {}
 
-    MonkeyAction Choose(engine::Engine& engine, bool inBattle, bool networkOn);
+    struct Situation {
+        bool inBattle = false;
+        bool autoBattle = false;  // the battle plays itself
+        bool networkOn = true;
+    };
+    MonkeyAction Choose(engine::Engine& engine, const Situation& situation);
 
 private:
     int Roll(int sides) { return std::uniform_int_distribution<int>(0, sides - 1)(m_rng); }

@@ -74,7 +74,11 @@ std::optional<std::string> ProgressLedger::Check(const nlohmann::json& before, c
         if (!m_loading) {
             m_loading = true;
             m_beforeLoading = before;
+            m_battleWhileLoading = false;
+            m_tradedWhileLoading = false;
         }
+        m_battleWhileLoading = m_battleWhileLoading || inBattle;
+        m_tradedWhileLoading = m_tradedWhileLoading || !events.empty();
         return std::nullopt;
     }
     if (m_loading) {
@@ -147,7 +151,8 @@ std::optional<std::string> ProgressLedger::Check(const nlohmann::json& before, c
 }
 
 std::optional<std::string> ProgressLedger::CheckReload(const nlohmann::json& after, int& checks) {
-    if (m_beforeLoading.is_null() || after.is_null() || Field(m_beforeLoading, "user") != Field(after, "user")) {
+    if (m_beforeLoading.is_null() || after.is_null() || Field(m_beforeLoading, "user") != Field(after, "user") ||
+        m_tradedWhileLoading) {
         return std::nullopt;
     }
     ++checks;
@@ -155,6 +160,10 @@ std::optional<std::string> ProgressLedger::CheckReload(const nlohmann::json& aft
     nlohmann::json now = after;
     before.erase("dailyRewards");  // a reload may start a new day
     now.erase("dailyRewards");
+    if (m_battleWhileLoading) {
+        before.erase("challenge");
+        now.erase("challenge");
+    }
     const std::vector<std::string> differences = SnapshotDifferences(before, now);
     if (differences.empty()) {
         return std::nullopt;

@@ -11,7 +11,8 @@
 // of a running battle. A change of account starts afresh. While the loading
 // screen shows, the profile fills in part by part and nothing is checked;
 // after it, the same account must show the progress it showed before (a
-// reload that loses progress lost it in the store).
+// reload that loses progress lost it in the store), unless an event came
+// meanwhile; the challenge may have moved on in a battle under the screen.
 //
 // The way on: within a bounded time some interactable widget is shown, or
 // Esc changes the screen, or the game is in a battle that ends.
@@ -43,6 +44,8 @@ private:
 
     nlohmann::json m_beforeLoading;  // the progress shown before the loading screen
     bool m_loading = false;
+    bool m_battleWhileLoading = false;  // kills may count for the challenge meanwhile
+    bool m_tradedWhileLoading = false;  // an earn, spend or battle result came meanwhile
     int m_stepsSinceResult = ResultSteps + 1;
 };
 

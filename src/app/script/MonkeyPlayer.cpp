@@ -134,7 +134,9 @@ int MonkeyPlayer::Run(double seconds, std::ostream& out, std::ostream& err) {
         m_shown = TakeProfileSnapshot(PlayerProfile::instance.Get());
         while (RealSeconds() < end) {
             ++m_step;
-            const MonkeyAction action = m_actions.Choose(m_engine, InBattle(), m_networkOn);
+            const GameController* game = GameController::instance;
+            const MonkeyAction action =
+                m_actions.Choose(m_engine, {InBattle(), game != nullptr && game->AutoBattle(), m_networkOn});
             m_report.BeginStep(m_step, m_engine.GetTime().gameTime, action.description);
             const bool battleAtStart = InBattle();
             Perform(action);
