@@ -8,7 +8,9 @@
 #include "app/script/ScriptedFrontEnd.h"
 #include "app/script/StoredProgress.h"
 #include "flow/GameController.h"
+#include "platform/device/DeviceCredentials.h"
 #include "platform/device/DeviceId.h"
+#include "platform/device/DeviceKey.h"
 #include "platform/device/Reachability.h"
 #include "platform/engine/GameEngine.h"
 #include "platform/engine/Log.h"
@@ -72,14 +74,15 @@ FrontEndChoice CreateFrontEnd(const ClientOptions& options) {
 // when nothing was).
 std::string StartBackend(const engine::GamePaths& paths, const ClientOptions& options) {
     const std::string deviceId = device::LoadOrCreateDeviceId(paths.dataDir);
+    const std::string deviceKey = device::LoadOrCreateDeviceKey(*device::OpenCredentialStore(paths.dataDir));
     std::shared_ptr<online::Backend> backend;
     std::string notice;
     if (options.serverUrl.empty()) {
-        online::EmbeddedStart started = online::StartEmbeddedBackend(paths.dataDir, deviceId);
+        online::EmbeddedStart started = online::StartEmbeddedBackend(paths.dataDir, deviceId, deviceKey);
         backend = std::move(started.backend);
         notice = std::move(started.recoveryNotice);
     } else {
-        backend = online::network::StartNetworkBackend(options.serverUrl, deviceId);
+        backend = online::network::StartNetworkBackend(options.serverUrl, deviceId, deviceKey);
     }
     if (!backend) {
         spdlog::error("the online services could not be started");

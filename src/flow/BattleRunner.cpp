@@ -305,8 +305,10 @@ private:
     std::string Label(int index) const {
         return index >= 0 ? m_labels[static_cast<std::size_t>(index)] : std::string("someone gone");
     }
+    // A finishing blow can take health below zero; the log shows a fallen
+    // combatant at 0, as the health bar does.
     static std::string Health(const HeroController& hero) {
-        return " [" + std::to_string(hero.Health()) + "/" + std::to_string(hero.MaxHealth()) + " HP]";
+        return " [" + std::to_string(std::max(0, hero.Health())) + "/" + std::to_string(hero.MaxHealth()) + " HP]";
     }
     BattleEvent Make(BattleEvent::Kind kind, const HeroController* actor, const HeroController* target) const {
         return Make(kind, IndexOf(actor), IndexOf(target));

@@ -1,5 +1,7 @@
 #include "screens/HeroesScreen.h"
 
+#include <algorithm>
+
 #include "flow/GameController.h"
 #include "platform/engine/Instantiate.h"
 #include "profile/PlayerProfile.h"
@@ -50,5 +52,6 @@ void HeroesScreen::RefreshInfo() {
         }
         m_slots.push_back(card);
     }
-    screens::SetContentHeight(content, 470.0f + 470.0f * static_cast<float>(m_slots.size()));
+    screens::SetContentHeight(content, std::max(470.0f + 470.0f * static_cast<float>(m_slots.size()),
+                                                screens::HeroCardsHeight(m_slots.size())));
 }

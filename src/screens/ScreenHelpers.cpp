@@ -12,6 +12,13 @@ void PlaceCell(engine::GameObject& cell, float x, float y) {
     }
 }
 
+float HeroCardsHeight(std::size_t cards) {
+    constexpr float Pitch = 520.0f;
+    constexpr float CardHeight = 400.0f;
+    constexpr float Margin = 40.0f;
+    return cards == 0 ? 0.0f : Pitch * static_cast<float>(cards - 1) + CardHeight + Margin;
+}
+
 void SetContentHeight(engine::GameObject* content, float height) {
     if (content == nullptr) {
         return;

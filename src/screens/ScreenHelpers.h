@@ -3,6 +3,7 @@
 // handles that may be empty, interface sounds, the catalog's rarity colours,
 // and destroying the cells a list screen rebuilds.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,6 +63,10 @@ inline void DestroyAll(std::vector<engine::Handle<engine::GameObject>>& objects)
 void PlaceCell(engine::GameObject& cell, float x, float y);
 // Sets the height (or width) of a list's content, keeping the other side.
 void SetContentHeight(engine::GameObject* content, float height);
+// The height a list of hero cards (400 high, 520 apart from the top) needs
+// so its last card scrolls fully into view with a margin below it; the
+// heroes' and tavern's rule heights grow by less than a card per card.
+float HeroCardsHeight(std::size_t cards);
 void SetContentWidth(engine::GameObject* content, float width);
 
 }  // namespace screens

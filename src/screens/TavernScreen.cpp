@@ -1,5 +1,7 @@
 #include "screens/TavernScreen.h"
 
+#include <algorithm>
+
 #include "flow/GameController.h"
 #include "platform/engine/Instantiate.h"
 #include "profile/PlayerProfile.h"
@@ -46,7 +48,8 @@ void TavernScreen::RefreshInfo() {
         }
         m_slots.push_back(card);
     }
-    screens::SetContentHeight(content, 450.0f + 450.0f * static_cast<float>(m_slots.size()));
+    screens::SetContentHeight(content, std::max(450.0f + 450.0f * static_cast<float>(m_slots.size()),
+                                                screens::HeroCardsHeight(m_slots.size())));
     if (engine::GameObject* empty = m_emptyLabel.Get()) {
         empty->SetActive(m_slots.empty());
     }

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(BrokenFixtures, ContentCheckerTest,
                          ::testing::Values("unresolved_reference", "duplicate_id", "parallel_lists",
                                            "unknown_enumeration", "fraction_out_of_range", "missing_stand_point",
                                            "arena_placeholders", "game_scene_lists", "unknown_clip",
-                                           "missing_required_field", "level_gap"));
+                                           "missing_required_field", "level_gap", "unregistered_operation"));
 
 TEST(ContentChecker, BaseFixtureAndShippedContentPass) {
     content_check::ContentChecker base(Fixtures / "base");

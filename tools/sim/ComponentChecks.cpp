@@ -17,6 +17,7 @@
 #include "battle/Skill.h"
 #include "flow/GameController.h"
 #include "platform/engine/BuiltinAssets.h"
+#include "platform/engine/ui/Operations.h"
 #include "platform/sdl/synth/ClipRecipes.h"
 
 namespace content_check {
@@ -231,6 +232,12 @@ void CheckGameScene(const CheckScope& s, const GameController& game) {
     s.Required("m_floatingTextDamage", "damage text template");
     s.Required("m_floatingTextHealing", "healing text template");
     s.Required("m_floatingTextBuff", "buff text template");
+}
+
+void CheckBinding(const CheckScope& s, const engine::UiBinding& binding) {
+    if (!binding.operation.empty() && !engine::Operations::Instance().Has(binding.operation)) {
+        s.Problem("operation", "no operation named \"" + binding.operation + "\" is registered by the game");
+    }
 }
 
 }  // namespace content_check

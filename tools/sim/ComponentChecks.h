@@ -17,7 +17,8 @@ class Skill;
 
 namespace engine {
 class AudioClip;
-}
+class UiBinding;
+}  // namespace engine
 
 namespace content_check {
 
@@ -34,5 +35,8 @@ void CheckFloatingText(const CheckScope& scope, const FloatingText& text);
 // `battleRoom`: a campaign or arena room, which needs points, a camera and enemies.
 void CheckRoom(const CheckScope& scope, const RoomController& room, bool battleRoom);
 void CheckGameScene(const CheckScope& scope, const GameController& game);
+// A widget bound to an operation the game never registers does nothing when
+// pressed; an empty name is a template's placeholder, bound by its instances.
+void CheckBinding(const CheckScope& scope, const engine::UiBinding& binding);
 
 }  // namespace content_check

@@ -25,6 +25,7 @@
 #include "platform/engine/NullFrontEnd.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/ui/Operations.h"
 #include "profile/PlayerProfile.h"
 #include "tools/sim/ComponentChecks.h"
 
@@ -276,6 +277,8 @@ void Walker::CheckComponent(const std::string& key, const CheckScope& scope, eng
         } else {
             CheckRoom(scope, *room, false);
         }
+    } else if (const auto* binding = dynamic_cast<const engine::UiBinding*>(&component)) {
+        CheckBinding(scope, *binding);
     } else if (const auto* game = dynamic_cast<const GameController*>(&component)) {
         if (isRoot && key == GameSceneKey) {
             m_game = game;

@@ -139,8 +139,9 @@ private:
     // made without knowing it.
     std::uint32_t TypeId() const { return m_typeId; }
     void SetTypeId(std::uint32_t id) { m_typeId = id; }
-    // sizeof its own type when made by MakeComponent (0: unknown): copies
-    // read a field at the same place in a source of that type.
+    // sizeof its own type when made by MakeComponent (0: unknown, or a type
+    // copied by the tape): copies read a field at the same place in a source
+    // of that type.
     std::uint32_t ObjectSize() const { return m_objectSize; }
     void SetObjectSize(std::uint32_t size) { m_objectSize = size; }
 
@@ -238,12 +239,25 @@ constexpr std::uint8_t FrameHooksOf() {
     return hooks;
 }
 
+// A type whose VisitFields lists something that is not inside the object (a
+// local it converts, another object's member) or a std::vector<bool> cannot
+// be copied in one pass. It says so with `static constexpr bool CopiedByTape
+// = true;` and its copies go straight to the value tape; for any other type
+// a copy that leaves the one-pass path is a fault (checked in debug builds).
+template <class T>
+constexpr bool CopiedByTapeOf() {
+    return requires {
+        requires T::CopiedByTape;
+    };
+}
+
 template <class T>
 std::unique_ptr<Component> MakeComponent() {
     auto component = std::make_unique<T>();
     detail::ComponentAccess::SetFrameHooks(*component, FrameHooksOf<T>());
     detail::ComponentAccess::SetTypeId(*component, detail::ComponentTypeId<T>());
-    detail::ComponentAccess::SetObjectSize(*component, static_cast<std::uint32_t>(sizeof(T)));
+    const std::uint32_t size = CopiedByTapeOf<T>() ? 0 : static_cast<std::uint32_t>(sizeof(T));
+    detail::ComponentAccess::SetObjectSize(*component, size);
     return component;
 }
 
@@ -256,6 +270,9 @@ T* ComponentAs(Component* component) {
     } else {
         constexpr std::uint32_t KnownTypes = 1024;
         const std::uint32_t id = detail::ComponentAccess::TypeId(*component);
+        // More types than the table holds would quietly make every lookup a
+        // dynamic_cast: raise KnownTypes instead.
+        STARSQUAD_ASSERT(id < KnownTypes, "more component types than ComponentAs's answer table holds");
         if (id == 0 || id >= KnownTypes) {
             return dynamic_cast<T*>(component);
         }

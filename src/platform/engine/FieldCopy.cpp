@@ -231,17 +231,19 @@ private:
     bool m_gaveUp = false;
 };
 
-// True when the fast copy did the whole job: the target was made knowing its
-// type and the source is of that type.
-bool CopyInPlace(Component& source, Component& target, const CloneMap& map) {
+enum class InPlaceCopy { Done, NotTried, GaveUp };
+
+// Done when the fast copy did the whole job; tried only when the target was
+// made knowing its type and the source is of that type.
+InPlaceCopy CopyInPlace(Component& source, Component& target, const CloneMap& map) {
     using detail::ComponentAccess;
     const std::uint32_t size = ComponentAccess::ObjectSize(target);
     if (size == 0 || ComponentAccess::TypeId(source) != ComponentAccess::TypeId(target)) {
-        return false;
+        return InPlaceCopy::NotTried;
     }
     InPlaceCopier copier(dynamic_cast<const void*>(&source), dynamic_cast<void*>(&target), size, map);
     target.VisitFields(copier);
-    return !copier.GaveUp();
+    return copier.GaveUp() ? InPlaceCopy::GaveUp : InPlaceCopy::Done;
 }
 
 // Copies run by the thousand in a battle: each thread keeps one tape and
@@ -298,9 +300,14 @@ private:
 }  // namespace
 
 void CopyFields(Component& source, Component& target, const CloneMap& map) {
-    if (CopyInPlace(source, target, map)) {
+    const InPlaceCopy fast = CopyInPlace(source, target, map);
+    if (fast == InPlaceCopy::Done) {
         return;
     }
+    // The one-pass copy is what keeps battles fast: a type that silently
+    // loses it (a field moved outside the object) must say so instead.
+    STARSQUAD_ASSERT(fast == InPlaceCopy::NotTried,
+                     "a component lost its one-pass copy: keep its fields inside the object or declare CopiedByTape");
     ReusedTape tape;
     TapeWriter writer(tape.Get());
     source.VisitFields(writer);

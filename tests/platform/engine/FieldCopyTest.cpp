@@ -1,5 +1,6 @@
 // Copying components on Instantiate: the one-pass copy that reads each field
-// at the same place in the source, and the value tape it falls back to.
+// at the same place in the source, and the value tape of the types that
+// declare they need it.
 
 #include "EngineFixture.h"
 
@@ -51,6 +52,8 @@ OutsideSettings g_outside;
 template <Extra E>
 class Probe : public Component {
 public:
+    static constexpr bool CopiedByTape = E != Extra::None;
+
     int m_count = 0;
     float m_speed = 0.0f;
     bool m_armed = false;
@@ -211,6 +214,27 @@ TYPED_TEST(FieldCopyTest, TargetOfUnknownSizeIsCopiedByTheTape) {
     ASSERT_EQ(target->m_waves.size(), 2u);
     EXPECT_EQ(target->m_waves[0].label, source.m_waves[0].label);
     EXPECT_THAT(target->m_waves[0].counts, ElementsAre(1, 2, 3));
+}
+
+// A type that visits a field outside itself without declaring it: in debug
+// builds the copy stops the program instead of quietly taking the slow path.
+class Undeclared : public Component {
+public:
+    int m_count = 0;
+    void VisitFields(FieldVisitor& v) override {
+        v.Field("m_count", m_count);
+        v.Field("volume", g_outside.volume);
+    }
+};
+
+TEST_F(EngineTest, ATypeThatLosesTheOnePassCopyWithoutSayingSoFailsInDebugBuilds) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the check is compiled into debug builds only";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GameObject* root = GetScene().CreateObject("Undeclared");
+    Undeclared* source = root->AddComponent<Undeclared>();
+    EXPECT_DEATH(static_cast<void>(Instantiate(source)), "lost its one-pass copy");
 }
 
 }  // namespace

@@ -1,0 +1,190 @@
+// Every campaign level and arena room opens its fight with the combatants
+// apart: no two models share floor space or screen space, and no two health
+// bars cover each other, seen from the room's camera at 1280 x 720.
+
+#include "tests/app/GameSceneFixture.h"
+
+#include "battle/ArenaOpponent.h"
+#include "battle/HealthBar.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using app_testing::GameSceneTest;
+using State = GameController::GameState;
+
+struct Box {
+    glm::vec3 min{std::numeric_limits<float>::max()};
+    glm::vec3 max{std::numeric_limits<float>::lowest()};
+    void Add(glm::vec3 p) {
+        min = glm::min(min, p);
+        max = glm::max(max, p);
+    }
+};
+
+struct Rect {
+    glm::vec2 min{std::numeric_limits<float>::max()};
+    glm::vec2 max{std::numeric_limits<float>::lowest()};
+    void Add(glm::vec2 p) {
+        min = glm::min(min, p);
+        max = glm::max(max, p);
+    }
+};
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// Floor space only: models may be of any height.
+bool OverlapOnFloor(const Box& a, const Box& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.z < b.max.z && b.min.z < a.max.z;
+}
+
+std::string Describe(const Rect& r) {
+    std::ostringstream out;
+    out << "(" << r.min.x << ", " << r.min.y << ")-(" << r.max.x << ", " << r.max.y << ")";
+    return out.str();
+}
+
+struct Combatant {
+    std::string name;
+    Box world;
+    Rect model;
+    Rect bar;
+};
+
+bool InsideHealthBar(const engine::GameObject& object) {
+    return object.GetComponentInParent<HealthBar>() != nullptr;
+}
+
+void AddRenderer(const engine::MeshRenderer& renderer, const engine::Camera& camera, Combatant& into) {
+    // The unit primitives fill the cube of side 1, but the capsule is 2 high.
+    const float halfHeight = renderer.shape == engine::PrimitiveShape::Capsule ? 1.0f : 0.5f;
+    const glm::mat4 world = renderer.GetGameObject().GetTransform().LocalToWorldMatrix();
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 local((corner & 1) != 0 ? 0.5f : -0.5f, (corner & 2) != 0 ? halfHeight : -halfHeight,
+                              (corner & 4) != 0 ? 0.5f : -0.5f);
+        const glm::vec3 p = glm::vec3(world * glm::vec4(local, 1.0f));
+        into.world.Add(p);
+        const glm::vec3 screen = camera.WorldToScreenPoint(p);
+        into.model.Add(glm::vec2(screen.x, screen.y));
+    }
+}
+
+void AddRect(const engine::RectTransform& rect, Rect& into) {
+    const engine::ScreenRect& s = rect.GetScreenRect();
+    into.Add(glm::vec2(s.x, s.y));
+    into.Add(glm::vec2(s.x + s.w, s.y + s.h));
+}
+
+Combatant Measure(HeroController& hero, const engine::Camera& camera) {
+    Combatant c;
+    c.name = hero.GetGameObject().Name();
+    std::vector<engine::GameObject*> open{&hero.GetGameObject()};
+    while (!open.empty()) {
+        engine::GameObject* object = open.back();
+        open.pop_back();
+        if (!object->ActiveInHierarchy()) {
+            continue;
+        }
+        if (const auto* renderer = object->GetComponent<engine::MeshRenderer>();
+            renderer != nullptr && !InsideHealthBar(*object)) {
+            AddRenderer(*renderer, camera, c);
+        }
+        for (const auto& child : object->Children()) {
+            open.push_back(child.get());
+        }
+    }
+    // The bar and its level icon, which sticks out on the left.
+    if (const HealthBar* bar = hero.GetHealthBar()) {
+        AddRect(*bar->GetGameObject().GetComponent<engine::RectTransform>(), c.bar);
+        if (const engine::Image* icon = bar->m_levelIcon.Get()) {
+            AddRect(*icon->GetGameObject().GetComponent<engine::RectTransform>(), c.bar);
+        }
+    }
+    return c;
+}
+
+class BattleSpacingTest : public GameSceneTest {
+protected:
+    void SetUp() override {
+        GameSceneTest::SetUp();
+        RecordTutorialDone();
+        ASSERT_TRUE(app::LoadGameScene());
+        ASSERT_TRUE(RunUntilShown("CHOOSE YOUR NAME", 30.0f));
+        ASSERT_TRUE(TapAndType("Player", "Nova"));
+        ASSERT_TRUE(Press("GameController.SetUserName"));
+        ASSERT_TRUE(RunUntil([&] { return Press("DailyRewardsScreen.Close"); }, 1.0f));
+    }
+
+    // Runs the opened room up to its first turn and checks every pair.
+    void ExpectApart(const std::string& room) {
+        ASSERT_TRUE(RunUntil([&] { return Game()->State() == State::Battle; }, 30.0f)) << room;
+        engine->RunFrame(1.0f / 60.0f);  // the bars laid out where the combatants stand
+        RoomController* controller = Game()->CurrentRoom();
+        const engine::Camera* camera = engine::Camera::Main();
+        ASSERT_NE(controller, nullptr) << room;
+        ASSERT_NE(camera, nullptr) << room;
+        std::vector<Combatant> combatants;
+        for (const auto& side : {controller->GetPlayerHeroes(), controller->EnemyHeroes()}) {
+            for (HeroController* hero : side) {
+                combatants.push_back(Measure(*hero, *camera));
+            }
+        }
+        ASSERT_GE(combatants.size(), 4u) << room;
+        for (std::size_t i = 0; i < combatants.size(); ++i) {
+            const Combatant& a = combatants[i];
+            for (std::size_t j = i + 1; j < combatants.size(); ++j) {
+                const Combatant& b = combatants[j];
+                EXPECT_FALSE(OverlapOnFloor(a.world, b.world)) << room << ": " << a.name << " and " << b.name;
+                EXPECT_FALSE(Overlap(a.model, b.model)) << room << ": models of " << a.name << " " << Describe(a.model)
+                                                        << " and " << b.name << " " << Describe(b.model);
+                EXPECT_FALSE(Overlap(a.bar, b.bar)) << room << ": bars of " << a.name << " " << Describe(a.bar)
+                                                    << " and " << b.name << " " << Describe(b.bar);
+            }
+        }
+    }
+};
+
+TEST_F(BattleSpacingTest, EveryCampaignLevelOpensWithTheCombatantsApart) {
+    for (int l = 0; l < GalaxyLocationCount; ++l) {
+        const auto location = static_cast<GalaxyLocation>(l);
+        const std::size_t levels = Game()->GetLevels(location).size();
+        for (std::size_t level = 0; level < levels; ++level) {
+            const std::string room =
+                std::string(GameController::LocationName(location)) + " level " + std::to_string(level);
+            ASSERT_TRUE(Game()->LoadLevel(location, static_cast<int>(level)).IsOk()) << room;
+            ExpectApart(room);
+        }
+    }
+}
+
+TEST_F(BattleSpacingTest, EveryArenaRoomOpensWithTheCombatantsApart) {
+    // The bulkiest heroes of the catalog as the opponent's squad.
+    ArenaOpponent opponent;
+    opponent.squadHeroes = {3, 7, 11};
+    for (int id : opponent.squadHeroes) {
+        auto record = std::make_shared<HeroData>();
+        record->ID = id;
+        record->SetLevelData(10, 0);
+        opponent.heroesData.push_back(record);
+    }
+    const std::size_t rooms = Game()->GetArenaLevels().size();
+    ASSERT_GT(rooms, 0u);
+    for (std::size_t r = 0; r < rooms; ++r) {
+        const std::string room = "arena room " + std::to_string(r);
+        ASSERT_TRUE(Game()->LoadArenaRoom(static_cast<int>(r), opponent).IsOk()) << room;
+        ExpectApart(room);
+    }
+}
+
+}  // namespace
