@@ -168,7 +168,9 @@ std::optional<std::string> ProgressLedger::CheckReload(const nlohmann::json& aft
     if (differences.empty()) {
         return std::nullopt;
     }
-    std::string what = "the account reloaded (loading screen) with other progress than it showed before: ";
+    std::string what =
+        "after the loading screen the account shows other progress than before it, with no earn, spend or battle "
+        "result logged meanwhile: ";
     for (std::size_t i = 0; i < differences.size(); ++i) {
         what += (i > 0 ? "; " : "") + differences[i];
     }
