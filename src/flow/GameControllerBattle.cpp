@@ -263,6 +263,9 @@ void GameController::Win() {
     if (profile == nullptr) {
         return;  // a battle without a player (the simulator): no rewards
     }
+    // Everything the victory grants is stored in one write, sent before the
+    // victory screen can be left: a quit at any moment after it keeps all of it.
+    ProfileSaveBatch save(*profile);
     const BalanceInfo balance = profile->Balance();
     RoomController* room = m_currRoom.Get();
     // Arena rating first: the credit bounds follow the rating after it.
@@ -297,6 +300,8 @@ void GameController::Win() {
         ShowVictoryScreen();
         return;
     }
+    profile->SaveProfile(
+        {SaveMode::Money, SaveMode::Heroes, SaveMode::Inventory, SaveMode::Challenge, SaveMode::Locations});
     if (profile->IsFirstFightDone()) {
         int& completed = profile->LocationLevels()[m_currLocation];
         if (m_currLevelIdx == completed) {

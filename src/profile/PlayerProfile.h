@@ -21,9 +21,11 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,7 +97,16 @@ public:
     void RetryBackend();
 
     // ---- saving and loading ----
+    // Writes the parts of `saveMode` as one write (or adds them to the open batch).
     void SaveProfile(SaveMode saveMode);
+    // Writes the parts of all these modes as one write: all of them or none is stored.
+    void SaveProfile(std::initializer_list<SaveMode> saveModes);
+    // Between Begin and End every save is gathered and then written as one
+    // (see ProfileSaveBatch); nested batches write at the outermost End.
+    void BeginSaveBatch();
+    void EndSaveBatch();
+    // Saves sent and not yet answered by the back end.
+    bool SavesPending() const { return m_savesInFlight->load(std::memory_order_acquire) > 0; }
     void LoadProfile(bool defaultProfile);
     // Null: no snapshot (a new account). Runs on the calling thread.
     void LoadProfileFromSnapshot(const online::DataSnapshot* snapshot);
@@ -353,9 +364,12 @@ private:
     // The identifier the settings give a constant name; the name itself when unknown.
     static std::string SettingsId(const std::string& constant);
     online::DatabaseReference OwnNode() const { return m_usersRef.Child(m_userId); }
-    void WriteValue(const char* key, const online::DatabaseValue& value) const;
-    void WriteJson(const char* key, const std::string& jsonText) const;
-    void WriteLocations();
+    // Copies the opened levels per location into the stored list.
+    void SyncLocationsList();
+    // The stored keys and JSON texts a save mode writes.
+    void AddSaveParts(SaveMode saveMode, std::map<std::string, std::string>& parts);
+    // Writes the parts of these modes as one write.
+    void WriteParts(const std::set<SaveMode>& saveModes);
     std::shared_ptr<HeroData> FindHero(int id) const;
     void SearchArenaOpponents(std::int64_t ownRating, std::int64_t gap);
     void FinishArenaSearch(bool found);
@@ -421,6 +435,10 @@ private:
     std::int64_t m_lastLoginTime = 0;
     bool m_newAccount = false;
     bool m_closeGameOnError = false;
+    int m_saveBatchDepth = 0;
+    std::set<SaveMode> m_batchedSaves;
+    // Shared with the saves' continuations, which may outlive the profile.
+    std::shared_ptr<std::atomic<int>> m_savesInFlight = std::make_shared<std::atomic<int>>(0);
 
     // Records.
     HeroesData m_heroesData;
@@ -467,6 +485,19 @@ private:
 
     // Last member: destroyed first, so no continuation runs into a half-destroyed profile.
     LifetimeGuard m_lifetime;
+};
+
+// Gathers every save of one operation while it lives and writes them as one
+// at its end, so the stored profile holds all of the operation or none of it.
+class ProfileSaveBatch {
+public:
+    explicit ProfileSaveBatch(PlayerProfile& profile) : m_profile(profile) { m_profile.BeginSaveBatch(); }
+    ~ProfileSaveBatch() { m_profile.EndSaveBatch(); }
+    ProfileSaveBatch(const ProfileSaveBatch&) = delete;
+    ProfileSaveBatch& operator=(const ProfileSaveBatch&) = delete;
+
+private:
+    PlayerProfile& m_profile;
 };
 
 // Registers the profile's component types with the engine.

@@ -67,6 +67,7 @@ void PlayerProfile::CheckRetention(const online::ValueChangedEventArgs& args) {
     }
     const std::int64_t p = m_lastLoginTime > 0 ? m_lastLoginTime : t;
     if (!SameLocalDate(UnixTimeStampToDateTime(t), UnixTimeStampToDateTime(p))) {
+        ProfileSaveBatch save(*this);  // the streak and a reset of the claims together
         const double hours = static_cast<double>(t - p) / MillisecondsPerHour;
         const int rewardDays = m_dailyRewards.items ? static_cast<int>(m_dailyRewards.items->size()) : 0;
         if (hours < StreakHours && m_loginDaysInRow < rewardDays) {
@@ -91,7 +92,7 @@ void PlayerProfile::DailyRewardClaimed(int dayNumber) {
 void PlayerProfile::ResetDailyRewards() {
     m_loginDaysInRow = 0;
     m_dailyRewardsState.claimedSlots = std::vector<int>{};
-    SaveProfile(SaveMode::DailyRewards);
+    SaveProfile({SaveMode::DailyRewards, SaveMode::LoginDays});
 }
 
 void PlayerProfile::GetFacebookReward() {
@@ -101,8 +102,7 @@ void PlayerProfile::GetFacebookReward() {
     m_fbRewardUsed = true;
     SetMoney(m_money + SocialReward);
     MoneyEarnEvent(SocialReward);
-    SaveProfile(SaveMode::Money);
-    SaveProfile(SaveMode::SocialRewards);
+    SaveProfile({SaveMode::Money, SaveMode::SocialRewards});
     RefreshMenuRewardsButtons();
 }
 
@@ -113,8 +113,7 @@ void PlayerProfile::GetDiscordReward() {
     m_discordRewardUsed = true;
     SetMoney(m_money + SocialReward);
     MoneyEarnEvent(SocialReward);
-    SaveProfile(SaveMode::Money);
-    SaveProfile(SaveMode::SocialRewards);
+    SaveProfile({SaveMode::Money, SaveMode::SocialRewards});
     RefreshMenuRewardsButtons();
 }
 

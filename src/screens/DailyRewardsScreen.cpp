@@ -65,6 +65,8 @@ void DailyRewardsScreen::GetItem(const std::shared_ptr<ItemData>& item, int amou
     if (profile == nullptr || open == m_notClaimedSlots.end()) {
         return;
     }
+    // The reward and the claimed day are stored together.
+    ProfileSaveBatch save(*profile);
     if (item) {
         profile->AddItemToInventory(item->ID(), amount);
     } else {

@@ -69,6 +69,8 @@ void InventoryScreen::RefreshData() {
 void InventoryScreen::UseItem(const std::shared_ptr<ItemData>& item) {
     PlayerProfile* profile = PlayerProfile::instance.Get();
     if (m_selectedHero && item && profile != nullptr) {
+        // The item moving from the inventory to the hero (and the one it replaces back) is one write.
+        ProfileSaveBatch save(*profile);
         m_selectedHero->EquipItem(*item, m_selectedItemID);
         profile->SaveHeroState(*m_selectedHero);
         profile->SaveProfile(SaveMode::Inventory);

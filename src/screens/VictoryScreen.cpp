@@ -144,7 +144,23 @@ void VictoryScreen::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_itemIcon", m_itemIcon);
     v.Field("m_onceAgainBtn", m_onceAgainBtn);
     v.Field("m_nextBtn", m_nextBtn);
+    v.Field("m_shipBtn", m_shipBtn);
     v.Field("m_heroSlots", m_heroSlots);
+}
+
+void VictoryScreen::Update() {
+    // The buttons leave the battle: they wait until the victory's save is stored.
+    const PlayerProfile* profile = PlayerProfile::instance.Get();
+    const bool saving = profile != nullptr && profile->SavesPending();
+    if (engine::Button* again = m_onceAgainBtn.Get()) {
+        again->interactable = m_againAllowed && !saving;
+    }
+    if (engine::Button* next = m_nextBtn.Get()) {
+        next->interactable = m_nextAllowed && !saving;
+    }
+    if (engine::Button* ship = m_shipBtn.Get()) {
+        ship->interactable = !saving;
+    }
 }
 
 void VictoryScreen::Awake() {
@@ -162,12 +178,9 @@ void VictoryScreen::SetStarsCount(int stars, bool firstMission) {
     }
     const GameController* game = GameController::instance;
     const bool arena = game != nullptr && game->IsArenaFight();
-    if (engine::Button* again = m_onceAgainBtn.Get()) {
-        again->interactable = !firstMission && !arena;
-    }
-    if (engine::Button* next = m_nextBtn.Get()) {
-        next->interactable = !firstMission && !arena && game != nullptr && !game->IsLastRoomLevel();
-    }
+    m_againAllowed = !firstMission && !arena;
+    m_nextAllowed = !firstMission && !arena && game != nullptr && !game->IsLastRoomLevel();
+    Update();
     starsCount = stars;
     StartCoroutine(StarsAppearance(std::min(static_cast<int>(m_stars.size()), stars)));
 }

@@ -66,11 +66,13 @@ public:
     engine::Handle<engine::Image> m_itemIcon;
     engine::Handle<engine::Button> m_onceAgainBtn;
     engine::Handle<engine::Button> m_nextBtn;
+    engine::Handle<engine::Button> m_shipBtn;
     std::vector<engine::Handle<HeroExpSlot>> m_heroSlots;
     int starsCount = 0;
 
     void Awake() override;
     void VisitFields(engine::FieldVisitor& v) override;
+    void Update() override;
 
     void SetStarsCount(int stars, bool firstMission) override;
     void SetRewards(int exp, int coins, int itemID) override;
@@ -81,4 +83,7 @@ private:
     engine::Coroutine CountUp(engine::Text* label, int amount);
 
     std::vector<glm::vec2> m_initStarsPos;
+    // Which of replay and next this victory allows (both wait for the save).
+    bool m_againAllowed = false;
+    bool m_nextAllowed = false;
 };

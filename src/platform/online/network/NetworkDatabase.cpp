@@ -116,6 +116,18 @@ Task<Unit> NetworkDatabase::SetJson(const std::string& path, const std::string& 
     return CallForUnit(*m_context, Json{{"op", "set"}, {"path", path}, {"value", std::move(value)}});
 }
 
+Task<Unit> NetworkDatabase::UpdateJson(const std::string& path, const services::ChildWrites& children) {
+    Json values = Json::object();
+    for (const auto& [child, jsonText] : children) {
+        Json value = Json::parse(jsonText, nullptr, false);
+        if (value.is_discarded()) {
+            return Task<Unit>::FromError("The value is not valid JSON.");
+        }
+        values[child] = std::move(value);
+    }
+    return CallForUnit(*m_context, Json{{"op", "update"}, {"path", path}, {"values", std::move(values)}});
+}
+
 ListenerId NetworkDatabase::Watch(const std::string& path, ValueChangedHandler handler) {
     return m_context->AddWatch(path, std::move(handler));
 }
