@@ -145,6 +145,7 @@ void VictoryScreen::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_onceAgainBtn", m_onceAgainBtn);
     v.Field("m_nextBtn", m_nextBtn);
     v.Field("m_shipBtn", m_shipBtn);
+    v.Field("m_ratingLabel", m_ratingLabel);
     v.Field("m_heroSlots", m_heroSlots);
 }
 
@@ -241,6 +242,13 @@ void VictoryScreen::SetRewards(int exp, int coins, int itemID) {
         }
         // The bar replays what this hero was really granted.
         slot->RunExpAnim(game->LastExperienceGain(hero->ID()));
+    }
+}
+
+void VictoryScreen::SetRatingChange(bool arena, int before, int after) {
+    if (engine::Text* label = m_ratingLabel.Get()) {
+        label->text = arena ? RatingChangeText(before, after) : "";
+        label->GetGameObject().SetActive(arena);
     }
 }
 

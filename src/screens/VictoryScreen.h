@@ -67,6 +67,7 @@ public:
     engine::Handle<engine::Button> m_onceAgainBtn;
     engine::Handle<engine::Button> m_nextBtn;
     engine::Handle<engine::Button> m_shipBtn;
+    engine::Handle<engine::Text> m_ratingLabel;
     std::vector<engine::Handle<HeroExpSlot>> m_heroSlots;
     int starsCount = 0;
 
@@ -76,6 +77,7 @@ public:
 
     void SetStarsCount(int stars, bool firstMission) override;
     void SetRewards(int exp, int coins, int itemID) override;
+    void SetRatingChange(bool arena, int before, int after) override;
 
 private:
     engine::Coroutine StarsAppearance(int count);
