@@ -3,6 +3,7 @@
 #include "app/GameScene.h"
 #include "app/script/ScriptPlayer.h"
 #include "app/script/ScriptedFrontEnd.h"
+#include "battle/MathHelper.h"
 #include "flow/GameController.h"
 #include "platform/device/DeviceId.h"
 #include "platform/device/Reachability.h"
@@ -173,6 +174,8 @@ int RunClient(const ClientOptions& options) {
     config.dataDir = paths.dataDir;
     config.configDir = paths.configDir;
     engine::Engine engine(std::move(choice.frontEnd), config);
+    // Drops and rolls differ from launch to launch (STARSQUAD_SEED fixes them).
+    spdlog::info("random seed {}", MathHelper::SeedForLaunch());
 
     const std::string recoveryNotice = StartBackend(paths, options);
     if (!LoadGameScene()) {
