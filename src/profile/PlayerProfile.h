@@ -156,6 +156,9 @@ public:
 
     // ---- retention and social rewards ----
     void UpdateLoginTime();
+    // Today's login time is written and its delivery (the streak after this
+    // login) has not arrived yet (main thread).
+    bool IsLoginBeingRecorded() const { return m_loginTimeDeliveries >= 0 && m_loginTimeDeliveries < 2; }
     void CheckRetention(const online::ValueChangedEventArgs& args);
     // The instant `unixTimeStamp` milliseconds after the epoch, in the device's local time zone.
     static std::tm UnixTimeStampToDateTime(std::int64_t unixTimeStamp);
@@ -406,6 +409,9 @@ private:
     std::function<void()> m_chatChanged;
     online::DatabaseReference m_loginTimeRef;
     online::ListenerId m_loginTimeWatch = 0;
+    // Deliveries of the login time watch: the stored previous login, then
+    // this login's own (-1: no login under way).
+    int m_loginTimeDeliveries = -1;
 
     // Timed sequences of the profile.
     engine::CoroutineHandle m_loginFailWatch;

@@ -26,6 +26,7 @@ void PlayerProfile::UpdateLoginTime() {
     // One account's watch at a time: a re-login retires the previous one.
     StopLoginTimeWatch();
     m_loginTimeRef = OwnNode().Child("loginTime");
+    m_loginTimeDeliveries = 0;
     // Started before the write, so its first delivery is the stored previous login.
     m_loginTimeWatch = m_loginTimeRef.SubscribeValueChanged(
         [this](const online::ValueChangedEventArgs& args) { CheckRetention(args); });
@@ -42,6 +43,7 @@ void PlayerProfile::StopLoginTimeWatch() {
         m_loginTimeRef.UnsubscribeValueChanged(m_loginTimeWatch);
         m_loginTimeWatch = 0;
     }
+    m_loginTimeDeliveries = -1;
 }
 
 std::tm PlayerProfile::UnixTimeStampToDateTime(std::int64_t unixTimeStamp) {
@@ -59,8 +61,10 @@ std::tm PlayerProfile::UnixTimeStampToDateTime(std::int64_t unixTimeStamp) {
 void PlayerProfile::CheckRetention(const online::ValueChangedEventArgs& args) {
     if (args.error) {
         spdlog::error("login time watch: {}", args.error->message);
+        m_loginTimeDeliveries = -1;  // no streak is coming: offer what is known
         return;
     }
+    ++m_loginTimeDeliveries;
     std::int64_t t = m_lastLoginTime;
     if (std::optional<std::string> text = args.snapshot.ValueText()) {
         t = records::ParseInt64(*text).value_or(m_lastLoginTime);

@@ -18,17 +18,34 @@ void DailyRewardsScreen::OnEnable() {
     RefreshData();
 }
 
+DailyRewardsScreen::Basis DailyRewardsScreen::CurrentBasis() {
+    PlayerProfile* profile = PlayerProfile::instance.Get();
+    if (profile == nullptr) {
+        return {};
+    }
+    return {profile->LoginDaysInRow(), profile->GetDailyRewardsState().claimedSlots.value_or(std::vector<int>{}),
+            !profile->IsLoginBeingRecorded()};
+}
+
+void DailyRewardsScreen::Update() {
+    if (CurrentBasis() != m_builtFrom) {
+        RefreshData();
+    }
+}
+
 void DailyRewardsScreen::RefreshData() {
     screens::DestroyAll(m_slots);
     m_notClaimedSlots.clear();
+    m_builtFrom = CurrentBasis();
     PlayerProfile* profile = PlayerProfile::instance.Get();
     engine::GameObject* content = m_scrollContent.Get();
     if (profile == nullptr || content == nullptr) {
         return;
     }
     const Inventory& table = profile->DailyRewardsData();
-    const std::vector<int> claimedSlots = profile->GetDailyRewardsState().claimedSlots.value_or(std::vector<int>{});
-    const int daysInRow = profile->LoginDaysInRow();
+    const std::vector<int>& claimedSlots = m_builtFrom.claimed;
+    // Until today's login is recorded no day is offered: the run may still change.
+    const int daysInRow = m_builtFrom.loginSettled ? m_builtFrom.daysInRow : -1;
     if (table.items) {
         for (std::size_t i = 0; i < table.items->size(); ++i) {
             const InventoryCell& reward = (*table.items)[i];
