@@ -374,6 +374,9 @@ private:
     // Writes the parts of these modes as one write.
     void WriteParts(const std::set<SaveMode>& saveModes);
     std::shared_ptr<HeroData> FindHero(int id) const;
+    // The leaderboard of every stored account that holds a score, best first.
+    LeaderboardTable RankAccounts(const online::DataSnapshot& users, bool teamPower,
+                                  const std::string& leaderboardId) const;
     void SearchArenaOpponents(std::int64_t ownRating, std::int64_t gap);
     void FinishArenaSearch(bool found);
     // The chat as `expected` (its stored JSON) with the own message appended; retried on a change.

@@ -110,6 +110,21 @@ void PlayerProfile::WriteParts(const std::set<SaveMode>& saveModes) {
     for (SaveMode saveMode : saveModes) {
         AddSaveParts(saveMode, parts);
     }
+    // The back end owns the stored rating (arena results change it there);
+    // the profile only writes its first value. A refused rating must not take
+    // the rest of the save with it, so it travels alone.
+    if (const auto rating = parts.find("arenaRating"); rating != parts.end()) {
+        parts.erase(rating);
+        OwnNode().Child("arenaRating").SetValueAsync(std::int64_t{m_arenaRating}).ContinueWith(
+            [](const online::Task<online::Unit>& task) {
+                if (task.IsFaulted()) {
+                    spdlog::info("the stored arena rating was kept: {}", task.Error());
+                }
+            });
+        if (parts.empty()) {
+            return;
+        }
+    }
     const services::ChildWrites children(parts.begin(), parts.end());
     m_savesInFlight->fetch_add(1, std::memory_order_acq_rel);
     OwnNode().UpdateChildrenAsync(children).ContinueWith(
