@@ -261,6 +261,9 @@ public:
     std::optional<online::AchievementDescription> GetAchievementDescription(const std::string& id) const;
     bool IsAchievementUnlocked(const std::string& id) const;
     double GetAchievementProgress(const std::string& id) const;
+    // How full the achievements screen draws the bar (0..100): the service's
+    // progress, or for a credits or rating threshold how close the player is.
+    double ShownAchievementPercent(const online::AchievementState& state) const;
     std::vector<online::AchievementState> AchievementsState() const;
     std::vector<online::AchievementDescription> AchievementsDesc() const;
     void ScoreUpdated(bool /*updated*/) {}
