@@ -13,7 +13,7 @@ void AchievementsScreen::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_rowPitch", m_rowPitch);
 }
 
-void AchievementsScreen::Start() {
+void AchievementsScreen::OnEnable() {
     RefreshInfo();
 }
 
