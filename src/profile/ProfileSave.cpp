@@ -115,8 +115,10 @@ void PlayerProfile::WriteParts(const std::set<SaveMode>& saveModes) {
     // the rest of the save with it, so it travels alone.
     if (const auto rating = parts.find("arenaRating"); rating != parts.end()) {
         parts.erase(rating);
-        OwnNode().Child("arenaRating").SetValueAsync(std::int64_t{m_arenaRating}).ContinueWith(
-            [](const online::Task<online::Unit>& task) {
+        OwnNode()
+            .Child("arenaRating")
+            .SetValueAsync(std::int64_t{m_arenaRating})
+            .ContinueWith([](const online::Task<online::Unit>& task) {
                 if (task.IsFaulted()) {
                     spdlog::info("the stored arena rating was kept: {}", task.Error());
                 }

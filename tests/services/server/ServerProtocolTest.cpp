@@ -52,8 +52,9 @@ TEST_F(ServerProtocolTest, TreeRequestsRunAsTheSignedInAccountUnderTheRules) {
     // An update writes its children together, or none when one is refused.
     client->Ok({{"op", "update"}, {"path", me}, {"values", {{"currency", 7}, {"InventoryData/items", Json::array()}}}});
     EXPECT_EQ(client->Ok({{"op", "read"}, {"path", me + "/currency"}}), 7);
-    EXPECT_EQ(CodeOf(client->Call({{"op", "update"}, {"path", me}, {"values", {{"currency", 8}, {"arenaRating", -5}}}})),
-              "ValidationFailed");
+    EXPECT_EQ(
+        CodeOf(client->Call({{"op", "update"}, {"path", me}, {"values", {{"currency", 8}, {"arenaRating", -5}}}})),
+        "ValidationFailed");
     EXPECT_EQ(client->Ok({{"op", "read"}, {"path", me + "/currency"}}), 7);
     EXPECT_EQ(CodeOf(client->Call({{"op", "update"}, {"path", me}, {"values", Json::object()}})), "InvalidArgument");
 
