@@ -55,8 +55,9 @@ void DailyRewardsScreen::RefreshData() {
             if (!slot) {
                 continue;
             }
+            const int row = s / 7;  // seven days to a row
             screens::PlaceCell(*slot, 180.0f + 190.0f * static_cast<float>(s % 7),
-                               -180.0f - 290.0f * static_cast<float>(s / 7));
+                               -180.0f - 290.0f * static_cast<float>(row));
             const bool claimed = std::find(claimedSlots.begin(), claimedSlots.end(), s) != claimedSlots.end();
             const bool active = !claimed && daysInRow >= s;
             if (auto* day = slot->GetComponent<DailyRewardSlot>()) {

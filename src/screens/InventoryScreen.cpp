@@ -55,8 +55,9 @@ void InventoryScreen::RefreshData() {
                 continue;
             }
             const int n = static_cast<int>(m_slots.size());
+            const int row = n / 12;  // twelve cells to a row
             screens::PlaceCell(*cell, 110.0f * static_cast<float>(n % 12 + 1),
-                               -90.0f - 140.0f * static_cast<float>(n / 12));
+                               -90.0f - 140.0f * static_cast<float>(row));
             if (auto* itemCell = cell->GetComponent<ItemInfoCell>()) {
                 itemCell->SetItemInfo(std::move(item), stack.amount);
             }

@@ -13,6 +13,7 @@ namespace {
 TEST(MathHelper, SameSeedReplaysTheSameDraws) {
     MathHelper::SetSeed(42);
     std::vector<int> first;
+    first.reserve(32);
     for (int i = 0; i < 32; ++i) {
         first.push_back(MathHelper::RandomRange(0, 1000));
     }
@@ -24,6 +25,7 @@ TEST(MathHelper, SameSeedReplaysTheSameDraws) {
 
 std::vector<int> Draws() {
     std::vector<int> draws;
+    draws.reserve(8);
     for (int i = 0; i < 8; ++i) {
         draws.push_back(MathHelper::RandomRange(0, 1'000'000));
     }

@@ -58,7 +58,7 @@ TEST_F(DailyRewardsTest, OnArrivalTheCalendarOffersTheRunAfterTodaysLogin) {
     const std::int64_t now = std::int64_t{std::mktime(&noon)} * 1000;
     clock->Set(now);
     LoadAccount(R"({"username":"Vega","activeDaysInRow":1,"DailyRewardsData":{"claimedSlots":[0,1]},"loginTime":)" +
-                std::to_string(now - 20 * 3'600'000) + "}");
+                std::to_string(now - std::int64_t{20} * 3'600'000) + "}");
     profile->SetOnline();
     game->OpenDailyRewards();  // shown while today's login is still being recorded
     for (int day = 0; day < 4; ++day) {

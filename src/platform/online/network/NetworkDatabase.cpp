@@ -145,7 +145,9 @@ Task<Unit> NetworkDatabase::UpdateJson(const std::string& path, const services::
                       // Requests of one connection are answered in order: the last set's answer is the update's.
                       std::size_t left = values.size();
                       for (const auto& [child, value] : values.items()) {
-                          Json set{{"op", "set"}, {"path", path + "/" + child}, {"value", value}};
+                          std::string childPath = path;
+                          childPath.append("/").append(child);
+                          Json set{{"op", "set"}, {"path", std::move(childPath)}, {"value", value}};
                           if (--left > 0) {
                               CallForUnit(*context, std::move(set));
                               continue;
