@@ -438,6 +438,7 @@ private:
     int m_currMoneyReward = 0;
     int m_currItemReward = -1;
     int m_lastRatingChange = 0;         // of the last arena result: + won, - lost
+    int m_lastExpGain = 0;              // each squad hero's experience from the last victory
     std::map<int, int> m_lastExpGains;  // hero id: experience the last victory gave it
     OpponentData m_currArenaOpponent;
 

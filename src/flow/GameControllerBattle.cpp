@@ -362,6 +362,8 @@ void GameController::GrantExperience(PlayerProfile& profile, const BalanceInfo& 
     const int gain = m_arenaFight
                          ? rewards::ArenaExperience(balance, lowCreditBound, alive)
                          : rewards::CampaignExperience(balance, room != nullptr ? room->ExpReward() : 0, alive);
+    m_lastExpGain = gain;
+    m_lastExpGain = gain;
     for (HeroController* hero : GetSquadHeroes()) {
         if (hero == nullptr) {
             continue;  // an empty or unknown squad slot
@@ -383,7 +385,9 @@ void GameController::ShowVictoryScreen() {
         if (auto* screen = dynamic_cast<VictoryResult*>(component.get())) {
             screen->SetStarsCount(room != nullptr ? room->GetAliveHeroesCount() : 0,
                                   m_currLocation == GalaxyLocation::Spaceship);
-            screen->SetRewards(m_currExpReward, m_currMoneyReward, m_currItemReward);
+            // An arena fight has no base experience to count up first.
+            screen->SetRewards(m_arenaFight ? m_lastExpGain : m_currExpReward, m_lastExpGain, m_currMoneyReward,
+                               m_currItemReward);
             const PlayerProfile* profile = ActiveProfile();
             const int rating = profile != nullptr ? profile->ArenaRating() : 0;
             screen->SetRatingChange(m_arenaFight, rating - m_lastRatingChange, rating);

@@ -5,7 +5,6 @@
 
 #include "battle/HeroController.h"
 #include "battle/HeroData.h"
-#include "flow/BattleRewards.h"
 #include "flow/GameController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
@@ -150,9 +149,12 @@ void VictoryScreen::VisitFields(engine::FieldVisitor& v) {
 }
 
 void VictoryScreen::Update() {
-    // The buttons leave the battle: they wait until the victory's save is stored.
+    // The buttons leave the battle: they wait until the victory's save is
+    // stored, for a while at most (a back end that never answers must not
+    // keep the player here).
     const PlayerProfile* profile = PlayerProfile::instance.Get();
-    const bool saving = profile != nullptr && profile->SavesPending();
+    const bool saving =
+        profile != nullptr && profile->SavesPending() && engine::Time::RealtimeSinceStartup() < m_saveWaitDeadline;
     if (engine::Button* again = m_onceAgainBtn.Get()) {
         again->interactable = m_againAllowed && !saving;
     }
@@ -179,6 +181,7 @@ void VictoryScreen::SetStarsCount(int stars, bool firstMission) {
     }
     const GameController* game = GameController::instance;
     const bool arena = game != nullptr && game->IsArenaFight();
+    m_saveWaitDeadline = engine::Time::RealtimeSinceStartup() + SaveWaitSeconds;
     m_againAllowed = !firstMission && !arena;
     m_nextAllowed = !firstMission && !arena && game != nullptr && !game->IsLastRoomLevel();
     Update();
@@ -196,7 +199,7 @@ engine::Coroutine VictoryScreen::StarsAppearance(int count) {
     }
 }
 
-void VictoryScreen::SetRewards(int exp, int coins, int itemID) {
+void VictoryScreen::SetRewards(int exp, int grantedExp, int coins, int itemID) {
     if (engine::Text* label = m_expLabel.Get()) {
         label->text = Plus(0);
     }
@@ -216,7 +219,7 @@ void VictoryScreen::SetRewards(int exp, int coins, int itemID) {
         }
         icon->GetGameObject().SetActive(false);
     }
-    StartCoroutine(RewardsAnim(exp, coins, itemID));
+    StartCoroutine(RewardsAnim(exp, grantedExp, coins, itemID));
 
     for (const auto& slot : m_heroSlots) {
         if (slot) {
@@ -260,7 +263,7 @@ engine::Coroutine VictoryScreen::CountUp(engine::Text* label, int amount) {
     label->text = Plus(amount);
 }
 
-engine::Coroutine VictoryScreen::RewardsAnim(int exp, int coins, int itemID) {
+engine::Coroutine VictoryScreen::RewardsAnim(int exp, int grantedExp, int coins, int itemID) {
     if (engine::Text* label = m_coinsLabel.Get()) {
         co_await CountUp(label, coins);
     }
@@ -299,7 +302,8 @@ engine::Coroutine VictoryScreen::RewardsAnim(int exp, int coins, int itemID) {
             }
         }
     }
-    exp = rewards::ExperienceWithStars(exp, starsCount);
+    // The figure ends on what each hero was really granted.
+    exp = grantedExp;
     for (const auto& copy : copies) {
         if (copy) {
             Destroy(copy.Get());

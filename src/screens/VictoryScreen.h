@@ -59,6 +59,7 @@ public:
     static constexpr float StarDelay = 0.25f;
     static constexpr float CountUpSeconds = 0.4f;
     static constexpr float FlightSeconds = 0.5f;
+    static constexpr float SaveWaitSeconds = 5.0f;
 
     std::vector<engine::Handle<engine::GameObject>> m_stars;
     engine::Handle<engine::Text> m_expLabel;
@@ -76,16 +77,17 @@ public:
     void Update() override;
 
     void SetStarsCount(int stars, bool firstMission) override;
-    void SetRewards(int exp, int coins, int itemID) override;
+    void SetRewards(int exp, int grantedExp, int coins, int itemID) override;
     void SetRatingChange(bool arena, int before, int after) override;
 
 private:
     engine::Coroutine StarsAppearance(int count);
-    engine::Coroutine RewardsAnim(int exp, int coins, int itemID);
+    engine::Coroutine RewardsAnim(int exp, int grantedExp, int coins, int itemID);
     engine::Coroutine CountUp(engine::Text* label, int amount);
 
     std::vector<glm::vec2> m_initStarsPos;
     // Which of replay and next this victory allows (both wait for the save).
     bool m_againAllowed = false;
     bool m_nextAllowed = false;
+    float m_saveWaitDeadline = 0.0f;
 };

@@ -108,6 +108,10 @@ TEST_F(ArenaGameTest, AVictoryMovesBothStoredRatingsAndPaysArenaCreditsButNoItem
     ASSERT_NE(victory, nullptr);
     RunUntil([] { return false; }, 2.0f);
     EXPECT_FALSE(victory->m_itemIcon->GetGameObject().ActiveSelf());
+    // Its experience figure is what each squad hero gained.
+    const int gain = Game()->LastExperienceGain(0);
+    EXPECT_GT(gain, 0);
+    EXPECT_EQ(victory->m_expLabel->text, "+" + std::to_string(gain));
 
     // Back on the ship the arena opens again with a fresh search.
     ASSERT_TRUE(RunUntil([&] { return Press("GameController.GoToShip"); }, 5.0f));
