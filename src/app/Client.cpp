@@ -7,6 +7,7 @@
 #include "app/script/ScriptPlayer.h"
 #include "app/script/ScriptedFrontEnd.h"
 #include "app/script/StoredProgress.h"
+#include "battle/MathHelper.h"
 #include "flow/GameController.h"
 #include "platform/device/DeviceCredentials.h"
 #include "platform/device/DeviceId.h"
@@ -195,6 +196,8 @@ int RunSession(const ClientOptions& options) {
     config.dataDir = paths.dataDir;
     config.configDir = paths.configDir;
     engine::Engine engine(std::move(choice.frontEnd), config);
+    // Drops and rolls differ from launch to launch (STARSQUAD_SEED fixes them).
+    spdlog::info("random seed {}", MathHelper::SeedForLaunch());
 
     const std::string recoveryNotice = StartBackend(paths, options);
     std::shared_ptr<AnalyticsTap> analytics;
