@@ -222,6 +222,8 @@ void GameController::RefreshChallengeBar() {
     if (challenge.currentProgress >= challenge.neededProgress) {
         m_challengeCoinAnim = StartCoroutine(ChallengeCoinAnim());
         profile->AddMoney(challenge.moneyReward);
+        // Earned credits like any other: the operators' earnings count them.
+        profile->MoneyEarnEvent(challenge.moneyReward);
         challenge.currentProgress = 0;
         challenge.neededProgress *= 2;
         challenge.moneyReward = static_cast<int>(
