@@ -65,6 +65,14 @@ public:
         auto response = WaitFor([id](const Json& m) { return !m.contains("event") && m.value("id", 0) == id; });
         return response ? *response : Json{{"timeout", true}};
     }
+    // Sends a request written by hand: `fields` is the rest of the object
+    // after its id, e.g. R"("op":"ping"})". Returns the response.
+    Json CallText(const std::string& fields) {
+        const std::int64_t id = m_nextId++;
+        SendText("{\"id\":" + std::to_string(id) + "," + fields);
+        auto response = WaitFor([id](const Json& m) { return !m.contains("event") && m.value("id", 0) == id; });
+        return response ? *response : Json{{"timeout", true}};
+    }
     // The result of a request that must succeed.
     Json Ok(Json request) {
         Json response = Call(request);
