@@ -137,5 +137,19 @@ TEST_F(PostgresServerTest, TheClaimsOfAKilledServerAreReleasedByTheOther) {
     EXPECT_EQ((*value)["value"], false);
 }
 
+TEST_F(PostgresServerTest, AnAnonymousDeeplyNestedWriteLeavesTheServerServing) {
+    TestClient anonymous(m_first->Port());
+    ASSERT_EQ(anonymous.ConnectError(), "");
+    const std::string nested = std::string(70'000, '[') + std::string(70'000, ']');
+    for (const char* op : {"set", "compareAndSet", "onDisconnectSet"}) {
+        const Json refused = anonymous.CallText(R"("op":")" + std::string(op) + R"(","path":"lobby/x","value":)" +
+                                                nested + R"(,"expected":)" + nested + "}");
+        EXPECT_EQ(refused.value("code", ""), "LimitExceeded") << op << ": " << refused.dump();
+    }
+    TestClient other(m_first->Port());
+    ASSERT_EQ(other.ConnectError(), "");
+    EXPECT_EQ(other.Ok({{"op", "ping"}})["protocol"], 1);
+}
+
 }  // namespace
 }  // namespace services::server::testing

@@ -1,6 +1,7 @@
 #include <boost/asio/read_until.hpp>
 #include <boost/asio/socket_base.hpp>
 
+#include "services/server/KeyedRateLimits.h"
 #include "tests/services/server/ServerFixture.h"
 
 namespace services::server::testing {
@@ -73,6 +74,35 @@ TEST_F(ServerLimitsTest, SignInAttemptsAreThrottledPerAccount) {
     EXPECT_EQ(client->Call({{"op", "signIn"}, {"email", "hal@example.com"}, {"password", "x"}})["code"],
               "WrongPassword");
     EXPECT_GE(m_server->Metrics().signInsThrottled.load(), 1u);
+}
+
+TEST_F(ServerLimitsTest, SignInTextsThatCannotBeEmailsAreRefusedBeforeAnyWork) {
+    m_options.limits.signInsPerMinuteAddress = 5;
+    StartServer();
+    auto client = Connect();
+    const std::vector<std::string> notEmails = {std::string(256 * 1024, 'a') + "@example.com",
+                                                std::string(300, 'b') + "@example.com", "no at sign", ""};
+    for (int round = 0; round < 10; ++round) {
+        for (const std::string& email : notEmails) {
+            const Json refused = client->Call({{"op", "signIn"}, {"email", email}, {"password", "correct horse"}});
+            EXPECT_EQ(refused.value("code", ""), "InvalidEmail") << refused.dump().substr(0, 200);
+        }
+    }
+    // None of them used the address's allowance.
+    EXPECT_TRUE(SignUp(*client, "gil").contains("uid"));
+    EXPECT_EQ(m_server->Metrics().signInsThrottled.load(), 0u);
+}
+
+TEST(KeyedRateLimitsTest, TheTableIsBoundedAndAFullOneNeverResetsABucket) {
+    KeyedRateLimits limits(1.0 / 60.0, 1.0, 3);
+    EXPECT_TRUE(limits.TryTake("a"));
+    EXPECT_TRUE(limits.TryTake("b"));
+    // Keys are cut to their first 256 bytes: these two share a bucket.
+    EXPECT_TRUE(limits.TryTake(std::string(256, 'k') + "1"));
+    EXPECT_FALSE(limits.TryTake(std::string(256, 'k') + "2"));
+    EXPECT_FALSE(limits.TryTake("d"));  // full: a new key waits, the others keep their state
+    EXPECT_FALSE(limits.TryTake("a"));
+    EXPECT_EQ(limits.Size(), 3u);
 }
 
 TEST_F(ServerLimitsTest, AMessageOverTheSizeCapClosesTheConnection) {
