@@ -106,6 +106,10 @@ private:
         return true;
     }
     bool Close() {
+        // Moving the container through a new value points its children back
+        // at it, which a build with the library's diagnostics checks.
+        Json& closed = *m_open.back();
+        closed = Json(std::move(closed));
         m_open.pop_back();
         return true;
     }

@@ -103,7 +103,8 @@ nlohmann::ordered_json NodeToWire(const NodePtr& node) {
     for (const auto& [key, child] : node->GetChildren()) {
         entries.emplace_back(key, NodeToWire(child));
     }
-    return object;
+    // Moved, so the children point at their object in builds with the library's diagnostics.
+    return nlohmann::ordered_json(std::move(object));
 }
 
 namespace {

@@ -105,6 +105,58 @@ TEST(KeyedRateLimitsTest, TheTableIsBoundedAndAFullOneNeverResetsABucket) {
     EXPECT_EQ(limits.Size(), 3u);
 }
 
+// Milliseconds since `start`.
+double MsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST_F(ServerLimitsTest, WideNodesDoNotHoldBackOtherConnections) {
+    StartServer();
+    auto heavy = Connect();
+    const std::string uid = SignUp(*heavy, "wes")["uid"];
+    const std::string wide = "users/" + uid + "/wide";
+    nlohmann::json children = nlohmann::json::object();
+    for (int i = 0; i < 80'000; ++i) {
+        children["c" + std::to_string(i)] = i;
+    }
+    EXPECT_TRUE(
+        heavy->CallText(R"("op":"set","path":")" + wide + R"(","value":)" + children.dump() + "}").value("ok", false));
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(heavy->Ok({{"op", "read"}, {"path", wide}}).size(), 80'000u);
+    const double oneRead = MsSince(start);
+    EXPECT_LT(oneRead, 3000.0);  // a few hundred ms even with the sanitizers
+
+    // Reads of it in flight on one connection, and writes under a
+    // watched wide node: another player's ping and watch event still come
+    // at once.
+    auto other = Connect();
+    const std::string otherUid = SignUp(*other, "ola")["uid"];
+    other->Ok({{"op", "watch"}, {"path", "users/" + otherUid + "/name"}});
+    const std::int64_t watch = other->LastId();
+    ASSERT_TRUE(other->NextEvent(watch));
+    heavy->Ok({{"op", "watch"}, {"path", wide}});
+    ASSERT_TRUE(heavy->NextEvent(heavy->LastId()));
+    for (int i = 0; i < 8; ++i) {
+        heavy->SendText(Json{{"id", 1000 + i}, {"op", "read"}, {"path", wide}}.dump());
+    }
+    for (int i = 0; i < 5; ++i) {
+        heavy->SendText(Json{{"id", 2000 + i}, {"op", "set"}, {"path", wide + "/c" + std::to_string(i)}, {"value", -i}}
+                            .dump());
+    }
+    double slowestPing = 0;
+    for (int i = 0; i < 10; ++i) {
+        start = std::chrono::steady_clock::now();
+        other->Ok({{"op", "ping"}});
+        slowestPing = std::max(slowestPing, MsSince(start));
+    }
+    start = std::chrono::steady_clock::now();
+    other->Ok({{"op", "set"}, {"path", "users/" + otherUid + "/name"}, {"value", "Ola"}});
+    ASSERT_TRUE(other->NextEvent(watch));
+    const double event = MsSince(start);
+    EXPECT_LT(slowestPing, std::max(250.0, oneRead / 2)) << "one read took " << oneRead << " ms";
+    EXPECT_LT(event, std::max(250.0, oneRead / 2)) << "one read took " << oneRead << " ms";
+}
+
 TEST_F(ServerLimitsTest, AMessageOverTheSizeCapClosesTheConnection) {
     m_options.limits.maxMessageBytes = 1024;
     StartServer();

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/online/network/WebSocketLink.h"
+#include "services/protocol/BoundedJson.h"
 
 namespace services::server::testing {
 
@@ -32,7 +33,12 @@ public:
         m_link = online::network::WebSocketLink::Create(m_io, address, nullptr,
                                                         {[this](std::string message) {
                                                              std::lock_guard lock(m_mutex);
-                                                             m_inbox.push_back(Json::parse(message));
+                                                             // Linear in a wide node's children, unlike
+                                                             // the ordered map's own reader.
+                                                             auto parsed = protocol::ParseBoundedJson<Json>(message);
+                                                             EXPECT_TRUE(parsed) << parsed.Message();
+                                                             m_inbox.push_back(parsed ? std::move(parsed).Value()
+                                                                                      : Json());
                                                              m_arrived.notify_all();
                                                          },
                                                          [this](const std::string&) {
