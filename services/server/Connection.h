@@ -10,6 +10,8 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <boost/asio/io_context.hpp>
@@ -67,6 +69,11 @@ private:
 
 // What every connection of one server shares.
 struct ConnectionContext {
+    // Takes one of `address`'s connection slots (false when it has none left);
+    // ReleaseAddress gives it back.
+    bool ClaimAddress(const std::string& address);
+    void ReleaseAddress(const std::string& address);
+
     RequestHandler& handler;
     ServerMetrics& metrics;
     ConnectionLimits limits;
@@ -75,6 +82,8 @@ struct ConnectionContext {
     std::mutex liveMutex;
     std::set<std::weak_ptr<ConnectionBase>, std::owner_less<std::weak_ptr<ConnectionBase>>> live;
     std::atomic<std::uint64_t> nextId{1};
+    std::mutex addressMutex;
+    std::unordered_map<std::string, std::size_t> connectionsPerAddress;  // under addressMutex
 };
 
 // `socket` runs on `shard`'s io context.
