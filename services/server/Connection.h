@@ -16,6 +16,7 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/thread_pool.hpp>
 
@@ -44,7 +45,7 @@ public:
 // wake-ups, not one each. A thread's events keep the order they came in.
 class NetworkShard {
 public:
-    NetworkShard() : m_io(1) {}
+    NetworkShard() : m_io(1), m_reactorReady(m_io) {}
     NetworkShard(const NetworkShard&) = delete;
     NetworkShard& operator=(const NetworkShard&) = delete;
 
@@ -61,6 +62,10 @@ private:
     void Drain() EXCLUDES(m_mutex);
 
     boost::asio::io_context m_io;
+    // Made with the shard, so its io context opens its own descriptors
+    // (epoll, timer, wake-up) at the start: a shard first used once the
+    // process is out of descriptors would throw from its thread instead.
+    boost::asio::steady_timer m_reactorReady;
     Mutex m_mutex;
     std::vector<Pending> m_pending GUARDED_BY(m_mutex);
     bool m_drainPosted GUARDED_BY(m_mutex) = false;

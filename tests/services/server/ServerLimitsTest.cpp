@@ -157,6 +157,47 @@ TEST_F(ServerLimitsTest, WideNodesDoNotHoldBackOtherConnections) {
     EXPECT_LT(event, std::max(250.0, oneRead / 2)) << "one read took " << oneRead << " ms";
 }
 
+TEST_F(ServerLimitsTest, AnAccountsRecordHasASizeLimit) {
+    m_options.service.maxRecordBytes = 4096;
+    StartServer();
+    auto client = Connect();
+    const std::string me = "users/" + SignUp(*client, "quinn")["uid"].get<std::string>();
+    client->Ok({{"op", "set"}, {"path", me + "/notes"}, {"value", std::string(3000, 'n')}});
+    const std::vector<Json> tooMuch = {
+        {{"op", "set"}, {"path", me + "/more"}, {"value", std::string(2000, 'm')}},
+        {{"op", "set"}, {"path", me}, {"value", {{"notes", std::string(5000, 'n')}}}},
+        {{"op", "compareAndSet"}, {"path", me + "/more"}, {"expected", nullptr}, {"value", {{"a", std::string(2000, 'm')}}}},
+    };
+    for (const Json& request : tooMuch) {
+        const Json refused = client->Call(request);
+        EXPECT_EQ(refused.value("code", ""), "LimitExceeded") << refused.dump();
+        EXPECT_NE(refused.value("message", "").find("the limit is 4096 bytes"), std::string::npos) << refused.dump();
+    }
+    // Room is made by writing less, and what was stored is all there.
+    client->Ok({{"op", "set"}, {"path", me + "/notes"}, {"value", "short"}});
+    client->Ok({{"op", "set"}, {"path", me + "/more"}, {"value", std::string(2000, 'm')}});
+    EXPECT_EQ(client->Ok({{"op", "read"}, {"path", me + "/notes"}}), "short");
+}
+
+TEST_F(ServerLimitsTest, ConnectionsFromOneAddressAreCapped) {
+    m_options.limits.maxConnectionsPerAddress = 3;
+    StartServer();
+    std::vector<std::unique_ptr<TestClient>> clients;
+    for (int i = 0; i < 3; ++i) {
+        clients.push_back(Connect());
+    }
+    EXPECT_NE(TestClient(m_server->Port()).ConnectError(), "");
+    EXPECT_EQ(clients.back()->Ok({{"op", "ping"}})["protocol"], 1);
+    // A closed connection frees its slot.
+    clients.pop_back();
+    std::string error = "not tried";
+    for (int attempt = 0; attempt < 50 && !error.empty(); ++attempt) {
+        std::this_thread::sleep_for(20ms);
+        error = TestClient(m_server->Port()).ConnectError();
+    }
+    EXPECT_EQ(error, "");
+}
+
 TEST_F(ServerLimitsTest, AMessageOverTheSizeCapClosesTheConnection) {
     m_options.limits.maxMessageBytes = 1024;
     StartServer();
