@@ -6,8 +6,8 @@
 #include <spdlog/spdlog.h>
 
 #include "services/ChatGuard.h"
-#include "services/RecordQuota.h"
 #include "services/DefaultRules.h"
+#include "services/RecordQuota.h"
 #include "services/Schema.h"
 #include "services/Seed.h"
 

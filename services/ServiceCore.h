@@ -8,8 +8,8 @@
 #include "services/Auth.h"
 #include "services/Clock.h"
 #include "services/Database.h"
-#include "services/RecordQuota.h"
 #include "services/GameService.h"
+#include "services/RecordQuota.h"
 
 namespace services {
 

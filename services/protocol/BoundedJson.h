@@ -26,7 +26,6 @@ template <class Json>
 Result<Json> ParseBoundedJson(std::string_view text, std::size_t maxNesting = MaxMessageNesting);
 
 extern template Result<nlohmann::json> ParseBoundedJson<nlohmann::json>(std::string_view, std::size_t);
-extern template Result<nlohmann::ordered_json> ParseBoundedJson<nlohmann::ordered_json>(std::string_view,
-                                                                                        std::size_t);
+extern template Result<nlohmann::ordered_json> ParseBoundedJson<nlohmann::ordered_json>(std::string_view, std::size_t);
 
 }  // namespace services::protocol

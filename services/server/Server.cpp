@@ -28,7 +28,9 @@ std::vector<std::unique_ptr<NetworkShard>> MakeShards(int count) {
 }  // namespace
 
 Server::Server(ServerOptions options)
-    : m_options(std::move(options)), m_shards(MakeShards(m_options.ioThreads)), m_acceptor(m_shards.front()->Io()),
+    : m_options(std::move(options)),
+      m_shards(MakeShards(m_options.ioThreads)),
+      m_acceptor(m_shards.front()->Io()),
       m_acceptRetry(m_shards.front()->Io()) {}
 
 Result<std::unique_ptr<Server>> Server::Start(ServerOptions options) {

@@ -16,13 +16,35 @@ std::string NestedArrays(std::size_t depth) {
 }
 
 // Every request the server knows, each with the fields its handler reads.
-const std::vector<std::string> AllOperations = {
-    "ping",          "signUp",          "signIn",      "signInWithCode",     "resume",
-    "signOut",       "read",            "query",       "set",                "compareAndSet",
-    "watch",         "unwatch",         "onDisconnectSet", "onDisconnectCancel", "gamesSignIn",
-    "gamesAuthCode", "achievementDefinitions", "achievements", "unlock", "increment",
-    "setSteps",      "submitScore",     "topScores",   "playerCentered",     "logEvent",
-    "arenaOpponents", "arenaStart",     "arenaFinish", "noSuchRequest"};
+const std::vector<std::string> AllOperations = {"ping",
+                                                "signUp",
+                                                "signIn",
+                                                "signInWithCode",
+                                                "resume",
+                                                "signOut",
+                                                "read",
+                                                "query",
+                                                "set",
+                                                "compareAndSet",
+                                                "watch",
+                                                "unwatch",
+                                                "onDisconnectSet",
+                                                "onDisconnectCancel",
+                                                "gamesSignIn",
+                                                "gamesAuthCode",
+                                                "achievementDefinitions",
+                                                "achievements",
+                                                "unlock",
+                                                "increment",
+                                                "setSteps",
+                                                "submitScore",
+                                                "topScores",
+                                                "playerCentered",
+                                                "logEvent",
+                                                "arenaOpponents",
+                                                "arenaStart",
+                                                "arenaFinish",
+                                                "noSuchRequest"};
 
 TEST_F(HostileRequestsTest, DeeplyNestedValuesAreRefusedOnEveryRequestKind) {
     m_options.limits.maxMessageBytes = std::size_t{16} * 1024 * 1024;  // room for three million-deep fields
@@ -34,12 +56,12 @@ TEST_F(HostileRequestsTest, DeeplyNestedValuesAreRefusedOnEveryRequestKind) {
         const std::string nested = NestedArrays(depth);
         for (const std::string& op : AllOperations) {
             // The nesting sits in the field the request reads (and in one it does not).
-            const std::string fields = R"("op":")" + op + R"(","path":"users/)" + uid + R"(/deep","value":)" +
-                                       nested + R"(,"expected":)" + nested + R"(,"parameters":)" + nested + "}";
+            const std::string fields = R"("op":")" + op + R"(","path":"users/)" + uid + R"(/deep","value":)" + nested +
+                                       R"(,"expected":)" + nested + R"(,"parameters":)" + nested + "}";
             for (TestClient* sender : {client.get(), anonymous.get()}) {
                 const Json refused = sender->CallText(fields);
-                EXPECT_EQ(refused.value("code", ""), "LimitExceeded") << op << " at depth " << depth << ": "
-                                                                       << refused.dump();
+                EXPECT_EQ(refused.value("code", ""), "LimitExceeded")
+                    << op << " at depth " << depth << ": " << refused.dump();
             }
         }
         // The whole message nested, without an object to carry an id.
@@ -58,11 +80,11 @@ TEST_F(HostileRequestsTest, ValuesAsDeepAsTheTreeAllowsAreStillStored) {
     for (int i = 0; i < 29; ++i) {
         value = R"({"k":)" + value + "}";
     }
-    EXPECT_TRUE(client->CallText(R"("op":"set","path":"users/)" + uid + R"(","value":)" + value + "}")
-                    .value("ok", false));
-    EXPECT_EQ(client->CallText(R"("op":"set","path":"users/)" + uid + R"(/a","value":)" + value + "}")
-                  .value("code", ""),
-              "LimitExceeded");
+    EXPECT_TRUE(
+        client->CallText(R"("op":"set","path":"users/)" + uid + R"(","value":)" + value + "}").value("ok", false));
+    EXPECT_EQ(
+        client->CallText(R"("op":"set","path":"users/)" + uid + R"(/a","value":)" + value + "}").value("code", ""),
+        "LimitExceeded");
 }
 
 TEST_F(HostileRequestsTest, AMessageThatNamesAKeyTwiceIsRefused) {
@@ -99,9 +121,8 @@ TEST_F(HostileRequestsTest, PasswordsWithControlCharactersAreRefused) {
     StartServer();
     auto client = Connect();
     for (const std::string& password : {std::string(8, '\0'), std::string("correct\nhorse"),
-                                       std::string("correct\x7Fhorse"), std::string("tab\there and more")}) {
-        const Json refused =
-            client->Call({{"op", "signUp"}, {"email", "ivy@example.com"}, {"password", password}});
+                                        std::string("correct\x7Fhorse"), std::string("tab\there and more")}) {
+        const Json refused = client->Call({{"op", "signUp"}, {"email", "ivy@example.com"}, {"password", password}});
         EXPECT_EQ(refused.value("code", ""), "WeakPassword") << refused.dump();
         EXPECT_NE(refused.value("message", "").find("control"), std::string::npos) << refused.dump();
     }

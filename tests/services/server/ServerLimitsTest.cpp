@@ -140,8 +140,8 @@ TEST_F(ServerLimitsTest, WideNodesDoNotHoldBackOtherConnections) {
         heavy->SendText(Json{{"id", 1000 + i}, {"op", "read"}, {"path", wide}}.dump());
     }
     for (int i = 0; i < 5; ++i) {
-        heavy->SendText(Json{{"id", 2000 + i}, {"op", "set"}, {"path", wide + "/c" + std::to_string(i)}, {"value", -i}}
-                            .dump());
+        heavy->SendText(
+            Json{{"id", 2000 + i}, {"op", "set"}, {"path", wide + "/c" + std::to_string(i)}, {"value", -i}}.dump());
     }
     double slowestPing = 0;
     for (int i = 0; i < 10; ++i) {
@@ -166,7 +166,10 @@ TEST_F(ServerLimitsTest, AnAccountsRecordHasASizeLimit) {
     const std::vector<Json> tooMuch = {
         {{"op", "set"}, {"path", me + "/more"}, {"value", std::string(2000, 'm')}},
         {{"op", "set"}, {"path", me}, {"value", {{"notes", std::string(5000, 'n')}}}},
-        {{"op", "compareAndSet"}, {"path", me + "/more"}, {"expected", nullptr}, {"value", {{"a", std::string(2000, 'm')}}}},
+        {{"op", "compareAndSet"},
+         {"path", me + "/more"},
+         {"expected", nullptr},
+         {"value", {{"a", std::string(2000, 'm')}}}},
     };
     for (const Json& request : tooMuch) {
         const Json refused = client->Call(request);

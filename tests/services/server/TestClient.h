@@ -30,22 +30,22 @@ public:
     explicit TestClient(std::uint16_t port) : m_work(boost::asio::make_work_guard(m_io)) {
         m_thread = std::thread([this] { m_io.run(); });
         online::network::ServerAddress address{false, "127.0.0.1", std::to_string(port), "/"};
-        m_link = online::network::WebSocketLink::Create(m_io, address, nullptr,
-                                                        {[this](std::string message) {
-                                                             std::lock_guard lock(m_mutex);
-                                                             // Linear in a wide node's children, unlike
-                                                             // the ordered map's own reader.
-                                                             auto parsed = protocol::ParseBoundedJson<Json>(message);
-                                                             EXPECT_TRUE(parsed) << parsed.Message();
-                                                             m_inbox.push_back(parsed ? std::move(parsed).Value()
-                                                                                      : Json());
-                                                             m_arrived.notify_all();
-                                                         },
-                                                         [this](const std::string&) {
-                                                             std::lock_guard lock(m_mutex);
-                                                             m_closed = true;
-                                                             m_arrived.notify_all();
-                                                         }});
+        m_link =
+            online::network::WebSocketLink::Create(m_io, address, nullptr,
+                                                   {[this](std::string message) {
+                                                        std::lock_guard lock(m_mutex);
+                                                        // Linear in a wide node's children, unlike
+                                                        // the ordered map's own reader.
+                                                        auto parsed = protocol::ParseBoundedJson<Json>(message);
+                                                        EXPECT_TRUE(parsed) << parsed.Message();
+                                                        m_inbox.push_back(parsed ? std::move(parsed).Value() : Json());
+                                                        m_arrived.notify_all();
+                                                    },
+                                                    [this](const std::string&) {
+                                                        std::lock_guard lock(m_mutex);
+                                                        m_closed = true;
+                                                        m_arrived.notify_all();
+                                                    }});
         std::promise<std::string> connected;
         m_link->Connect([&](const std::string& error) { connected.set_value(error); });
         m_connectError = connected.get_future().get();
