@@ -1,7 +1,9 @@
 // Messages a hostile client may send before or after signing in: each is
 // refused with a clear error and the server goes on serving everyone.
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/services/server/ServerFixture.h"
@@ -10,6 +12,14 @@ namespace services::server::testing {
 namespace {
 
 using HostileRequestsTest = ServerTest;
+
+std::string Joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts) {
+        text += part;
+    }
+    return text;
+}
 
 std::string NestedArrays(std::size_t depth) {
     return std::string(depth, '[') + std::string(depth, ']');
@@ -56,8 +66,8 @@ TEST_F(HostileRequestsTest, DeeplyNestedValuesAreRefusedOnEveryRequestKind) {
         const std::string nested = NestedArrays(depth);
         for (const std::string& op : AllOperations) {
             // The nesting sits in the field the request reads (and in one it does not).
-            const std::string fields = R"("op":")" + op + R"(","path":"users/)" + uid + R"(/deep","value":)" + nested +
-                                       R"(,"expected":)" + nested + R"(,"parameters":)" + nested + "}";
+            const std::string fields = Joined({R"("op":")", op, R"(","path":"users/)", uid, R"(/deep","value":)",
+                                               nested, R"(,"expected":)", nested, R"(,"parameters":)", nested, "}"});
             for (TestClient* sender : {client.get(), anonymous.get()}) {
                 const Json refused = sender->CallText(fields);
                 EXPECT_EQ(refused.value("code", ""), "LimitExceeded")
@@ -78,7 +88,7 @@ TEST_F(HostileRequestsTest, ValuesAsDeepAsTheTreeAllowsAreStillStored) {
     // Two keys of path, 29 levels of value: one short of the tree's limit of 31 keys.
     std::string value = "1";
     for (int i = 0; i < 29; ++i) {
-        value = R"({"k":)" + value + "}";
+        value = Joined({R"({"k":)", value, "}"});
     }
     EXPECT_TRUE(
         client->CallText(R"("op":"set","path":"users/)" + uid + R"(","value":)" + value + "}").value("ok", false));

@@ -142,8 +142,14 @@ TEST_F(PostgresServerTest, AnAnonymousDeeplyNestedWriteLeavesTheServerServing) {
     ASSERT_EQ(anonymous.ConnectError(), "");
     const std::string nested = std::string(70'000, '[') + std::string(70'000, ']');
     for (const char* op : {"set", "compareAndSet", "onDisconnectSet"}) {
-        const Json refused = anonymous.CallText(R"("op":")" + std::string(op) + R"(","path":"lobby/x","value":)" +
-                                                nested + R"(,"expected":)" + nested + "}");
+        std::string fields = R"("op":")";
+        fields += op;
+        fields += R"(","path":"lobby/x","value":)";
+        fields += nested;
+        fields += R"(,"expected":)";
+        fields += nested;
+        fields += "}";
+        const Json refused = anonymous.CallText(fields);
         EXPECT_EQ(refused.value("code", ""), "LimitExceeded") << op << ": " << refused.dump();
     }
     TestClient other(m_first->Port());

@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
 #include <boost/asio/read_until.hpp>
 #include <boost/asio/socket_base.hpp>
 
@@ -80,7 +85,7 @@ TEST_F(ServerLimitsTest, SignInTextsThatCannotBeEmailsAreRefusedBeforeAnyWork) {
     m_options.limits.signInsPerMinuteAddress = 5;
     StartServer();
     auto client = Connect();
-    const std::vector<std::string> notEmails = {std::string(256 * 1024, 'a') + "@example.com",
+    const std::vector<std::string> notEmails = {std::string(std::size_t{256} * 1024, 'a') + "@example.com",
                                                 std::string(300, 'b') + "@example.com", "no at sign", ""};
     for (int round = 0; round < 10; ++round) {
         for (const std::string& email : notEmails) {
@@ -111,6 +116,7 @@ double MsSince(std::chrono::steady_clock::time_point start) {
 }
 
 TEST_F(ServerLimitsTest, WideNodesDoNotHoldBackOtherConnections) {
+    m_options.service.maxRecordBytes = 0;  // the wide node lives in the player's record
     StartServer();
     auto heavy = Connect();
     const std::string uid = SignUp(*heavy, "wes")["uid"];
@@ -186,6 +192,7 @@ TEST_F(ServerLimitsTest, ConnectionsFromOneAddressAreCapped) {
     m_options.limits.maxConnectionsPerAddress = 3;
     StartServer();
     std::vector<std::unique_ptr<TestClient>> clients;
+    clients.reserve(3);
     for (int i = 0; i < 3; ++i) {
         clients.push_back(Connect());
     }
@@ -213,7 +220,7 @@ TEST_F(ServerLimitsTest, AMessageOverTheSizeCapClosesTheConnection) {
 }
 
 TEST_F(ServerLimitsTest, ASlowReaderIsDroppedWithoutHarmingOthers) {
-    m_options.limits.maxSendQueueBytes = 256 * 1024;
+    m_options.limits.maxSendQueueBytes = std::size_t{256} * 1024;
     // Anyone may read the news; only the operator writes it.
     m_options.service.rulesFile = m_folder.File("rules.json");
     std::ofstream(m_options.service.rulesFile)
@@ -230,7 +237,7 @@ TEST_F(ServerLimitsTest, ASlowReaderIsDroppedWithoutHarmingOthers) {
     const std::int64_t healthyWatch = healthy->LastId();
     ASSERT_TRUE(healthy->NextEvent(healthyWatch));
 
-    const std::string filler(256 * 1024, 'x');
+    const std::string filler(std::size_t{256} * 1024, 'x');
     for (int i = 0; i < 400 && m_server->Metrics().slowReadersDropped.load() == 0; ++i) {
         const Status write =
             db.SetJson(Caller::Operator(), "news", R"({"n":)" + std::to_string(i) + R"(,"text":")" + filler + R"("})");
