@@ -210,6 +210,11 @@ void RequestHandler::DropWatches(ClientSession& session) {
 }
 
 RequestHandler::Response RequestHandler::OnDisconnectSet(ClientSession& session, const protocol::Request& request) {
+    // An anonymous caller could leave writes behind on connections it never
+    // answers for: the pending writes are kept (and made) for accounts only.
+    if (!session.caller.IsSignedIn()) {
+        return Status::Error(ErrorCode::Unauthenticated, "Sign in before leaving on-disconnect writes.");
+    }
     auto path = TextField(request.body, "path");
     if (!path) {
         return path.GetStatus();
