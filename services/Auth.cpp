@@ -279,6 +279,16 @@ Result<AccountInfo> Auth::FindAccount(std::string_view emailOrUid) const {
     return AccountOf(*find);
 }
 
+Result<std::string> Auth::AccountOfGamePlayer(std::string_view playerId) const {
+    std::lock_guard lock(m_connection->mutex);
+    auto find = m_connection->db->Prepare("SELECT uid FROM accounts WHERE game_player_id = ?1");
+    find->Bind(1, playerId);
+    if (!find->Step()) {
+        return Status::Error(ErrorCode::NotFound, "This game-service player has not signed in to an account.");
+    }
+    return find->ColumnText(0);
+}
+
 Result<std::int64_t> Auth::RevokeSessions(const std::string& uid) {
     std::lock_guard lock(m_connection->mutex);
     auto remove = m_connection->db->Prepare("DELETE FROM sessions WHERE subject = ?1 AND kind = ?2");

@@ -54,6 +54,8 @@ public:
     // Operators: accounts in creation order, and one by e-mail or uid.
     Result<std::vector<AccountInfo>> ListAccounts(std::int64_t offset, std::int64_t limit) const;
     Result<AccountInfo> FindAccount(std::string_view emailOrUid) const;
+    // The account a game-service player signed in to the services with.
+    Result<std::string> AccountOfGamePlayer(std::string_view playerId) const;
     // Operators: ends every session of the account at once; the number ended.
     Result<std::int64_t> RevokeSessions(const std::string& uid);
     // Operators: a new password for the account (by e-mail), which also ends its sessions.

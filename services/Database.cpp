@@ -291,13 +291,25 @@ Status Database::WriteNode(const Caller& caller, const Path& path, const NodePtr
             if (Status status = CheckWriteAllowed(caller, path, node, now); !status) {
                 return status;
             }
-            if (Status status = m_writerStore->Write(path, node); !status) {
-                return status;
-            }
-            NoteChange(path, node);
-            return Status::Ok();
+            return ApplyWrite(caller, path, node, now);
         },
         leaves, true);
+}
+
+Status Database::ApplyWrite(const Caller& caller, const Path& path, const NodePtr& node, std::int64_t now) {
+    if (Status status = m_writerStore->Write(path, node); !status) {
+        return status;
+    }
+    NoteChange(path, node);
+    for (const WriteEffect& effect : m_effects) {
+        for (const auto& [extraPath, extraNode] : effect(caller, path, node, now)) {
+            if (Status status = m_writerStore->Write(extraPath, extraNode); !status) {
+                return status;
+            }
+            NoteChange(extraPath, extraNode);
+        }
+    }
+    return Status::Ok();
 }
 
 Status Database::CheckWriteAllowed(const Caller& caller, const Path& path, const NodePtr& node, std::int64_t now) {
@@ -359,11 +371,7 @@ Status TreeTransaction::Write(std::string_view pathText, const NodePtr& node) {
     if (Status status = m_db.CheckWriteAllowed(m_caller, path.Value(), node, m_now); !status) {
         return status;
     }
-    if (Status status = m_db.m_writerStore->Write(path.Value(), node); !status) {
-        return status;
-    }
-    m_db.NoteChange(path.Value(), node);
-    return Status::Ok();
+    return m_db.ApplyWrite(m_caller, path.Value(), node, m_now);
 }
 
 Status Database::SetValue(const Caller& caller, std::string_view pathText, const PlainValue& value) {
@@ -463,10 +471,9 @@ Result<CompareAndSetResult> Database::CompareAndSet(const Caller& caller, std::s
             if (Status check = CheckWriteAllowed(caller, path, node, now); !check) {
                 return check;
             }
-            if (Status write = m_writerStore->Write(path, node); !write) {
+            if (Status write = ApplyWrite(caller, path, node, now); !write) {
                 return write;
             }
-            NoteChange(path, node);
             outcome->applied = true;
             outcome->current = Snapshot(KeyOf(path), node);
             return Status::Ok();

@@ -41,6 +41,12 @@ struct CompareAndSetResult {
 using WriteGuard =
     std::function<Status(const Caller& caller, const Path& path, const NodePtr& newValue, const RuleSet::Reader& read)>;
 
+// Writes the services add to an allowed write, in the same commit, for
+// bookkeeping players may not write themselves (when each account last
+// posted in the chat). `now` is the write's server time.
+using WriteEffect = std::function<std::vector<std::pair<Path, NodePtr>>(const Caller& caller, const Path& path,
+                                                                         const NodePtr& newValue, std::int64_t now)>;
+
 class TreeTransaction;
 class ChangeFeed;
 struct LoggedChange;
@@ -99,6 +105,8 @@ public:
     Status Transact(const Caller& caller, std::function<Status(TreeTransaction&)> body);
     // Adds a check every write must pass (before Open).
     void AddWriteGuard(WriteGuard guard) { m_guards.push_back(std::move(guard)); }
+    // Adds bookkeeping writes to every write that passed (before Open).
+    void AddWriteEffect(WriteEffect effect) { m_effects.push_back(std::move(effect)); }
 
     Result<WatchId> Watch(const Caller& caller, std::string_view path, WatchCallback callback);
     void Unwatch(WatchId id);
@@ -127,6 +135,8 @@ private:
     friend class TreeTransaction;
     // The rules and the guards for one write on the writer thread.
     Status CheckWriteAllowed(const Caller& caller, const Path& path, const NodePtr& node, std::int64_t now);
+    // Writes an allowed node, and the bookkeeping the effects add to it, on the writer thread.
+    Status ApplyWrite(const Caller& caller, const Path& path, const NodePtr& node, std::int64_t now);
     // `leaves`: the plain values the job writes, which bound how many jobs
     // share one commit. `refusesBeforeWriting`: the job fails only before
     // its first write or when a statement fails, so it needs no savepoint of
@@ -168,6 +178,7 @@ private:
     std::shared_ptr<const Clock> m_clock;
     // Constant after Open.
     std::vector<WriteGuard> m_guards;
+    std::vector<WriteEffect> m_effects;
 
     // Set up by Open before the threads start; from then on only the writer
     // thread touches them (WriterLoop and the jobs it runs).

@@ -244,19 +244,37 @@ Result<AchievementState> GameService::Advance(std::string_view playerToken, std:
 
 Result<bool> GameService::SubmitScore(std::string_view playerToken, std::string_view leaderboardId,
                                       std::int64_t score) {
-    std::lock_guard lock(m_connection->mutex);
-    SqlConnection& db = *m_connection->db;
-    Result<std::string> player = PlayerOf(db, playerToken);
-    if (!player) {
-        return player.GetStatus();
-    }
+    Result<std::string> player = std::string();
     {
+        std::lock_guard lock(m_connection->mutex);
+        SqlConnection& db = *m_connection->db;
+        player = PlayerOf(db, playerToken);
+        if (!player) {
+            return player.GetStatus();
+        }
         auto def = db.Prepare("SELECT 1 FROM leaderboard_defs WHERE id = ?1");
         def->Bind(1, leaderboardId);
         if (!def->Step()) {
             return Status::Error(ErrorCode::NotFound, "Unknown leaderboard " + std::string(leaderboardId));
         }
     }
+    // The settled score is looked up without the connection held: it reads other services.
+    const auto rule = m_scoreRules.find(leaderboardId);
+    if (rule != m_scoreRules.end() && rule->second.settled) {
+        Result<std::int64_t> stored = rule->second.settled(player.Value());
+        if (!stored) {
+            return stored.GetStatus();
+        }
+        score = stored.Value();
+    }
+    const bool settled = rule != m_scoreRules.end() && rule->second.settled;
+    const std::int64_t maxScore = rule != m_scoreRules.end() ? rule->second.maxScore : ScoreRule{}.maxScore;
+    if (!settled && (score < 0 || score > maxScore)) {
+        return Status::Error(ErrorCode::InvalidArgument, "A score on " + std::string(leaderboardId) +
+                                                             " lies between 0 and " + std::to_string(maxScore));
+    }
+    std::lock_guard lock(m_connection->mutex);
+    SqlConnection& db = *m_connection->db;
     auto write = db.Prepare(
         "INSERT INTO leaderboard_scores(leaderboard_id, player_id, score, achieved_ms) VALUES(?1, ?2, ?3, ?4) "
         "ON CONFLICT(leaderboard_id, player_id) DO UPDATE SET score = excluded.score, achieved_ms = "

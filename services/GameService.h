@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +29,14 @@ struct LeaderboardDefinition {
     std::string title;
 };
 
+// What a leaderboard accepts. Scores are the client's word unless the
+// services settle them: then the recorded score is the settled one.
+struct ScoreRule {
+    std::int64_t maxScore = std::numeric_limits<std::int64_t>::max();
+    // The score the services hold for the player (the stored arena rating).
+    std::function<Result<std::int64_t>(const std::string& playerId)> settled;
+};
+
 // Local player identity, server authorization codes, achievements and
 // leaderboards. Higher scores are better; a leaderboard keeps each
 // player's best score, ties going to whoever reached it first.
@@ -49,6 +60,8 @@ public:
     // Raises the steps to at least `steps`; never lowers them.
     Result<AchievementState> SetSteps(std::string_view playerToken, std::string_view achievementId, int steps);
 
+    // Before serving: what the leaderboard accepts (by default any score >= 0).
+    void SetScoreRule(const std::string& leaderboardId, ScoreRule rule) { m_scoreRules[leaderboardId] = std::move(rule); }
     // True when the score became the player's new best.
     Result<bool> SubmitScore(std::string_view playerToken, std::string_view leaderboardId, std::int64_t score);
     Result<std::vector<LeaderboardEntry>> TopScores(std::string_view leaderboardId, std::size_t count);
@@ -65,6 +78,7 @@ private:
     std::shared_ptr<SharedConnection> m_connection;
     std::shared_ptr<const Clock> m_clock;
     std::int64_t m_authCodeLifetimeMs;
+    std::map<std::string, ScoreRule, std::less<>> m_scoreRules;  // constant once serving
 };
 
 }  // namespace services

@@ -6,6 +6,8 @@
 #include <spdlog/spdlog.h>
 
 #include "services/ChatGuard.h"
+#include "services/RatingGuard.h"
+#include "services/ScoreGuard.h"
 #include "services/DefaultRules.h"
 #include "services/Schema.h"
 #include "services/Seed.h"
@@ -72,10 +74,15 @@ Result<std::unique_ptr<ServiceCore>> ServiceCore::Open(ServiceOptions options) {
     core->m_database = std::make_unique<Database>(
         databaseOptions, std::make_shared<const RuleSet>(std::move(rules).Value()), core->m_clock);
     core->m_database->AddWriteGuard(CheckChatWrite);
+    core->m_database->AddWriteGuard(ChatCooldownGuard(core->m_clock));
+    core->m_database->AddWriteEffect(NoteChatSent);
+    core->m_database->AddWriteGuard(CheckRatingWrite);
+    core->m_database->AddWriteGuard(AchievementsScoreGuard(*core->m_games));
+    core->m_games->SetScoreRule(ArenaRatingLeaderboard, ArenaRatingScoreRule(*core->m_auth, *core->m_database));
     if (Status status = core->m_database->Open(); !status) {
         return status;
     }
-    core->m_arena = std::make_unique<Arena>(*core->m_database);
+    core->m_arena = std::make_unique<Arena>(*core->m_database, options.arena);
     core->m_options = std::move(options);
     if (!core->m_options.seedDir.empty()) {
         Result<bool> seeded = LoadSeedIfNew(*core, core->m_options.seedDir);

@@ -22,6 +22,7 @@ struct ServiceOptions {
     std::int64_t sessionLifetimeMs = 0;  // see AuthOptions
     std::size_t maxWriteBytes = DefaultMaxWriteBytes;
     std::size_t maxWriteLeaves = DefaultMaxWriteLeaves;
+    ArenaLimits arena;
     std::shared_ptr<const Clock> clock;  // null: the system clock
 };
 
