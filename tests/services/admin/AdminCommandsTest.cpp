@@ -51,6 +51,52 @@ TEST_F(AdminCommandsTest, BalanceAndRewardsAreShownAndReplacedUnderTheRules) {
     }
 }
 
+TEST_F(AdminCommandsTest, APartialBalanceFileSetsItsFieldsAndKeepsTheOthers) {
+    auto set = Run([](ServiceCore& core, admin::AdminIo io) {
+        return admin::SetBalance(core, R"({"ratingPerVictoryMin":20,"expModArena":1.5})", io);
+    });
+    EXPECT_EQ(set.first, 0) << set.second;
+    EXPECT_EQ(JsonAt("balance/ratingPerVictoryMin"), "20");
+    EXPECT_EQ(JsonAt("balance/expModArena"), "1.5");
+    EXPECT_EQ(JsonAt("balance/initArenaRating"), "1000");
+    EXPECT_EQ(JsonAt("balance/initialCurrencyCount"), "1500");
+    for (const char* bad : {"[1,2]", "{}", R"({"ratingPerVictoryMin":"many"})", R"({"unknownValue":1})"}) {
+        auto refused =
+            Run([bad](ServiceCore& core, admin::AdminIo io) { return admin::SetBalance(core, bad, io); });
+        EXPECT_EQ(refused.first, 1) << bad;
+        EXPECT_NE(refused.second.find("refused"), std::string::npos) << refused.second;
+    }
+    EXPECT_EQ(JsonAt("balance/ratingPerVictoryMin"), "20");
+}
+
+TEST_F(AdminCommandsTest, ArenaResultsAreListedAndReverted) {
+    const Caller cheat = SignUp("cheat");
+    const Caller victim = SignUp("victim");
+    for (const Caller& c : {cheat, victim}) {
+        ASSERT_TRUE(Db().SetJson(Caller::Operator(), "users/" + c.Uid(), R"({"username":"x","arenaRating":1000})"));
+    }
+    ASSERT_TRUE(m_core->Arenas().FindOpponents(cheat, 0, 5000, 20));
+    ASSERT_TRUE(m_core->Arenas().StartFight(cheat, "claimed", victim.Uid()));
+    m_clock->Advance(ArenaLimits{}.minFightMs);
+    ASSERT_TRUE(m_core->Arenas().FinishFight(cheat, "claimed", true));
+
+    auto listed =
+        Run([](ServiceCore& core, admin::AdminIo io) { return admin::ListArenaResults(core, "cheat@example.com", io); });
+    EXPECT_EQ(listed.first, 0) << listed.second;
+    EXPECT_NE(listed.second.find("_claimed\t" + victim.Uid() + "\twon\t15\t-15\t10\tno"), std::string::npos)
+        << listed.second;
+    auto reverted = Run([](ServiceCore& core, admin::AdminIo io) {
+        return admin::RevertArenaResults(core, "cheat@example.com", {}, io);
+    });
+    EXPECT_EQ(reverted.first, 0) << reverted.second;
+    EXPECT_NE(reverted.second.find("reverted 1 arena result(s)"), std::string::npos);
+    EXPECT_EQ(JsonAt("users/" + victim.Uid() + "/arenaRating"), "1000");
+    EXPECT_EQ(Run([](ServiceCore& core, admin::AdminIo io) {
+                  return admin::RevertArenaResults(core, "cheat@example.com", {"unknown"}, io);
+              }).first,
+              1);
+}
+
 TEST_F(AdminCommandsTest, AccountsAreFoundTheirClaimsReleasedAndPasswordsReset) {
     const Caller owen = SignUp("owen");
     ASSERT_TRUE(Db().SetJson(owen, "users/" + owen.Uid(), R"({"online":true,"deviceId":"d1"})"));
