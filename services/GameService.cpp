@@ -243,7 +243,7 @@ Result<AchievementState> GameService::Advance(std::string_view playerToken, std:
 }
 
 Result<bool> GameService::SubmitScore(std::string_view playerToken, std::string_view leaderboardId,
-                                      std::int64_t score) {
+                                      std::int64_t score, const Caller& account) {
     Result<std::string> player = std::string();
     {
         std::lock_guard lock(m_connection->mutex);
@@ -261,7 +261,7 @@ Result<bool> GameService::SubmitScore(std::string_view playerToken, std::string_
     // The settled score is looked up without the connection held: it reads other services.
     const auto rule = m_scoreRules.find(leaderboardId);
     if (rule != m_scoreRules.end() && rule->second.settled) {
-        Result<std::int64_t> stored = rule->second.settled(player.Value());
+        Result<std::int64_t> stored = rule->second.settled(player.Value(), account);
         if (!stored) {
             return stored.GetStatus();
         }

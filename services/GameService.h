@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "services/Caller.h"
 #include "services/Clock.h"
 #include "services/SharedConnection.h"
 #include "services/Status.h"
@@ -33,8 +34,10 @@ struct LeaderboardDefinition {
 // services settle them: then the recorded score is the settled one.
 struct ScoreRule {
     std::int64_t maxScore = std::numeric_limits<std::int64_t>::max();
-    // The score the services hold for the player (the stored arena rating).
-    std::function<Result<std::int64_t>(const std::string& playerId)> settled;
+    // The score the services hold for the player (the stored arena rating):
+    // of the account signed in on the same connection, else of the account
+    // the game-service player signed in with.
+    std::function<Result<std::int64_t>(const std::string& playerId, const Caller& account)> settled;
 };
 
 // Local player identity, server authorization codes, achievements and
@@ -63,7 +66,8 @@ public:
     // Before serving: what the leaderboard accepts (by default any score >= 0).
     void SetScoreRule(const std::string& leaderboardId, ScoreRule rule) { m_scoreRules[leaderboardId] = std::move(rule); }
     // True when the score became the player's new best.
-    Result<bool> SubmitScore(std::string_view playerToken, std::string_view leaderboardId, std::int64_t score);
+    Result<bool> SubmitScore(std::string_view playerToken, std::string_view leaderboardId, std::int64_t score,
+                             const Caller& account = Caller::Anonymous());
     Result<std::vector<LeaderboardEntry>> TopScores(std::string_view leaderboardId, std::size_t count);
     Result<PlayerRanking> PlayerCentered(std::string_view playerToken, std::string_view leaderboardId,
                                          std::size_t neighbours);

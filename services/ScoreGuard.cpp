@@ -1,5 +1,7 @@
 #include "services/ScoreGuard.h"
 
+#include <limits>
+
 namespace services {
 
 WriteGuard AchievementsScoreGuard(GameService& games) {
@@ -13,7 +15,11 @@ WriteGuard AchievementsScoreGuard(GameService& games) {
             return Status::Ok();
         }
         const auto* value = score->IsLeaf() ? std::get_if<std::int64_t>(&*score->Value()) : nullptr;
-        const std::int64_t most = static_cast<std::int64_t>(games.AchievementDefinitions().size()) * AchievementPoints;
+        // Without registered achievements (a services file made without the
+        // seed) there is nothing to count: only the points per achievement hold.
+        const std::size_t defined = games.AchievementDefinitions().size();
+        const std::int64_t most = defined == 0 ? std::numeric_limits<std::int64_t>::max()
+                                               : static_cast<std::int64_t>(defined) * AchievementPoints;
         if (value == nullptr || *value < 0 || *value > most || *value % AchievementPoints != 0) {
             return Status::Error(ErrorCode::ValidationFailed,
                                  "The achievements score is " + std::to_string(AchievementPoints) +
@@ -25,8 +31,10 @@ WriteGuard AchievementsScoreGuard(GameService& games) {
 
 ScoreRule ArenaRatingScoreRule(Auth& accounts, Database& database) {
     ScoreRule rule;
-    rule.settled = [&accounts, &database](const std::string& playerId) -> Result<std::int64_t> {
-        Result<std::string> uid = accounts.AccountOfGamePlayer(playerId);
+    rule.settled = [&accounts, &database](const std::string& playerId,
+                                          const Caller& account) -> Result<std::int64_t> {
+        Result<std::string> uid =
+            account.IsSignedIn() ? Result<std::string>(account.Uid()) : accounts.AccountOfGamePlayer(playerId);
         if (!uid) {
             return uid.GetStatus();
         }

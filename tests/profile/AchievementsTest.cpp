@@ -142,6 +142,9 @@ TEST_F(AchievementsTest, ScoresAndTheLeaderboardFollowTheCheck) {
     std::shared_ptr<online::embedded::EmbeddedBackend> client;
     PlayerProfile* profile = FreshPlayer(client);
     profile->GetHeroesData().heroesData = {Hero(0, false), Hero(2, false, 1), Hero(5, true, 3)};
+    // The rating board shows the rating the arena stored for the signed-in account.
+    SignUp(*profile, "rated");
+    OperatorWrite("users/" + profile->UserId() + "/arenaRating", "1250");
     profile->SetArenaRating(1250);
     profile->SetMoney(100000);  // writing the credits runs the check
     // am_i_rich, actually_rich, fighter and grade_my_upgrade: 40 points once the answers are in.
