@@ -66,6 +66,11 @@ public:
     // server's previous run left for connections it lost. Never for requests.
     Result<Caller> CallerOfAccount(const std::string& uid) const;
 
+    // Changes whenever sessions are ended before their time (sign-out,
+    // revocation, a new password), in any process on the database: servers
+    // poll it to end those sessions on their open connections at once.
+    Result<std::string> SessionsEndedMark() const;
+
     // Lower-cased, trimmed, and checked to look like an address.
     static Result<std::string> NormalizeEmail(std::string_view email);
 
@@ -74,6 +79,7 @@ public:
 
 private:
     Result<AuthSession> StartSession(SqlConnection& db, const std::string& uid);
+    static Status NoteSessionsEnded(SqlConnection& db);
 
     std::shared_ptr<SharedConnection> m_connection;
     std::shared_ptr<const Clock> m_clock;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -38,6 +39,9 @@ public:
     // Checks the session again when it is due (expiry, revocation); an ended
     // session makes the connection anonymous and tells the client.
     void RecheckSession(ClientSession& session);
+    // Looks whether sessions were ended since the last look, in any process;
+    // if so, every connection checks its session at its next check.
+    void PollSessionEnds();
 
     using Response = Result<nlohmann::ordered_json>;
 
@@ -98,6 +102,10 @@ private:
     KeyedRateLimits m_signInsPerAddress;
     DecoyPassword m_decoy;
     std::map<std::string, Operation, std::less<>> m_operations;
+    // Bumped by PollSessionEnds when the accounts' mark changed.
+    std::atomic<std::uint64_t> m_sessionEnds{0};
+    Mutex m_sessionMarkMutex;
+    std::string m_sessionMark GUARDED_BY(m_sessionMarkMutex);
 };
 
 }  // namespace services::server

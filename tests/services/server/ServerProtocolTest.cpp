@@ -441,6 +441,36 @@ TEST_F(ServerProtocolTest, RevokedSessionsEndEvenOnIdleConnectionsAndAPasswordRe
     client->Ok({{"op", "signIn"}, {"email", "max@example.com"}, {"password", "battery staple"}});
 }
 
+TEST_F(ServerProtocolTest, ASignOutEndsTheSessionOnEveryConnectionOfEveryServerWithinASecond) {
+    StartServer();
+    // A second server process on the same database.
+    ServerOptions second = m_options;
+    second.port = 0;
+    second.database = "sqlite:" + m_folder.File("server.db");
+    second.service.passwordCost = {OwaspMinimumPasses, OwaspMinimumMemory};
+    second.service.durability = Durability::Normal;
+    second.serverId = "second";
+    auto other = Server::Start(second);
+    ASSERT_TRUE(other) << other.Message();
+
+    auto here = Connect();
+    const Json account = SignUp(*here, "nia");
+    auto sameServer = Connect();
+    TestClient elsewhere(other.Value()->Port());
+    for (TestClient* client : {sameServer.get(), &elsewhere}) {
+        client->Ok({{"op", "resume"}, {"token", account["token"]}});
+    }
+    const auto signedOut = [](const Json& m) { return m.value("event", "") == "signedOut"; };
+    const auto start = std::chrono::steady_clock::now();
+    here->Ok({{"op", "signOut"}});
+    EXPECT_TRUE(sameServer->WaitFor(signedOut, 2s));
+    EXPECT_TRUE(elsewhere.WaitFor(signedOut, 2s));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms) << "about a second, with room for a slow build";
+    // The connections are signed out: their writes are refused as anonymous.
+    const std::string mine = "users/" + account["uid"].get<std::string>() + "/username";
+    EXPECT_EQ(CodeOf(elsewhere.Call({{"op", "set"}, {"path", mine}, {"value", "late"}})), "PermissionDenied");
+}
+
 TEST_F(ServerProtocolTest, SessionsExpire) {
     m_options.service.sessionLifetimeMs = 500;
     StartServer();
