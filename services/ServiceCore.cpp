@@ -64,6 +64,7 @@ Result<std::unique_ptr<ServiceCore>> ServiceCore::Open(ServiceOptions options) {
     core->m_auth = std::make_unique<Auth>(core->m_connection, core->m_clock, authOptions);
     core->m_games = std::make_unique<GameService>(core->m_connection, core->m_clock);
     core->m_analytics = std::make_unique<Analytics>(core->m_connection, core->m_clock);
+    core->m_throttles = std::make_unique<Throttles>(core->m_connection, core->m_clock);
 
     DatabaseOptions databaseOptions;
     databaseOptions.file = options.file;

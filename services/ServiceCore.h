@@ -9,6 +9,7 @@
 #include "services/Clock.h"
 #include "services/Database.h"
 #include "services/GameService.h"
+#include "services/Throttles.h"
 
 namespace services {
 
@@ -38,6 +39,7 @@ public:
     GameService& Games() { return *m_games; }
     Analytics& Events() { return *m_analytics; }
     Arena& Arenas() { return *m_arena; }
+    Throttles& SharedThrottles() { return *m_throttles; }
     const Clock& GetClock() const { return *m_clock; }
     const ServiceOptions& Options() const { return m_options; }
 
@@ -53,6 +55,7 @@ private:
     std::unique_ptr<Analytics> m_analytics;
     std::unique_ptr<Database> m_database;
     std::unique_ptr<Arena> m_arena;
+    std::unique_ptr<Throttles> m_throttles;
 };
 
 }  // namespace services

@@ -11,8 +11,10 @@ RequestHandler::RequestHandler(ServiceCore& core, ServerMetrics& metrics, const 
       m_limits(limits),
       m_serverId(std::move(serverId)),
       m_requestsPerAccount(limits.accountRequestsPerSecond, limits.accountRequestBurst),
-      m_signInsPerAccount(limits.signInsPerMinuteAccount / 60.0, limits.signInsPerMinuteAccount),
-      m_signInsPerAddress(limits.signInsPerMinuteAddress / 60.0, limits.signInsPerMinuteAddress),
+      m_signInsPerAccount(core.SharedThrottles(), "signInAccount", limits.signInsPerMinuteAccount / 60.0,
+                          limits.signInsPerMinuteAccount),
+      m_signInsPerAddress(core.SharedThrottles(), "signInAddress", limits.signInsPerMinuteAddress / 60.0,
+                          limits.signInsPerMinuteAddress),
       m_decoy(core.Options().passwordCost),
       m_operations{
           {"ping", &RequestHandler::Ping},

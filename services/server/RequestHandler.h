@@ -12,6 +12,7 @@
 #include "services/server/ClientSession.h"
 #include "services/server/DecoyPassword.h"
 #include "services/server/KeyedRateLimits.h"
+#include "services/server/SharedRateLimits.h"
 #include "services/server/ServerMetrics.h"
 #include "services/server/ServerOptions.h"
 
@@ -98,8 +99,10 @@ private:
     ConnectionLimits m_limits;
     std::string m_serverId;
     KeyedRateLimits m_requestsPerAccount;
-    KeyedRateLimits m_signInsPerAccount;
-    KeyedRateLimits m_signInsPerAddress;
+    // Shared by every process on the database. An account's tries from an
+    // address it has signed in from before have a bucket of their own.
+    SharedRateLimits m_signInsPerAccount;
+    SharedRateLimits m_signInsPerAddress;
     DecoyPassword m_decoy;
     std::map<std::string, Operation, std::less<>> m_operations;
     // Bumped by PollSessionEnds when the accounts' mark changed.
