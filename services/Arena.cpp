@@ -5,6 +5,9 @@
 #include <memory>
 #include <optional>
 
+#include <spdlog/spdlog.h>
+
+#include "services/BalanceDefaults.h"
 #include "services/TreeLimits.h"
 
 namespace services {
@@ -273,11 +276,15 @@ Result<ArenaResult> Arena::FinishFight(const Caller& caller, std::string_view fi
                 return balance.GetStatus();
             }
             const NodePtr& b = balance.Value();
-            const auto victoryMin = IntegerOf(b ? b->Child("ratingPerVictoryMin") : nullptr);
-            const auto lossMin = IntegerOf(b ? b->Child("ratingPerLossMin") : nullptr);
-            const auto diffMod = NumberOf(b ? b->Child("ratingPerRatingDiffMod") : nullptr);
+            auto victoryMin = IntegerOf(b ? b->Child("ratingPerVictoryMin") : nullptr);
+            auto lossMin = IntegerOf(b ? b->Child("ratingPerLossMin") : nullptr);
+            auto diffMod = NumberOf(b ? b->Child("ratingPerRatingDiffMod") : nullptr);
             if (!victoryMin || !lossMin || !diffMod) {
-                return Status::Error(ErrorCode::NotFound, "The arena's balance values are not set");
+                spdlog::warn("The stored balance lacks arena values: the seeded ones are used");
+                const nlohmann::json& seeded = SeededBalance();
+                victoryMin = victoryMin.value_or(seeded["ratingPerVictoryMin"].get<std::int64_t>());
+                lossMin = lossMin.value_or(seeded["ratingPerLossMin"].get<std::int64_t>());
+                diffMod = diffMod.value_or(seeded["ratingPerRatingDiffMod"].get<double>());
             }
             const auto startPlayer = IntegerOf(open->Child("playerRating"));
             const auto startOpponent = IntegerOf(open->Child("opponentRating"));
