@@ -267,9 +267,9 @@ Result<ArenaResult> Arena::FinishFight(const Caller& caller, std::string_view fi
             }
             const std::int64_t started = IntegerOf(open->Child("started")).value_or(0);
             if (tx.NowMs() - started < m_limits.minFightMs) {
-                return Status::Error(ErrorCode::InvalidArgument,
-                                     "An arena fight lasts at least " + std::to_string(m_limits.minFightMs / 1000) +
-                                         " s; this result came too soon");
+                return Status::Error(ErrorCode::InvalidArgument, "An arena fight lasts at least " +
+                                                                     std::to_string(m_limits.minFightMs / 1000) +
+                                                                     " s; this result came too soon");
             }
             Result<NodePtr> balance = tx.Read("balance");
             if (!balance) {
@@ -321,8 +321,7 @@ Result<ArenaResult> Arena::FinishFight(const Caller& caller, std::string_view fi
                 CountSince(against.Value(), "finished", tx.NowMs() - WindowMs) >= m_limits.fightsAgainstPerHour;
             if (const auto stored = IntegerOf(theirs.Value())) {
                 const std::int64_t updated =
-                    spared ? *stored
-                           : (playerWon ? std::max<std::int64_t>(0, *stored - change) : *stored + change);
+                    spared ? *stored : (playerWon ? std::max<std::int64_t>(0, *stored - change) : *stored + change);
                 if (Status write = tx.Write(UserRating(opponent), IntegerLeaf(updated)); !write) {
                     return write;
                 }

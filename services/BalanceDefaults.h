@@ -14,10 +14,6 @@ namespace services {
 
 const nlohmann::json& SeededBalance();
 
-// The stored "balance" record with every missing or mistyped value taken
-// from the seeded one. `fallbacks` gets the names of the values replaced.
-nlohmann::json BalanceWithDefaults(const nlohmann::json& stored, std::string* fallbacks = nullptr);
-
 // The rating a new account starts with, from the stored "balance" node.
 std::int64_t InitialArenaRating(const NodePtr& balance);
 

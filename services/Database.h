@@ -45,7 +45,7 @@ using WriteGuard =
 // bookkeeping players may not write themselves (when each account last
 // posted in the chat). `now` is the write's server time.
 using WriteEffect = std::function<std::vector<std::pair<Path, NodePtr>>(const Caller& caller, const Path& path,
-                                                                         const NodePtr& newValue, std::int64_t now)>;
+                                                                        const NodePtr& newValue, std::int64_t now)>;
 
 class TreeTransaction;
 class ChangeFeed;
@@ -147,7 +147,15 @@ private:
     void WriterLoop();
     struct BatchOutcome;
     // Waits for jobs (or another process's changes); false when stopping.
+    // On SQLite it also returns, with no jobs, every second or so, for
+    // CatchUpSqlite.
     bool TakeBatch(std::vector<std::shared_ptr<Job>>& batch);
+    // SQLite has no change feed: a tree writer of another process (such as
+    // starsquad-admin) marks its commits in the meta table; on a mark that
+    // is not ours every watcher gets its node again where it changed.
+    void CatchUpSqlite();
+    // Before a SQLite commit that wrote the tree: the mark other processes see.
+    Status MarkSqliteCommit();
     // Runs the batch in one transaction. Quick (`careful` false): the
     // statements go out as one pipeline and only the jobs that need it get a
     // savepoint; when a statement fails, everything is rolled back and it
@@ -188,6 +196,8 @@ private:
     std::vector<Path> m_changed;
     std::vector<std::pair<Path, NodePtr>> m_logged;  // the same with their nodes, for the change feed
     std::unique_ptr<ChangeFeed> m_feed;              // PostgreSQL only: changes between processes
+    std::string m_sqliteMark;                        // SQLite only: the last commit mark seen or made
+    std::string m_sqlitePendingMark;                 // made in the batch being committed
     std::vector<Delivery> m_firstDeliveries;
 
     // The idle read connections.

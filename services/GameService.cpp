@@ -242,8 +242,8 @@ Result<AchievementState> GameService::Advance(std::string_view playerToken, std:
     return MakeState(std::string(achievementId), totalSteps, current, unlocked);
 }
 
-Result<bool> GameService::SubmitScore(std::string_view playerToken, std::string_view leaderboardId,
-                                      std::int64_t score, const Caller& account) {
+Result<bool> GameService::SubmitScore(std::string_view playerToken, std::string_view leaderboardId, std::int64_t score,
+                                      const Caller& account) {
     Result<std::string> player = std::string();
     {
         std::lock_guard lock(m_connection->mutex);

@@ -64,7 +64,9 @@ public:
     Result<AchievementState> SetSteps(std::string_view playerToken, std::string_view achievementId, int steps);
 
     // Before serving: what the leaderboard accepts (by default any score >= 0).
-    void SetScoreRule(const std::string& leaderboardId, ScoreRule rule) { m_scoreRules[leaderboardId] = std::move(rule); }
+    void SetScoreRule(const std::string& leaderboardId, ScoreRule rule) {
+        m_scoreRules[leaderboardId] = std::move(rule);
+    }
     // True when the score became the player's new best.
     Result<bool> SubmitScore(std::string_view playerToken, std::string_view leaderboardId, std::int64_t score,
                              const Caller& account = Caller::Anonymous());

@@ -31,8 +31,7 @@ WriteGuard AchievementsScoreGuard(GameService& games) {
 
 ScoreRule ArenaRatingScoreRule(Auth& accounts, Database& database) {
     ScoreRule rule;
-    rule.settled = [&accounts, &database](const std::string& playerId,
-                                          const Caller& account) -> Result<std::int64_t> {
+    rule.settled = [&accounts, &database](const std::string& playerId, const Caller& account) -> Result<std::int64_t> {
         Result<std::string> uid =
             account.IsSignedIn() ? Result<std::string>(account.Uid()) : accounts.AccountOfGamePlayer(playerId);
         if (!uid) {

@@ -6,10 +6,10 @@
 #include <spdlog/spdlog.h>
 
 #include "services/ChatGuard.h"
-#include "services/RatingGuard.h"
-#include "services/ScoreGuard.h"
 #include "services/DefaultRules.h"
+#include "services/RatingGuard.h"
 #include "services/Schema.h"
+#include "services/ScoreGuard.h"
 #include "services/Seed.h"
 
 namespace services {

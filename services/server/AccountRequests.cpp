@@ -26,8 +26,8 @@ bool RequestHandler::ThrottleSignIn(const ClientSession& session, const std::str
     // account tried from many addresses are each held back.
     // The owner at an address they signed in from before has a bucket of
     // their own there, which a guesser elsewhere cannot empty.
-    Result<bool> usual = account.empty() ? Result<bool>(false)
-                                         : m_core.SharedThrottles().IsUsualAddress(account, session.peerAddress);
+    Result<bool> usual =
+        account.empty() ? Result<bool>(false) : m_core.SharedThrottles().IsUsualAddress(account, session.peerAddress);
     const std::string accountKey = usual && usual.Value() ? account + "@" + session.peerAddress : account;
     const bool accountOk = account.empty() || m_signInsPerAccount.TryTake(accountKey);
     const bool addressOk = m_signInsPerAddress.TryTake(session.peerAddress);

@@ -12,9 +12,9 @@
 #include "services/server/ClientSession.h"
 #include "services/server/DecoyPassword.h"
 #include "services/server/KeyedRateLimits.h"
-#include "services/server/SharedRateLimits.h"
 #include "services/server/ServerMetrics.h"
 #include "services/server/ServerOptions.h"
+#include "services/server/SharedRateLimits.h"
 
 namespace services::server {
 

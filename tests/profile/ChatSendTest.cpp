@@ -1,7 +1,7 @@
 // Sending to the global chat on the real embedded services.
 
-#include "services/ChatGuard.h"
 #include <gtest/gtest.h>
+#include "services/ChatGuard.h"
 
 #include "tests/profile/ProfileFixture.h"
 

@@ -57,7 +57,7 @@ BalanceInfo BalanceInfoFromJson(const nlohmann::json& json) {
         const bool readable =
             json.is_object() && found != json.end() &&
             (std::is_same_v<std::decay_t<decltype(field)>, int> ? records::LenientInt64(*found).has_value()
-                                                                 : records::LenientFloat(*found).has_value());
+                                                                : records::LenientFloat(*found).has_value());
         if (readable) {
             records::ReadField(json, key, field);
         } else {

@@ -108,8 +108,8 @@ TEST_F(ServerLimitsTest, AGuesserElsewhereDoesNotHoldTheOwnerBackAtTheirUsualAdd
     const auto signIn = [&](const std::string& address, const std::string& password) {
         ClientSession session;
         session.peerAddress = address;
-        const std::string answer = handler.Handle(
-            session, {1, "signIn", {{"email", "joy@example.com"}, {"password", password}}});
+        const std::string answer =
+            handler.Handle(session, {1, "signIn", {{"email", "joy@example.com"}, {"password", password}}});
         return Json::parse(answer).value("code", std::string("ok"));
     };
     ASSERT_EQ(signIn("198.51.100.7", "correct horse"), "ok");  // the owner's usual address, 1 of 3 tries

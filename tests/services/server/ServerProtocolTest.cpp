@@ -361,9 +361,9 @@ TEST_F(ServerProtocolTest, GameServiceAndAnalyticsRequests) {
 
     // The rating board holds the rating the arena stored, not the reported score.
     const std::string board = "leaderboard_arena_rating";
-    EXPECT_EQ(CodeOf(client->Call(
-                  {{"op", "submitScore"}, {"playerToken", token}, {"leaderboard", board}, {"score", 1300}})),
-              "NotFound")
+    EXPECT_EQ(
+        CodeOf(client->Call({{"op", "submitScore"}, {"playerToken", token}, {"leaderboard", board}, {"score", 1300}})),
+        "NotFound")
         << "no stored rating yet";
     ASSERT_TRUE(m_server->Core().Db().SetValue(Caller::Operator(), "users/" + uid + "/arenaRating",
                                                PlainValue(std::int64_t{1300})));
@@ -375,11 +375,10 @@ TEST_F(ServerProtocolTest, GameServiceAndAnalyticsRequests) {
     ASSERT_EQ(top.size(), 1u);
     EXPECT_EQ(top[0]["score"], 1300);
     // Other boards take what the game can reach, nothing below zero.
-    EXPECT_EQ(CodeOf(client->Call({{"op", "submitScore"},
-                                   {"playerToken", token},
-                                   {"leaderboard", "leaderboard_team_power"},
-                                   {"score", -1}})),
-              "InvalidArgument");
+    EXPECT_EQ(
+        CodeOf(client->Call(
+            {{"op", "submitScore"}, {"playerToken", token}, {"leaderboard", "leaderboard_team_power"}, {"score", -1}})),
+        "InvalidArgument");
     // The achievements score on the player card: 10 points per achievement.
     const std::string score = "users/" + uid + "/achievementsScore";
     client->Ok({{"op", "set"}, {"path", score}, {"value", 100}});
