@@ -401,7 +401,9 @@ Result<int> Arena::RevertResults(std::string_view uidText, const std::vector<std
         }
         for (const std::string& key : keys) {
             if (std::none_of(chosen.begin(), chosen.end(), [&key](const auto& r) { return r.key == key; })) {
-                return Status::Error(ErrorCode::NotFound, "No arena result " + key + " for " + uid);
+                std::string message = "No arena result ";
+                message.append(key).append(" for ").append(uid);
+                return Status::Error(ErrorCode::NotFound, message);
             }
         }
         for (const ArenaResultRecord& record : chosen) {
