@@ -22,7 +22,7 @@ public:
     static constexpr std::size_t MaxKeyLength = 256;
     // A bucket untouched for this long is full again for every throttle we
     // use (their refill takes a minute at most) and is forgotten.
-    static constexpr std::int64_t ForgetAfterMs = 10 * 60 * 1000;
+    static constexpr std::int64_t ForgetAfterMs = std::int64_t{10} * 60 * 1000;
     // Addresses not signed in from for this long are no longer "usual".
     static constexpr std::int64_t AddressKeptMs = 90LL * 24 * 60 * 60 * 1000;
 

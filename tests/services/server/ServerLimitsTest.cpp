@@ -132,7 +132,7 @@ TEST_F(ServerLimitsTest, AMessageOverTheSizeCapClosesTheConnection) {
 }
 
 TEST_F(ServerLimitsTest, ASlowReaderIsDroppedWithoutHarmingOthers) {
-    m_options.limits.maxSendQueueBytes = 256 * 1024;
+    m_options.limits.maxSendQueueBytes = std::size_t{256} * 1024;
     // Anyone may read the news; only the operator writes it.
     m_options.service.rulesFile = m_folder.File("rules.json");
     std::ofstream(m_options.service.rulesFile)
@@ -149,7 +149,7 @@ TEST_F(ServerLimitsTest, ASlowReaderIsDroppedWithoutHarmingOthers) {
     const std::int64_t healthyWatch = healthy->LastId();
     ASSERT_TRUE(healthy->NextEvent(healthyWatch));
 
-    const std::string filler(256 * 1024, 'x');
+    const std::string filler(std::size_t{256} * 1024, 'x');
     for (int i = 0; i < 400 && m_server->Metrics().slowReadersDropped.load() == 0; ++i) {
         const Status write =
             db.SetJson(Caller::Operator(), "news", R"({"n":)" + std::to_string(i) + R"(,"text":")" + filler + R"("})");

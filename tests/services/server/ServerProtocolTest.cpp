@@ -147,7 +147,8 @@ TEST_F(ServerProtocolTest, ClaimedArenaWinsCannotDrainAnotherPlayer) {
     }
     EXPECT_EQ(counted, ArenaLimits{}.fightsAgainstPerHour);
     const std::int64_t after = client->Ok({{"op", "read"}, {"path", "users/" + victim + "/arenaRating"}});
-    EXPECT_GE(after, before - 20 * ArenaLimits{}.fightsAgainstPerHour) << "at most 10 results of about 15 each";
+    EXPECT_GE(after, before - std::int64_t{20} * ArenaLimits{}.fightsAgainstPerHour)
+        << "at most 10 results of about 15 each";
 
     // Each counted result is on record, and an operator's revert gives the victim back its rating.
     auto results = m_server->Core().Arenas().Results(uid);
