@@ -5,6 +5,9 @@
 #include <memory>
 #include <optional>
 
+#include <spdlog/spdlog.h>
+
+#include "services/BalanceDefaults.h"
 #include "services/TreeLimits.h"
 
 namespace services {
@@ -55,6 +58,37 @@ Status NeedsPlayer(const Caller& caller) {
 
 std::string UserRating(const std::string& uid) {
     return "users/" + uid + "/arenaRating";
+}
+
+std::string ResultsOf(const std::string& uid) {
+    return "arena/results/" + uid;
+}
+
+std::string AgainstOf(const std::string& uid) {
+    return "arena/against/" + uid;
+}
+
+// Keys that sort in finishing order (the time has a fixed width).
+std::string ResultKey(std::int64_t finishedMs, const std::string& fightId) {
+    std::string time = std::to_string(finishedMs);
+    return std::string(time.size() < 15 ? 15 - time.size() : 0, '0') + time + "_" + fightId;
+}
+
+// How many entries of a results branch finished at or after `since`.
+int CountSince(const NodePtr& branch, const char* timeKey, std::int64_t since) {
+    int count = 0;
+    if (branch && !branch->IsLeaf()) {
+        for (const auto& [key, entry] : branch->GetChildren()) {
+            if (IntegerOf(entry ? entry->Child(timeKey) : nullptr).value_or(0) >= since) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+Status TooMany(const std::string& why) {
+    return Status::Error(ErrorCode::LimitExceeded, why);
 }
 
 }  // namespace
@@ -119,7 +153,7 @@ Status Arena::StartFight(const Caller& caller, std::string_view fightId, std::st
     const std::string& uid = caller.Uid();
     const std::string id(fightId);
     const std::string opponent(opponentUid);
-    return m_database.Transact(Caller::Operator(), [uid, id, opponent](TreeTransaction& tx) -> Status {
+    return m_database.Transact(Caller::Operator(), [this, uid, id, opponent](TreeTransaction& tx) -> Status {
         Result<NodePtr> offered = tx.Read("arena/offers/" + uid + "/" + opponent);
         if (!offered) {
             return offered.GetStatus();
@@ -136,6 +170,9 @@ Status Arena::StartFight(const Caller& caller, std::string_view fightId, std::st
         if (!playerRating) {
             return Status::Error(ErrorCode::NotFound, "Your account has no arena rating yet");
         }
+        if (Status bounded = CheckHourlyLimits(tx, uid, opponent); !bounded) {
+            return bounded;
+        }
         Node::Children fight;
         fight.emplace_back("id", Node::Leaf(PlainValue(id)));
         fight.emplace_back("opponent", Node::Leaf(PlainValue(opponent)));
@@ -146,6 +183,71 @@ Status Arena::StartFight(const Caller& caller, std::string_view fightId, std::st
     });
 }
 
+Status Arena::CheckHourlyLimits(TreeTransaction& tx, const std::string& uid, const std::string& opponent) const {
+    const std::int64_t since = tx.NowMs() - WindowMs;
+    Result<NodePtr> results = tx.Read(ResultsOf(uid));
+    if (!results) {
+        return results.GetStatus();
+    }
+    if (CountSince(results.Value(), "finished", since) >= m_limits.resultsPerHour) {
+        return TooMany("You have fought " + std::to_string(m_limits.resultsPerHour) +
+                       " arena fights in the last hour; rest a while");
+    }
+    Result<NodePtr> against = tx.Read(AgainstOf(opponent));
+    if (!against) {
+        return against.GetStatus();
+    }
+    if (CountSince(against.Value(), "finished", since) >= m_limits.fightsAgainstPerHour) {
+        return TooMany("This player has been fought often in the last hour; choose another opponent");
+    }
+    return Status::Ok();
+}
+
+Status Arena::RecordResult(TreeTransaction& tx, const std::string& uid, const ArenaResultRecord& record) const {
+    Node::Children fields;
+    fields.emplace_back("fight", Node::Leaf(PlainValue(record.fight)));
+    fields.emplace_back("finished", IntegerLeaf(record.finished));
+    fields.emplace_back("opponent", Node::Leaf(PlainValue(record.opponent)));
+    fields.emplace_back("opponentChange", IntegerLeaf(record.opponentChange));
+    fields.emplace_back("playerChange", IntegerLeaf(record.playerChange));
+    fields.emplace_back("started", IntegerLeaf(record.started));
+    fields.emplace_back("won", Node::Leaf(PlainValue(record.won)));
+    if (Status write = tx.Write(ResultsOf(uid) + "/" + record.key, Node::Branch(std::move(fields))); !write) {
+        return write;
+    }
+    // Only the most recent results are kept; keys sort oldest first.
+    Result<NodePtr> kept = tx.Read(ResultsOf(uid));
+    if (!kept) {
+        return kept.GetStatus();
+    }
+    if (kept.Value() && !kept.Value()->IsLeaf() && kept.Value()->GetChildren().size() > m_limits.keptResults) {
+        const auto& children = kept.Value()->GetChildren();
+        for (std::size_t i = 0; i + m_limits.keptResults < children.size(); ++i) {
+            if (Status drop = tx.Write(ResultsOf(uid) + "/" + children[i].first, nullptr); !drop) {
+                return drop;
+            }
+        }
+    }
+    // The opponent's side needs only the last hour.
+    Result<NodePtr> against = tx.Read(AgainstOf(record.opponent));
+    if (!against) {
+        return against.GetStatus();
+    }
+    if (against.Value() && !against.Value()->IsLeaf()) {
+        for (const auto& [key, entry] : against.Value()->GetChildren()) {
+            if (IntegerOf(entry ? entry->Child("finished") : nullptr).value_or(0) < record.finished - WindowMs) {
+                if (Status drop = tx.Write(AgainstOf(record.opponent) + "/" + key, nullptr); !drop) {
+                    return drop;
+                }
+            }
+        }
+    }
+    Node::Children entry;
+    entry.emplace_back("finished", IntegerLeaf(record.finished));
+    entry.emplace_back("player", Node::Leaf(PlainValue(uid)));
+    return tx.Write(AgainstOf(record.opponent) + "/" + record.key, Node::Branch(std::move(entry)));
+}
+
 Result<ArenaResult> Arena::FinishFight(const Caller& caller, std::string_view fightId, bool playerWon) {
     if (Status status = NeedsPlayer(caller); !status) {
         return status;
@@ -154,7 +256,7 @@ Result<ArenaResult> Arena::FinishFight(const Caller& caller, std::string_view fi
     const std::string id(fightId);
     auto result = std::make_shared<ArenaResult>();
     Status status =
-        m_database.Transact(Caller::Operator(), [uid, id, playerWon, result](TreeTransaction& tx) -> Status {
+        m_database.Transact(Caller::Operator(), [this, uid, id, playerWon, result](TreeTransaction& tx) -> Status {
             *result = ArenaResult{};  // the body may run twice (see Database::Transact)
             Result<NodePtr> fight = tx.Read("arena/fights/" + uid);
             if (!fight) {
@@ -165,16 +267,26 @@ Result<ArenaResult> Arena::FinishFight(const Caller& caller, std::string_view fi
                 return Status::Error(ErrorCode::NotFound,
                                      "This arena fight is not open (its result may be in already)");
             }
+            const std::int64_t started = IntegerOf(open->Child("started")).value_or(0);
+            if (tx.NowMs() - started < m_limits.minFightMs) {
+                return Status::Error(ErrorCode::InvalidArgument, "An arena fight lasts at least " +
+                                                                     std::to_string(m_limits.minFightMs / 1000) +
+                                                                     " s; this result came too soon");
+            }
             Result<NodePtr> balance = tx.Read("balance");
             if (!balance) {
                 return balance.GetStatus();
             }
             const NodePtr& b = balance.Value();
-            const auto victoryMin = IntegerOf(b ? b->Child("ratingPerVictoryMin") : nullptr);
-            const auto lossMin = IntegerOf(b ? b->Child("ratingPerLossMin") : nullptr);
-            const auto diffMod = NumberOf(b ? b->Child("ratingPerRatingDiffMod") : nullptr);
+            auto victoryMin = IntegerOf(b ? b->Child("ratingPerVictoryMin") : nullptr);
+            auto lossMin = IntegerOf(b ? b->Child("ratingPerLossMin") : nullptr);
+            auto diffMod = NumberOf(b ? b->Child("ratingPerRatingDiffMod") : nullptr);
             if (!victoryMin || !lossMin || !diffMod) {
-                return Status::Error(ErrorCode::NotFound, "The arena's balance values are not set");
+                spdlog::warn("The stored balance lacks arena values: the seeded ones are used");
+                const nlohmann::json& seeded = SeededBalance();
+                victoryMin = victoryMin.value_or(seeded["ratingPerVictoryMin"].get<std::int64_t>());
+                lossMin = lossMin.value_or(seeded["ratingPerLossMin"].get<std::int64_t>());
+                diffMod = diffMod.value_or(seeded["ratingPerRatingDiffMod"].get<double>());
             }
             const auto startPlayer = IntegerOf(open->Child("playerRating"));
             const auto startOpponent = IntegerOf(open->Child("opponentRating"));
@@ -186,22 +298,40 @@ Result<ArenaResult> Arena::FinishFight(const Caller& caller, std::string_view fi
                                                  static_cast<int>(*lossMin), static_cast<float>(*diffMod));
             Result<NodePtr> own = tx.Read(UserRating(uid));
             Result<NodePtr> theirs = tx.Read(UserRating(opponent));
-            if (!own || !theirs) {
-                return !own ? own.GetStatus() : theirs.GetStatus();
+            Result<NodePtr> against = tx.Read(AgainstOf(opponent));
+            if (!own || !theirs || !against) {
+                return !own ? own.GetStatus() : !theirs ? theirs.GetStatus() : against.GetStatus();
             }
-            const std::int64_t player = IntegerOf(own.Value()).value_or(*startPlayer) + (playerWon ? change : -change);
+            ArenaResultRecord record;
+            record.key = ResultKey(tx.NowMs(), id);
+            record.fight = id;
+            record.opponent = opponent;
+            record.won = playerWon;
+            record.started = started;
+            record.finished = tx.NowMs();
+            const std::int64_t before = IntegerOf(own.Value()).value_or(*startPlayer);
+            const std::int64_t player = before + (playerWon ? change : -change);
             if (Status write = tx.Write(UserRating(uid), IntegerLeaf(player)); !write) {
                 return write;
             }
+            record.playerChange = player - before;
             result->ratingChange = change;
             result->playerRating = player;
-            // An opponent who has left the arena (no stored rating) keeps none.
+            // An opponent who has left the arena (no stored rating) keeps none;
+            // one fought often this hour (by others meanwhile) is left alone.
+            const bool spared =
+                CountSince(against.Value(), "finished", tx.NowMs() - WindowMs) >= m_limits.fightsAgainstPerHour;
             if (const auto stored = IntegerOf(theirs.Value())) {
-                const std::int64_t updated = playerWon ? std::max<std::int64_t>(0, *stored - change) : *stored + change;
+                const std::int64_t updated =
+                    spared ? *stored : (playerWon ? std::max<std::int64_t>(0, *stored - change) : *stored + change);
                 if (Status write = tx.Write(UserRating(opponent), IntegerLeaf(updated)); !write) {
                     return write;
                 }
+                record.opponentChange = updated - *stored;
                 result->opponentRating = updated;
+            }
+            if (Status recorded = RecordResult(tx, uid, record); !recorded) {
+                return recorded;
             }
             return tx.Write("arena/fights/" + uid, nullptr);
         });
@@ -209,6 +339,103 @@ Result<ArenaResult> Arena::FinishFight(const Caller& caller, std::string_view fi
         return status;
     }
     return *result;
+}
+
+namespace {
+
+ArenaResultRecord RecordOf(const std::string& key, const NodePtr& node) {
+    ArenaResultRecord record;
+    record.key = key;
+    if (!node) {
+        return record;
+    }
+    record.fight = TextOf(node->Child("fight"));
+    record.opponent = TextOf(node->Child("opponent"));
+    const NodePtr won = node->Child("won");
+    record.won = won && won->IsLeaf() && std::holds_alternative<bool>(*won->Value()) && std::get<bool>(*won->Value());
+    record.playerChange = IntegerOf(node->Child("playerChange")).value_or(0);
+    record.opponentChange = IntegerOf(node->Child("opponentChange")).value_or(0);
+    record.started = IntegerOf(node->Child("started")).value_or(0);
+    record.finished = IntegerOf(node->Child("finished")).value_or(0);
+    record.reverted = node->Child("reverted") != nullptr;
+    return record;
+}
+
+}  // namespace
+
+Result<std::vector<ArenaResultRecord>> Arena::Results(std::string_view uid) {
+    if (Status key = CheckKey(uid); !key) {
+        return key;
+    }
+    Result<Snapshot> results = m_database.Read(Caller::Operator(), ResultsOf(std::string(uid)));
+    if (!results) {
+        return results.GetStatus();
+    }
+    std::vector<ArenaResultRecord> records;
+    const NodePtr& node = results->GetNode();
+    if (node && !node->IsLeaf()) {
+        for (const auto& [key, entry] : node->GetChildren()) {
+            records.push_back(RecordOf(key, entry));
+        }
+    }
+    return records;
+}
+
+Result<int> Arena::RevertResults(std::string_view uidText, const std::vector<std::string>& keys) {
+    if (Status key = CheckKey(uidText); !key) {
+        return key;
+    }
+    const std::string uid(uidText);
+    auto reverted = std::make_shared<int>(0);
+    Status status = m_database.Transact(Caller::Operator(), [uid, keys, reverted](TreeTransaction& tx) -> Status {
+        *reverted = 0;
+        Result<NodePtr> results = tx.Read(ResultsOf(uid));
+        if (!results) {
+            return results.GetStatus();
+        }
+        std::vector<ArenaResultRecord> chosen;
+        if (results.Value() && !results.Value()->IsLeaf()) {
+            for (const auto& [key, entry] : results.Value()->GetChildren()) {
+                if (keys.empty() || std::find(keys.begin(), keys.end(), key) != keys.end()) {
+                    chosen.push_back(RecordOf(key, entry));
+                }
+            }
+        }
+        for (const std::string& key : keys) {
+            if (std::none_of(chosen.begin(), chosen.end(), [&key](const auto& r) { return r.key == key; })) {
+                std::string message = "No arena result ";
+                message.append(key).append(" for ").append(uid);
+                return Status::Error(ErrorCode::NotFound, message);
+            }
+        }
+        for (const ArenaResultRecord& record : chosen) {
+            if (record.reverted) {
+                continue;
+            }
+            for (const auto& [account, change] :
+                 {std::pair{uid, record.playerChange}, std::pair{record.opponent, record.opponentChange}}) {
+                Result<NodePtr> stored = tx.Read(UserRating(account));
+                if (!stored) {
+                    return stored.GetStatus();
+                }
+                if (const auto rating = IntegerOf(stored.Value()); rating && change != 0) {
+                    if (Status write = tx.Write(UserRating(account), IntegerLeaf(*rating - change)); !write) {
+                        return write;
+                    }
+                }
+            }
+            if (Status mark = tx.Write(ResultsOf(uid) + "/" + record.key + "/reverted", IntegerLeaf(tx.NowMs()));
+                !mark) {
+                return mark;
+            }
+            ++*reverted;
+        }
+        return Status::Ok();
+    });
+    if (!status) {
+        return status;
+    }
+    return *reverted;
 }
 
 }  // namespace services

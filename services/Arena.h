@@ -10,11 +10,22 @@
 // Bookkeeping lives in the tree under "arena" (operators only):
 //   arena/offers/<uid>: {<opponent uid>: <rating when offered>, ...}
 //   arena/fights/<uid>: {"id", "opponent", "playerRating", "opponentRating", "started"}
+//   arena/results/<uid>/<finished ms>_<fight id>: {"fight", "opponent", "won",
+//       "playerChange", "opponentChange", "started", "finished"[, "reverted"]}
+//       the most recent results of the player, kept for operators to review
+//       and revert (starsquad-admin arena results / revert)
+//   arena/against/<uid>/<finished ms>_<fight id>: {"player"}: the results
+//       that named the account as the opponent in the last hour
 // A player has at most one open fight; starting another replaces it.
+//
+// Until fights are checked against a replay, a result is the client's word:
+// the limits below bound what one account can claim, and what can be taken
+// from one victim, in an hour.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/Clock.h"
 #include "services/Database.h"
@@ -32,11 +43,38 @@ struct ArenaResult {
 int ArenaRatingChange(bool playerWon, std::int64_t playerRating, std::int64_t opponentRating, int victoryMin,
                       int lossMin, float diffMod);
 
+struct ArenaLimits {
+    // The shortest fight whose result counts: a fight of two squads takes
+    // several turns of moves and animations, well over this.
+    std::int64_t minFightMs = 10'000;
+    // Results one account may report in an hour.
+    int resultsPerHour = 30;
+    // Results naming one account as the opponent in an hour; once reached,
+    // the account cannot be picked until the hour has moved on.
+    int fightsAgainstPerHour = 10;
+    // Results kept per account for operators.
+    std::size_t keptResults = 200;
+};
+
+// One recorded result, as operators see it.
+struct ArenaResultRecord {
+    std::string key;
+    std::string fight;
+    std::string opponent;
+    bool won = false;
+    std::int64_t playerChange = 0;    // added to the player's rating
+    std::int64_t opponentChange = 0;  // added to the opponent's rating
+    std::int64_t started = 0;
+    std::int64_t finished = 0;
+    bool reverted = false;
+};
+
 class Arena {
 public:
     static constexpr std::size_t MaxOpponentsPerSearch = 20;
+    static constexpr std::int64_t WindowMs = 3'600'000;
 
-    explicit Arena(Database& database) : m_database(database) {}
+    explicit Arena(Database& database, ArenaLimits limits = {}) : m_database(database), m_limits(limits) {}
 
     // The accounts whose "arenaRating" lies in [low, high], lowest first, the
     // first `limit` of them (the caller's own included, as the query gives it).
@@ -45,8 +83,20 @@ public:
     Status StartFight(const Caller& caller, std::string_view fightId, std::string_view opponentUid);
     Result<ArenaResult> FinishFight(const Caller& caller, std::string_view fightId, bool playerWon);
 
+    // Operators: an account's recorded results, oldest first.
+    Result<std::vector<ArenaResultRecord>> Results(std::string_view uid);
+    // Operators: takes back the changes of the account's results that are
+    // not reverted yet (only those keyed in `keys`, or all when it is empty),
+    // from both ratings as they are stored now. Returns how many it reverted.
+    Result<int> RevertResults(std::string_view uid, const std::vector<std::string>& keys);
+
 private:
+    Status CheckHourlyLimits(TreeTransaction& tx, const std::string& uid, const std::string& opponent) const;
+    // Records the result and drops what the bookkeeping no longer needs.
+    Status RecordResult(TreeTransaction& tx, const std::string& uid, const ArenaResultRecord& record) const;
+
     Database& m_database;
+    ArenaLimits m_limits;
 };
 
 }  // namespace services

@@ -218,7 +218,30 @@ Status Auth::SignOut(std::string_view token) {
     std::lock_guard lock(m_connection->mutex);
     auto remove = m_connection->db->Prepare("DELETE FROM sessions WHERE token_hash = ?1 AND kind = ?2");
     remove->BindBlob(1, HashSecret(token)).Bind(2, SessionKindAccount);
-    return remove->Run();
+    if (Status status = remove->Run(); !status) {
+        return status;
+    }
+    return NoteSessionsEnded(*m_connection->db);
+}
+
+Status Auth::NoteSessionsEnded(SqlConnection& db) {
+    auto mark = db.Prepare(
+        "INSERT INTO meta(key, value) VALUES('sessionsEnded', ?1) ON CONFLICT(key) DO UPDATE SET value = "
+        "excluded.value");
+    mark->Bind(1, std::string_view(RandomBase62(16)));
+    return mark->Run();
+}
+
+Result<std::string> Auth::SessionsEndedMark() const {
+    std::lock_guard lock(m_connection->mutex);
+    auto find = m_connection->db->Prepare("SELECT value FROM meta WHERE key = 'sessionsEnded'");
+    if (find->Step()) {
+        return find->ColumnText(0);
+    }
+    if (!find->Error()) {
+        return find->Error();
+    }
+    return std::string();
 }
 
 Result<Caller> Auth::CallerOfAccount(const std::string& uid) const {
@@ -279,6 +302,16 @@ Result<AccountInfo> Auth::FindAccount(std::string_view emailOrUid) const {
     return AccountOf(*find);
 }
 
+Result<std::string> Auth::AccountOfGamePlayer(std::string_view playerId) const {
+    std::lock_guard lock(m_connection->mutex);
+    auto find = m_connection->db->Prepare("SELECT uid FROM accounts WHERE game_player_id = ?1");
+    find->Bind(1, playerId);
+    if (!find->Step()) {
+        return Status::Error(ErrorCode::NotFound, "This game-service player has not signed in to an account.");
+    }
+    return find->ColumnText(0);
+}
+
 Result<std::int64_t> Auth::RevokeSessions(const std::string& uid) {
     std::lock_guard lock(m_connection->mutex);
     auto remove = m_connection->db->Prepare("DELETE FROM sessions WHERE subject = ?1 AND kind = ?2");
@@ -286,7 +319,11 @@ Result<std::int64_t> Auth::RevokeSessions(const std::string& uid) {
     if (Status status = remove->Run(); !status) {
         return status;
     }
-    return static_cast<std::int64_t>(m_connection->db->Changes());
+    const auto ended = static_cast<std::int64_t>(m_connection->db->Changes());
+    if (Status status = NoteSessionsEnded(*m_connection->db); !status) {
+        return status;
+    }
+    return ended;
 }
 
 Status Auth::ResetPassword(std::string_view email, std::string_view newPassword) {
@@ -328,6 +365,9 @@ Status Auth::ResetPassword(std::string_view email, std::string_view newPassword)
     auto revoke = db.Prepare("DELETE FROM sessions WHERE subject = ?1 AND kind = ?2");
     revoke->Bind(1, std::string_view(uid)).Bind(2, SessionKindAccount);
     if (Status status = revoke->Run(); !status) {
+        return status;
+    }
+    if (Status status = NoteSessionsEnded(db); !status) {
         return status;
     }
     return transaction.Commit();

@@ -54,6 +54,8 @@ public:
     // Operators: accounts in creation order, and one by e-mail or uid.
     Result<std::vector<AccountInfo>> ListAccounts(std::int64_t offset, std::int64_t limit) const;
     Result<AccountInfo> FindAccount(std::string_view emailOrUid) const;
+    // The account a game-service player signed in to the services with.
+    Result<std::string> AccountOfGamePlayer(std::string_view playerId) const;
     // Operators: ends every session of the account at once; the number ended.
     Result<std::int64_t> RevokeSessions(const std::string& uid);
     // Operators: a new password for the account (by e-mail), which also ends its sessions.
@@ -64,6 +66,11 @@ public:
     // server's previous run left for connections it lost. Never for requests.
     Result<Caller> CallerOfAccount(const std::string& uid) const;
 
+    // Changes whenever sessions are ended before their time (sign-out,
+    // revocation, a new password), in any process on the database: servers
+    // poll it to end those sessions on their open connections at once.
+    Result<std::string> SessionsEndedMark() const;
+
     // Lower-cased, trimmed, and checked to look like an address.
     static Result<std::string> NormalizeEmail(std::string_view email);
 
@@ -72,6 +79,7 @@ public:
 
 private:
     Result<AuthSession> StartSession(SqlConnection& db, const std::string& uid);
+    static Status NoteSessionsEnded(SqlConnection& db);
 
     std::shared_ptr<SharedConnection> m_connection;
     std::shared_ptr<const Clock> m_clock;

@@ -79,4 +79,37 @@ Status CheckChatWrite(const Caller& caller, const Path& path, const NodePtr& new
     return Status::Ok();
 }
 
+namespace {
+
+bool IsPlayersChatWrite(const Caller& caller, const Path& path) {
+    return !caller.IsOperator() && path.size() == 1 && path.front() == "chat";
+}
+
+}  // namespace
+
+WriteGuard ChatCooldownGuard(std::shared_ptr<const Clock> clock) {
+    return [clock = std::move(clock)](const Caller& caller, const Path& path, const NodePtr&,
+                                      const RuleSet::Reader& read) -> Status {
+        if (!IsPlayersChatWrite(caller, path)) {
+            return Status::Ok();
+        }
+        const NodePtr last = read(Path{"chatSent", caller.Uid()});
+        const auto* sent = last && last->IsLeaf() ? std::get_if<std::int64_t>(&*last->Value()) : nullptr;
+        const std::int64_t wait = sent != nullptr ? *sent + ChatCooldownMs - clock->NowMs() : 0;
+        if (wait > 0) {
+            return Status::Error(ErrorCode::LimitExceeded,
+                                 "Wait " + std::to_string((wait + 999) / 1000) + " s before your next chat message");
+        }
+        return Status::Ok();
+    };
+}
+
+std::vector<std::pair<Path, NodePtr>> NoteChatSent(const Caller& caller, const Path& path, const NodePtr&,
+                                                   std::int64_t now) {
+    if (!IsPlayersChatWrite(caller, path)) {
+        return {};
+    }
+    return {{Path{"chatSent", caller.Uid()}, Node::Leaf(PlainValue(now))}};
+}
+
 }  // namespace services

@@ -1,12 +1,15 @@
 #include "services/Database.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <future>
+#include <utility>
 
 #include <spdlog/spdlog.h>
 
 #include "services/ChangeFeed.h"
+#include "services/Ids.h"
 
 namespace services {
 
@@ -184,6 +187,10 @@ Status Database::Open() {
         MutexLock lock(m_readersMutex);
         m_readers.push_back(std::move(reader).Value());
     }
+    if (!m_feed) {
+        auto mark = m_writerDb->Prepare("SELECT value FROM meta WHERE key = 'treeCommit'");
+        m_sqliteMark = mark->Step() ? mark->ColumnText(0) : std::string();
+    }
     m_writer = std::thread([this] { WriterLoop(); });
     m_notifier = std::thread([this] { NotifierLoop(); });
     m_notifierId = m_notifier.get_id();
@@ -322,13 +329,25 @@ Status Database::WriteNode(const Caller& caller, const Path& path, const NodePtr
             if (Status status = CheckWriteAllowed(caller, path, node, now); !status) {
                 return status;
             }
-            if (Status status = m_writerStore->Write(path, node); !status) {
-                return status;
-            }
-            NoteChange(path, node);
-            return Status::Ok();
+            return ApplyWrite(caller, path, node, now);
         },
         leaves, true);
+}
+
+Status Database::ApplyWrite(const Caller& caller, const Path& path, const NodePtr& node, std::int64_t now) {
+    if (Status status = m_writerStore->Write(path, node); !status) {
+        return status;
+    }
+    NoteChange(path, node);
+    for (const WriteEffect& effect : m_effects) {
+        for (const auto& [extraPath, extraNode] : effect(caller, path, node, now)) {
+            if (Status status = m_writerStore->Write(extraPath, extraNode); !status) {
+                return status;
+            }
+            NoteChange(extraPath, extraNode);
+        }
+    }
+    return Status::Ok();
 }
 
 Status Database::CheckWriteAllowed(const Caller& caller, const Path& path, const NodePtr& node, std::int64_t now) {
@@ -402,11 +421,7 @@ Status TreeTransaction::Write(std::string_view pathText, const NodePtr& node) {
     if (Status status = m_db.CheckWriteAllowed(m_caller, path.Value(), node, m_now); !status) {
         return status;
     }
-    if (Status status = m_db.m_writerStore->Write(path.Value(), node); !status) {
-        return status;
-    }
-    m_db.NoteChange(path.Value(), node);
-    return Status::Ok();
+    return m_db.ApplyWrite(m_caller, path.Value(), node, m_now);
 }
 
 Status Database::SetValue(const Caller& caller, std::string_view pathText, const PlainValue& value) {
@@ -545,10 +560,9 @@ Result<CompareAndSetResult> Database::CompareAndSet(const Caller& caller, std::s
             if (Status check = CheckWriteAllowed(caller, path, node, now); !check) {
                 return check;
             }
-            if (Status write = m_writerStore->Write(path, node); !write) {
+            if (Status write = ApplyWrite(caller, path, node, now); !write) {
                 return write;
             }
-            NoteChange(path, node);
             outcome->applied = true;
             outcome->current = Snapshot(KeyOf(path), node);
             return Status::Ok();
@@ -734,7 +748,11 @@ bool Database::TakeBatch(std::vector<std::shared_ptr<Job>>& batch) {
     constexpr std::size_t MaxBatch = 256;
     MutexLock lock(m_queueMutex);
     while (!m_stopping && m_queue.empty() && !m_catchUp) {
-        lock.Wait(m_queueReady);
+        if (m_feed || m_writerDb->Dialect() != SqlDialect::Sqlite) {
+            lock.Wait(m_queueReady);
+        } else if (!lock.WaitFor(m_queueReady, std::chrono::seconds(1)) && m_queue.empty() && !m_stopping) {
+            return true;  // idle: time to look for other processes' commits
+        }
     }
     if (m_queue.empty() && (m_stopping || !m_catchUp)) {
         return false;
@@ -755,6 +773,10 @@ void Database::WriterLoop() {
         std::vector<std::shared_ptr<Job>> batch;
         if (!TakeBatch(batch)) {
             return;
+        }
+        if (batch.empty() && !m_feed) {
+            CatchUpSqlite();
+            continue;
         }
         BatchOutcome outcome;
         if (!RunBatch(batch, false, outcome)) {
@@ -827,6 +849,7 @@ bool Database::RunBatch(const std::vector<std::shared_ptr<Job>>& batch, bool car
         return abandon(begun);
     }
     Status broken;  // an undo failed: the whole batch is rolled back
+    bool wroteTree = false;
     for (const auto& job : batch) {
         if (!begun || !broken) {
             out.results.push_back(!begun ? begun : broken);
@@ -868,6 +891,7 @@ bool Database::RunBatch(const std::vector<std::shared_ptr<Job>>& batch, bool car
             return abandon(broken ? status : broken);
         }
         if (status) {
+            wroteTree = wroteTree || !m_changed.empty();
             for (const auto& [path, node] : m_logged) {
                 m_feed->Record(path, node);
             }
@@ -895,6 +919,8 @@ bool Database::RunBatch(const std::vector<std::shared_ptr<Job>>& batch, bool car
     m_writerStore->KeepWrites(false);
     if (committed && m_feed) {
         committed = m_feed->EndBatch(*m_writerDb, batchMs);
+    } else if (committed && wroteTree) {
+        committed = MarkSqliteCommit();
     }
     if (!careful) {
         // The commit goes with the rest: after a failure before it, it does
@@ -923,8 +949,48 @@ bool Database::RunBatch(const std::vector<std::shared_ptr<Job>>& batch, bool car
         }
     } else if (m_feed) {
         m_feed->Committed();
+    } else if (!m_sqlitePendingMark.empty()) {
+        m_sqliteMark = std::exchange(m_sqlitePendingMark, std::string());
     }
     return true;
+}
+
+Status Database::MarkSqliteCommit() {
+    m_sqlitePendingMark = RandomBase62(16);
+    return m_writerDb->Exec("INSERT INTO meta(key, value) VALUES('treeCommit', '" + m_sqlitePendingMark +
+                            "') ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+}
+
+void Database::CatchUpSqlite() {
+    std::string mark;
+    {
+        auto find = m_writerDb->Prepare("SELECT value FROM meta WHERE key = 'treeCommit'");
+        if (!find->Step()) {
+            return;
+        }
+        mark = find->ColumnText(0);
+    }
+    if (mark == m_sqliteMark) {
+        return;
+    }
+    m_sqliteMark = mark;
+    std::vector<Delivery> pending;
+    std::vector<std::shared_ptr<WatchEntry>> touched;
+    try {
+        CollectDeliveries(Path{}, pending, touched);
+    } catch (const std::exception& error) {
+        spdlog::error("Watch deliveries for another process's changes failed: {}", error.what());
+    }
+    for (const auto& entry : touched) {
+        entry->lastJson = std::move(entry->batchJson);
+    }
+    if (!pending.empty()) {
+        MutexLock lock(m_watchMutex);
+        for (Delivery& delivery : pending) {
+            m_deliveries.push_back(std::move(delivery));
+        }
+        m_deliveryDone.notify_all();
+    }
 }
 
 void Database::NotifierLoop() {

@@ -42,6 +42,12 @@ struct CompareAndSetResult {
 using WriteGuard =
     std::function<Status(const Caller& caller, const Path& path, const NodePtr& newValue, const RuleSet::Reader& read)>;
 
+// Writes the services add to an allowed write, in the same commit, for
+// bookkeeping players may not write themselves (when each account last
+// posted in the chat). `now` is the write's server time.
+using WriteEffect = std::function<std::vector<std::pair<Path, NodePtr>>(const Caller& caller, const Path& path,
+                                                                        const NodePtr& newValue, std::int64_t now)>;
+
 class TreeTransaction;
 class ChangeFeed;
 struct LoggedChange;
@@ -103,6 +109,8 @@ public:
     Status Transact(const Caller& caller, std::function<Status(TreeTransaction&)> body);
     // Adds a check every write must pass (before Open).
     void AddWriteGuard(WriteGuard guard) { m_guards.push_back(std::move(guard)); }
+    // Adds bookkeeping writes to every write that passed (before Open).
+    void AddWriteEffect(WriteEffect effect) { m_effects.push_back(std::move(effect)); }
 
     Result<WatchId> Watch(const Caller& caller, std::string_view path, WatchCallback callback);
     void Unwatch(WatchId id);
@@ -131,6 +139,8 @@ private:
     friend class TreeTransaction;
     // The rules and the guards for one write on the writer thread.
     Status CheckWriteAllowed(const Caller& caller, const Path& path, const NodePtr& node, std::int64_t now);
+    // Writes an allowed node, and the bookkeeping the effects add to it, on the writer thread.
+    Status ApplyWrite(const Caller& caller, const Path& path, const NodePtr& node, std::int64_t now);
     // `leaves`: the plain values the job writes, which bound how many jobs
     // share one commit. `refusesBeforeWriting`: the job fails only before
     // its first write or when a statement fails, so it needs no savepoint of
@@ -141,7 +151,15 @@ private:
     void WriterLoop();
     struct BatchOutcome;
     // Waits for jobs (or another process's changes); false when stopping.
+    // On SQLite it also returns, with no jobs, every second or so, for
+    // CatchUpSqlite.
     bool TakeBatch(std::vector<std::shared_ptr<Job>>& batch);
+    // SQLite has no change feed: a tree writer of another process (such as
+    // starsquad-admin) marks its commits in the meta table; on a mark that
+    // is not ours every watcher gets its node again where it changed.
+    void CatchUpSqlite();
+    // Before a SQLite commit that wrote the tree: the mark other processes see.
+    Status MarkSqliteCommit();
     // Runs the batch in one transaction. Quick (`careful` false): the
     // statements go out as one pipeline and only the jobs that need it get a
     // savepoint; when a statement fails, everything is rolled back and it
@@ -176,6 +194,7 @@ private:
     std::shared_ptr<const Clock> m_clock;
     // Constant after Open.
     std::vector<WriteGuard> m_guards;
+    std::vector<WriteEffect> m_effects;
 
     // Set up by Open before the threads start; from then on only the writer
     // thread touches them (WriterLoop and the jobs it runs).
@@ -185,6 +204,8 @@ private:
     std::vector<Path> m_changed;
     std::vector<std::pair<Path, NodePtr>> m_logged;  // the same with their nodes, for the change feed
     std::unique_ptr<ChangeFeed> m_feed;              // PostgreSQL only: changes between processes
+    std::string m_sqliteMark;                        // SQLite only: the last commit mark seen or made
+    std::string m_sqlitePendingMark;                 // made in the batch being committed
     std::vector<Delivery> m_firstDeliveries;
 
     // The idle read connections.

@@ -46,7 +46,17 @@ AchievementState MakeState(const std::string& id, int totalSteps, int currentSte
 
 GameService::GameService(std::shared_ptr<SharedConnection> connection, std::shared_ptr<const Clock> clock,
                          std::int64_t authCodeLifetimeMs)
-    : m_connection(std::move(connection)), m_clock(std::move(clock)), m_authCodeLifetimeMs(authCodeLifetimeMs) {}
+    : m_connection(std::move(connection)), m_clock(std::move(clock)), m_authCodeLifetimeMs(authCodeLifetimeMs) {
+    std::lock_guard lock(m_connection->mutex);
+    CountAchievements(*m_connection->db);
+}
+
+void GameService::CountAchievements(SqlConnection& db) {
+    auto count = db.Prepare("SELECT COUNT(*) FROM achievement_defs");
+    if (count->Step()) {
+        m_achievementCount.store(static_cast<std::size_t>(count->ColumnInt(0)), std::memory_order_release);
+    }
+}
 
 Result<std::string> GameService::PlayerOf(SqlConnection& db, std::string_view token) {
     auto find = db.Prepare("SELECT subject FROM sessions WHERE token_hash = ?1 AND kind = ?2");
@@ -148,7 +158,11 @@ Status GameService::DefineAchievement(const AchievementDefinition& definition, i
         "total_steps = excluded.total_steps, sort = excluded.sort");
     insert->Bind(1, std::string_view(definition.id)).Bind(2, std::string_view(definition.title));
     insert->Bind(3, std::string_view(definition.description)).Bind(4, definition.totalSteps).Bind(5, sortOrder);
-    return insert->Run();
+    if (Status status = insert->Run(); !status) {
+        return status;
+    }
+    CountAchievements(*m_connection->db);
+    return Status::Ok();
 }
 
 Status GameService::DefineLeaderboard(const LeaderboardDefinition& definition, int sortOrder) {
@@ -274,21 +288,39 @@ Result<AchievementState> GameService::Advance(std::string_view playerToken, std:
     return MakeState(std::string(achievementId), totalSteps, current, unlocked);
 }
 
-Result<bool> GameService::SubmitScore(std::string_view playerToken, std::string_view leaderboardId,
-                                      std::int64_t score) {
-    std::lock_guard lock(m_connection->mutex);
-    SqlConnection& db = *m_connection->db;
-    Result<std::string> player = PlayerOf(db, playerToken);
-    if (!player) {
-        return player.GetStatus();
-    }
+Result<bool> GameService::SubmitScore(std::string_view playerToken, std::string_view leaderboardId, std::int64_t score,
+                                      const Caller& account) {
+    Result<std::string> player = std::string();
     {
+        std::lock_guard lock(m_connection->mutex);
+        SqlConnection& db = *m_connection->db;
+        player = PlayerOf(db, playerToken);
+        if (!player) {
+            return player.GetStatus();
+        }
         auto def = db.Prepare("SELECT 1 FROM leaderboard_defs WHERE id = ?1");
         def->Bind(1, leaderboardId);
         if (!def->Step()) {
             return Status::Error(ErrorCode::NotFound, "Unknown leaderboard " + std::string(leaderboardId));
         }
     }
+    // The settled score is looked up without the connection held: it reads other services.
+    const auto rule = m_scoreRules.find(leaderboardId);
+    if (rule != m_scoreRules.end() && rule->second.settled) {
+        Result<std::int64_t> stored = rule->second.settled(player.Value(), account);
+        if (!stored) {
+            return stored.GetStatus();
+        }
+        score = stored.Value();
+    }
+    const bool settled = rule != m_scoreRules.end() && rule->second.settled;
+    const std::int64_t maxScore = rule != m_scoreRules.end() ? rule->second.maxScore : ScoreRule{}.maxScore;
+    if (!settled && (score < 0 || score > maxScore)) {
+        return Status::Error(ErrorCode::InvalidArgument, "A score on " + std::string(leaderboardId) +
+                                                             " lies between 0 and " + std::to_string(maxScore));
+    }
+    std::lock_guard lock(m_connection->mutex);
+    SqlConnection& db = *m_connection->db;
     auto write = db.Prepare(
         "INSERT INTO leaderboard_scores(leaderboard_id, player_id, score, achieved_ms) VALUES(?1, ?2, ?3, ?4) "
         "ON CONFLICT(leaderboard_id, player_id) DO UPDATE SET score = excluded.score, achieved_ms = "

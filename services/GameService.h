@@ -1,12 +1,17 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "services/Caller.h"
 #include "services/Clock.h"
 #include "services/SharedConnection.h"
 #include "services/Status.h"
@@ -24,6 +29,16 @@ struct GamePlayer {
 struct LeaderboardDefinition {
     std::string id;
     std::string title;
+};
+
+// What a leaderboard accepts. Scores are the client's word unless the
+// services settle them: then the recorded score is the settled one.
+struct ScoreRule {
+    std::int64_t maxScore = std::numeric_limits<std::int64_t>::max();
+    // The score the services hold for the player (the stored arena rating):
+    // of the account signed in on the same connection, else of the account
+    // the game-service player signed in with.
+    std::function<Result<std::int64_t>(const std::string& playerId, const Caller& account)> settled;
 };
 
 // Local player identity, server authorization codes, achievements and
@@ -50,14 +65,24 @@ public:
     Status DefineLeaderboard(const LeaderboardDefinition& definition, int sortOrder);
 
     std::vector<AchievementDefinition> AchievementDefinitions();
+    // How many achievements are defined, without touching the database:
+    // write guards ask it inside the tree writer's transaction, where waiting
+    // for the shared connection (held by a request that itself waits for that
+    // transaction) would stall both until SQLite's busy timeout.
+    std::size_t AchievementCount() const { return m_achievementCount.load(std::memory_order_acquire); }
     Result<std::vector<AchievementState>> AchievementStates(std::string_view playerToken);
     Result<AchievementState> Unlock(std::string_view playerToken, std::string_view achievementId);
     Result<AchievementState> Increment(std::string_view playerToken, std::string_view achievementId, int steps);
     // Raises the steps to at least `steps`; never lowers them.
     Result<AchievementState> SetSteps(std::string_view playerToken, std::string_view achievementId, int steps);
 
+    // Before serving: what the leaderboard accepts (by default any score >= 0).
+    void SetScoreRule(const std::string& leaderboardId, ScoreRule rule) {
+        m_scoreRules[leaderboardId] = std::move(rule);
+    }
     // True when the score became the player's new best.
-    Result<bool> SubmitScore(std::string_view playerToken, std::string_view leaderboardId, std::int64_t score);
+    Result<bool> SubmitScore(std::string_view playerToken, std::string_view leaderboardId, std::int64_t score,
+                             const Caller& account = Caller::Anonymous());
     Result<std::vector<LeaderboardEntry>> TopScores(std::string_view leaderboardId, std::size_t count);
     Result<PlayerRanking> PlayerCentered(std::string_view playerToken, std::string_view leaderboardId,
                                          std::size_t neighbours);
@@ -69,9 +94,14 @@ private:
     Result<std::vector<LeaderboardEntry>> Ranked(SqlConnection& db, const std::string& leaderboardId,
                                                  std::int64_t offset, std::size_t count);
 
+    // Called with the connection's mutex held.
+    void CountAchievements(SqlConnection& db);
+
     std::shared_ptr<SharedConnection> m_connection;
     std::shared_ptr<const Clock> m_clock;
     std::int64_t m_authCodeLifetimeMs;
+    std::atomic<std::size_t> m_achievementCount{0};
+    std::map<std::string, ScoreRule, std::less<>> m_scoreRules;  // constant once serving
 };
 
 }  // namespace services

@@ -92,7 +92,23 @@ CREATE TABLE analytics_events(
 CREATE INDEX analytics_by_event ON analytics_events(event, time_ms);
 )sql";
 
-constexpr const char* Migrations[] = {MigrationTo1, MigrationTo2};
+// Version 3: sign-in throttles shared by every process on the database, and
+// the addresses each account has signed in from.
+constexpr const char* MigrationTo3 = R"sql(
+CREATE TABLE throttle_buckets(
+    key TEXT PRIMARY KEY,       -- the throttle's name, then what it counts (an e-mail, an address)
+    tokens REAL NOT NULL,
+    updated_ms INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE TABLE sign_in_addresses(
+    account TEXT NOT NULL,      -- the normalised e-mail
+    address TEXT NOT NULL,
+    seen_ms INTEGER NOT NULL,
+    PRIMARY KEY(account, address)
+) WITHOUT ROWID;
+)sql";
+
+constexpr const char* Migrations[] = {MigrationTo1, MigrationTo2, MigrationTo3};
 
 // PostgreSQL keeps the same tables with typed value columns (a leaf's value
 // in the one column of its kind) and, for the server processes that share
@@ -181,7 +197,21 @@ CREATE TABLE tree_changes(
 );
 )sql";
 
-constexpr const char* PostgresMigrations[] = {PostgresTo1};
+constexpr const char* PostgresTo2 = R"sql(
+CREATE TABLE throttle_buckets(
+    key text PRIMARY KEY,
+    tokens double precision NOT NULL,
+    updated_ms bigint NOT NULL
+);
+CREATE TABLE sign_in_addresses(
+    account text NOT NULL,
+    address text NOT NULL,
+    seen_ms bigint NOT NULL,
+    PRIMARY KEY(account, address)
+);
+)sql";
+
+constexpr const char* PostgresMigrations[] = {PostgresTo1, PostgresTo2};
 
 // Every process over one database takes this lock to migrate, so two that
 // start at once do not both create the tables.

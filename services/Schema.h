@@ -9,9 +9,9 @@ namespace services {
 
 // Version of the file layout, kept in PRAGMA user_version. Each migration
 // moves the file one version up inside one transaction.
-inline constexpr int CurrentSchemaVersion = 2;
+inline constexpr int CurrentSchemaVersion = 3;
 // PostgreSQL's layout has its own versions, kept in the schema_version table.
-inline constexpr int CurrentPostgresSchemaVersion = 1;
+inline constexpr int CurrentPostgresSchemaVersion = 2;
 
 int SchemaVersion(SqlConnection& db);
 // Brings the file to `targetVersion` (never down; PostgreSQL always to its

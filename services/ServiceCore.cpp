@@ -8,7 +8,9 @@
 #include "services/ChatGuard.h"
 #include "services/DefaultRules.h"
 #include "services/RecordQuota.h"
+#include "services/RatingGuard.h"
 #include "services/Schema.h"
+#include "services/ScoreGuard.h"
 #include "services/Seed.h"
 
 namespace services {
@@ -63,6 +65,7 @@ Result<std::unique_ptr<ServiceCore>> ServiceCore::Open(ServiceOptions options) {
     core->m_auth = std::make_unique<Auth>(core->m_connection, core->m_clock, authOptions);
     core->m_games = std::make_unique<GameService>(core->m_connection, core->m_clock);
     core->m_analytics = std::make_unique<Analytics>(core->m_connection, core->m_clock);
+    core->m_throttles = std::make_unique<Throttles>(core->m_connection, core->m_clock);
 
     DatabaseOptions databaseOptions;
     databaseOptions.file = options.file;
@@ -74,10 +77,15 @@ Result<std::unique_ptr<ServiceCore>> ServiceCore::Open(ServiceOptions options) {
         databaseOptions, std::make_shared<const RuleSet>(std::move(rules).Value()), core->m_clock);
     core->m_database->AddWriteGuard(CheckChatWrite);
     core->m_database->AddWriteGuard(MakeRecordQuota(options.maxRecordBytes));
+    core->m_database->AddWriteGuard(ChatCooldownGuard(core->m_clock));
+    core->m_database->AddWriteEffect(NoteChatSent);
+    core->m_database->AddWriteGuard(CheckRatingWrite);
+    core->m_database->AddWriteGuard(AchievementsScoreGuard(*core->m_games));
+    core->m_games->SetScoreRule(ArenaRatingLeaderboard, ArenaRatingScoreRule(*core->m_auth, *core->m_database));
     if (Status status = core->m_database->Open(); !status) {
         return status;
     }
-    core->m_arena = std::make_unique<Arena>(*core->m_database);
+    core->m_arena = std::make_unique<Arena>(*core->m_database, options.arena);
     core->m_options = std::move(options);
     if (!core->m_options.seedDir.empty()) {
         Result<bool> seeded = LoadSeedIfNew(*core, core->m_options.seedDir);

@@ -10,6 +10,7 @@
 #include "services/Database.h"
 #include "services/GameService.h"
 #include "services/RecordQuota.h"
+#include "services/Throttles.h"
 
 namespace services {
 
@@ -25,6 +26,7 @@ struct ServiceOptions {
     std::size_t maxWriteLeaves = DefaultMaxWriteLeaves;
     // Bytes of keys and values in one account's record (users/<uid>); 0: no limit.
     std::size_t maxRecordBytes = DefaultMaxRecordBytes;
+    ArenaLimits arena;
     std::shared_ptr<const Clock> clock;  // null: the system clock
 };
 
@@ -40,6 +42,7 @@ public:
     GameService& Games() { return *m_games; }
     Analytics& Events() { return *m_analytics; }
     Arena& Arenas() { return *m_arena; }
+    Throttles& SharedThrottles() { return *m_throttles; }
     const Clock& GetClock() const { return *m_clock; }
     const ServiceOptions& Options() const { return m_options; }
 
@@ -55,6 +58,7 @@ private:
     std::unique_ptr<Analytics> m_analytics;
     std::unique_ptr<Database> m_database;
     std::unique_ptr<Arena> m_arena;
+    std::unique_ptr<Throttles> m_throttles;
 };
 
 }  // namespace services

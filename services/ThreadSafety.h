@@ -46,6 +46,11 @@ public:
 
     // Gives the mutex up while waiting; holds it again on return.
     void Wait(std::condition_variable& ready) { ready.wait(m_lock); }
+    // The same for at most `timeout`; false when it ran out.
+    template <class Duration>
+    bool WaitFor(std::condition_variable& ready, Duration timeout) {
+        return ready.wait_for(m_lock, timeout) == std::cv_status::no_timeout;
+    }
     // For a call that must run without the mutex (a callback that may call back in).
     void Unlock() RELEASE() { m_lock.unlock(); }
     void Lock() ACQUIRE() { m_lock.lock(); }

@@ -48,6 +48,31 @@ int SetNode(ServiceCore& core, const std::string& path, const std::string& jsonT
     return 0;
 }
 
+int SetBalance(ServiceCore& core, const std::string& jsonText, AdminIo io) {
+    const nlohmann::json given = nlohmann::json::parse(jsonText, nullptr, false);
+    if (given.is_discarded() || !given.is_object() || given.empty()) {
+        io.err << "refused: the balance file must hold a JSON object with the fields to set\n";
+        return 1;
+    }
+    auto stored = core.Db().Read(Operator, "balance");
+    if (!stored) {
+        return Refused(io, stored.GetStatus());
+    }
+    nlohmann::json merged = stored->Exists() ? nlohmann::json::parse(stored->JsonText()) : nlohmann::json::object();
+    if (!merged.is_object()) {
+        merged = nlohmann::json::object();
+    }
+    for (const auto& [key, value] : given.items()) {
+        merged[key] = value;
+    }
+    if (Status status = core.Db().SetJson(Operator, "balance", merged.dump()); !status) {
+        return Refused(io, status);
+    }
+    io.out << "set " << given.size() << " balance value(s); " << merged.size() - given.size()
+           << " other value(s) kept as stored\n";
+    return 0;
+}
+
 int ListAccounts(ServiceCore& core, std::int64_t offset, std::int64_t limit, AdminIo io) {
     auto accounts = core.Accounts().ListAccounts(offset, limit);
     if (!accounts) {
@@ -126,6 +151,38 @@ int CountEvents(ServiceCore& core, const std::string& event, int days, AdminIo i
         }
         io.out << start << "\t" << from.Value() - after.Value() << "\n";
     }
+    return 0;
+}
+
+int ListArenaResults(ServiceCore& core, const std::string& emailOrUid, AdminIo io) {
+    auto account = core.Accounts().FindAccount(emailOrUid);
+    if (!account) {
+        return Refused(io, account.GetStatus());
+    }
+    auto results = core.Arenas().Results(account->uid);
+    if (!results) {
+        return Refused(io, results.GetStatus());
+    }
+    io.out << "result\topponent\twon\tplayer change\topponent change\tlasted (s)\treverted\n";
+    for (const ArenaResultRecord& r : results.Value()) {
+        io.out << r.key << "\t" << r.opponent << "\t" << (r.won ? "won" : "lost") << "\t" << r.playerChange << "\t"
+               << r.opponentChange << "\t" << (r.finished - r.started) / 1000 << "\t" << (r.reverted ? "yes" : "no")
+               << "\n";
+    }
+    return 0;
+}
+
+int RevertArenaResults(ServiceCore& core, const std::string& emailOrUid, const std::vector<std::string>& keys,
+                       AdminIo io) {
+    auto account = core.Accounts().FindAccount(emailOrUid);
+    if (!account) {
+        return Refused(io, account.GetStatus());
+    }
+    auto reverted = core.Arenas().RevertResults(account->uid, keys);
+    if (!reverted) {
+        return Refused(io, reverted.GetStatus());
+    }
+    io.out << "reverted " << reverted.Value() << " arena result(s) of " << account->uid << "\n";
     return 0;
 }
 

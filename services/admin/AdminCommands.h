@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "services/ServiceCore.h"
 
@@ -20,6 +21,9 @@ struct AdminIo {
 int ShowNode(ServiceCore& core, const std::string& path, AdminIo io);
 // Replaces the node by the JSON text (validated by the rules as any write).
 int SetNode(ServiceCore& core, const std::string& path, const std::string& jsonText, AdminIo io);
+// Writes the fields of the JSON object into the balance record; the fields it
+// does not name keep their stored values.
+int SetBalance(ServiceCore& core, const std::string& jsonText, AdminIo io);
 int ListAccounts(ServiceCore& core, std::int64_t offset, std::int64_t limit, AdminIo io);
 int FindAccount(ServiceCore& core, const std::string& emailOrUid, AdminIo io);
 // Writes "online" = false for the account (a claim no game holds any more).
@@ -29,6 +33,11 @@ int ResetPassword(ServiceCore& core, const std::string& email, AdminIo io);
 int RevokeSessions(ServiceCore& core, const std::string& emailOrUid, AdminIo io);
 // Events of one kind per UTC day, for the last `days` days.
 int CountEvents(ServiceCore& core, const std::string& event, int days, AdminIo io);
+// An account's recorded arena results, oldest first.
+int ListArenaResults(ServiceCore& core, const std::string& emailOrUid, AdminIo io);
+// Takes back the given results of the account (all of them when `keys` is empty).
+int RevertArenaResults(ServiceCore& core, const std::string& emailOrUid, const std::vector<std::string>& keys,
+                       AdminIo io);
 int ShowLeaderboard(ServiceCore& core, const std::string& leaderboard, std::size_t count, AdminIo io);
 
 }  // namespace services::admin

@@ -45,8 +45,8 @@ static int Run(int argc, char** argv) {
     auto* balance = cli.add_subcommand("balance", "Show or set the balance record (running games retune at once)");
     balance->require_subcommand(1);
     auto* balanceShow = balance->add_subcommand("show", "Print the balance record");
-    auto* balanceSet =
-        balance->add_subcommand("set", "Replace the balance record by a JSON file ('-': standard input)");
+    auto* balanceSet = balance->add_subcommand(
+        "set", "Set the balance values a JSON file names ('-': standard input); the others keep their values");
     balanceSet->add_option("file", file, "JSON file")->required();
 
     auto* rewards = cli.add_subcommand("rewards", "Show or set the daily reward table");
@@ -73,6 +73,15 @@ static int Run(int argc, char** argv) {
     auto* analytics = cli.add_subcommand("analytics", "Count one analytics event per day");
     analytics->add_option("event", text, "Event name, such as login or level_end")->required();
     analytics->add_option("--days", days, "Days back from today")->check(CLI::Range(1, 366));
+    std::vector<std::string> keys;
+    auto* arena = cli.add_subcommand("arena", "Review and revert an account's arena results");
+    arena->require_subcommand(1);
+    auto* arenaResults = arena->add_subcommand("results", "An account's recorded arena results, oldest first");
+    arenaResults->add_option("account", text, "E-mail or user id")->required();
+    auto* arenaRevert = arena->add_subcommand(
+        "revert", "Take back an account's arena results from both ratings (all of them unless results are named)");
+    arenaRevert->add_option("account", text, "E-mail or user id")->required();
+    arenaRevert->add_option("results", keys, "Result keys as listed by 'arena results'");
     auto* leaderboard = cli.add_subcommand("leaderboard", "Show a leaderboard's best entries");
     leaderboard->add_option("id", text, "Leaderboard id, such as leaderboard_arena_rating")->required();
     leaderboard->add_option("--count", count, "Entries")->check(CLI::Range(1, 1000));
@@ -103,7 +112,7 @@ static int Run(int argc, char** argv) {
         return admin::ShowNode(services, "balance", io);
     }
     if (balanceSet->parsed()) {
-        return admin::SetNode(services, "balance", ReadAll(file), io);
+        return admin::SetBalance(services, ReadAll(file), io);
     }
     if (rewardsShow->parsed()) {
         return admin::ShowNode(services, "dailyRewards", io);
@@ -128,6 +137,12 @@ static int Run(int argc, char** argv) {
     }
     if (analytics->parsed()) {
         return admin::CountEvents(services, text, days, io);
+    }
+    if (arenaResults->parsed()) {
+        return admin::ListArenaResults(services, text, io);
+    }
+    if (arenaRevert->parsed()) {
+        return admin::RevertArenaResults(services, text, keys, io);
     }
     if (leaderboard->parsed()) {
         return admin::ShowLeaderboard(services, text, count, io);

@@ -27,7 +27,12 @@ Status Throttled() {
 bool RequestHandler::ThrottleSignIn(const ClientSession& session, const std::string& account) {
     // Both buckets are charged, so an address that tries many accounts and an
     // account tried from many addresses are each held back.
-    const bool accountOk = account.empty() || m_signInsPerAccount.TryTake(account);
+    // The owner at an address they signed in from before has a bucket of
+    // their own there, which a guesser elsewhere cannot empty.
+    Result<bool> usual =
+        account.empty() ? Result<bool>(false) : m_core.SharedThrottles().IsUsualAddress(account, session.peerAddress);
+    const std::string accountKey = usual && usual.Value() ? account + "@" + session.peerAddress : account;
+    const bool accountOk = account.empty() || m_signInsPerAccount.TryTake(accountKey);
     const bool addressOk = m_signInsPerAddress.TryTake(session.peerAddress);
     if (accountOk && addressOk) {
         return false;
@@ -83,6 +88,11 @@ RequestHandler::Response RequestHandler::SignIn(ClientSession& session, const pr
         return Throttled();
     }
     auto signedIn = m_core.Accounts().SignIn(email.Value(), password.Value());
+    if (signedIn && normal) {
+        if (Status noted = m_core.SharedThrottles().NoteSignInAddress(normal.Value(), session.peerAddress); !noted) {
+            spdlog::error("event=sign_in_address_not_kept reason=\"{}\"", noted.Message());
+        }
+    }
     if (!signedIn && (signedIn.Code() == ErrorCode::NotFound || signedIn.Code() == ErrorCode::WrongPassword)) {
         if (signedIn.Code() == ErrorCode::NotFound) {
             // The same work as checking a real password, so the time taken

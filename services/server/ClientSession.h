@@ -44,6 +44,7 @@ struct ClientSession {
     std::string token;  // the account session's bearer token; never logged
     Caller caller = Caller::Anonymous();
     std::int64_t sessionCheckedMs = 0;
+    std::uint64_t sessionEndsSeen = 0;  // RequestHandler's count of ended-session news at that check
 
     // By the id of the request that made each watch (the id its events carry).
     std::map<std::int64_t, ClientWatch> watches;

@@ -176,7 +176,9 @@ private:
     // An idle connection's session is checked too, so a revoked or expired
     // one ends (and its watches with it) without waiting for a request.
     void ScheduleSessionCheck() {
-        m_sessionTimer.expires_after(std::chrono::seconds(m_context.limits.sessionCheckSeconds));
+        // Often, so that a session ended elsewhere ends here within a second;
+        // the check itself asks the accounts only when one is due.
+        m_sessionTimer.expires_after(std::chrono::milliseconds(m_context.limits.sessionEndCheckMs));
         m_sessionTimer.async_wait([self = this->shared_from_this()](beast::error_code ec) {
             if (ec || self->m_closed || !self->m_open) {
                 return;

@@ -112,14 +112,14 @@ RequestHandler::Response RequestHandler::SetSteps(ClientSession&, const protocol
     return Wired(m_core.Games().SetSteps(token.Value(), id.Value(), steps.Value()));
 }
 
-RequestHandler::Response RequestHandler::SubmitScore(ClientSession&, const protocol::Request& request) {
+RequestHandler::Response RequestHandler::SubmitScore(ClientSession& session, const protocol::Request& request) {
     auto token = TextField(request.body, "playerToken");
     auto board = TextField(request.body, "leaderboard");
     auto score = IntegerField(request.body, "score");
     if (!token || !board || !score) {
         return !token ? token.GetStatus() : !board ? board.GetStatus() : score.GetStatus();
     }
-    auto best = m_core.Games().SubmitScore(token.Value(), board.Value(), score.Value());
+    auto best = m_core.Games().SubmitScore(token.Value(), board.Value(), score.Value(), session.caller);
     if (!best) {
         return best.GetStatus();
     }

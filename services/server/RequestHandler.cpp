@@ -11,8 +11,10 @@ RequestHandler::RequestHandler(ServiceCore& core, ServerMetrics& metrics, const 
       m_limits(limits),
       m_serverId(std::move(serverId)),
       m_requestsPerAccount(limits.accountRequestsPerSecond, limits.accountRequestBurst),
-      m_signInsPerAccount(limits.signInsPerMinuteAccount / 60.0, limits.signInsPerMinuteAccount),
-      m_signInsPerAddress(limits.signInsPerMinuteAddress / 60.0, limits.signInsPerMinuteAddress),
+      m_signInsPerAccount(core.SharedThrottles(), "signInAccount", limits.signInsPerMinuteAccount / 60.0,
+                          limits.signInsPerMinuteAccount),
+      m_signInsPerAddress(core.SharedThrottles(), "signInAddress", limits.signInsPerMinuteAddress / 60.0,
+                          limits.signInsPerMinuteAddress),
       m_decoy(core.Options().passwordCost),
       m_operations{
           {"ping", &RequestHandler::Ping},
@@ -86,12 +88,15 @@ void RequestHandler::RecheckSession(ClientSession& session) {
         return;
     }
     const std::int64_t now = m_core.GetClock().NowMs();
-    if (now - session.sessionCheckedMs < std::int64_t{m_limits.sessionCheckSeconds} * 1000) {
+    const std::uint64_t ends = m_sessionEnds.load(std::memory_order_acquire);
+    if (now - session.sessionCheckedMs < std::int64_t{m_limits.sessionCheckSeconds} * 1000 &&
+        session.sessionEndsSeen == ends) {
         return;
     }
     auto caller = m_core.Accounts().Authenticate(session.token);
     if (caller) {
         session.sessionCheckedMs = now;
+        session.sessionEndsSeen = ends;
         return;
     }
     spdlog::info("event=session_ended conn={} uid={}", session.connectionId, session.caller.Uid());
@@ -101,10 +106,24 @@ void RequestHandler::RecheckSession(ClientSession& session) {
     }
 }
 
+void RequestHandler::PollSessionEnds() {
+    Result<std::string> mark = m_core.Accounts().SessionsEndedMark();
+    if (!mark) {
+        spdlog::error("event=session_end_poll_failed reason=\"{}\"", mark.Message());
+        return;
+    }
+    MutexLock lock(m_sessionMarkMutex);
+    if (mark.Value() != m_sessionMark) {
+        m_sessionMark = mark.Value();
+        m_sessionEnds.fetch_add(1, std::memory_order_release);
+    }
+}
+
 void RequestHandler::SetCaller(ClientSession& session, std::string token, Caller caller) {
     session.token = std::move(token);
     session.caller = std::move(caller);
     session.sessionCheckedMs = m_core.GetClock().NowMs();
+    session.sessionEndsSeen = m_sessionEnds.load(std::memory_order_acquire);
     // Rights follow the caller: each watch starts again with a first value
     // for the new caller, or ends when the new caller may not read it.
     for (auto it = session.watches.begin(); it != session.watches.end();) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -13,6 +14,7 @@
 #include "services/server/KeyedRateLimits.h"
 #include "services/server/ServerMetrics.h"
 #include "services/server/ServerOptions.h"
+#include "services/server/SharedRateLimits.h"
 
 namespace services::server {
 
@@ -38,6 +40,9 @@ public:
     // Checks the session again when it is due (expiry, revocation); an ended
     // session makes the connection anonymous and tells the client.
     void RecheckSession(ClientSession& session);
+    // Looks whether sessions were ended since the last look, in any process;
+    // if so, every connection checks its session at its next check.
+    void PollSessionEnds();
 
     using Response = Result<nlohmann::ordered_json>;
 
@@ -95,10 +100,16 @@ private:
     ConnectionLimits m_limits;
     std::string m_serverId;
     KeyedRateLimits m_requestsPerAccount;
-    KeyedRateLimits m_signInsPerAccount;
-    KeyedRateLimits m_signInsPerAddress;
+    // Shared by every process on the database. An account's tries from an
+    // address it has signed in from before have a bucket of their own.
+    SharedRateLimits m_signInsPerAccount;
+    SharedRateLimits m_signInsPerAddress;
     DecoyPassword m_decoy;
     std::map<std::string, Operation, std::less<>> m_operations;
+    // Bumped by PollSessionEnds when the accounts' mark changed.
+    std::atomic<std::uint64_t> m_sessionEnds{0};
+    Mutex m_sessionMarkMutex;
+    std::string m_sessionMark GUARDED_BY(m_sessionMarkMutex);
 };
 
 }  // namespace services::server

@@ -66,6 +66,16 @@ Status Server::Open() {
                                                         std::chrono::milliseconds(m_options.silentServerMs / 6),
                                                         m_options.silentServerMs);
     }
+    m_handler->PollSessionEnds();
+    m_sessionEndPoll = std::thread([this] {
+        std::unique_lock lock(m_pollMutex);
+        while (!m_pollWake.wait_for(lock, std::chrono::milliseconds(m_options.limits.sessionEndCheckMs),
+                                    [this] { return m_pollStopping; })) {
+            lock.unlock();
+            m_handler->PollSessionEnds();
+            lock.lock();
+        }
+    });
     m_servicePool = std::make_unique<net::thread_pool>(static_cast<std::size_t>(std::max(1, m_options.serviceThreads)));
     m_connections = std::unique_ptr<ConnectionContext>(
         new ConnectionContext{*m_handler, m_metrics, m_options.limits, *m_servicePool, {}, {}, {1}, {}, {}});
@@ -203,6 +213,14 @@ void Server::Stop() {
         m_servicePool->join();
     }
     m_heartbeat.reset();
+    {
+        std::lock_guard lock(m_pollMutex);
+        m_pollStopping = true;
+        m_pollWake.notify_all();
+    }
+    if (m_sessionEndPoll.joinable()) {
+        m_sessionEndPoll.join();
+    }
     spdlog::info("event=stopped");
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -57,6 +59,11 @@ private:
     std::unique_ptr<ServiceCore> m_core;
     std::unique_ptr<RequestHandler> m_handler;
     std::unique_ptr<ServerHeartbeat> m_heartbeat;  // shared databases only
+    // Polls for sessions ended in any process (RequestHandler::PollSessionEnds).
+    std::thread m_sessionEndPoll;
+    std::mutex m_pollMutex;
+    std::condition_variable m_pollWake;
+    bool m_pollStopping = false;
     std::optional<boost::asio::ssl::context> m_tls;
     std::unique_ptr<boost::asio::thread_pool> m_servicePool;
     std::unique_ptr<ConnectionContext> m_connections;

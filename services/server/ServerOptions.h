@@ -39,8 +39,11 @@ struct ConnectionLimits {
     // out after half of it.
     int idleTimeoutSeconds = 60;
     int handshakeTimeoutSeconds = 10;
-    // How often a connection's session is checked again (expiry, revocation).
+    // How often a connection's session is checked again (expiry).
     int sessionCheckSeconds = 30;
+    // How often the server looks for sessions ended in any process (sign-out,
+    // revocation): those end on every open connection within about this.
+    int sessionEndCheckMs = 500;
 };
 
 // Network threads: one per two cores, from 2 to 8. Each runs its share of

@@ -195,8 +195,10 @@ void PlayerProfile::LoadBalance() {
 
 void PlayerProfile::RefreshBalance(const online::DataSnapshot& snapshot) {
     const std::string text = snapshot.GetRawJsonValue();
-    auto balance = std::make_shared<BalanceInfo>();
-    if (text.size() >= 2) {
+    auto balance = std::make_shared<BalanceInfo>(SeededBalanceInfo());
+    if (text.size() < 2) {
+        spdlog::warn("no balance is stored: the seeded values are used");
+    } else {
         std::optional<nlohmann::json> json = records::ParseObject(text);
         if (!json) {
             spdlog::error("the stored balance is not a balance record; the current values stay");

@@ -25,6 +25,7 @@ protected:
         options.service.seedDir = std::string(STARSQUAD_SOURCE_DIR) + "/seed";
         options.service.passwordCost = {services::OwaspMinimumPasses, services::OwaspMinimumMemory};
         options.service.durability = services::Durability::Normal;
+        options.service.arena.minFightMs = 0;  // the scripted fight is fast-forwarded
         auto server = services::server::Server::Start(options);
         ASSERT_TRUE(server) << server.Message();
         m_server = std::move(server).Value();

@@ -148,6 +148,9 @@ TEST_F(AchievementsTest, ScoresAndTheLeaderboardFollowTheCheck) {
     OperatorWrite("users/rival-a", R"({"username":"Nova Drift","arenaRating":1300})");
     OperatorWrite("users/rival-b", R"({"username":"Kestrel","arenaRating":900})");
     profile->GetHeroesData().heroesData = {Hero(0, false), Hero(2, false, 1), Hero(5, true, 3)};
+    // The rating board shows the rating the arena stored for the signed-in account.
+    SignUp(*profile, "rated");
+    OperatorWrite("users/" + profile->UserId() + "/arenaRating", "1250");
     profile->SetArenaRating(1250);
     profile->SetMoney(100000);  // writing the credits runs the check
     // am_i_rich, actually_rich, fighter and grade_my_upgrade: 40 points once the answers are in.
@@ -195,7 +198,8 @@ TEST_F(AchievementsTest, ScoresAndTheLeaderboardFollowTheCheck) {
     for (const LeaderboardRow& row : rating.top) {
         names.push_back(row.name + " " + std::to_string(row.score));
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"Nova Drift 1300", "Vega 1250", "Kestrel 900"}));
+    // The first account ("leader", also named Vega) keeps the initial rating it stored.
+    EXPECT_EQ(names, (std::vector<std::string>{"Nova Drift 1300", "Vega 1250", "Vega 1000", "Kestrel 900"}));
 }
 
 TEST_F(AchievementsTest, WithoutTheGameServiceNothingIsSent) {

@@ -1,6 +1,7 @@
 // Sending to the global chat on the real embedded services.
 
 #include <gtest/gtest.h>
+#include "services/ChatGuard.h"
 
 #include "tests/profile/ProfileFixture.h"
 
@@ -68,6 +69,12 @@ TEST_F(ChatSendTest, TwoSendersRacingLoseNoMessage) {
     // Both send from the same copy of the chat before either sees the other's.
     first->SendChatMessage("from first");
     second->SendChatMessage("from second");
+    // The services take one message per account in each cooldown.
+    ASSERT_TRUE(WaitFor([&] {
+        const std::vector<std::string> texts = StoredTexts();
+        return std::count(texts.begin(), texts.end(), "from first") == 1;
+    }));
+    clock->Advance(services::ChatCooldownMs);
     first->SendChatMessage("first again");
     ASSERT_TRUE(WaitFor([&] { return StoredTexts().size() == 21 && StoredTexts().front() == "m3"; }));
     const std::vector<std::string> texts = StoredTexts();

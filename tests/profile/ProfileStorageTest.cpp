@@ -265,12 +265,27 @@ TEST_F(ProfileStorageTest, BalanceIsReplacedLiveAndDailyRewardsAreRead) {
     EXPECT_EQ(profile->Balance().version, 4);
     EXPECT_EQ(profile->Balance().initArenaRating, 1200);
     EXPECT_EQ(profile->UpgradeCostModEpic(), 1.75f);
-    EXPECT_EQ(profile->Balance().initialCurrencyCount, 0);
+    EXPECT_EQ(profile->Balance().initialCurrencyCount, 1500) << "a value the record lacks is the seeded one";
 
     ASSERT_TRUE(backend->Core().Db().Remove(services::Caller::Operator(), "balance"));
     Settle();
-    EXPECT_EQ(profile->Balance().initArenaRating, 0);
-    EXPECT_EQ(profile->Balance().version, 0);
+    EXPECT_EQ(profile->Balance().initArenaRating, 1000);
+    EXPECT_EQ(profile->Balance().version, 1);
+}
+
+TEST_F(ProfileStorageTest, ANewAccountUnderABrokenBalanceStartsWithTheSeededCreditsAndStoresItsRating) {
+    OperatorWrite("balance", R"({"version":7})");
+    engine::PlayerPrefs::SetInt("firstFightDone", 1);
+    PlayerProfile* profile = MakeProfile();
+    SignUp(*profile, "broken");
+    Load(*profile);
+    ASSERT_TRUE(profile->IsProfileLoaded());
+    EXPECT_EQ(profile->Money(), 1500);
+    EXPECT_EQ(profile->ArenaRating(), 1000);
+    // Its first save: the services take the seeded rating as the initial one.
+    profile->SaveProfile(SaveMode::All);
+    ASSERT_TRUE(WaitFor([&] { return Stored(*profile, "arenaRating") == 1000; })) << Stored(*profile, "arenaRating");
+    EXPECT_EQ(Stored(*profile, "currency"), 1500);
 }
 
 }  // namespace

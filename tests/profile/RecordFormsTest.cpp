@@ -79,7 +79,8 @@ TEST(RecordFormsTest, ReadingIsLenientAndSkipsWhatItCannotUse) {
         nlohmann::json::parse(R"({"initArenaRating":"1000","upgradeCostModRare":"1.25","version":true})"));
     EXPECT_EQ(balance.initArenaRating, 1000);
     EXPECT_EQ(balance.upgradeCostModRare, 1.25f);
-    EXPECT_EQ(balance.version, 0);
+    EXPECT_EQ(balance.version, 1) << "unreadable: the seeded value";
+    EXPECT_EQ(balance.initialCurrencyCount, 1500) << "missing: the seeded value";
 
     const auto inventory =
         InventoryFromJson(nlohmann::json::parse(R"({"items":[{"itemID":4,"amount":2},5,{"amount":1}]})"));

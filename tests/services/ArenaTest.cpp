@@ -25,10 +25,13 @@ protected:
     }
     std::string Rating(const Caller& c) { return JsonAt("users/" + c.Uid() + "/arenaRating"); }
     Arena& Arenas() { return m_core->Arenas(); }
-    // Searches around the opponent's rating and starts a fight against it.
-    void Fight(const Caller& player, const Caller& opponent, const std::string& fightId) {
-        ASSERT_TRUE(Arenas().FindOpponents(player, 0, 100000, 20));
-        ASSERT_TRUE(Arenas().StartFight(player, fightId, opponent.Uid()));
+    // Searches around the opponent's rating and starts a fight against it,
+    // which then lasts the shortest time a fight may.
+    void Fight(const Caller& player, const Caller& opponent, const std::string& fightId, Arena* arena = nullptr) {
+        Arena& a = arena != nullptr ? *arena : Arenas();
+        ASSERT_TRUE(a.FindOpponents(player, 0, 100000, 20));
+        ASSERT_TRUE(a.StartFight(player, fightId, opponent.Uid()));
+        m_clock->Advance(ArenaLimits{}.minFightMs);
     }
 };
 
@@ -126,6 +129,84 @@ TEST_F(ArenaTest, ANewFightReplacesAnOpenOne) {
     Fight(me, rival, "second");
     EXPECT_EQ(Arenas().FinishFight(me, "first", true).Code(), ErrorCode::NotFound);
     EXPECT_TRUE(Arenas().FinishFight(me, "second", true));
+}
+
+TEST_F(ArenaTest, ClaimedResultsAreBoundedByLengthPerAccountAndPerOpponent) {
+    Arena arena(Db(), ArenaLimits{.minFightMs = 10'000, .resultsPerHour = 3, .fightsAgainstPerHour = 2});
+    const Caller victim = Player("victim", 1000);
+    const Caller other = Player("other", 1000);
+    const Caller a = Player("a", 1000);
+    const Caller b = Player("b", 1000);
+
+    // A result straight after the start is refused and the fight stays open.
+    ASSERT_TRUE(arena.FindOpponents(a, 0, 5000, 20));
+    ASSERT_TRUE(arena.StartFight(a, "quick", victim.Uid()));
+    m_clock->Advance(9'999);
+    EXPECT_EQ(arena.FinishFight(a, "quick", true).Code(), ErrorCode::InvalidArgument);
+    EXPECT_EQ(Rating(victim), "1000");
+    m_clock->Advance(1);
+    ASSERT_TRUE(arena.FinishFight(a, "quick", true));
+    EXPECT_EQ(Rating(victim), "985");
+
+    // b starts against the victim, a takes the victim's last result of the hour
+    // meanwhile: b's win still counts for b, but the victim loses nothing more.
+    ASSERT_TRUE(arena.FindOpponents(b, 0, 5000, 20));
+    ASSERT_TRUE(arena.StartFight(b, "late", victim.Uid()));
+    Fight(a, victim, "second", &arena);
+    ASSERT_TRUE(arena.FinishFight(a, "second", true));
+    EXPECT_EQ(Rating(victim), "970");
+    auto late = arena.FinishFight(b, "late", true);
+    ASSERT_TRUE(late) << late.Message();
+    EXPECT_EQ(Rating(victim), "970");
+    EXPECT_EQ(Rating(b), "1015");
+
+    // Two results against the victim this hour: nobody may pick it now.
+    ASSERT_TRUE(arena.FindOpponents(b, 0, 5000, 20));
+    EXPECT_EQ(arena.StartFight(b, "third", victim.Uid()).Code(), ErrorCode::LimitExceeded);
+    // Three results of a's own this hour: a may fight nobody.
+    Fight(a, other, "own-third", &arena);
+    ASSERT_TRUE(arena.FinishFight(a, "own-third", false));
+    ASSERT_TRUE(arena.FindOpponents(a, 0, 5000, 20));
+    EXPECT_EQ(arena.StartFight(a, "own-fourth", b.Uid()).Code(), ErrorCode::LimitExceeded);
+
+    // An hour on, both may fight again.
+    m_clock->Advance(Arena::WindowMs);
+    EXPECT_TRUE(arena.StartFight(b, "next-hour", victim.Uid()));
+    EXPECT_TRUE(arena.StartFight(a, "next-hour", b.Uid()));
+}
+
+TEST_F(ArenaTest, OperatorsSeeEachResultAndRevertItFromTheStoredRatings) {
+    const Caller cheat = Player("cheat", 1000);
+    const Caller victim = Player("victim", 1000);
+    Fight(cheat, victim, "w1");
+    ASSERT_TRUE(Arenas().FinishFight(cheat, "w1", true));
+    Fight(cheat, victim, "w2");
+    ASSERT_TRUE(Arenas().FinishFight(cheat, "w2", true));
+    EXPECT_EQ(Rating(victim), "970");
+    ASSERT_TRUE(Db().SetJson(Admin, "users/" + victim.Uid() + "/arenaRating", "900"));  // a later, real loss
+
+    auto results = Arenas().Results(cheat.Uid());
+    ASSERT_TRUE(results) << results.Message();
+    const std::vector<ArenaResultRecord>& listed = results.Value();
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].fight, "w1");
+    EXPECT_EQ(listed[0].opponent, victim.Uid());
+    EXPECT_TRUE(listed[0].won);
+    EXPECT_EQ(listed[0].playerChange, 15);
+    EXPECT_EQ(listed[0].opponentChange, -15);
+    EXPECT_EQ(listed[1].opponentChange, -15);
+
+    auto one = Arenas().RevertResults(cheat.Uid(), {listed[1].key});
+    ASSERT_TRUE(one) << one.Message();
+    EXPECT_EQ(one.Value(), 1);
+    EXPECT_EQ(Rating(victim), "915");
+    auto rest = Arenas().RevertResults(cheat.Uid(), {});
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(rest.Value(), 1) << "a reverted result is taken back once";
+    EXPECT_EQ(Rating(victim), "930");
+    EXPECT_EQ(Rating(cheat), "1000");
+    EXPECT_TRUE(Arenas().Results(cheat.Uid()).Value()[0].reverted);
+    EXPECT_EQ(Arenas().RevertResults(cheat.Uid(), {"no-such-result"}).Code(), ErrorCode::NotFound);
 }
 
 }  // namespace

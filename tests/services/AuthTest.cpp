@@ -124,5 +124,27 @@ TEST(IdsTest, UserIdsAre28RandomBase62Characters) {
     EXPECT_EQ(ids.size(), 200u);
 }
 
+TEST_F(AuthTest, SharedThrottleBucketsEmptyRefillAndRememberUsualAddresses) {
+    Throttles& throttles = m_core->SharedThrottles();
+    const auto take = [&](const std::string& key) { return throttles.TryTake(key, 1.0, 2.0).Value(); };
+    EXPECT_TRUE(take("a"));
+    EXPECT_TRUE(take("a"));
+    EXPECT_FALSE(take("a"));
+    EXPECT_TRUE(take("b")) << "each key its own bucket";
+    m_clock->Advance(1'000);
+    EXPECT_TRUE(take("a"));
+    EXPECT_FALSE(take("a"));
+    m_clock->Advance(-60'000);
+    EXPECT_FALSE(take("a")) << "a clock that went back refills nothing";
+    EXPECT_TRUE(take(std::string(300, 'k'))) << "long keys are cut, not refused";
+
+    EXPECT_FALSE(throttles.IsUsualAddress("kim@example.com", "198.51.100.7").Value());
+    ASSERT_TRUE(throttles.NoteSignInAddress("kim@example.com", "198.51.100.7"));
+    EXPECT_TRUE(throttles.IsUsualAddress("kim@example.com", "198.51.100.7").Value());
+    EXPECT_FALSE(throttles.IsUsualAddress("kim@example.com", "203.0.113.1").Value());
+    m_clock->Advance(Throttles::AddressKeptMs + 60'000);
+    EXPECT_FALSE(throttles.IsUsualAddress("kim@example.com", "198.51.100.7").Value());
+}
+
 }  // namespace
 }  // namespace services::testing

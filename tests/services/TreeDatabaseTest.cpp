@@ -141,7 +141,9 @@ TEST_F(TreeDatabaseTest, AnUpdateWritesAllItsChildrenOrNoneOfThem) {
     const std::string own = "users/" + me.Uid();
     ASSERT_TRUE(Db().SetJson(Admin, own, R"({"currency":100,"arenaRating":1000,"InventoryData":{"items":[]}})"));
     // Several children, one of them a path of two keys.
-    ASSERT_TRUE(Db().Update(me, own, {{"currency", "250"}, {"InventoryData/items", R"([{"itemID":4,"amount":1}])"}}));
+    const Status written =
+        Db().Update(me, own, {{"currency", "250"}, {"InventoryData/items", R"([{"itemID":4,"amount":1}])"}});
+    ASSERT_TRUE(written) << written.Message();
     EXPECT_EQ(JsonAt(own + "/currency"), "250");
     EXPECT_EQ(JsonAt(own + "/InventoryData"), R"({"items":[{"amount":1,"itemID":4}]})");
     EXPECT_EQ(JsonAt(own + "/arenaRating"), "1000");  // children not named are kept

@@ -1,6 +1,12 @@
 #include "profile/records/BalanceInfo.h"
 
+#include <string>
+#include <type_traits>
+
+#include <spdlog/spdlog.h>
+
 #include "profile/records/LenientJson.h"
+#include "services/DefaultBalance.h"
 
 namespace {
 // One list of the fields, in their stored order, for both directions.
@@ -33,8 +39,33 @@ nlohmann::ordered_json ToJson(const BalanceInfo& balance) {
     return json;
 }
 
+const BalanceInfo& SeededBalanceInfo() {
+    static const BalanceInfo seeded = [] {
+        BalanceInfo balance;
+        const nlohmann::json json = nlohmann::json::parse(services::SeededBalanceJson);
+        VisitBalance(balance, [&](const char* key, auto& field) { records::ReadField(json, key, field); });
+        return balance;
+    }();
+    return seeded;
+}
+
 BalanceInfo BalanceInfoFromJson(const nlohmann::json& json) {
-    BalanceInfo balance;
-    VisitBalance(balance, [&](const char* key, auto& field) { records::ReadField(json, key, field); });
+    BalanceInfo balance = SeededBalanceInfo();
+    std::string missing;
+    VisitBalance(balance, [&](const char* key, auto& field) {
+        const auto found = json.is_object() ? json.find(key) : json.end();
+        const bool readable =
+            json.is_object() && found != json.end() &&
+            (std::is_same_v<std::decay_t<decltype(field)>, int> ? records::LenientInt64(*found).has_value()
+                                                                : records::LenientFloat(*found).has_value());
+        if (readable) {
+            records::ReadField(json, key, field);
+        } else {
+            missing += (missing.empty() ? "" : ", ") + std::string(key);
+        }
+    });
+    if (!missing.empty()) {
+        spdlog::warn("the stored balance lacks or cannot be read at {}: the seeded values are used there", missing);
+    }
     return balance;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The game-balance constants ("balance"), kept by the operators and
-// replaced live when they change. All zero when the node is empty.
+// replaced live when they change. A value the stored record lacks, or holds
+// in a form that cannot be read, is the seeded one (seed/balance.json), so a
+// broken record never gives new players 0 credits or a rating of 0.
 
 #include <nlohmann/json.hpp>
 
@@ -26,4 +28,6 @@ struct BalanceInfo {
 };
 
 nlohmann::ordered_json ToJson(const BalanceInfo& balance);
+// Logs the values it had to take from the seeded record.
 BalanceInfo BalanceInfoFromJson(const nlohmann::json& json);
+const BalanceInfo& SeededBalanceInfo();

@@ -1,4 +1,6 @@
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 #include "services/admin/AdminCommands.h"
 #include "tests/services/ServiceFixture.h"
@@ -49,6 +51,70 @@ TEST_F(AdminCommandsTest, BalanceAndRewardsAreShownAndReplacedUnderTheRules) {
         EXPECT_EQ(status, 1) << c.json;
         EXPECT_NE(text.find(c.says), std::string::npos) << text;
     }
+}
+
+TEST_F(AdminCommandsTest, APartialBalanceFileSetsItsFieldsAndKeepsTheOthers) {
+    auto set = Run([](ServiceCore& core, admin::AdminIo io) {
+        return admin::SetBalance(core, R"({"ratingPerVictoryMin":20,"expModArena":1.5})", io);
+    });
+    EXPECT_EQ(set.first, 0) << set.second;
+    EXPECT_EQ(JsonAt("balance/ratingPerVictoryMin"), "20");
+    EXPECT_EQ(JsonAt("balance/expModArena"), "1.5");
+    EXPECT_EQ(JsonAt("balance/initArenaRating"), "1000");
+    EXPECT_EQ(JsonAt("balance/initialCurrencyCount"), "1500");
+    for (const char* bad : {"[1,2]", "{}", R"({"ratingPerVictoryMin":"many"})", R"({"unknownValue":1})"}) {
+        auto refused = Run([bad](ServiceCore& core, admin::AdminIo io) { return admin::SetBalance(core, bad, io); });
+        EXPECT_EQ(refused.first, 1) << bad;
+        EXPECT_NE(refused.second.find("refused"), std::string::npos) << refused.second;
+    }
+    EXPECT_EQ(JsonAt("balance/ratingPerVictoryMin"), "20");
+}
+
+TEST_F(AdminCommandsTest, ABalanceSetByAnotherProcessReachesTheRunningServicesWatchers) {
+    Recorder watcher;
+    ASSERT_TRUE(Db().Watch(Caller::Anonymous(), "balance/ratingPerVictoryMin", watcher.Callback()));
+    // starsquad-admin: services of its own on the same storage.
+    ServiceOptions options = TestOptions(m_folder, m_clock, m_database.Url());
+    auto admin = ServiceCore::Open(options);
+    ASSERT_TRUE(admin) << admin.Message();
+    std::ostringstream out;
+    std::ostringstream err;
+    std::istringstream in;
+    ASSERT_EQ(admin::SetBalance(*admin.Value(), R"({"ratingPerVictoryMin":25})", admin::AdminIo{out, err, in}), 0)
+        << err.str();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (watcher.Values().back() != "25" && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(watcher.Values().back(), "25") << "within about a second";
+}
+
+TEST_F(AdminCommandsTest, ArenaResultsAreListedAndReverted) {
+    const Caller cheat = SignUp("cheat");
+    const Caller victim = SignUp("victim");
+    for (const Caller& c : {cheat, victim}) {
+        ASSERT_TRUE(Db().SetJson(Caller::Operator(), "users/" + c.Uid(), R"({"username":"x","arenaRating":1000})"));
+    }
+    ASSERT_TRUE(m_core->Arenas().FindOpponents(cheat, 0, 5000, 20));
+    ASSERT_TRUE(m_core->Arenas().StartFight(cheat, "claimed", victim.Uid()));
+    m_clock->Advance(ArenaLimits{}.minFightMs);
+    ASSERT_TRUE(m_core->Arenas().FinishFight(cheat, "claimed", true));
+
+    auto listed = Run(
+        [](ServiceCore& core, admin::AdminIo io) { return admin::ListArenaResults(core, "cheat@example.com", io); });
+    EXPECT_EQ(listed.first, 0) << listed.second;
+    EXPECT_NE(listed.second.find("_claimed\t" + victim.Uid() + "\twon\t15\t-15\t10\tno"), std::string::npos)
+        << listed.second;
+    auto reverted = Run([](ServiceCore& core, admin::AdminIo io) {
+        return admin::RevertArenaResults(core, "cheat@example.com", {}, io);
+    });
+    EXPECT_EQ(reverted.first, 0) << reverted.second;
+    EXPECT_NE(reverted.second.find("reverted 1 arena result(s)"), std::string::npos);
+    EXPECT_EQ(JsonAt("users/" + victim.Uid() + "/arenaRating"), "1000");
+    EXPECT_EQ(Run([](ServiceCore& core, admin::AdminIo io) {
+                  return admin::RevertArenaResults(core, "cheat@example.com", {"unknown"}, io);
+              }).first,
+              1);
 }
 
 TEST_F(AdminCommandsTest, AccountsAreFoundTheirClaimsReleasedAndPasswordsReset) {

@@ -81,6 +81,9 @@ public:
         options.service.passwordCost = {OwaspMinimumPasses, OwaspMinimumMemory};
         options.service.durability = Durability::Normal;
         options.service.seedDir = SeedFolder();
+        // The embedded services hold no fight length (one device's own game);
+        // the server's, which guards other players' ratings, is its own test.
+        options.service.arena.minFightMs = 0;
         options.serviceThreads = 4;
         auto server = Server::Start(options);
         EXPECT_TRUE(server) << server.Message();

@@ -101,12 +101,14 @@ TEST_F(NetworkClientTest, TheGameSeesTheSameTreeAndServicesAsEmbedded) {
     EXPECT_NE(refused.Error().find("Permission denied"), std::string::npos);
 
     EXPECT_EQ(Await(backend->Games().LoadAchievementDescriptionsAsync()).size(), 10u);
+    // The rating board records the stored rating, whatever the client reports.
     EXPECT_TRUE(Await(backend->Games().ReportScoreAsync("leaderboard_arena_rating", 1010)));
-    EXPECT_EQ(Await(backend->Games().LoadPlayerCenteredScoresAsync("leaderboard_arena_rating", 2)).player->score, 1010);
+    EXPECT_EQ(Await(backend->Games().LoadPlayerCenteredScoresAsync("leaderboard_arena_rating", 2)).player->score, 1000);
     Await(backend->Analytics().LogEvent(online::analytics::EventLogin, {{"method", "google"}}));
 }
 
 TEST_F(NetworkClientTest, ChatWritesAndArenaFightsGoThroughTheServer) {
+    m_options.service.arena.minFightMs = 0;  // the fight below is reported at once
     StartServer(/*seeded=*/true);
     auto backend = Open();
     const std::string uid =

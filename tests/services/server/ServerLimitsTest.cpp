@@ -208,6 +208,51 @@ TEST_F(ServerLimitsTest, ConnectionsFromOneAddressAreCapped) {
     EXPECT_EQ(error, "");
 }
 
+TEST_F(ServerLimitsTest, TheSignInThrottleIsSharedByEveryServerOnTheDatabase) {
+    m_options.limits.signInsPerMinuteAccount = 3;
+    StartServer();
+    ServerOptions second = m_options;
+    second.port = 0;
+    second.database = "sqlite:" + m_folder.File("server.db");
+    second.service.passwordCost = {OwaspMinimumPasses, OwaspMinimumMemory};
+    second.service.durability = Durability::Normal;
+    second.serverId = "second";
+    auto other = Server::Start(second);
+    ASSERT_TRUE(other) << other.Message();
+
+    auto here = Connect();
+    SignUp(*here, "ida");
+    TestClient there(other.Value()->Port());
+    const auto guess = [](TestClient& client, int i) {
+        return client.Call(
+            {{"op", "signIn"}, {"email", "ida@example.com"}, {"password", "guess " + std::to_string(i)}})["code"];
+    };
+    EXPECT_EQ(guess(*here, 0), "WrongPassword");
+    EXPECT_EQ(guess(there, 1), "WrongPassword");
+    EXPECT_EQ(guess(*here, 2), "WrongPassword");
+    EXPECT_EQ(guess(there, 3), "LimitExceeded") << "three tries a minute in all, not per server";
+}
+
+TEST_F(ServerLimitsTest, AGuesserElsewhereDoesNotHoldTheOwnerBackAtTheirUsualAddress) {
+    m_options.limits.signInsPerMinuteAccount = 3;
+    StartServer();
+    Connect()->Ok({{"op", "signUp"}, {"email", "joy@example.com"}, {"password", "correct horse"}});
+    RequestHandler handler(m_server->Core(), m_server->Metrics(), m_options.limits, "test");
+    const auto signIn = [&](const std::string& address, const std::string& password) {
+        ClientSession session;
+        session.peerAddress = address;
+        const std::string answer =
+            handler.Handle(session, {1, "signIn", {{"email", "joy@example.com"}, {"password", password}}});
+        return Json::parse(answer).value("code", std::string("ok"));
+    };
+    ASSERT_EQ(signIn("198.51.100.7", "correct horse"), "ok");  // the owner's usual address, 1 of 3 tries
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(signIn("203.0.113." + std::to_string(i), "guess"), "WrongPassword");
+    }
+    EXPECT_EQ(signIn("203.0.113.9", "correct horse"), "LimitExceeded") << "a new address waits";
+    EXPECT_EQ(signIn("198.51.100.7", "correct horse"), "ok") << "the usual address does not";
+}
+
 TEST_F(ServerLimitsTest, AMessageOverTheSizeCapClosesTheConnection) {
     m_options.limits.maxMessageBytes = 1024;
     StartServer();

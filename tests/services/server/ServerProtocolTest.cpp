@@ -76,6 +76,8 @@ TEST_F(ServerProtocolTest, TreeRequestsRunAsTheSignedInAccountUnderTheRules) {
 }
 
 TEST_F(ServerProtocolTest, ArenaRequestsOfferOpponentsAndApplyAFightsResultOnce) {
+    auto clock = std::make_shared<ManualClock>(1'700'000'000'000);
+    m_options.service.clock = clock;
     StartServer(/*seeded=*/true);
     auto client = Connect();
     // Signed out, nobody may search.
@@ -114,6 +116,7 @@ TEST_F(ServerProtocolTest, ArenaRequestsOfferOpponentsAndApplyAFightsResultOnce)
     }
 
     client->Ok({{"op", "arenaStart"}, {"fight", "f1"}, {"opponent", rival}});
+    clock->Advance(ArenaLimits{}.minFightMs);
     Json result = client->Ok({{"op", "arenaFinish"}, {"fight", "f1"}, {"won", true}});
     EXPECT_GT(result["ratingChange"].get<int>(), 0);
     EXPECT_EQ(result["playerRating"], 1000 + result["ratingChange"].get<int>());
@@ -122,6 +125,97 @@ TEST_F(ServerProtocolTest, ArenaRequestsOfferOpponentsAndApplyAFightsResultOnce)
     // The same result again changes nothing.
     EXPECT_EQ(CodeOf(client->Call({{"op", "arenaFinish"}, {"fight", "f1"}, {"won", true}})), "NotFound");
     EXPECT_EQ(client->Ok({{"op", "read"}, {"path", "users/" + uid + "/arenaRating"}}), result["playerRating"]);
+}
+
+TEST_F(ServerProtocolTest, ClaimedArenaWinsCannotDrainAnotherPlayer) {
+    auto clock = std::make_shared<ManualClock>(1'700'000'000'000);
+    m_options.service.clock = clock;
+    StartServer(/*seeded=*/true);
+    auto client = Connect();
+    const std::string uid = SignUp(*client, "greedy")["uid"];
+    Database& db = m_server->Core().Db();
+    ASSERT_TRUE(db.SetValue(Caller::Operator(), "users/" + uid + "/arenaRating", PlainValue(std::int64_t{1000})));
+    // Offers stand until the next search.
+    Json offered = client->Ok({{"op", "arenaOpponents"}, {"low", 900}, {"high", 1100}, {"limit", 5}});
+    std::string victim;
+    for (const auto& [key, account] : offered.items()) {
+        victim = key != uid && victim.empty() ? key : victim;
+    }
+    ASSERT_FALSE(victim.empty());
+    const std::int64_t before = client->Ok({{"op", "read"}, {"path", "users/" + victim + "/arenaRating"}});
+
+    // A hundred claimed wins against one player, each reported at once.
+    int counted = 0;
+    for (int i = 0; i < 100; ++i) {
+        const std::string fight = "f" + std::to_string(i);
+        if (!client->Call({{"op", "arenaStart"}, {"fight", fight}, {"opponent", victim}}).value("ok", false)) {
+            continue;
+        }
+        EXPECT_EQ(CodeOf(client->Call({{"op", "arenaFinish"}, {"fight", fight}, {"won", true}})), "InvalidArgument");
+        clock->Advance(ArenaLimits{}.minFightMs);
+        counted += client->Call({{"op", "arenaFinish"}, {"fight", fight}, {"won", true}}).value("ok", false) ? 1 : 0;
+    }
+    EXPECT_EQ(counted, ArenaLimits{}.fightsAgainstPerHour);
+    const std::int64_t after = client->Ok({{"op", "read"}, {"path", "users/" + victim + "/arenaRating"}});
+    EXPECT_GE(after, before - std::int64_t{20} * ArenaLimits{}.fightsAgainstPerHour)
+        << "at most 10 results of about 15 each";
+
+    // Each counted result is on record, and an operator's revert gives the victim back its rating.
+    auto results = m_server->Core().Arenas().Results(uid);
+    ASSERT_TRUE(results);
+    EXPECT_EQ(results->size(), static_cast<std::size_t>(counted));
+    ASSERT_TRUE(m_server->Core().Arenas().RevertResults(uid, {}));
+    EXPECT_EQ(client->Ok({{"op", "read"}, {"path", "users/" + victim + "/arenaRating"}}), before);
+    EXPECT_EQ(client->Ok({{"op", "read"}, {"path", "users/" + uid + "/arenaRating"}}), 1000);
+}
+
+TEST_F(ServerProtocolTest, APlayerCannotResetTheirRatingNorFloodTheChat) {
+    auto clock = std::make_shared<ManualClock>(1'700'000'000'000);
+    m_options.service.clock = clock;
+    StartServer(/*seeded=*/true);
+    auto client = Connect();
+    const std::string uid = SignUp(*client, "reset")["uid"];
+    const std::string me = "users/" + uid;
+    client->Ok({{"op", "set"}, {"path", me}, {"value", {{"username", "Reset"}, {"arenaRating", 1000}}}});
+    ASSERT_TRUE(m_server->Core().Db().SetValue(Caller::Operator(), me + "/arenaRating", PlainValue(std::int64_t{400})));
+    struct Reset {
+        Json value;
+        const char* path;
+        const char* code;
+    };
+    const Reset resets[] = {
+        {nullptr, "/arenaRating", "PermissionDenied"},
+        {{{"username", "Reset"}}, "", "PermissionDenied"},
+        {nullptr, "", "PermissionDenied"},
+        {{{"username", "Reset"}, {"arenaRating", 1000}}, "", "ValidationFailed"},
+    };
+    for (const Reset& reset : resets) {
+        EXPECT_EQ(CodeOf(client->Call({{"op", "set"}, {"path", me + reset.path}, {"value", reset.value}})), reset.code)
+            << reset.path << " " << reset.value.dump();
+    }
+    EXPECT_EQ(client->Ok({{"op", "read"}, {"path", me + "/arenaRating"}}), 400);
+    client->Ok({{"op", "set"}, {"path", me}, {"value", {{"username", "Reset"}, {"arenaRating", 400}}}});
+
+    // The chat: one message per account every 5 s of server time.
+    Json chat = Json::object({{"messages", Json::array()}});
+    auto send = [&](const std::string& text) {
+        Json next = chat;
+        next["messages"].push_back({{"authorID", uid}, {"messageAuthor", "Reset"}, {"messageText", text}});
+        Json answer = client->Call({{"op", "set"}, {"path", "chat"}, {"value", next}});
+        if (answer.value("ok", false)) {
+            chat = next;
+        }
+        return CodeOf(answer);
+    };
+    EXPECT_EQ(send("first"), "<none>");
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_EQ(send("flood"), "LimitExceeded");
+    }
+    clock->Advance(4'999);
+    EXPECT_EQ(send("still too soon"), "LimitExceeded");
+    clock->Advance(1);
+    EXPECT_EQ(send("second"), "<none>");
+    EXPECT_EQ(client->Ok({{"op", "read"}, {"path", "chat/messages"}}).size(), 2u);
 }
 
 TEST_F(ServerProtocolTest, SignInGivesOneAnswerForUnknownEmailsAndWrongPasswords) {
@@ -253,7 +347,8 @@ TEST_F(ServerProtocolTest, GameServiceAndAnalyticsRequests) {
     Json player = client->Ok({{"op", "gamesSignIn"}, {"deviceKey", TestDeviceKey("a")}});
     const std::string token = player["playerToken"];
     const std::string code = client->Ok({{"op", "gamesAuthCode"}, {"playerToken", token}})["code"];
-    EXPECT_FALSE(client->Ok({{"op", "signInWithCode"}, {"code", code}})["uid"].get<std::string>().empty());
+    const std::string uid = client->Ok({{"op", "signInWithCode"}, {"code", code}})["uid"];
+    EXPECT_FALSE(uid.empty());
     EXPECT_EQ(CodeOf(client->Call({{"op", "signInWithCode"}, {"code", code}})), "Unauthenticated");  // single use
 
     Json definitions = client->Ok({{"op", "achievementDefinitions"}});
@@ -275,13 +370,32 @@ TEST_F(ServerProtocolTest, GameServiceAndAnalyticsRequests) {
     EXPECT_EQ(client->Ok({{"op", "achievements"}, {"playerToken", token}}).size(), 10u);
     EXPECT_EQ(CodeOf(client->Call({{"op", "unlock"}, {"playerToken", token}, {"achievement", "nope"}})), "NotFound");
 
+    // The rating board holds the rating the arena stored, not the reported score.
     const std::string board = "leaderboard_arena_rating";
     EXPECT_EQ(
-        client->Ok({{"op", "submitScore"}, {"playerToken", token}, {"leaderboard", board}, {"score", 1300}})["best"],
+        CodeOf(client->Call({{"op", "submitScore"}, {"playerToken", token}, {"leaderboard", board}, {"score", 1300}})),
+        "NotFound")
+        << "no stored rating yet";
+    ASSERT_TRUE(m_server->Core().Db().SetValue(Caller::Operator(), "users/" + uid + "/arenaRating",
+                                               PlainValue(std::int64_t{1300})));
+    const std::int64_t largest = (std::int64_t{1} << 53) - 1;
+    EXPECT_EQ(
+        client->Ok({{"op", "submitScore"}, {"playerToken", token}, {"leaderboard", board}, {"score", largest}})["best"],
         true);
     Json top = client->Ok({{"op", "topScores"}, {"leaderboard", board}, {"count", 3}});
     ASSERT_EQ(top.size(), 1u);
     EXPECT_EQ(top[0]["score"], 1300);
+    // Other boards take what the game can reach, nothing below zero.
+    EXPECT_EQ(
+        CodeOf(client->Call(
+            {{"op", "submitScore"}, {"playerToken", token}, {"leaderboard", "leaderboard_team_power"}, {"score", -1}})),
+        "InvalidArgument");
+    // The achievements score on the player card: 10 points per achievement.
+    const std::string score = "users/" + uid + "/achievementsScore";
+    client->Ok({{"op", "set"}, {"path", score}, {"value", 100}});
+    for (const Json& bad : {Json(110), Json(15), Json(-10), Json(largest)}) {
+        EXPECT_EQ(CodeOf(client->Call({{"op", "set"}, {"path", score}, {"value", bad}})), "ValidationFailed") << bad;
+    }
 
     client->Ok({{"op", "logEvent"}, {"event", "login"}, {"parameters", {{"method", "email"}}}});
     EXPECT_EQ(CodeOf(client->Call({{"op", "logEvent"}, {"event", "dance"}})), "InvalidArgument");
@@ -335,6 +449,36 @@ TEST_F(ServerProtocolTest, RevokedSessionsEndEvenOnIdleConnectionsAndAPasswordRe
     EXPECT_EQ(CodeOf(client->Call({{"op", "signIn"}, {"email", "max@example.com"}, {"password", "correct horse"}})),
               "WrongPassword");
     client->Ok({{"op", "signIn"}, {"email", "max@example.com"}, {"password", "battery staple"}});
+}
+
+TEST_F(ServerProtocolTest, ASignOutEndsTheSessionOnEveryConnectionOfEveryServerWithinASecond) {
+    StartServer();
+    // A second server process on the same database.
+    ServerOptions second = m_options;
+    second.port = 0;
+    second.database = "sqlite:" + m_folder.File("server.db");
+    second.service.passwordCost = {OwaspMinimumPasses, OwaspMinimumMemory};
+    second.service.durability = Durability::Normal;
+    second.serverId = "second";
+    auto other = Server::Start(second);
+    ASSERT_TRUE(other) << other.Message();
+
+    auto here = Connect();
+    const Json account = SignUp(*here, "nia");
+    auto sameServer = Connect();
+    TestClient elsewhere(other.Value()->Port());
+    for (TestClient* client : {sameServer.get(), &elsewhere}) {
+        client->Ok({{"op", "resume"}, {"token", account["token"]}});
+    }
+    const auto signedOut = [](const Json& m) { return m.value("event", "") == "signedOut"; };
+    const auto start = std::chrono::steady_clock::now();
+    here->Ok({{"op", "signOut"}});
+    EXPECT_TRUE(sameServer->WaitFor(signedOut, 2s));
+    EXPECT_TRUE(elsewhere.WaitFor(signedOut, 2s));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms) << "about a second, with room for a slow build";
+    // The connections are signed out: their writes are refused as anonymous.
+    const std::string mine = "users/" + account["uid"].get<std::string>() + "/username";
+    EXPECT_EQ(CodeOf(elsewhere.Call({{"op", "set"}, {"path", mine}, {"value", "late"}})), "PermissionDenied");
 }
 
 TEST_F(ServerProtocolTest, SessionsExpire) {

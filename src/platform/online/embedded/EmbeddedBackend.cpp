@@ -8,6 +8,10 @@
 namespace online::embedded {
 
 services::Result<std::shared_ptr<EmbeddedBackend>> EmbeddedBackend::Open(EmbeddedOptions options) {
+    // The embedded services hold one device's own game: the shortest fight
+    // protects other players' ratings, which a local file shares with nobody,
+    // and a fast-forwarded fight may well end sooner. The other bounds stay.
+    options.service.arena.minFightMs = 0;
     auto core = services::ServiceCore::Open(options.service);
     if (!core) {
         return core.GetStatus();

@@ -126,8 +126,9 @@ Task<AchievementState> EmbeddedGameService::SetStepsAtLeastAsync(const std::stri
 
 Task<bool> EmbeddedGameService::ReportScoreAsync(const std::string& leaderboardId, std::int64_t score) {
     EmbeddedContext* context = m_context.get();
-    return RunOnServiceWorker<bool>(context, [context, leaderboardId, score] {
-        return context->Core().Games().SubmitScore(context->PlayerToken(), leaderboardId, score);
+    return RunOnServiceWorker<bool>(context, [context, leaderboardId, score, session = context->SessionToken()] {
+        return context->Core().Games().SubmitScore(context->PlayerToken(), leaderboardId, score,
+                                                   context->CallerFor(session));
     });
 }
 
