@@ -215,6 +215,8 @@ struct Laid {
 
 class FitChecker {
 public:
+    static constexpr float ButtonCaptionMargin = 8.0f;
+
     FitChecker(engine::sdl::TextRenderer& text, const LongestTexts& longest, glm::vec2 screen)
         : m_text(text), m_longest(longest), m_screen(screen) {
         engine::Canvas canvas;
@@ -238,7 +240,7 @@ public:
             OutsideOf(rect, canvas, "/" + root.value("name", ""), "the window");
         }
         m_rootPath = "/" + root.value("name", "");
-        Walk(root, m_rootPath, Placement{}.Child(rect, PivotOf(root), ScaleOf(root)), false);
+        Walk(root, m_rootPath, Placement{}.Child(rect, PivotOf(root), ScaleOf(root)), false, false);
     }
 
 private:
@@ -294,7 +296,7 @@ private:
         return nullptr;
     }
 
-    void Walk(const json& node, const std::string& path, const Placement& at, bool inScroll) {
+    void Walk(const json& node, const std::string& path, const Placement& at, bool inScroll, bool onButton) {
         const engine::LocalRect& rect = at.rect;
         const engine::LocalRect onCanvas = at.OnCanvas();
         m_paths[&node] = path;
@@ -308,7 +310,8 @@ private:
         // An input field shows its text or its placeholder, never both.
         const bool alternates = ComponentOf(node, "InputField") != nullptr;
         if (const json* text = ComponentOf(node, "Text")) {
-            CheckText(*text, path, onCanvas, at.scale.y);
+            // A button's caption keeps clear of the tile's rounded ends.
+            CheckText(*text, path, onCanvas, at.scale.y, onButton ? ButtonCaptionMargin : 0.0f);
         }
         std::vector<Laid> laid;
         for (const auto& child : node["children"]) {
@@ -325,7 +328,7 @@ private:
                 OutsideOf(childRect, onCanvas, childPath, path);
             }
             laid.push_back({childPath, childRect, ComponentOf(child, "Text") != nullptr, child.value("active", true)});
-            Walk(child, childPath, childAt, moves);
+            Walk(child, childPath, childAt, moves, ComponentOf(node, "Button") != nullptr);
         }
         for (std::size_t a = 0; a < laid.size(); ++a) {
             for (std::size_t b = a + 1; b < laid.size(); ++b) {
@@ -337,11 +340,12 @@ private:
         }
     }
 
-    void CheckText(const json& text, const std::string& path, const engine::LocalRect& rect, float scale) {
+    void CheckText(const json& text, const std::string& path, const engine::LocalRect& rect, float scale,
+                   float sideMargin) {
         const float fontSize = text.value("fontSize", 24.0f) * scale * m_scale;
         const int size = std::max(1, static_cast<int>(std::lround(fontSize)));
         const bool wrap = text.value("wrap", true);
-        const float width = rect.size.x * m_scale;
+        const float width = (rect.size.x - 2.0f * sideMargin * scale) * m_scale;
         const float height = rect.size.y * m_scale;
         std::vector<std::string> contents = {text.value("text", "")};
         if (const auto* longest = FillFor(path)) {
