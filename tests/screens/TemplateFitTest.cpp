@@ -210,6 +210,7 @@ struct Laid {
     std::string path;
     engine::LocalRect rect;
     bool isText = false;
+    bool shows = false;  // draws a picture or a text
     bool active = true;
 };
 
@@ -233,6 +234,7 @@ public:
         m_fills.clear();
         m_scrollContents.clear();
         m_paths.clear();
+        m_inks.clear();
         CollectFills(root, root);
         const engine::LocalRect canvas{{0.0f, 0.0f}, m_screen / m_scale};
         const engine::LocalRect rect = RectIn(root, canvas);
@@ -327,14 +329,28 @@ private:
             if (panel && !moves && Contains(onCanvas, childRect.min + childRect.size * 0.5f)) {
                 OutsideOf(childRect, onCanvas, childPath, path);
             }
-            laid.push_back({childPath, childRect, ComponentOf(child, "Text") != nullptr, child.value("active", true)});
+            const bool isText = ComponentOf(child, "Text") != nullptr;
+            const bool shows = isText || ComponentOf(child, "Image") != nullptr;
+            laid.push_back({childPath, childRect, isText, shows, child.value("active", true)});
             Walk(child, childPath, childAt, moves, ComponentOf(node, "Button") != nullptr);
         }
+        // A text shares its rect with no other text or picture beside it; a
+        // face behind it (holding it whole) is no neighbour.
         for (std::size_t a = 0; a < laid.size(); ++a) {
-            for (std::size_t b = a + 1; b < laid.size(); ++b) {
-                if (!alternates && laid[a].isText && laid[b].isText && laid[a].active && laid[b].active &&
-                    Overlap(laid[a].rect, laid[b].rect) > 1.0f) {
-                    Report(laid[a].path, "shares its rect with " + laid[b].path);
+            for (std::size_t b = 0; b < laid.size(); ++b) {
+                const Laid& text = laid[a];
+                const Laid& other = laid[b];
+                if (a == b || alternates || !text.isText || !other.shows || !text.active || !other.active ||
+                    (other.isText && b < a) || Holds(other.rect, text.rect)) {
+                    continue;
+                }
+                // Against a picture only the letters count: a centred title's
+                // rect may run under the header's buttons.
+                const auto ink = m_inks.find(text.path);
+                const engine::LocalRect letters =
+                    other.isText ? text.rect : (ink != m_inks.end() ? ink->second : engine::LocalRect{});
+                if (Overlap(letters, other.rect) > 1.0f) {
+                    Report(text.path, (other.isText ? "shares its rect with " : "runs over ") + other.path);
                 }
             }
         }
@@ -351,11 +367,13 @@ private:
         if (const auto* longest = FillFor(path)) {
             contents = *longest;
         }
+        const std::string alignment = text.value("alignment", "UpperLeft");
         for (const std::string& content : contents) {
             if (content.empty()) {
                 continue;
             }
             const auto layout = m_text.Layout(content, {}, size, wrap ? static_cast<int>(std::floor(width)) : 0);
+            KeepInk(path, rect, alignment, glm::vec2(layout.width, layout.height) / m_scale);
             // The line's gap below the last baseline may pass the rect; ink may not.
             const float ink = static_cast<float>(layout.height) - 0.2f * static_cast<float>(size);
             std::ostringstream what;
@@ -372,6 +390,27 @@ private:
         }
     }
 
+    // Where the text's letters fall inside its rect, by its alignment: the
+    // widest of its contents.
+    void KeepInk(const std::string& path, const engine::LocalRect& rect, const std::string& alignment, glm::vec2 size) {
+        size = glm::min(size, rect.size);
+        glm::vec2 min = rect.min + (rect.size - size) * 0.5f;
+        if (alignment.ends_with("Left")) {
+            min.x = rect.min.x;
+        } else if (alignment.ends_with("Right")) {
+            min.x = rect.Max().x - size.x;
+        }
+        if (alignment.starts_with("Upper")) {
+            min.y = rect.Max().y - size.y;
+        } else if (alignment.starts_with("Lower")) {
+            min.y = rect.min.y;
+        }
+        engine::LocalRect& ink = m_inks[path];
+        if (size.x * size.y > ink.size.x * ink.size.y) {
+            ink = {min, size};
+        }
+    }
+
     void OutsideOf(const engine::LocalRect& child, const engine::LocalRect& parent, const std::string& path,
                    const std::string& parentPath) {
         constexpr float Slack = 0.5f;
@@ -383,6 +422,10 @@ private:
                  << parent.size.y << ")";
             Report(path, what.str());
         }
+    }
+
+    static bool Holds(const engine::LocalRect& outer, const engine::LocalRect& inner) {
+        return Contains(outer, inner.min) && Contains(outer, inner.Max());
     }
 
     static bool Contains(const engine::LocalRect& r, glm::vec2 p) {
@@ -409,6 +452,7 @@ private:
     std::map<const json*, std::set<std::string>> m_scrollContents;
     std::string m_rootPath;
     std::map<const json*, std::string> m_paths;  // of the nodes walked so far
+    std::map<std::string, engine::LocalRect> m_inks;
 };
 
 class TemplateFit : public ::testing::TestWithParam<glm::ivec2> {
