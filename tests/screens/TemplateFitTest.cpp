@@ -133,6 +133,8 @@ engine::LocalRect RectIn(const json& node, const engine::LocalRect& parent) {
 // that fill it; the widest of them at the label's size is laid out.
 struct LongestTexts {
     std::map<std::string, std::vector<std::string>> byField;
+    // Labels the screen code finds by name: "file|/path/to/object".
+    std::map<std::string, std::vector<std::string>> byPath;
 
     LongestTexts() {
         std::vector<std::string> heroes;
@@ -167,6 +169,9 @@ struct LongestTexts {
         byField["PlayerSlot.m_playerNameLabel"] = names;
         byField["AchievementSlot.m_title"] = titles;
         byField["AchievementSlot.m_desc"] = descriptions;
+        for (const std::string& name : names) {
+            byPath["Prefabs/UI/Widgets/LeaderboardRow.json|/LeaderboardRow/Name"].push_back(name + "  (you)");
+        }
     }
 };
 
@@ -287,6 +292,9 @@ private:
     }
 
     const std::vector<std::string>* FillFor(const std::string& path) const {
+        if (const auto named = m_longest.byPath.find(m_file + "|" + path); named != m_longest.byPath.end()) {
+            return &named->second;
+        }
         // References are paths from the root of the template that holds them.
         for (const auto& [holder, refs] : m_fills) {
             for (const auto& [ref, texts] : refs) {
