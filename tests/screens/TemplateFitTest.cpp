@@ -4,6 +4,7 @@
 // them, texts never share a rectangle and screens stay inside the window.
 // Each problem is one line "file: /path/to/object: what".
 
+#include "flow/GameController.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/sdl/FontLibrary.h"
@@ -169,6 +170,13 @@ struct LongestTexts {
         byField["PlayerSlot.m_playerNameLabel"] = names;
         byField["AchievementSlot.m_title"] = titles;
         byField["AchievementSlot.m_desc"] = descriptions;
+        // The dialog's longest texts: travel to a location late in its
+        // campaign, the credits.
+        std::vector<std::string> dialogs = {GameController::EarthTravelText, GameController::CreditsText};
+        for (int location = 1; location < GalaxyLocationCount; ++location) {
+            dialogs.push_back(GameController::TravelText(static_cast<GalaxyLocation>(location), 99));
+        }
+        byField["DialogPopup.m_msgLabel"] = dialogs;
         for (const std::string& name : names) {
             byPath["Prefabs/UI/Widgets/LeaderboardRow.json|/LeaderboardRow/Name"].push_back(name + "  (you)");
         }
