@@ -454,9 +454,7 @@ private:
         return w > 0.0f && h > 0.0f ? w * h : 0.0f;
     }
 
-    void Report(const std::string& path, const std::string& what) {
-        m_problems->push_back({m_file, path, what});
-    }
+    void Report(const std::string& path, const std::string& what) { m_problems->push_back({m_file, path, what}); }
 
     engine::sdl::TextRenderer& m_text;
     const LongestTexts& m_longest;
@@ -498,8 +496,7 @@ TEST_P(TemplateFit, EveryTemplateHoldsItsFullestContent) {
     for (const auto& p : problems) {
         report += p.file + ": " + p.path + ": " + p.what + "\n";
     }
-    EXPECT_TRUE(problems.empty()) << problems.size() << " problems at " << GetParam().x << "x" << GetParam().y
-                                  << ":\n"
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems at " << GetParam().x << "x" << GetParam().y << ":\n"
                                   << report;
 }
 

@@ -66,8 +66,8 @@ void ChatMessageSlot::FitRowToText(const engine::Text& text) {
     if (row == nullptr || rect == nullptr || !text.wrap || engine == nullptr) {
         return;
     }
-    const glm::vec2 size = engine->GetFrontEnd().MeasureWrappedText(engine::StripColorTags(text.text), text.fontSize,
-                                                                    rect->sizeDelta.x);
+    const glm::vec2 size =
+        engine->GetFrontEnd().MeasureWrappedText(engine::StripColorTags(text.text), text.fontSize, rect->sizeDelta.x);
     row->preferredHeight = std::max(OneLineRowHeight, size.y + RowPadding);
 }
 

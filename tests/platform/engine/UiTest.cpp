@@ -158,10 +158,10 @@ TEST_F(UiTest, ALongEntryKeepsItsEndInViewAgainstTheFieldsRightEdge) {
     field->textComponent->alignment = TextAlign::MiddleLeft;
     Frames(1);
     // The headless measure gives 0.6 x 24 units a character: 20 fit in 300.
-    for (const auto& [entry, alignment] : std::vector<std::pair<std::string, TextAlign>>{
-             {"vega@fleet.org", TextAlign::MiddleLeft},
-             {"commander.vega@outer-rim.fleet.org", TextAlign::MiddleRight},
-             {"", TextAlign::MiddleLeft}}) {
+    for (const auto& [entry, alignment] :
+         std::vector<std::pair<std::string, TextAlign>>{{"vega@fleet.org", TextAlign::MiddleLeft},
+                                                        {"commander.vega@outer-rim.fleet.org", TextAlign::MiddleRight},
+                                                        {"", TextAlign::MiddleLeft}}) {
         field->SetText(entry);
         Frames(1);
         EXPECT_EQ(field->textComponent->alignment, alignment) << entry;
