@@ -96,6 +96,8 @@ Result<Snapshot> Arena::FindOpponents(const Caller& caller, std::int64_t low, st
             }
         }
         std::sort(offers.begin(), offers.end(), [](const auto& a, const auto& b) { return KeyLess(a.first, b.first); });
+        // The player sees of each account only what the rules show other players.
+        *found = tx.ShownTo(caller, "users", *found);
         return tx.Write("arena/offers/" + caller.Uid(), offers.empty() ? nullptr : Node::Branch(std::move(offers)));
     });
     if (!status) {

@@ -220,14 +220,25 @@ Result<Snapshot> Database::Read(const Caller& caller, std::string_view pathText)
     ReaderLease lease = LeaseReader();
     TreeStore store(*lease.db, m_rules->Indexes());
     auto reader = [&](const Path& at) { return ReadForRules(store, at); };
-    if (!m_rules->CanRead(caller, path.Value(), m_clock->NowMs(), reader)) {
+    const std::int64_t now = m_clock->NowMs();
+    const bool whole = m_rules->CanRead(caller, path.Value(), now, reader);
+    if (!whole && !m_rules->HasReadBelow(path.Value())) {
         return Status::Error(ErrorCode::PermissionDenied, "Permission denied to read " + PathToText(path.Value()));
     }
     Result<NodePtr> node = store.Read(path.Value());
     if (!node) {
         return node.GetStatus();
     }
-    return Snapshot(KeyOf(path.Value()), node.Value());
+    if (whole) {
+        return Snapshot(KeyOf(path.Value()), node.Value());
+    }
+    // Another account's node shows only what deeper rules make public; a
+    // node with nothing of that is refused like one without any rule.
+    NodePtr parts = m_rules->ReadableParts(caller, path.Value(), node.Value(), now, reader);
+    if (!parts) {
+        return Status::Error(ErrorCode::PermissionDenied, "Permission denied to read " + PathToText(path.Value()));
+    }
+    return Snapshot(KeyOf(path.Value()), parts);
 }
 
 Result<Snapshot> Database::Query(const Caller& caller, std::string_view pathText, const ChildQuery& query) {
@@ -241,14 +252,34 @@ Result<Snapshot> Database::Query(const Caller& caller, std::string_view pathText
     ReaderLease lease = LeaseReader();
     TreeStore store(*lease.db, m_rules->Indexes());
     auto reader = [&](const Path& at) { return ReadForRules(store, at); };
-    if (!m_rules->CanRead(caller, path.Value(), m_clock->NowMs(), reader)) {
+    const std::int64_t now = m_clock->NowMs();
+    const bool whole = m_rules->CanRead(caller, path.Value(), now, reader);
+    if (!whole && !QueryShowsParts(caller, path.Value(), query.orderByChild, now, reader)) {
         return Status::Error(ErrorCode::PermissionDenied, "Permission denied to read " + PathToText(path.Value()));
     }
     Result<NodePtr> node = store.Query(path.Value(), query);
     if (!node) {
         return node.GetStatus();
     }
-    return Snapshot(KeyOf(path.Value()), node.Value());
+    if (whole) {
+        return Snapshot(KeyOf(path.Value()), node.Value());
+    }
+    return Snapshot(KeyOf(path.Value()), m_rules->ReadableParts(caller, path.Value(), node.Value(), now, reader));
+}
+
+bool Database::QueryShowsParts(const Caller& caller, const Path& path, const std::string& orderByChild,
+                               std::int64_t nowMs, const RuleSet::Reader& reader) const {
+    if (!m_rules->HasReadBelow(path)) {
+        return false;
+    }
+    // The order and the bounds pick children by the ordering key's value, so
+    // that key must be one the caller may read in children that are not its
+    // own (a key no account has stands for them); else the answer would tell
+    // hidden values.
+    Path probe = path;
+    probe.push_back(caller.Uid() + "-");
+    probe.push_back(orderByChild);
+    return m_rules->CanRead(caller, probe, nowMs, reader);
 }
 
 Status Database::Submit(std::function<Status()> run, std::size_t leaves, bool refusesBeforeWriting) {
@@ -346,6 +377,18 @@ Result<NodePtr> TreeTransaction::Query(std::string_view pathText, const ChildQue
         return Status::Error(ErrorCode::PermissionDenied, "Permission denied to read " + PathToText(path.Value()));
     }
     return m_db.m_writerStore->Query(path.Value(), query);
+}
+
+NodePtr TreeTransaction::ShownTo(const Caller& reader, std::string_view pathText, const NodePtr& node) {
+    Result<Path> path = ParsePath(pathText);
+    if (!path || !node) {
+        return nullptr;
+    }
+    auto read = [this](const Path& at) { return m_db.ReadForRules(*m_db.m_writerStore, at); };
+    if (m_db.m_rules->CanRead(reader, path.Value(), m_now, read)) {
+        return node;
+    }
+    return m_db.m_rules->ReadableParts(reader, path.Value(), node, m_now, read);
 }
 
 Status TreeTransaction::Write(std::string_view pathText, const NodePtr& node) {

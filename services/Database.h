@@ -152,6 +152,10 @@ private:
     // The watch groups at, above and below `changed` (under m_watchMutex).
     std::vector<std::pair<Path, std::vector<std::shared_ptr<WatchEntry>>>> WatchersOf(const Path& changed);
     NodePtr ReadForRules(TreeStore& store, const Path& path);
+    // Whether a query of `path`, which the caller may not read whole, may
+    // answer with the parts of the children the caller may read.
+    bool QueryShowsParts(const Caller& caller, const Path& path, const std::string& orderByChild, std::int64_t nowMs,
+                         const RuleSet::Reader& reader) const;
     // A change this job made: for the watchers here and, on PostgreSQL, for the other processes.
     void NoteChange(const Path& path, const NodePtr& node);
     // Deliveries for a change another process committed, from the value each watcher saw last.
@@ -219,6 +223,10 @@ public:
     Result<NodePtr> Query(std::string_view path, const ChildQuery& query);
     // Null removes the node.
     Status Write(std::string_view path, const NodePtr& node);
+    // What of `node`, read at `path` by this transaction, `reader` may see
+    // (all, the parts deeper rules allow, or null): for answers the services
+    // build as operators on a player's behalf.
+    NodePtr ShownTo(const Caller& reader, std::string_view path, const NodePtr& node);
     std::int64_t NowMs() const { return m_now; }
 
 private:

@@ -12,6 +12,22 @@ namespace {
 
 constexpr int SessionKindGamePlayer = 1;
 
+// game_players.device_id holds the hash of the device's key behind this
+// prefix; a value without it is the plain id of a device that has not
+// signed in since devices got keys, waiting to be claimed by its key.
+constexpr std::string_view StoredKeyPrefix = "key:";
+
+std::string StoredDeviceKey(std::string_view deviceKey) {
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string stored(StoredKeyPrefix);
+    for (const char byte : HashSecret(deviceKey)) {
+        const auto bits = static_cast<unsigned char>(byte);
+        stored += Digits[bits >> 4];
+        stored += Digits[bits & 0xfu];
+    }
+    return stored;
+}
+
 AchievementState MakeState(const std::string& id, int totalSteps, int currentSteps, bool unlocked) {
     AchievementState state;
     state.id = id;
@@ -41,10 +57,14 @@ Result<std::string> GameService::PlayerOf(SqlConnection& db, std::string_view to
     return find->ColumnText(0);
 }
 
-Result<GamePlayer> GameService::SignInLocalPlayer(std::string_view deviceId) {
-    if (deviceId.empty() || deviceId.size() > 256) {
+Result<GamePlayer> GameService::SignInLocalPlayer(std::string_view deviceKey, std::string_view legacyDeviceId) {
+    if (deviceKey.size() < MinDeviceKeyLength || deviceKey.size() > MaxDeviceKeyLength) {
+        return Status::Error(ErrorCode::InvalidArgument, "This device has no usable key.");
+    }
+    if (legacyDeviceId.size() > 256) {
         return Status::Error(ErrorCode::InvalidArgument, "This device has no usable id.");
     }
+    const std::string keyColumn = StoredDeviceKey(deviceKey);
     std::lock_guard lock(m_connection->mutex);
     SqlConnection& db = *m_connection->db;
     SqlTransaction transaction(db);
@@ -54,10 +74,22 @@ Result<GamePlayer> GameService::SignInLocalPlayer(std::string_view deviceId) {
     GamePlayer player;
     {
         auto find = db.Prepare("SELECT player_id, display_name FROM game_players WHERE device_id = ?1");
-        find->Bind(1, deviceId);
+        find->Bind(1, std::string_view(keyColumn));
         if (find->Step()) {
             player.playerId = find->ColumnText(0);
             player.displayName = find->ColumnText(1);
+        }
+    }
+    if (player.playerId.empty() && !legacyDeviceId.empty() && !legacyDeviceId.starts_with(StoredKeyPrefix)) {
+        auto claim =
+            db.Prepare("UPDATE game_players SET device_id = ?1 WHERE device_id = ?2 RETURNING player_id, display_name");
+        claim->Bind(1, std::string_view(keyColumn)).Bind(2, legacyDeviceId);
+        if (claim->Step()) {
+            player.playerId = claim->ColumnText(0);
+            player.displayName = claim->ColumnText(1);
+            while (claim->Step()) {
+            }
+            spdlog::info("Game-service player {} now signs in with its device key", player.playerId);
         }
     }
     if (player.playerId.empty()) {
@@ -65,7 +97,7 @@ Result<GamePlayer> GameService::SignInLocalPlayer(std::string_view deviceId) {
         player.displayName = "Player " + player.playerId.substr(0, 6);
         auto insert = db.Prepare(
             "INSERT INTO game_players(player_id, device_id, display_name, created_ms) VALUES(?1, ?2, ?3, ?4)");
-        insert->Bind(1, std::string_view(player.playerId)).Bind(2, deviceId);
+        insert->Bind(1, std::string_view(player.playerId)).Bind(2, std::string_view(keyColumn));
         insert->Bind(3, std::string_view(player.displayName)).Bind(4, m_clock->NowMs());
         if (Status status = insert->Run(); !status) {
             return status;

@@ -34,8 +34,15 @@ public:
     GameService(std::shared_ptr<SharedConnection> connection, std::shared_ptr<const Clock> clock,
                 std::int64_t authCodeLifetimeMs = std::int64_t{5} * 60 * 1000);
 
-    // Signs in the local user of the device, creating its player the first time.
-    Result<GamePlayer> SignInLocalPlayer(std::string_view deviceId);
+    // Signs in the local user of the device that holds `deviceKey`, the secret
+    // the device made on its first run, creating its player the first time.
+    // A player made before devices had keys was known by the device's id,
+    // which other players could read: the first sign-in that names that id
+    // (`legacyDeviceId`) binds the player to the key, and from then on only
+    // the key signs it in.
+    Result<GamePlayer> SignInLocalPlayer(std::string_view deviceKey, std::string_view legacyDeviceId = {});
+    static constexpr std::size_t MinDeviceKeyLength = 32;
+    static constexpr std::size_t MaxDeviceKeyLength = 256;
     // A one-time code for Auth::SignInWithServerAuthCode.
     Result<std::string> GetServerAuthCode(std::string_view playerToken);
 

@@ -33,6 +33,7 @@ public:
     bool IsLeaf() const { return m_value.has_value(); }
     const std::optional<PlainValue>& Value() const { return m_value; }
     const Children& GetChildren() const { return m_children; }
+    bool SortedByKey() const { return m_sortedByKey; }
     NodePtr Child(std::string_view key) const;
     // Depth of the deepest leaf below this node (a leaf has depth 0).
     int Depth() const;

@@ -1,5 +1,7 @@
 #include "services/Rules.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 namespace services {
@@ -19,7 +21,8 @@ Status ParseRule(const nlohmann::json& json, const std::string& where, bool unde
     }
     for (auto it = json.begin(); it != json.end(); ++it) {
         const std::string& key = it.key();
-        const std::string here = where + "/" + key;
+        std::string here = where;
+        here.append("/").append(key);
         if (key == ".read" || key == ".write" || key == ".validate") {
             std::optional<RuleExpression> expression;
             if (it->is_boolean()) {
@@ -73,6 +76,9 @@ Status ParseRule(const nlohmann::json& json, const std::string& where, bool unde
             }
         }
     }
+    rule.readBelow = rule.read.has_value() || (rule.wildcardRule && rule.wildcardRule->readBelow) ||
+                     std::any_of(rule.children.begin(), rule.children.end(),
+                                 [](const auto& child) { return child.second.readBelow; });
     return Status::Ok();
 }
 
@@ -120,6 +126,61 @@ bool RuleSet::CanRead(const Caller& caller, const Path& path, std::int64_t nowMs
         rule = Step(*rule, path[depth], vars);
     }
     return false;
+}
+
+bool RuleSet::HasReadBelow(const Path& path) const {
+    std::map<std::string, std::string> vars;
+    const Rule* rule = m_root.get();
+    for (std::size_t depth = 0; rule != nullptr && depth < path.size(); ++depth) {
+        rule = Step(*rule, path[depth], vars);
+    }
+    return rule != nullptr && rule->readBelow;
+}
+
+NodePtr RuleSet::ReadableParts(const Caller& caller, const Path& path, const NodePtr& node, std::int64_t nowMs,
+                               const Reader& read) const {
+    std::map<std::string, std::string> vars;
+    const Rule* rule = m_root.get();
+    for (std::size_t depth = 0; rule != nullptr && depth < path.size(); ++depth) {
+        rule = Step(*rule, path[depth], vars);
+    }
+    if (rule == nullptr || !rule->readBelow) {
+        return nullptr;
+    }
+    const RuleContext base{&caller, nowMs, {}, &vars, read, read};
+    Path location = path;
+    return VisibleBelow(*rule, location, node, vars, base);
+}
+
+NodePtr RuleSet::VisibleBelow(const Rule& rule, Path& location, const NodePtr& value,
+                              const std::map<std::string, std::string>& vars, const RuleContext& base) const {
+    if (!value || !rule.readBelow) {
+        return nullptr;
+    }
+    RuleContext context = base;
+    context.location = location;
+    context.vars = &vars;
+    if (rule.read && rule.read->Evaluate(context)) {
+        return value;
+    }
+    if (value->IsLeaf()) {
+        return nullptr;
+    }
+    Node::Children shown;
+    for (const auto& [key, child] : value->GetChildren()) {
+        std::map<std::string, std::string> childVars = vars;
+        const Rule* childRule = Step(rule, key, childVars);
+        if (childRule == nullptr) {
+            continue;
+        }
+        location.push_back(key);
+        NodePtr part = VisibleBelow(*childRule, location, child, childVars, base);
+        location.pop_back();
+        if (part) {
+            shown.emplace_back(key, std::move(part));
+        }
+    }
+    return Node::Branch(std::move(shown), value->SortedByKey());
 }
 
 Status RuleSet::CheckWrite(const Caller& caller, const Path& path, const NodePtr& newValue, std::int64_t nowMs,

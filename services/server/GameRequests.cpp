@@ -33,11 +33,21 @@ RequestHandler::Response Wired(const Result<T>& result) {
 }  // namespace
 
 RequestHandler::Response RequestHandler::GamesSignIn(ClientSession&, const protocol::Request& request) {
-    auto device = TextField(request.body, "deviceId");
-    if (!device) {
-        return device.GetStatus();
+    // The key is the credential; the id only lets a device that signed in
+    // before devices had keys claim its player once.
+    auto key = TextField(request.body, "deviceKey");
+    if (!key) {
+        return key.GetStatus();
     }
-    auto player = m_core.Games().SignInLocalPlayer(device.Value());
+    std::string legacyId;
+    if (request.body.contains("deviceId")) {
+        auto device = TextField(request.body, "deviceId");
+        if (!device) {
+            return device.GetStatus();
+        }
+        legacyId = device.Value();
+    }
+    auto player = m_core.Games().SignInLocalPlayer(key.Value(), legacyId);
     if (!player) {
         return player.GetStatus();
     }

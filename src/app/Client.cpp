@@ -4,7 +4,9 @@
 #include "app/script/ScriptPlayer.h"
 #include "app/script/ScriptedFrontEnd.h"
 #include "flow/GameController.h"
+#include "platform/device/DeviceCredentials.h"
 #include "platform/device/DeviceId.h"
+#include "platform/device/DeviceKey.h"
 #include "platform/device/Reachability.h"
 #include "platform/engine/GameEngine.h"
 #include "platform/engine/Log.h"
@@ -12,6 +14,7 @@
 #include "platform/engine/Paths.h"
 #include "platform/online/StartEmbeddedBackend.h"
 #include "platform/online/network/NetworkBackend.h"
+#include "platform/sdl/KeyEvents.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "platform/sdl/SoundPlayer.h"
 #include "profile/PlayerProfile.h"
@@ -66,14 +69,15 @@ FrontEndChoice CreateFrontEnd(const ClientOptions& options) {
 // when nothing was).
 std::string StartBackend(const engine::GamePaths& paths, const ClientOptions& options) {
     const std::string deviceId = device::LoadOrCreateDeviceId(paths.dataDir);
+    const std::string deviceKey = device::LoadOrCreateDeviceKey(*device::OpenCredentialStore(paths.dataDir));
     std::shared_ptr<online::Backend> backend;
     std::string notice;
     if (options.serverUrl.empty()) {
-        online::EmbeddedStart started = online::StartEmbeddedBackend(paths.dataDir, deviceId);
+        online::EmbeddedStart started = online::StartEmbeddedBackend(paths.dataDir, deviceId, deviceKey);
         backend = std::move(started.backend);
         notice = std::move(started.recoveryNotice);
     } else {
-        backend = online::network::StartNetworkBackend(options.serverUrl, deviceId);
+        backend = online::network::StartNetworkBackend(options.serverUrl, deviceId, deviceKey);
     }
     if (!backend) {
         spdlog::error("the online services could not be started");
@@ -111,6 +115,8 @@ int RunScript(engine::Engine& engine, ScriptedFrontEnd& frontEnd, engine::sdl::S
     };
     if (window != nullptr) {
         hooks.screenshot = [window](const std::string& path) { return window->SaveScreenshot(path); };
+        hooks.pressKey = engine::sdl::PushKeyPress;
+        hooks.typeKeys = engine::sdl::PushTyping;
     }
     ScriptPlayer player(engine, frontEnd, std::move(hooks));
     return player.Run(script, std::cout, std::cerr);

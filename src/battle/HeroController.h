@@ -140,6 +140,8 @@ public:
     void SetArmor(float value);
     float Resistance() const { return m_current.resistance; }
     HeroState State() const { return m_state; }
+    // Dead or in its death delay (still on the field, falling): no skill takes it as a target.
+    bool HasFallen() const { return m_state == HeroState::Death || m_current.health <= 0; }
     const std::shared_ptr<HeroData>& GetHeroData() const { return m_heroData; }
 
     // ---- set-up and levels ----

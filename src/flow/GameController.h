@@ -108,13 +108,16 @@ public:
     // level to play. Fails, changing nothing, for a level the location does
     // not have or whose room template is missing or holds no room.
     services::Status LoadLevel(GalaxyLocation location, int levelIdx);
-    // For the player's buttons, which offer only levels that exist: a
-    // failure is logged.
-    void LoadLevelOrLog(GalaxyLocation location, int levelIdx);
-    // Loads arena room `roomIdx` with the opponent's squad as the enemy team.
-    // Fails, changing nothing, for a room out of range, a missing room
-    // template or an opponent without heroes.
+    // For the player's buttons: a failure is logged and told to the player,
+    // who stays where they were. False when the battle did not load.
+    bool LoadLevelOrLog(GalaxyLocation location, int levelIdx);
+    // Loads arena room `roomIdx` with the opponent's squad as the enemy team;
+    // an opponent whose squad holds no hero leaves the room's own enemies in
+    // place. Fails, changing nothing, for a room out of range or a missing
+    // room template.
     services::Status LoadArenaRoom(int roomIdx, const ArenaOpponent& opponent);
+    // A battle that could not be loaded: logged, and told in the information popup.
+    void TellBattleRefused(const services::Status& refusal);
     // Destroys the battle room and stops the turn advances (the way back to
     // the ship builds on it).
     void CloseRoom();
@@ -259,7 +262,9 @@ public:
     // ---- user name ----
     void OpenUserNameScreen();
     void CheckEnteredUsername(const std::string& text);
+    // Applies the typed name; a name shorter than MinUserNameLength is refused with the reason.
     void SetUserName();
+    static constexpr int MinUserNameLength = 2;
 
     // ---- connectivity ----
     void CheckInternetConnection();
@@ -378,6 +383,7 @@ public:
     engine::Handle<engine::InputField> m_userNameInputField;
     engine::Handle<engine::Text> m_userNameInputPlaceholder;
     engine::Handle<engine::Button> m_nameApplyButton;
+    bool m_nameRefusalBound = false;                         // APPLY's refused taps reach SetUserName
     engine::Handle<ChatMessageSlot> m_lastChatMessageLabel;  // its parent is the chat bar
     engine::Handle<engine::GameObject> m_reconnectScreen;
     engine::Handle<engine::GameObject> m_noConnectionScreen;

@@ -2,8 +2,6 @@
 // starting a fight against an opponent, loading the arena room with the
 // opponent's squad, and the player cards.
 
-#include <spdlog/spdlog.h>
-
 #include "battle/MathHelper.h"
 #include "flow/ArenaViews.h"
 #include "flow/GameController.h"
@@ -81,26 +79,24 @@ void GameController::StartArenaFight(const OpponentData& opponent) {
 }
 
 void GameController::RunArenaLevel() {
-    if (RoomController* room = m_currRoom.Get()) {
-        Destroy(&room->GetGameObject());
-        m_currRoom = nullptr;
+    // The room loads first: a fight that cannot start leaves the player on
+    // the squad screen with the reason, and the ship as it was.
+    if (m_arenaLevels.empty()) {
+        TellBattleRefused(services::Status::Error(services::ErrorCode::NotFound, "there are no arena rooms"));
+        return;
+    }
+    const int roomIdx = MathHelper::RandomRange(0, static_cast<int>(m_arenaLevels.size()));
+    if (services::Status loaded = LoadArenaRoom(roomIdx, ToArenaOpponent(m_currArenaOpponent)); !loaded) {
+        TellBattleRefused(loaded);
+        return;
     }
     CloseMap();
     SetShown(m_levelSelectionScreen, false);
     PlayUiSound(SoundType::UI_Button);
     CloseSquadScreen();
     CloseArena();
-    m_currLocation = GalaxyLocation::Spaceship;
-    if (m_arenaLevels.empty()) {
-        spdlog::error("there are no arena rooms");
-        return;
-    }
-    const int roomIdx = MathHelper::RandomRange(0, static_cast<int>(m_arenaLevels.size()));
     if (PlayerProfile* profile = m_playerProfile.Get()) {
         profile->BeginArenaFight(m_currArenaOpponent);
-    }
-    if (services::Status loaded = LoadArenaRoom(roomIdx, ToArenaOpponent(m_currArenaOpponent)); !loaded) {
-        spdlog::error("{}", loaded.Message());
     }
 }
 

@@ -91,12 +91,6 @@ services::Status GameController::LoadArenaRoom(int roomIdx, const ArenaOpponent&
         return services::Status::Error(services::ErrorCode::NotFound,
                                        "there is no arena room " + std::to_string(roomIdx));
     }
-    const bool anyOpponentHero =
-        std::any_of(opponent.squadHeroes.begin(), opponent.squadHeroes.end(), [](int id) { return id >= 0; });
-    if (!anyOpponentHero) {
-        return services::Status::Error(services::ErrorCode::InvalidArgument,
-                                       "arena room " + std::to_string(roomIdx) + " needs an opponent with heroes");
-    }
     const engine::GameObject* roomTemplate = m_arenaLevels[static_cast<std::size_t>(roomIdx)].Get();
     if (services::Status usable = CheckRoomTemplate(roomTemplate, "arena room " + std::to_string(roomIdx)); !usable) {
         return usable;
@@ -123,13 +117,27 @@ services::Status GameController::CheckRoomTemplate(const engine::GameObject* roo
     return services::Status::Ok();
 }
 
-void GameController::LoadLevelOrLog(GalaxyLocation location, int levelIdx) {
+bool GameController::LoadLevelOrLog(GalaxyLocation location, int levelIdx) {
     if (services::Status loaded = LoadLevel(location, levelIdx); !loaded) {
-        spdlog::error("{}", loaded.Message());
+        TellBattleRefused(loaded);
+        return false;
     }
+    return true;
+}
+
+void GameController::TellBattleRefused(const services::Status& refusal) {
+    spdlog::error("{}", refusal.Message());
+    ShowMessage("The battle cannot start", refusal.Message());
 }
 
 void GameController::GoToShip(bool returnBack) {
+    // The ship ends a pause (the network lost while paused): the pause
+    // screen goes, time and sound come back.
+    if (m_paused) {
+        m_paused = false;
+        engine::AudioListener::SetPause(false);
+    }
+    SetShown(m_pauseScreen, false);
     SetShown(m_victoryScreen, false);
     SetShown(m_loseScreen, false);
     SetShown(m_skillsPanel, false);
@@ -424,8 +432,9 @@ void GameController::UseSkill(int number) {
         return;
     }
     if (RoomController* room = m_currRoom.Get()) {
-        // A selection whose combatant has died reads as none.
-        room->UseSkill(number, m_selectedHero.Get());
+        // A selection whose combatant has died (or is falling) reads as none.
+        HeroController* target = m_selectedHero.Get();
+        room->UseSkill(number, target != nullptr && !target->HasFallen() ? target : nullptr);
     }
 }
 
@@ -518,8 +527,8 @@ void GameController::SelectTappedTarget() {
     }
     const engine::Collider* collider = hit.collider.Get();
     HeroController* hero = collider != nullptr ? collider->GetComponent<HeroController>() : nullptr;
-    if (hero == nullptr || !hero->IsAI()) {
-        return;  // only enemies can be picked
+    if (hero == nullptr || !hero->IsAI() || hero->HasFallen()) {
+        return;  // only enemies still standing can be picked
     }
     m_selectedHero = hero;
     hero->ShowArrow(true);

@@ -120,15 +120,19 @@ bool GameController::IsAnyPopupOpened() const {
     if (profile == nullptr || !profile->IsSignedIn()) {
         return true;
     }
-    for (const auto* screen :
-         {&m_achievementsScreen, &m_menuScreen, &m_playerInfoScreen, &m_dailyRewardsScreen, &m_chatScreen,
-          &m_userNameScreen, &m_reconnectScreen, &m_noConnectionScreen, &m_heroesScreen, &m_galaxyMap, &m_storageScreen,
-          &m_levelSelectionScreen, &m_craftScreen, &m_arenaScreen, &m_leaderboardScreen}) {
+    // Every screen and popup counts, however it was opened.
+    for (const auto* screen : {&m_achievementsScreen, &m_menuScreen,     &m_playerInfoScreen,  &m_dailyRewardsScreen,
+                               &m_chatScreen,         &m_userNameScreen, &m_reconnectScreen,   &m_noConnectionScreen,
+                               &m_heroesScreen,       &m_galaxyMap,      &m_storageScreen,     &m_levelSelectionScreen,
+                               &m_craftScreen,        &m_arenaScreen,    &m_leaderboardScreen, &m_tavernScreen,
+                               &m_heroEquipScreen,    &m_squadScreen,    &m_loadingScreen,     &m_startupErrorScreen,
+                               &m_pauseScreen,        &m_victoryScreen,  &m_loseScreen,        &m_arenaLoseScreen}) {
         if (IsShown(*screen)) {
             return true;
         }
     }
-    return false;
+    const auto popupShown = [](const auto& popup) { return popup && popup->GetGameObject().ActiveInHierarchy(); };
+    return popupShown(m_dialogPopup) || popupShown(m_descPopup) || popupShown(m_itemDescPopup);
 }
 
 bool GameController::CloseTopmost() {

@@ -211,20 +211,28 @@ void GameController::SetChatBarShown(bool shown) {
 
 void GameController::OpenUserNameScreen() {
     SetShown(m_userNameScreen, true);
+    // Each account starts from an empty field (a previous account's typing
+    // is not kept), with its own default name as the hint.
+    if (engine::InputField* field = m_userNameInputField.Get()) {
+        field->SetTextWithoutNotify("");
+    }
     if (engine::Text* placeholder = m_userNameInputPlaceholder.Get()) {
         const PlayerProfile* profile = m_playerProfile.Get();
         placeholder->text = profile != nullptr ? engine::EscapeRichText(profile->UserName()) : std::string();
     }
     if (engine::Button* apply = m_nameApplyButton.Get()) {
         apply->interactable = false;
+        if (!m_nameRefusalBound) {
+            apply->onRefused.AddListener(this, [this] { SetUserName(); });
+            m_nameRefusalBound = true;
+        }
     }
 }
 
 void GameController::CheckEnteredUsername(const std::string& text) {
-    if (engine::Utf8Length(text) > 1) {
-        if (engine::Button* apply = m_nameApplyButton.Get()) {
-            apply->interactable = true;
-        }
+    // APPLY follows the name as it is typed, shortened names included.
+    if (engine::Button* apply = m_nameApplyButton.Get()) {
+        apply->interactable = engine::Utf8Length(text) >= MinUserNameLength;
     }
 }
 
@@ -232,6 +240,10 @@ void GameController::SetUserName() {
     PlayerProfile* profile = m_playerProfile.Get();
     engine::InputField* field = m_userNameInputField.Get();
     if (profile == nullptr || field == nullptr) {
+        return;
+    }
+    if (engine::Utf8Length(field->GetText()) < MinUserNameLength) {
+        ShowMessage("Not possible yet", "A name needs at least " + std::to_string(MinUserNameLength) + " characters.");
         return;
     }
     profile->SetNameChanged(true);

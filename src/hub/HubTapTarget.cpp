@@ -4,10 +4,26 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/ui/UiSystem.h"
 
 void HubTapTarget::Update() {
     GameController* game = GameController::instance;
-    if (!engine::Input::GetPointerUp() || game == nullptr || game->IsAnyPopupOpened()) {
+    if (game == nullptr) {
+        return;
+    }
+    // A tap is the ship's only when it went down and came up with no screen
+    // shown and off the UI: the release of a button that opens a screen (or
+    // closes one) never reaches the furniture behind it.
+    const auto onShip = [game] { return !engine::EventSystem::IsPointerOverUI() && !game->IsAnyPopupOpened(); };
+    if (engine::Input::GetPointerDown()) {
+        m_pressOnShip = onShip();
+    }
+    if (!engine::Input::GetPointerUp()) {
+        return;
+    }
+    const bool tapOnShip = m_pressOnShip && onShip();
+    m_pressOnShip = false;
+    if (!tapOnShip) {
         return;
     }
     const engine::Camera* camera = engine::Camera::Main();

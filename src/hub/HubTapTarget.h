@@ -2,8 +2,9 @@
 // The ship hub's furniture is its main menu: tapping the map table, the
 // onboard computer, the storage or the workbench opens its screen. Each
 // target reacts to the pointer's release (the battle's target pick reacts
-// to the press), only while no screen is open, and only to a hit on its own
-// object or a direct child of it.
+// to the press), only to a tap that went down and came up with no screen
+// shown and off the UI, and only to a hit on its own object or a direct
+// child of it.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Physics.h"
@@ -22,6 +23,9 @@ public:
 
 protected:
     virtual void Open(GameController& game) = 0;
+
+private:
+    bool m_pressOnShip = false;  // the pointer went down on the ship, with no screen shown
 };
 
 class MapTable final : public HubTapTarget {

@@ -126,6 +126,10 @@ void PlayerProfile::Logout() {
     m_loadedProfile.store(false, std::memory_order_release);
     m_retentionDataLoaded.store(false, std::memory_order_release);
     SignOut();
+    // Whoever signs in next does not find this account's password filled in.
+    if (engine::InputField* password = m_passField.Get()) {
+        password->SetTextWithoutNotify("");
+    }
 }
 
 void PlayerProfile::SignOut() {

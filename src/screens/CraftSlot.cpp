@@ -72,15 +72,40 @@ void CraftSlot::RefreshInfo() {
         m_slots.push_back(cell);
     }
     screens::SetContentWidth(strip, 90.0f * static_cast<float>(m_slots.size()));
+    // CREATE looks as usable as it is; a tap on it dimmed says why.
+    engine::Button* create = m_createButton ? m_createButton->GetComponent<engine::Button>() : nullptr;
+    if (create == nullptr || m_heroMade) {
+        return;
+    }
+    create->interactable = Refusal().empty();
+    if (!m_refusalBound) {
+        create->onRefused.AddListener(this, [this] { CreateItem(); });
+        m_refusalBound = true;
+    }
+}
+
+std::string CraftSlot::Refusal() const {
+    const PlayerProfile* profile = PlayerProfile::instance.Get();
+    if (!m_scheme || profile == nullptr) {
+        return "This recipe is not available.";
+    }
+    if (m_heroMade) {
+        return "This hero has already been made.";
+    }
+    if (!m_enoughResources) {
+        return "Not enough resources: the red counts are still missing.";
+    }
+    if (profile->Money() < m_scheme->CreationCost()) {
+        return "Not enough credits: making it costs " + std::to_string(m_scheme->CreationCost()) + ".";
+    }
+    return "";
 }
 
 void CraftSlot::CreateItem() {
     PlayerProfile* profile = PlayerProfile::instance.Get();
     // A made hero stays made: the row's button does nothing more.
-    if (!m_scheme || profile == nullptr || m_heroMade || !m_enoughResources) {
-        return;
-    }
-    if (profile->Money() < m_scheme->CreationCost()) {
+    if (const std::string why = Refusal(); !why.empty()) {
+        screens::TellRefusal(why);
         return;
     }
     const std::vector<int>& resources = m_scheme->Resources();

@@ -4,6 +4,7 @@
 // counts (red while short), and the create button.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "battle/CraftScheme.h"
@@ -36,10 +37,13 @@ public:
 private:
     void RefreshInfo();
     void DisableCreateButton();
+    // Why the row cannot make its item now; empty when it can.
+    std::string Refusal() const;
 
     std::shared_ptr<ItemData> m_craftItem;
     std::shared_ptr<CraftScheme> m_scheme;
     bool m_enoughResources = false;
     bool m_heroMade = false;
+    bool m_refusalBound = false;  // the create button's refused taps reach CreateItem
     std::vector<engine::Handle<engine::GameObject>> m_slots;
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "flow/GameController.h"
+#include "platform/engine/ui/Selectable.h"
 #include "profile/PlayerProfile.h"
 #include "screens/ScreenHelpers.h"
 
@@ -35,6 +36,15 @@ void HeroPurchaseCell::UpdateInfo() {
     const bool purchase = hero->HeroUnlockType() == HeroController::UnlockType::Purchase;
     if (engine::GameObject* buy = m_buyButton.Get()) {
         buy->SetActive(purchase);
+        // HIRE looks as usable as it is; a tap on it dimmed says why.
+        if (auto* button = buy->GetComponent<engine::Button>()) {
+            const PlayerProfile* profile = PlayerProfile::instance.Get();
+            button->interactable = profile != nullptr && profile->Money() >= m_purchaseCost;
+            if (!m_refusalBound) {
+                button->onRefused.AddListener(this, [this] { BuyHero(); });
+                m_refusalBound = true;
+            }
+        }
     }
     if (engine::GameObject* create = m_createButton.Get()) {
         create->SetActive(hero->HeroUnlockType() == HeroController::UnlockType::Craft);
@@ -49,7 +59,11 @@ void HeroPurchaseCell::BuyHero() {
         return;
     }
     // Only heroes sold for credits have a buy button.
-    if (hero->HeroUnlockType() != HeroController::UnlockType::Purchase || profile->Money() < m_purchaseCost) {
+    if (hero->HeroUnlockType() != HeroController::UnlockType::Purchase) {
+        return;
+    }
+    if (profile->Money() < m_purchaseCost) {
+        screens::TellRefusal("Not enough credits: hiring costs " + std::to_string(m_purchaseCost) + ".");
         return;
     }
     const int id = hero->ID();

@@ -28,5 +28,6 @@ private:
     void UpdateInfo();
 
     int m_purchaseCost = 0;
+    bool m_refusalBound = false;  // the buy button's refused taps reach BuyHero
     std::function<void()> m_callback;
 };

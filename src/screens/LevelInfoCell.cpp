@@ -128,8 +128,10 @@ void LevelInfoCell::RunLevel() {
     if (game == nullptr) {
         return;
     }
-    game->CloseSquadScreen();
     PlayButtonSound();
-    // Loading hides the level list, which destroys nothing: this cell lives on.
-    game->LoadLevelOrLog(m_location, m_levelNumber);
+    // Loading hides the level list, which destroys nothing: this cell lives
+    // on. A level that cannot load leaves the squad screen up with the reason.
+    if (game->LoadLevelOrLog(m_location, m_levelNumber)) {
+        game->CloseSquadScreen();
+    }
 }

@@ -1,8 +1,16 @@
 #include "screens/ScreenHelpers.h"
 
+#include "flow/GameController.h"
+
 #include "platform/engine/ui/RectTransform.h"
 
 namespace screens {
+
+void TellRefusal(const std::string& why) {
+    if (GameController* game = GameController::instance) {
+        game->ShowMessage("Not possible yet", why);
+    }
+}
 
 void PlaceCell(engine::GameObject& cell, float x, float y) {
     if (auto* rect = cell.GetComponent<engine::RectTransform>()) {

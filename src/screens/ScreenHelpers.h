@@ -60,6 +60,9 @@ inline void DestroyAll(std::vector<engine::Handle<engine::GameObject>>& objects)
 
 // Places a cell at a position of its list's content (anchored at the
 // content's top-left corner, y up, as the layout rules give them).
+// Tells the player in one line why a button cannot act now.
+void TellRefusal(const std::string& why);
+
 void PlaceCell(engine::GameObject& cell, float x, float y);
 // Sets the height (or width) of a list's content, keeping the other side.
 void SetContentHeight(engine::GameObject* content, float height);

@@ -6,6 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
 #include "profile/PlayerProfile.h"
+#include "screens/ScreenHelpers.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ void SquadScreen::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_heroesListTransform", m_heroesListTransform);
     v.Field("m_heroSlotPrefab", m_heroSlotPrefab);
     v.Field("m_powerLabel", m_powerLabel);
+    v.Field("m_fightButton", m_fightButton);
 }
 
 void SquadScreen::OnEnable() {
@@ -97,6 +99,14 @@ void SquadScreen::RefreshInfo() {
     if (engine::Text* label = m_powerLabel.Get()) {
         label->text = std::to_string(power);
     }
+    if (engine::Button* fight = m_fightButton.Get()) {
+        fight->interactable =
+            std::any_of(m_squadHeroes.begin(), m_squadHeroes.end(), [](const auto& h) { return !!h; });
+        if (!m_refusalBound) {
+            fight->onRefused.AddListener(this, [this] { ApplySquad(); });
+            m_refusalBound = true;
+        }
+    }
     if (strip != nullptr) {
         // Wide enough to scroll the last hero into view.
         strip->sizeDelta = glm::vec2(SlotSpacing * static_cast<float>(m_slots.size()) + 16.0f, strip->sizeDelta.y);
@@ -147,6 +157,7 @@ void SquadScreen::RemoveSquadMember(int idx) {
 void SquadScreen::ApplySquad() {
     const bool anyone = std::any_of(m_squadHeroes.begin(), m_squadHeroes.end(), [](const auto& h) { return !!h; });
     if (!anyone) {
+        screens::TellRefusal("Put at least one hero in the squad first.");
         return;
     }
     InvokeCallback();

@@ -15,6 +15,7 @@
 #include "platform/engine/Handle.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Selectable.h"
 #include "screens/HeroInfoSlot.h"
 #include "screens/SquadMemberSlot.h"
 
@@ -26,6 +27,7 @@ public:
     engine::Handle<engine::RectTransform> m_heroesListTransform;
     engine::Handle<engine::GameObject> m_heroSlotPrefab;
     engine::Handle<engine::Text> m_powerLabel;
+    engine::Handle<engine::Button> m_fightButton;  // dimmed while the squad is empty
 
     void OnEnable() override;
     void VisitFields(engine::FieldVisitor& v) override;
@@ -48,4 +50,5 @@ private:
     std::vector<engine::Handle<HeroController>> m_squadHeroes;  // an empty handle for an emptied position
     std::vector<engine::Handle<engine::GameObject>> m_allHeroes;
     std::vector<engine::Handle<engine::GameObject>> m_slots;
+    bool m_refusalBound = false;  // FIGHT's refused taps reach ApplySquad
 };

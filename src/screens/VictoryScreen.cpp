@@ -12,6 +12,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "profile/PlayerProfile.h"
+#include "screens/ScreenHelpers.h"
 
 namespace {
 
@@ -162,11 +163,30 @@ void VictoryScreen::SetStarsCount(int stars, bool firstMission) {
     }
     const GameController* game = GameController::instance;
     const bool arena = game != nullptr && game->IsArenaFight();
-    if (engine::Button* again = m_onceAgainBtn.Get()) {
-        again->interactable = !firstMission && !arena;
+    const bool lastLevel = game == nullptr || game->IsLastRoomLevel();
+    m_againRefusal = firstMission ? "The first fight is not played again."
+                     : arena      ? "An arena fight is not replayed: pick a rival again in the arena."
+                                  : "";
+    m_nextRefusal = firstMission ? "The first fight has no next level: go to the ship."
+                    : arena      ? "An arena fight has no next level."
+                    : lastLevel  ? "This was the last level here: choose another destination on the map."
+                                 : "";
+    engine::Button* again = m_onceAgainBtn.Get();
+    engine::Button* next = m_nextBtn.Get();
+    if (again != nullptr) {
+        again->interactable = m_againRefusal.empty();
     }
-    if (engine::Button* next = m_nextBtn.Get()) {
-        next->interactable = !firstMission && !arena && game != nullptr && !game->IsLastRoomLevel();
+    if (next != nullptr) {
+        next->interactable = m_nextRefusal.empty();
+    }
+    if (!m_refusalsBound) {
+        if (again != nullptr) {
+            again->onRefused.AddListener(this, [this] { screens::TellRefusal(m_againRefusal); });
+        }
+        if (next != nullptr) {
+            next->onRefused.AddListener(this, [this] { screens::TellRefusal(m_nextRefusal); });
+        }
+        m_refusalsBound = true;
     }
     starsCount = stars;
     StartCoroutine(StarsAppearance(std::min(static_cast<int>(m_stars.size()), stars)));

@@ -6,6 +6,7 @@
 // buttons belong to the battle flow; the screen only enables them.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -81,4 +82,8 @@ private:
     engine::Coroutine CountUp(engine::Text* label, int amount);
 
     std::vector<glm::vec2> m_initStarsPos;
+    // Why ONCE AGAIN and NEXT LEVEL cannot act in this result; told on a tap.
+    std::string m_againRefusal;
+    std::string m_nextRefusal;
+    bool m_refusalsBound = false;
 };

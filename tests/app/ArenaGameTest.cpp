@@ -5,6 +5,8 @@
 #include "flow/BattleRewards.h"
 #include "tests/app/GameSceneFixture.h"
 
+#include <set>
+
 namespace {
 
 using app_testing::GameSceneTest;
@@ -126,6 +128,47 @@ TEST_F(ArenaGameTest, ASurrenderLowersThePlayerAndRaisesTheRivalFromTheirStoredR
     ASSERT_TRUE(RunUntil([&] { return StoredRating(profile->UserId()) == 1000 - change; }, 5.0f));
     EXPECT_EQ(StoredRating(rival.userID), rivalBefore - 7 + change) << "the concurrent change is kept";
     EXPECT_EQ(profile->Money(), money);
+}
+
+// A rival who saved an empty squad: the fight is against the arena room's
+// own enemies, and it opens like any other.
+TEST_F(ArenaGameTest, ARivalWithAnEmptySquadIsFoughtWithTheRoomsOwnEnemies) {
+    OpenArenaAsNewPlayer();
+    OpponentData rival = opponents.front();
+    rival.squadInfo.squadHeroes = std::vector<int>{-1, -1, -1};
+    Game()->StartArenaFight(rival);
+    ASSERT_TRUE(RunUntil([&] { return Press("SquadScreen.ApplySquad"); }, 1.0f));
+    ASSERT_TRUE(RunUntil([&] { return Game()->State() == State::Battle; }, 30.0f));
+    EXPECT_TRUE(Game()->IsArenaFight());
+    const auto& room = Game()->GetArenaLevels().at(static_cast<std::size_t>(Game()->CurrentLevelIndex()));
+    std::multiset<int> roomsOwn;
+    for (const HeroController* enemy : room->GetComponent<RoomController>()->EnemyHeroes()) {
+        roomsOwn.insert(enemy->ID());
+    }
+    std::multiset<int> fought;
+    for (const HeroController* enemy : Game()->CurrentRoom()->EnemyHeroes()) {
+        fought.insert(enemy->ID());
+    }
+    EXPECT_EQ(fought, roomsOwn);
+    EXPECT_FALSE(roomsOwn.empty());
+}
+
+// An arena fight whose room cannot be loaded leaves the player on the squad
+// screen over the arena, with the ship's room in place and the reason shown.
+TEST_F(ArenaGameTest, AFightThatCannotLoadLeavesThePlayerWhereTheyWereWithTheReason) {
+    OpenArenaAsNewPlayer();
+    const RoomController* ship = Game()->CurrentRoom();
+    ASSERT_NE(ship, nullptr);
+    Game()->m_arenaLevels = {engine::Handle<engine::GameObject>()};
+    ASSERT_TRUE(Press("PlayerSlot.StartFight"));
+    ASSERT_TRUE(RunUntil([&] { return Press("SquadScreen.ApplySquad"); }, 1.0f));
+    EXPECT_TRUE(RunUntilShown("The battle cannot start", 1.0f));
+    EXPECT_TRUE(Shown("arena room 0 has no room template"));
+    EXPECT_TRUE(Game()->IsSquadScreenOpened());
+    EXPECT_TRUE(Shown("ARENA"));
+    EXPECT_EQ(Game()->CurrentRoom(), ship);
+    EXPECT_EQ(Game()->State(), State::HomeScreen);
+    EXPECT_FALSE(Game()->IsArenaFight());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/online/embedded/EmbeddedBackend.h"
 #include "tests/app/GameProcess.h"
 #include "tests/platform/engine/EngineFixture.h"
+#include "tests/support/DeviceKeys.h"
 
 #include <unistd.h>
 
@@ -33,7 +34,9 @@ protected:
         frontEnd = fe.get();
         engine = std::make_unique<engine::Engine>(std::move(fe),
                                                   engine::EngineConfig{app_testing::ContentRoot(), m_data, m_data});
-        embedded = online::StartEmbeddedBackend(m_data, "device-" + std::to_string(s_count)).backend;
+        embedded = online::StartEmbeddedBackend(m_data, "device-" + std::to_string(s_count),
+                                                TestDeviceKey("device-" + std::to_string(s_count)))
+                       .backend;
         ASSERT_TRUE(embedded);
     }
     void TearDown() override {

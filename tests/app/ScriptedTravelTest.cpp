@@ -67,7 +67,8 @@ wait-state Battle 10
     ASSERT_EQ(run.status, 0) << ScriptLines(run.output);
 
     // The squad was saved with the change: the next launch shows two members,
-    // and with none left the fight cannot start.
+    // and with none left FIGHT is dimmed: the scripted player finds no usable
+    // button to start the fight with.
     const auto later = folder.Play("later", R"(
 wait-text "CHALLENGE"
 wait 0.5
@@ -83,8 +84,6 @@ expect-no-text "300"
 press SquadScreen.RemoveSquadMember 1
 press SquadScreen.RemoveSquadMember 2
 wait 0.1
-press SquadScreen.ApplySquad
-wait 0.5
 expect-text "TEAM POWER"
 state
 )");

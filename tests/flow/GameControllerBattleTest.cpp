@@ -7,6 +7,8 @@
 #include "battle/FloatingText.h"
 #include "flow/FlowTypes.h"
 #include "flow/GameController.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Time.h"
 #include "tests/battle/BattleFixture.h"
 
@@ -34,6 +36,17 @@ protected:
               "m_standPoints": [{"ref": "Stand"}], "m_enemyHeroes": [{"ref": "Foe"}]}],
             "children": [{"name": "Enter", "position": [-11, 0, 0]}, {"name": "Stand", "position": [-3, 0, 0]},
                          {"name": "Foe", "prefab": "Prefabs/Enemies/Foe", "position": [3, 0, 0]}]})");
+        // Three foes a tap can pick (a collider on the combatants' layer).
+        WriteFile("Enemies/Pickable.json", R"({"name": "Pickable", "layer": 8, "components": [{"type": "HeroController",
+            "m_ID": 901, "m_dodge": 0, "m_skills": [{"prefab": "Prefabs/Skills/Hit"}]},
+            {"type": "SphereCollider", "radius": 0.75}]})");
+        WriteFile("Rooms/Fights/Laguna/Level_00.json", R"({"name": "Room",
+            "components": [{"type": "RoomController", "m_enterPoints": [{"ref": "Enter"}],
+              "m_standPoints": [{"ref": "Stand"}], "m_enemyHeroes": [{"ref": "A"}, {"ref": "B"}, {"ref": "C"}]}],
+            "children": [{"name": "Enter", "position": [-11, 0, 0]}, {"name": "Stand", "position": [-3, 0, 0]},
+                         {"name": "A", "prefab": "Prefabs/Enemies/Pickable", "position": [3, 0, 0]},
+                         {"name": "B", "prefab": "Prefabs/Enemies/Pickable", "position": [6, 0, 0]},
+                         {"name": "C", "prefab": "Prefabs/Enemies/Pickable", "position": [9, 0, 0]}]})");
         WriteFile("Battle/Text.json", R"({"name": "Text", "components": [{"type": "FloatingText", "m_lifetime": 1},
             {"type": "TextMesh"}]})");
         WriteFile("Scenes/Game.json", R"({"name": "Game", "components": [{"type": "GameController",
@@ -211,11 +224,6 @@ TEST_F(GameControllerBattleTest, ARoomThatCannotBeLoadedIsRefusedWithItsReason) 
          services::ErrorCode::NotFound, "arena room 0 has no room template"},
         {"an arena template without a room", [&] { return game->LoadArenaRoom(1, opponent); },
          services::ErrorCode::InvalidArgument, "arena room 1: the room template has no RoomController"},
-        {"an arena room without an opponent",
-         [&] {
-             return game->LoadArenaRoom(1, ArenaOpponent{{-1, -1, -1}, {}});
-         },
-         services::ErrorCode::InvalidArgument, "arena room 1 needs an opponent with heroes"},
     };
     for (const Case& c : cases) {
         const services::Status status = c.load();
@@ -225,6 +233,49 @@ TEST_F(GameControllerBattleTest, ARoomThatCannotBeLoadedIsRefusedWithItsReason) 
         EXPECT_EQ(game->CurrentRoom(), nullptr) << c.what;
         EXPECT_EQ(game->CurrentLocation(), Location::Spaceship) << c.what;
     }
+}
+
+// A foe in its death delay is still on the field but no longer a target: a
+// tap on it picks nothing, and a pick made before it fell reads as none.
+TEST_F(GameControllerBattleTest, AFallingFoeCannotBePickedAndAPickOfItCountsAsNone) {
+    ASSERT_TRUE(game->LoadLevel(GameController::GalaxyLocation::Laguna, 0).IsOk());
+    for (int i = 0; i < 40 && events.turns.empty(); ++i) {
+        Frames(1, 0.05f);
+    }
+    ASSERT_TRUE(game->CurrentRoom()->IsPlayersTurn());
+    engine::Camera* camera = GetScene().CreateObject("Camera")->AddComponent<engine::Camera>();
+    camera->GetTransform().SetPosition({0.0f, 0.0f, -15.0f});
+    const std::vector<HeroController*> foes = game->CurrentRoom()->EnemyHeroes();
+    ASSERT_EQ(foes.size(), 3u);
+    const auto tap = [&](const HeroController* foe) {
+        frontEnd->QueueClick(glm::vec2(camera->WorldToScreenPoint(foe->GetTransform().Position())));
+        Frames(2, 0.016f);
+    };
+
+    tap(foes[1]);
+    ASSERT_EQ(game->SelectedHero(), foes[1]) << "a standing foe is picked";
+    foes[0]->SetHealth(0);  // falls; its body stays for the death delay
+    tap(foes[0]);
+    EXPECT_EQ(game->SelectedHero(), foes[1]) << "the falling foe is not picked";
+
+    foes[1]->SetHealth(0);  // now the picked foe falls
+    game->UseSkill(0);
+    RunFor(3.0f);
+    EXPECT_LT(foes[2]->Health(), foes[2]->MaxHealth()) << "the skill went to the foe still standing";
+}
+
+// Losing the network mid-pause sends the player to the ship: the pause ends
+// there, with time and sound running again.
+TEST_F(GameControllerBattleTest, GoingToTheShipEndsAPause) {
+    OpenBattle();
+    game->SwitchGameSpeed();
+    game->PauseUnpauseGame();
+    ASSERT_TRUE(engine::AudioListener::Pause());
+    game->GoToShip(false);
+    EXPECT_FALSE(game->IsPaused());
+    EXPECT_FALSE(engine::AudioListener::Pause());
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_EQ(game->State(), State::HomeScreen);
 }
 
 TEST_F(GameControllerBattleTest, FloatingTextsReadAsTheGameWritesThem) {

@@ -1,10 +1,12 @@
 // The hub's furniture as its menu: a released tap on an object or a direct
-// child of it opens its screen, a deeper child or an open screen does not.
+// child of it opens its screen, a deeper child or a shown screen does not.
 
 #include "hub/HubTapTarget.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Physics.h"
 #include "tests/screens/ScreenFixture.h"
+
+#include <functional>
 
 namespace {
 
@@ -16,6 +18,10 @@ protected:
         ScreenTest::SetUp();
         game->m_playerProfile = profile;  // signed in: taps count
         LoadAccount();
+        // This scene has no first fight to load: start-up tells so in the
+        // information popup, which would hold the taps back.
+        ASSERT_TRUE(WaitFor([&] { return game->IsStartupDone(); }));
+        game->HideInfoPopup();
         camera = GetScene().CreateObject("Camera")->AddComponent<engine::Camera>();
         camera->GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
         pc = Furniture<OnboardPC>("Computer", {0.0f, 0.0f, 0.0f});
@@ -104,7 +110,7 @@ TEST_F(HubTapTargetTest, AReleasedTapOnTheObjectOrADirectChildOpensItsScreenButN
     }
 }
 
-TEST_F(HubTapTargetTest, OnlyTheReleaseCountsAndAnOpenScreenButNotTheTavernHoldsTapsBack) {
+TEST_F(HubTapTargetTest, OnlyTheReleaseCountsAndAnyShownScreenHoldsTapsBack) {
     // Pressed on the computer, dragged and released over the workbench.
     frontEnd->QueuePointerDown(ScreenPoint(pc));
     Frames(1, 0.016f);
@@ -117,9 +123,29 @@ TEST_F(HubTapTargetTest, OnlyTheReleaseCountsAndAnOpenScreenButNotTheTavernHolds
     EXPECT_EQ(Shown(), "crafting");
     CloseAll();
 
-    game->OpenTavern();
-    Tap(ScreenPoint(pc));
-    EXPECT_EQ(Shown(), "heroes");
+    // The tavern and the squad screen hold taps back like the others.
+    engine::GameObject* squad = GetScene().CreateObject("Squad");
+    game->m_squadScreen = squad;
+    for (const auto& open :
+         {std::function<void()>([&] { game->OpenTavern(); }), std::function<void()>([&] { squad->SetActive(true); })}) {
+        open();
+        Tap(ScreenPoint(pc));
+        EXPECT_EQ(Shown(), "");
+        game->CloseTavern();
+        squad->SetActive(false);
+    }
+
+    // A press made while a screen was shown does not become a tap on the
+    // ship when that press's release closes the screen (its close button
+    // over the furniture).
+    game->OpenCraftScreen();
+    Frames(1, 0.016f);
+    frontEnd->QueuePointerDown(ScreenPoint(pc));
+    Frames(1, 0.016f);
+    game->CloseCraftScreen();
+    frontEnd->QueuePointerUp(ScreenPoint(pc));
+    Frames(1, 0.016f);
+    EXPECT_EQ(Shown(), "");
 }
 
 }  // namespace

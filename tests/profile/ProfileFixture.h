@@ -19,6 +19,7 @@
 #include "services/Clock.h"
 #include "tests/battle/FakeCatalog.h"
 #include "tests/platform/engine/EngineFixture.h"
+#include "tests/support/DeviceKeys.h"
 
 namespace profile_testing {
 
@@ -69,6 +70,7 @@ protected:
         options.service.passwordCost = {services::OwaspMinimumPasses, services::OwaspMinimumMemory};
         options.service.durability = services::Durability::Normal;
         options.deviceId = "device-A";
+        options.deviceKey = TestDeviceKey("device-A");
         options.dispatcher = engine->GetDispatcher();
         std::filesystem::create_directories(m_dataDir);
         auto opened = online::embedded::EmbeddedBackend::Open(std::move(options));
@@ -167,8 +169,8 @@ protected:
 
     // Another device on the same services.
     std::shared_ptr<online::embedded::EmbeddedBackend> SecondDevice(const std::string& deviceId) {
-        auto client =
-            online::embedded::EmbeddedBackend::Connect(backend->SharedCore(), deviceId, engine->GetDispatcher());
+        auto client = online::embedded::EmbeddedBackend::Connect(backend->SharedCore(), deviceId,
+                                                                 TestDeviceKey(deviceId), engine->GetDispatcher());
         m_clients.push_back(client);
         return client;
     }

@@ -76,6 +76,37 @@ TEST_F(CraftTest, ACraftTakesResourcesAndCreditsAndAddsOneUnitWhileARecipeWithou
               nlohmann::json::parse(R"([{"itemID":14,"amount":2},{"itemID":10,"amount":1},{"itemID":13,"amount":1}])"));
 }
 
+// CREATE is dimmed while its row lacks resources or credits, and a tap on
+// it then says which; with both at hand it is usable.
+TEST_F(CraftTest, CreateIsDimmedWithoutResourcesOrCreditsAndATapSaysWhich) {
+    const struct {
+        const char* what;
+        int resources;
+        int money;
+        const char* told;  // "" when CREATE is usable
+    } cases[] = {
+        {"resources missing", 3, 10000, "Not enough resources: the red counts are still missing."},
+        {"credits missing", 5, 199, "Not enough credits: making it costs 200."},
+        {"both at hand", 5, 200, ""},
+    };
+    for (const auto& c : cases) {
+        profile->RemoveItemFromInventory(Resource, profile->GetInventoryItemCount(Resource));
+        profile->AddItemToInventory(Resource, c.resources);
+        profile->SetMoney(c.money);
+        game->CloseCraftScreen();
+        game->OpenCraftScreen();
+        game->HideInfoPopup();
+        auto* create = Row(CostlyRecipe)->m_createButton->GetComponent<engine::Button>();
+        EXPECT_EQ(create->interactable, std::string(c.told).empty()) << c.what;
+        if (!create->interactable) {
+            create->onRefused.Invoke();
+            EXPECT_EQ(ToldLine(), c.told) << c.what;
+            EXPECT_EQ(profile->Money(), c.money) << c.what;
+            EXPECT_EQ(profile->GetInventoryItemCount(Implant), 0) << c.what;
+        }
+    }
+}
+
 TEST_F(CraftTest, ACraftedHerosRowCannotMakeItAgainAndLeavesTheListWhenShownNext) {
     profile->AddItemToInventory(Resource, 4);
     profile->SetMoney(1000);

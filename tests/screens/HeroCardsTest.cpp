@@ -134,6 +134,30 @@ TEST_F(HeroCardsTest, StatsShowLevelAndItemBonusesInGreenWithWholePercentRounded
     EXPECT_EQ(card->m_powerLabel->text, std::to_string(3 * 100 + 150 + 120));
 }
 
+// HIRE is dimmed while the credits fall short of the price, and a tap on it
+// then says so; nothing is spent or unlocked.
+TEST_F(HeroCardsTest, HireIsDimmedBelowThePriceAndATapSaysWhy) {
+    LoadAccount();
+    profile->UnlockHero(Common);
+    profile->SetMoney(1499);
+    game->OpenTavern();
+    game->HideInfoPopup();
+    auto cards = Cells<HeroPurchaseCell>(Screen<TavernScreen>(game->m_tavernScreen)->Slots());
+    ASSERT_FALSE(cards.empty());
+    auto* hire = cards[0]->m_buyButton->GetComponent<engine::Button>();
+    EXPECT_FALSE(hire->interactable);
+    hire->onRefused.Invoke();
+    EXPECT_EQ(ToldLine(), "Not enough credits: hiring costs 1500.");
+    EXPECT_EQ(profile->Money(), 1499);
+    EXPECT_TRUE(profile->GetHeroData(Rare)->Locked);
+
+    profile->SetMoney(1500);
+    game->CloseTavern();
+    game->OpenTavern();
+    cards = Cells<HeroPurchaseCell>(Screen<TavernScreen>(game->m_tavernScreen)->Slots());
+    EXPECT_TRUE(cards[0]->m_buyButton->GetComponent<engine::Button>()->interactable);
+}
+
 TEST_F(HeroCardsTest, TheTavernSellsForCreditsSendsRecipeHeroesToTheWorkbenchAndEmptiesWhenAllAreOwned) {
     LoadAccount();
     profile->UnlockHero(Common);

@@ -9,6 +9,7 @@
 
 #include "app/GameTypes.h"
 #include "flow/GameController.h"
+#include "flow/popups/DescriptionPopup.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Resources.h"
 #include "profile/PlayerProfile.h"
@@ -77,6 +78,13 @@ protected:
     }
 
     std::vector<int> Equipped(int heroId) { return profile->GetHeroData(heroId)->EquippedItems(); }
+
+    // The one line the information popup shows now; "" when it is hidden.
+    std::string ToldLine() const {
+        const DescriptionPopup* popup = game->m_descPopup.Get();
+        return popup != nullptr && popup->GetGameObject().ActiveInHierarchy() && popup->m_desc ? popup->m_desc->text
+                                                                                               : std::string();
+    }
 
     PlayerProfile* profile = nullptr;
     GameController* game = nullptr;

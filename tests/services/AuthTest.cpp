@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "services/Ids.h"
+#include "services/Storage.h"
 #include "tests/services/ServiceFixture.h"
+#include "tests/support/DeviceKeys.h"
 
 namespace services::testing {
 namespace {
@@ -69,10 +71,13 @@ TEST_F(AuthTest, PasswordsAreStoredOnlyAsArgon2idStrings) {
 
 TEST_F(AuthTest, ServerAuthCodeSignsInOnceAndKeepsItsAccount) {
     GameService& games = m_core->Games();
-    auto player = games.SignInLocalPlayer("device-1");
+    auto player = games.SignInLocalPlayer(TestDeviceKey("device-1"), "device-1");
     ASSERT_TRUE(player) << player.Message();
-    EXPECT_EQ(games.SignInLocalPlayer("device-1")->playerId, player->playerId) << "one player per device";
-    EXPECT_NE(games.SignInLocalPlayer("device-2")->playerId, player->playerId);
+    EXPECT_EQ(games.SignInLocalPlayer(TestDeviceKey("device-1"))->playerId, player->playerId) << "one player per key";
+    EXPECT_NE(games.SignInLocalPlayer(TestDeviceKey("device-2"))->playerId, player->playerId);
+    // The device id is no credential: another key naming it gets a player of its own.
+    EXPECT_NE(games.SignInLocalPlayer(TestDeviceKey("thief"), "device-1")->playerId, player->playerId);
+    EXPECT_EQ(games.SignInLocalPlayer("short key").Code(), ErrorCode::InvalidArgument);
 
     auto code = games.GetServerAuthCode(player->token);
     ASSERT_TRUE(code);
@@ -89,6 +94,21 @@ TEST_F(AuthTest, ServerAuthCodeSignsInOnceAndKeepsItsAccount) {
     m_clock->Advance(5 * 60 * 1000 + 1);
     EXPECT_EQ(m_core->Accounts().SignInWithServerAuthCode(late.Value()).Code(), ErrorCode::Unauthenticated);
     EXPECT_EQ(games.GetServerAuthCode("not a token").Code(), ErrorCode::Unauthenticated);
+}
+
+TEST_F(AuthTest, APlayerMadeBeforeDeviceKeysIsClaimedOnceByItsDevice) {
+    {
+        // As an earlier version stored it: the plain device id was the credential.
+        auto db = OpenStorage(Storage(), ConnectionRole::Writer, Durability::Normal);
+        ASSERT_TRUE(db) << db.Message();
+        ASSERT_TRUE(
+            db.Value()->Exec("INSERT INTO game_players(player_id, device_id, display_name, created_ms) "
+                             "VALUES('oldplayer', 'old-device', 'Player oldpla', 0)"));
+    }
+    GameService& games = m_core->Games();
+    EXPECT_EQ(games.SignInLocalPlayer(TestDeviceKey("owner"), "old-device")->playerId, "oldplayer");
+    EXPECT_EQ(games.SignInLocalPlayer(TestDeviceKey("owner"))->playerId, "oldplayer");
+    EXPECT_NE(games.SignInLocalPlayer(TestDeviceKey("thief"), "old-device")->playerId, "oldplayer");
 }
 
 TEST(IdsTest, UserIdsAre28RandomBase62Characters) {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "tests/services/ServiceFixture.h"
+#include "tests/support/DeviceKeys.h"
 
 namespace services::testing {
 namespace {
@@ -13,10 +14,10 @@ protected:
         ASSERT_TRUE(Games().DefineAchievement({"rich", "Rich", "Hold credits", 0}, 0));
         ASSERT_TRUE(Games().DefineAchievement({"army", "Army", "Upgrade heroes", 30}, 1));
         ASSERT_TRUE(Games().DefineLeaderboard({"rating", "Arena Rating"}, 0));
-        m_token = Games().SignInLocalPlayer("device-a")->token;
+        m_token = Games().SignInLocalPlayer(TestDeviceKey("device-a"))->token;
     }
     GameService& Games() { return m_core->Games(); }
-    std::string Player(const std::string& device) { return Games().SignInLocalPlayer(device)->token; }
+    std::string Player(const std::string& device) { return Games().SignInLocalPlayer(TestDeviceKey(device))->token; }
 
     std::string m_token;
 };

@@ -51,7 +51,8 @@ TEST_F(HostileInputTest, InvalidTextIsRefusedAtTheWriteAndWatchersStayConnected)
     const std::string own = "users/" + writer.Uid();
     ASSERT_TRUE(Db().SetJson(writer, own, R"({"username":"Vega"})"));
     Recorder recorder;
-    auto watch = Db().Watch(watcher, own, recorder.Callback());
+    // Another account watches the name, a key every account may read.
+    auto watch = Db().Watch(watcher, own + "/username", recorder.Callback());
     ASSERT_TRUE(watch) << watch.Message();
 
     for (const std::string bad : {"\xED\xA0\x80", "\xC0\xAF", "\xF4\x90\x80\x80"}) {
@@ -61,7 +62,7 @@ TEST_F(HostileInputTest, InvalidTextIsRefusedAtTheWriteAndWatchersStayConnected)
     }
     ASSERT_TRUE(Db().SetValue(writer, own + "/username", PlainValue(std::string("Vega II"))));
     Db().WaitForDeliveries();
-    EXPECT_EQ(recorder.Values(), (Values{R"({"username":"Vega"})", R"({"username":"Vega II"})"}));
+    EXPECT_EQ(recorder.Values(), (Values{R"("Vega")", R"("Vega II")"}));
     EXPECT_EQ(JsonAt(own), R"({"username":"Vega II"})");
     Db().Unwatch(watch.Value());
 }

@@ -14,6 +14,7 @@
 #include "services/Schema.h"
 #include "services/Sqlite.h"
 #include "tests/services/ServiceFixture.h"
+#include "tests/support/DeviceKeys.h"
 
 namespace services::testing {
 namespace {
@@ -107,7 +108,7 @@ TEST(SchemaTest, OlderFilesAreMigratedAndKeepTheirData) {
     ASSERT_TRUE(found);
     ASSERT_EQ(found->ChildrenCount(), 1u);
     EXPECT_EQ(found->Children()[0].Child("username").Value(), PlainValue(std::string("Veteran")));
-    EXPECT_TRUE(core.Value()->Games().SignInLocalPlayer("device")) << "tables of the new version exist";
+    EXPECT_TRUE(core.Value()->Games().SignInLocalPlayer(TestDeviceKey("device"))) << "tables of the new version exist";
     core.Value().reset();
 
     auto db = SqliteDb::Open(file);

@@ -264,6 +264,18 @@ void ScriptPlayer::Execute(const std::string& command, const std::string& rest, 
         }
         m_frontEnd.QueueBackspaces(static_cast<int>(engine::Utf8Length(field->GetText())));
         RunFrame();
+    } else if (command == "key" || command == "key-type") {
+        const std::string keys = Unquote(rest);
+        needText(keys);
+        if (!m_hooks.pressKey || !m_hooks.typeKeys) {
+            throw Failure{"keys need a window (run without --headless)"};
+        }
+        if (command == "key-type") {
+            m_hooks.typeKeys(keys);
+        } else if (!m_hooks.pressKey(keys)) {
+            throw std::invalid_argument("no key is called \"" + keys + "\"");
+        }
+        RunFrame();
     } else if (command == "network") {
         if (rest != "on" && rest != "off") {
             throw std::invalid_argument("expected on or off");

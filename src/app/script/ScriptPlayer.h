@@ -18,6 +18,9 @@
 //   type TEXT                  type into the focused input field (a trailing
 //                              \n presses Enter)
 //   clear                      empty the focused input field
+//   key NAME                   press and release a key of the window's keyboard
+//                              (SDL's name: Escape, Return, Backspace; needs a window)
+//   key-type TEXT              type TEXT through the window's keyboard (needs a window)
 //   network off|on             the device reports no network / a network
 //   screenshot FILE            write the current frame as PNG (needs a window)
 //   state                      print the game state, the user id and the money
@@ -49,6 +52,9 @@ struct ScriptHooks {
     std::function<std::string()> stateLine;              // what `state` prints
     std::function<bool(const std::string&)> screenshot;  // null without a window
     std::function<void(bool)> setNetwork;                // the device's reachability
+    // Real key events into the window's queue; null without a window.
+    std::function<bool(const std::string&)> pressKey;  // false for an unknown key name
+    std::function<void(const std::string&)> typeKeys;
 };
 
 class ScriptPlayer {

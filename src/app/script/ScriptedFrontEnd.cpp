@@ -29,17 +29,13 @@ void ScriptedFrontEnd::QueueBackspaces(int count) {
 }
 
 engine::InputFrame ScriptedFrontEnd::Poll() {
-    // The window's own events still count (closing it, resizing), but the
-    // pointer belongs to the script.
+    // The window's own events still count (closing it, resizing, the keys
+    // the script sends through it), but the pointer belongs to the script.
     engine::InputFrame frame = m_inner->Poll();
     frame.pointerDown = false;
     frame.pointerUp = false;
     frame.pointerHeld = false;
     frame.wheel = 0.0f;
-    frame.typedText.clear();
-    frame.backspaces = 0;
-    frame.submit = false;
-    frame.back = false;
     if (!m_queued.empty()) {
         const Scripted next = std::move(m_queued.front());
         m_queued.pop_front();
@@ -47,9 +43,9 @@ engine::InputFrame ScriptedFrontEnd::Poll() {
         frame.pointerDown = next.down;
         frame.pointerUp = next.up;
         frame.pointerHeld = next.down;
-        frame.typedText = next.typed;
-        frame.backspaces = next.backspaces;
-        frame.submit = next.submit;
+        frame.typedText += next.typed;
+        frame.backspaces += next.backspaces;
+        frame.submit = frame.submit || next.submit;
     }
     frame.pointerPosition = m_pointer;
     return frame;

@@ -50,6 +50,8 @@ void DialogPopup::ShowMessage(const std::string& msg, std::function<void()> call
 }
 
 void DialogPopup::ShowButtons() {
+    // Nothing is left to skip: a tap now belongs to the buttons alone.
+    SetFullAreaButton(false);
     SetShown(m_okButton, !m_twoButtons);
     SetShown(m_backButton, m_twoButtons);
     SetShown(m_acceptButton, m_twoButtons);

@@ -18,7 +18,7 @@ std::filesystem::path DefaultSeedFolder() {
 }
 
 EmbeddedStart StartEmbeddedBackend(const std::filesystem::path& dataDir, const std::string& deviceId,
-                                   const std::filesystem::path& seedDir) {
+                                   const std::string& deviceKey, const std::filesystem::path& seedDir) {
     EmbeddedStart start;
     std::error_code error;
     std::filesystem::create_directories(dataDir, error);
@@ -44,6 +44,7 @@ EmbeddedStart StartEmbeddedBackend(const std::filesystem::path& dataDir, const s
         spdlog::error("no seed data at {}: a new database starts empty", seedDir.string());
     }
     options.deviceId = deviceId;
+    options.deviceKey = deviceKey;
     // Taken here, on the main thread: watches hand their notifications to it.
     options.dispatcher = engine::Dispatcher::Main();
     if (!options.dispatcher) {

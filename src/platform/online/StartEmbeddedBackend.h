@@ -29,6 +29,7 @@ struct EmbeddedStart {
 // recovered from it; a file written by a newer build is left alone and
 // reported. Without a backend the game stays off line.
 EmbeddedStart StartEmbeddedBackend(const std::filesystem::path& dataDir, const std::string& deviceId,
+                                   const std::string& deviceKey,
                                    const std::filesystem::path& seedDir = DefaultSeedFolder());
 
 }  // namespace online

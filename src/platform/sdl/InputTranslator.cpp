@@ -9,6 +9,7 @@ void InputTranslator::BeginFrame(glm::ivec2 screenSize) {
     m_frame.typedText.clear();
     m_frame.backspaces = 0;
     m_frame.submit = false;
+    m_frame.back = false;
     m_frame.quitRequested = false;
     m_frame.pauseChange = InputFrame::PauseChange::None;
     m_frame.screenSize = screenSize;

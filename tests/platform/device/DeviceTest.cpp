@@ -10,6 +10,7 @@
 #include "platform/device/Application.h"
 #include "platform/device/DeviceCredentials.h"
 #include "platform/device/DeviceId.h"
+#include "platform/device/DeviceKey.h"
 #include "platform/device/FileCredentialStore.h"
 #include "platform/device/Reachability.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -44,6 +45,20 @@ TEST(DeviceIdTest, MadeOnceKeptPrivateAndReplacedWhenBroken) {
     const std::string replaced = LoadOrCreateDeviceId(dir.Path());
     EXPECT_NE(replaced, id);
     EXPECT_EQ(LoadOrCreateDeviceId(dir.Path()), replaced);
+}
+
+TEST(DeviceKeyTest, MadeOnceKeptInTheCredentialStoreAndReplacedWhenBroken) {
+    TempDir dir;
+    FileCredentialStore store(dir.Path() / "credentials.json");
+    const std::string key = LoadOrCreateDeviceKey(store);
+    EXPECT_EQ(key.size(), 64u);
+    EXPECT_EQ(store.Get("deviceKey"), key);
+    EXPECT_EQ(LoadOrCreateDeviceKey(store), key);
+
+    ASSERT_TRUE(store.Set("deviceKey", "short"));
+    const std::string replaced = LoadOrCreateDeviceKey(store);
+    EXPECT_NE(replaced, key);
+    EXPECT_EQ(LoadOrCreateDeviceKey(store), replaced);
 }
 
 TEST(CredentialStoreTest, FileIsReadableByTheUserOnly) {

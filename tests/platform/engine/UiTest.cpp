@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace engine::testing {
 namespace {
 
@@ -109,6 +111,46 @@ TEST_F(UiTest, TopmostWidgetTakesTheClickAndDisabledButtonsBlockIt) {
     Frames(2);
     EXPECT_EQ(lowerClicks, 1);
     EXPECT_FALSE(EventSystem::IsPointerOverUI());
+}
+
+// A tap on a button that cannot act is reported (the game says why), its
+// label dims with it, and a field being typed in keeps its focus.
+TEST_F(UiTest, ATapOnADimmedButtonIsReportedDimsItsLabelAndKeepsTheTyping) {
+    int clicks = 0;
+    int refusals = 0;
+    Button* apply = MakeButton("Apply", {640, 500}, {200, 60}, clicks);
+    apply->onRefused.AddListener([&refusals] { ++refusals; });
+    GameObject* caption = Widget("Label", &apply->GetGameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    caption->AddComponent<Text>()->text = "APPLY";
+    GameObject* o = Widget("Name", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 60.0f});
+    o->AddComponent<Image>();
+    auto* field = o->AddComponent<InputField>();
+    Frames(1);
+    frontEnd->QueueClick({640, 360});
+    Frames(2);
+    ASSERT_TRUE(field->IsFocused());
+
+    apply->interactable = false;
+    frontEnd->QueueClick({640, 500});
+    InputFrame typing;
+    typing.typedText = "x";
+    frontEnd->QueueInput(typing);
+    Frames(3);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(refusals, 1);
+    EXPECT_TRUE(field->IsFocused()) << "the refused tap does not end the typing";
+    EXPECT_EQ(field->GetText(), "x");
+    const auto& ui = frontEnd->LastRenderList().ui;
+    const auto label = std::find_if(ui.begin(), ui.end(), [](const UiDraw& d) { return d.text.text == "APPLY"; });
+    ASSERT_NE(label, ui.end());
+    EXPECT_FLOAT_EQ(label->text.color.a, apply->disabledColor.a);
+
+    apply->interactable = true;
+    frontEnd->QueueClick({640, 500});
+    Frames(2);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(refusals, 1);
+    EXPECT_FALSE(field->IsFocused()) << "a press on a usable button ends the typing";
 }
 
 TEST_F(UiTest, InputFieldTakesTypingWhileFocused) {
@@ -220,6 +262,7 @@ TEST_F(UiTest, GridLayoutFillsRowsThenColumns) {
     layout->padding.left = 5;
     layout->padding.top = 5;
     std::vector<GameObject*> cells;
+    cells.reserve(4);
     for (int i = 0; i < 4; ++i) {
         cells.push_back(Widget("Cell", grid, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {1, 1}));
     }

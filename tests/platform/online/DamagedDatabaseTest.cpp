@@ -11,6 +11,7 @@
 #include "services/Schema.h"
 #include "services/Sqlite.h"
 #include "tests/platform/online/OnlineFixture.h"
+#include "tests/support/DeviceKeys.h"
 
 namespace online::testing {
 namespace {
@@ -64,7 +65,9 @@ protected:
     void TearDown() override { Backend::SetDefault(nullptr); }
 
     fs::path File() const { return m_dir.Path() / "starsquad.db"; }
-    EmbeddedStart Start() { return StartEmbeddedBackend(m_dir.Path(), "device-R", RepoSeedFolder()); }
+    EmbeddedStart Start() {
+        return StartEmbeddedBackend(m_dir.Path(), "device-R", TestDeviceKey("device-R"), RepoSeedFolder());
+    }
     static services::ServiceCore& CoreOf(const EmbeddedStart& start) {
         return std::dynamic_pointer_cast<embedded::EmbeddedBackend>(start.backend)->Core();
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/platform/online/OnlineFixture.h"
+#include "tests/support/DeviceKeys.h"
 
 namespace online::testing {
 namespace {
@@ -178,7 +179,7 @@ class KeptWritesTest : public BackendTest {};
 
 TEST_F(KeptWritesTest, AClientsKeptWritesAreMadeAsItsAccountWhenItsConnectionEnds) {
     std::shared_ptr<embedded::EmbeddedBackend> device =
-        embedded::EmbeddedBackend::Connect(backend->SharedCore(), "device-B", dispatcher);
+        embedded::EmbeddedBackend::Connect(backend->SharedCore(), "device-B", TestDeviceKey("device-B"), dispatcher);
     const std::string uid =
         Await(device->Auth().CreateUserWithEmailAndPasswordAsync("kept@example.com", "correct horse")).userId;
     DatabaseReference node = device->RootReference().Child("users").Child(uid);

@@ -2,6 +2,7 @@
 
 #include "platform/online/StartEmbeddedBackend.h"
 #include "tests/platform/online/OnlineFixture.h"
+#include "tests/support/DeviceKeys.h"
 
 namespace online::testing {
 namespace {
@@ -50,7 +51,8 @@ TEST_F(GameServicesTest, GameServiceCredentialSignsInTheSameAccountEachTime) {
 TEST_F(GameServicesTest, StartingTheClientCreatesAndSeedsANewDatabase) {
     backend.reset();
     TempDir data;
-    auto started = StartEmbeddedBackend(data.Path() / "nested", "device-B", RepoSeedFolder()).backend;
+    auto started =
+        StartEmbeddedBackend(data.Path() / "nested", "device-B", TestDeviceKey("device-B"), RepoSeedFolder()).backend;
     ASSERT_NE(started, nullptr);
     EXPECT_EQ(Backend::Default(), started);
     EXPECT_TRUE(std::filesystem::exists(data.Path() / "nested" / "starsquad.db"));

@@ -15,6 +15,7 @@
 #include "platform/engine/Dispatcher.h"
 #include "platform/online/embedded/EmbeddedBackend.h"
 #include "services/Clock.h"
+#include "tests/support/DeviceKeys.h"
 
 namespace online::testing {
 
@@ -56,6 +57,7 @@ protected:
         options.service.passwordCost = {services::OwaspMinimumPasses, services::OwaspMinimumMemory};
         options.service.durability = services::Durability::Normal;
         options.deviceId = deviceId;
+        options.deviceKey = TestDeviceKey(deviceId);
         options.dispatcher = dispatcher;
         auto opened = embedded::EmbeddedBackend::Open(std::move(options));
         ASSERT_TRUE(opened) << opened.Message();

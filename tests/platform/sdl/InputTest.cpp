@@ -102,7 +102,9 @@ TEST_F(InputTest, FirstFingerDrivesThePointerInWindowPixels) {
     EXPECT_EQ(f.pointerPosition, glm::vec2(50.0f, 50.0f));
 }
 
-TEST_F(InputTest, TypingBackspaceAndEnter) {
+// Every key acts in the frame it is pressed and no later: a key that stayed
+// set would act again every frame (Esc closing each screen as it opens).
+TEST_F(InputTest, TypingBackspaceEnterAndBackLastOneFrame) {
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;
     std::strcpy(text.text.text, "h\xc3\xa9");
@@ -112,15 +114,22 @@ TEST_F(InputTest, TypingBackspaceAndEnter) {
     PushKey(SDLK_BACKSPACE);
     PushKey(SDLK_BACKSPACE);
     PushKey(SDLK_RETURN);
+    PushKey(SDLK_ESCAPE);
     InputFrame f = m_window->Poll();
     EXPECT_EQ(f.typedText, "h\xc3\xa9!");
     EXPECT_EQ(f.backspaces, 2);
     EXPECT_TRUE(f.submit);
+    EXPECT_TRUE(f.back);
 
     f = m_window->Poll();
     EXPECT_TRUE(f.typedText.empty());
     EXPECT_EQ(f.backspaces, 0);
     EXPECT_FALSE(f.submit);
+    EXPECT_FALSE(f.back);
+
+    PushKey(SDLK_AC_BACK);  // a phone's back button
+    EXPECT_TRUE(m_window->Poll().back);
+    EXPECT_FALSE(m_window->Poll().back);
 }
 
 TEST_F(InputTest, WheelResizeAndQuit) {

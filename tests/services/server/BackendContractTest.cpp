@@ -10,6 +10,7 @@
 #include "platform/online/embedded/EmbeddedBackend.h"
 #include "platform/online/network/NetworkBackend.h"
 #include "tests/services/server/ServerFixture.h"
+#include "tests/support/DeviceKeys.h"
 
 namespace services::server::testing {
 namespace {
@@ -37,7 +38,7 @@ std::string FaultOf(const online::Task<T>& task) {
 class World {
 public:
     virtual ~World() = default;
-    virtual std::shared_ptr<online::Backend> OpenDevice(const std::string& deviceId) = 0;
+    virtual std::shared_ptr<online::Backend> OpenDevice(const std::string& deviceId, const std::string& deviceKey) = 0;
     // The stored value as an operator reads it.
     virtual std::string Stored(const std::string& path) = 0;
 
@@ -53,14 +54,15 @@ public:
         options.service.passwordCost = {OwaspMinimumPasses, OwaspMinimumMemory};
         options.service.durability = Durability::Normal;
         options.deviceId = "operator-device";
+        options.deviceKey = TestDeviceKey("operator-device");
         options.dispatcher = dispatcher;
         auto opened = online::embedded::EmbeddedBackend::Open(std::move(options));
         EXPECT_TRUE(opened) << opened.Message();
         m_first = opened.Value();
     }
 
-    std::shared_ptr<online::Backend> OpenDevice(const std::string& deviceId) override {
-        return online::embedded::EmbeddedBackend::Connect(m_first->SharedCore(), deviceId, dispatcher);
+    std::shared_ptr<online::Backend> OpenDevice(const std::string& deviceId, const std::string& deviceKey) override {
+        return online::embedded::EmbeddedBackend::Connect(m_first->SharedCore(), deviceId, deviceKey, dispatcher);
     }
     std::string Stored(const std::string& path) override {
         return m_first->Core().Db().Read(Caller::Operator(), path)->JsonText();
@@ -85,10 +87,11 @@ public:
         m_server = std::move(server).Value();
     }
 
-    std::shared_ptr<online::Backend> OpenDevice(const std::string& deviceId) override {
+    std::shared_ptr<online::Backend> OpenDevice(const std::string& deviceId, const std::string& deviceKey) override {
         online::network::NetworkOptions options;
         options.url = "ws://127.0.0.1:" + std::to_string(m_server->Port());
         options.deviceId = deviceId;
+        options.deviceKey = deviceKey;
         options.dispatcher = dispatcher;
         auto backend = online::network::NetworkBackend::Open(options);
         EXPECT_TRUE(backend) << backend.Message();
@@ -118,8 +121,9 @@ protected:
         m_world.reset();
     }
 
-    online::Backend& Device(const std::string& deviceId = "device-a") {
-        m_devices.push_back(m_world->OpenDevice(deviceId));
+    // A device with its own key, unless `deviceKey` says otherwise.
+    online::Backend& Device(const std::string& deviceId = "device-a", const std::string& deviceKey = "") {
+        m_devices.push_back(m_world->OpenDevice(deviceId, deviceKey.empty() ? TestDeviceKey(deviceId) : deviceKey));
         return *m_devices.back();
     }
     void Close(online::Backend& device) {
@@ -219,6 +223,26 @@ TEST_P(BackendContractTest, ReadsAndWritesKeepTheTextTheTimestampAndTheAccessRul
     EXPECT_TRUE(std::is_sorted(ratings.begin(), ratings.end()));
     EXPECT_GE(ratings.front(), 900);
     EXPECT_LE(ratings.back(), 1100);
+}
+
+TEST_P(BackendContractTest, AnotherDeviceSeesOnlyAnAccountsCardAndCannotSignInAsIt) {
+    online::Backend& phone = Device("device-a");
+    const std::string uid = SignInWithGameService(phone);
+    Await(phone.RootReference().Child("users").Child(uid).SetRawJsonValueAsync(
+        R"({"username":"Ann","email":"","currency":700,"online":true,"deviceId":"device-a",)"
+        R"("SquadData":{"squadHeroes":[0,2,1]}})"));
+
+    online::Backend& other = Device("device-b");
+    SignUp(other, "eve");
+    const DataSnapshot card = Await(other.RootReference().Child("users").Child(uid).GetValueAsync());
+    EXPECT_EQ(card.Child("username").ValueText(), "Ann");
+    EXPECT_TRUE(card.Child("SquadData").Exists());
+    for (const char* hidden : {"email", "currency", "online", "deviceId"}) {
+        EXPECT_FALSE(card.Child(hidden).Exists()) << hidden;
+    }
+    // Knowing the owner's device id is not enough: only its key signs its account in.
+    EXPECT_NE(SignInWithGameService(Device("device-a", TestDeviceKey("thief"))), uid);
+    EXPECT_EQ(SignInWithGameService(Device("device-a")), uid);
 }
 
 TEST_P(BackendContractTest, WatchesSeeTheirNodeAndItsChildrenOnTheMainThread) {

@@ -4,6 +4,7 @@
 #include "platform/engine/Dispatcher.h"
 #include "platform/online/network/NetworkBackend.h"
 #include "tests/services/server/ServerFixture.h"
+#include "tests/support/DeviceKeys.h"
 
 namespace services::server::testing {
 namespace {
@@ -24,6 +25,7 @@ protected:
         online::network::NetworkOptions options;
         options.url = "ws://127.0.0.1:" + std::to_string(m_server->Port());
         options.deviceId = device;
+        options.deviceKey = TestDeviceKey(device);
         options.dispatcher = m_dispatcher;
         auto backend = online::network::NetworkBackend::Open(options);
         EXPECT_TRUE(backend) << backend.Message();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tests/services/server/ServerFixture.h"
+#include "tests/support/DeviceKeys.h"
 
 namespace services::server::testing {
 namespace {
@@ -240,7 +241,7 @@ TEST_F(ServerProtocolTest, EachWatcherGetsEveryChangeOnceInOrderAndCancelledLast
 TEST_F(ServerProtocolTest, GameServiceAndAnalyticsRequests) {
     StartServer(/*seeded=*/true);
     auto client = Connect();
-    Json player = client->Ok({{"op", "gamesSignIn"}, {"deviceId", "0123456789abcdef0123456789abcdef"}});
+    Json player = client->Ok({{"op", "gamesSignIn"}, {"deviceKey", TestDeviceKey("a")}});
     const std::string token = player["playerToken"];
     const std::string code = client->Ok({{"op", "gamesAuthCode"}, {"playerToken", token}})["code"];
     EXPECT_FALSE(client->Ok({{"op", "signInWithCode"}, {"code", code}})["uid"].get<std::string>().empty());

@@ -1,7 +1,8 @@
 #pragma once
 // Interactive widgets: buttons and sliders. A widget that is not interactable
 // (or sits under a non-interactable CanvasGroup) ignores the pointer but
-// still blocks it, and its graphic takes the disabled tint.
+// still blocks it, and its graphic takes the disabled tint; a button tapped
+// then reports the refused tap.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Fields.h"
@@ -37,6 +38,9 @@ private:
 class Button final : public Selectable, public IPointerClickHandler {
 public:
     Event<> onClick;
+    // A tap on the button while it is not interactable: the game says why
+    // it cannot act now (a dimmed button is never silent).
+    Event<> onRefused;
 
     void OnPointerClick(const PointerEventData& data) override;
     // Clicks the button from code, as a tap would (ignored when not interactable).

@@ -119,8 +119,11 @@ void UiSystem::RouteInput(const InputFrame& input, const InputFrame& previous) {
 
     if (input.pointerDown) {
         Component* press = hitObject ? FindPressHandler(hitObject) : nullptr;
-        // A press anywhere but on the focused field ends its editing.
-        if (InputField* focused = Focused(); focused && press != focused) {
+        // A press anywhere but on the focused field ends its editing; one on
+        // a widget that cannot act (a dimmed APPLY) keeps the typing going.
+        const auto* pressedWidget = dynamic_cast<Selectable*>(press);
+        const bool refused = pressedWidget != nullptr && !pressedWidget->IsInteractable();
+        if (InputField* focused = Focused(); focused && press != focused && !refused) {
             focused->DeactivateInputField();
         }
         m_pressTarget = press;
@@ -181,6 +184,8 @@ void UiSystem::RouteInput(const InputFrame& input, const InputFrame& previous) {
                 const auto* selectable = dynamic_cast<Selectable*>(press);
                 if (!selectable || selectable->IsInteractable()) {
                     c->OnPointerClick(data);
+                } else if (auto* button = dynamic_cast<Button*>(press)) {
+                    button->onRefused.Invoke();
                 }
             }
         }
@@ -405,6 +410,14 @@ void UiSystem::EmitGraphics(GameObject& object, const ScreenRect& rect, const No
         }
         Color color = graphic->color * graphic->StateTint();
         color.a *= state.alpha;
+        // A button that cannot act dims its label with its face, so it never
+        // reads as usable.
+        if (const GameObject* parent = object.Parent(); parent != nullptr && dynamic_cast<Text*>(graphic) != nullptr) {
+            if (const Button* button = parent->GetComponent<Button>();
+                button != nullptr && button->IsActiveAndEnabled() && !button->IsInteractable()) {
+                color.a *= button->disabledColor.a;
+            }
+        }
         UiDraw draw;
         draw.clip = state.clip;
         if (auto* image = dynamic_cast<Image*>(graphic)) {

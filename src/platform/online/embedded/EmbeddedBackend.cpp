@@ -13,13 +13,14 @@ services::Result<std::shared_ptr<EmbeddedBackend>> EmbeddedBackend::Open(Embedde
         return core.GetStatus();
     }
     return Connect(std::shared_ptr<services::ServiceCore>(std::move(core).Value()), std::move(options.deviceId),
-                   std::move(options.dispatcher));
+                   std::move(options.deviceKey), std::move(options.dispatcher));
 }
 
 std::shared_ptr<EmbeddedBackend> EmbeddedBackend::Connect(std::shared_ptr<services::ServiceCore> core,
-                                                          std::string deviceId,
+                                                          std::string deviceId, std::string deviceKey,
                                                           std::shared_ptr<engine::Dispatcher> dispatcher) {
-    auto context = std::make_shared<EmbeddedContext>(std::move(core), std::move(deviceId), std::move(dispatcher));
+    auto context = std::make_shared<EmbeddedContext>(std::move(core), std::move(deviceId), std::move(deviceKey),
+                                                     std::move(dispatcher));
     return std::shared_ptr<EmbeddedBackend>(new EmbeddedBackend(std::move(context)));
 }
 

@@ -20,8 +20,10 @@ class EmbeddedDatabase;
 
 struct EmbeddedOptions {
     services::ServiceOptions service;
-    // The device's unique id: the game service's local player belongs to it.
+    // The device's unique id, which the one-device rule compares.
     std::string deviceId;
+    // The secret only this device holds: it signs the game service's local player in.
+    std::string deviceKey;
     // Where watch deliveries go; null: the running engine's dispatcher.
     std::shared_ptr<engine::Dispatcher> dispatcher;
 };
@@ -32,6 +34,7 @@ public:
     // Another client of an open core, with its own session, as a second
     // device would be (tests of the one-device rule).
     static std::shared_ptr<EmbeddedBackend> Connect(std::shared_ptr<services::ServiceCore> core, std::string deviceId,
+                                                    std::string deviceKey,
                                                     std::shared_ptr<engine::Dispatcher> dispatcher);
     ~EmbeddedBackend() override;
 

@@ -26,9 +26,10 @@ void Deliver(const std::shared_ptr<WatchListener>& listener, ValueChangedEventAr
 }  // namespace
 
 EmbeddedContext::EmbeddedContext(std::shared_ptr<services::ServiceCore> core, std::string deviceId,
-                                 std::shared_ptr<engine::Dispatcher> dispatcher)
+                                 std::string deviceKey, std::shared_ptr<engine::Dispatcher> dispatcher)
     : m_core(std::move(core)),
       m_deviceId(std::move(deviceId)),
+      m_deviceKey(std::move(deviceKey)),
       m_dispatcher(std::move(dispatcher)),
       m_databaseWorker(std::make_unique<SerialWorker>("database")),
       m_serviceWorker(std::make_unique<SerialWorker>("services")) {}

@@ -30,13 +30,14 @@ struct WatchListener {
 
 class EmbeddedContext {
 public:
-    EmbeddedContext(std::shared_ptr<services::ServiceCore> core, std::string deviceId,
+    EmbeddedContext(std::shared_ptr<services::ServiceCore> core, std::string deviceId, std::string deviceKey,
                     std::shared_ptr<engine::Dispatcher> dispatcher);
     ~EmbeddedContext();
 
     services::ServiceCore& Core() { return *m_core; }
     std::shared_ptr<services::ServiceCore> SharedCore() { return m_core; }
     const std::string& DeviceId() const { return m_deviceId; }
+    const std::string& DeviceKey() const { return m_deviceKey; }
 
     // Requests to the tree, in order.
     SerialWorker& DatabaseWorker() { return *m_databaseWorker; }
@@ -87,6 +88,7 @@ private:
 
     std::shared_ptr<services::ServiceCore> m_core;
     std::string m_deviceId;
+    std::string m_deviceKey;
     std::shared_ptr<engine::Dispatcher> m_dispatcher;
 
     mutable std::mutex m_sessionMutex;

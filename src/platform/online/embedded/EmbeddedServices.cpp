@@ -72,7 +72,7 @@ void EmbeddedAuth::SignOut() {
 Task<LocalPlayer> EmbeddedGameService::AuthenticateLocalUserAsync() {
     EmbeddedContext* context = m_context.get();
     return RunOnServiceWorker<LocalPlayer>(context, [context]() -> services::Result<LocalPlayer> {
-        auto player = context->Core().Games().SignInLocalPlayer(context->DeviceId());
+        auto player = context->Core().Games().SignInLocalPlayer(context->DeviceKey(), context->DeviceId());
         if (!player) {
             return player.GetStatus();
         }

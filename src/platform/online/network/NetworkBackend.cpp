@@ -57,10 +57,12 @@ ArenaClient& NetworkBackend::Arena() {
     return *m_arena;
 }
 
-std::shared_ptr<Backend> StartNetworkBackend(const std::string& url, const std::string& deviceId) {
+std::shared_ptr<Backend> StartNetworkBackend(const std::string& url, const std::string& deviceId,
+                                             const std::string& deviceKey) {
     NetworkOptions options;
     options.url = url;
     options.deviceId = deviceId;
+    options.deviceKey = deviceKey;
     options.dispatcher = engine::Dispatcher::Main();
     auto backend = NetworkBackend::Open(std::move(options));
     if (!backend) {

@@ -45,6 +45,7 @@ private:
 // Opens the network back end for `url` and makes it the default. Null (and
 // logged) when the address is unusable. Call it on the main thread after the
 // engine exists.
-std::shared_ptr<Backend> StartNetworkBackend(const std::string& url, const std::string& deviceId);
+std::shared_ptr<Backend> StartNetworkBackend(const std::string& url, const std::string& deviceId,
+                                             const std::string& deviceKey);
 
 }  // namespace online::network

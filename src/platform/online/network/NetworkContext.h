@@ -34,8 +34,9 @@
 namespace online::network {
 
 struct NetworkOptions {
-    std::string url;       // ws://HOST:PORT or wss://HOST:PORT
-    std::string deviceId;  // the game service's local player belongs to it
+    std::string url;        // ws://HOST:PORT or wss://HOST:PORT
+    std::string deviceId;   // the one-device rule compares it
+    std::string deviceKey;  // the secret only this device holds; signs its game-service player in
     // Where watch deliveries go; null: the running engine's dispatcher.
     std::shared_ptr<engine::Dispatcher> dispatcher;
     // An extra certificate authority for wss:// (a private server's own).
@@ -67,6 +68,7 @@ public:
     std::string PlayerToken() const;
     void SetPlayerToken(std::string token);
     const std::string& DeviceId() const { return m_options.deviceId; }
+    const std::string& DeviceKey() const { return m_options.deviceKey; }
 
     // What the client asked the server to write when its connection ends,
     // and the plain values it wrote last (any thread, in request order): a

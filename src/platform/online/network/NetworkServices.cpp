@@ -88,18 +88,19 @@ void NetworkAuth::SignOut() {
 
 Task<LocalPlayer> NetworkGameService::AuthenticateLocalUserAsync() {
     NetworkContext* context = m_context.get();
-    return CallFor<LocalPlayer>(*context, Json{{"op", "gamesSignIn"}, {"deviceId", context->DeviceId()}},
-                                [context](const Json& wire) -> services::Result<LocalPlayer> {
-                                    auto id = TextOf(wire, "playerId");
-                                    auto name = TextOf(wire, "displayName");
-                                    auto token = TextOf(wire, "playerToken");
-                                    if (!id || !name || !token) {
-                                        return services::Status::Error(services::ErrorCode::InvalidArgument,
-                                                                       "The server's player record is incomplete.");
-                                    }
-                                    context->SetPlayerToken(token.Value());
-                                    return LocalPlayer{id.Value(), name.Value()};
-                                });
+    return CallFor<LocalPlayer>(
+        *context, Json{{"op", "gamesSignIn"}, {"deviceKey", context->DeviceKey()}, {"deviceId", context->DeviceId()}},
+        [context](const Json& wire) -> services::Result<LocalPlayer> {
+            auto id = TextOf(wire, "playerId");
+            auto name = TextOf(wire, "displayName");
+            auto token = TextOf(wire, "playerToken");
+            if (!id || !name || !token) {
+                return services::Status::Error(services::ErrorCode::InvalidArgument,
+                                               "The server's player record is incomplete.");
+            }
+            context->SetPlayerToken(token.Value());
+            return LocalPlayer{id.Value(), name.Value()};
+        });
 }
 
 Task<std::string> NetworkGameService::GetServerAuthCodeAsync() {
