@@ -459,6 +459,45 @@ Status Database::Remove(const Caller& caller, std::string_view pathText) {
     return WriteNode(caller, path.Value(), nullptr);
 }
 
+Status Database::Update(const Caller& caller, std::string_view pathText, const ChildWrites& children) {
+    if (Result<Path> path = ParsePath(pathText); !path) {
+        return path.GetStatus();
+    }
+    // Everything is parsed and sized before the writer sees any of it.
+    std::vector<std::pair<std::string, NodePtr>> writes;
+    std::size_t bytes = 0;
+    for (const auto& [child, jsonText] : children) {
+        bytes += jsonText.size();
+        if (bytes > m_options.maxWriteBytes) {
+            return Status::Error(ErrorCode::LimitExceeded, "Write larger than the limit");
+        }
+        if (child.empty()) {
+            return Status::Error(ErrorCode::InvalidArgument, "An update names an empty child");
+        }
+        std::string childPath = std::string(pathText) + "/" + child;
+        Result<Path> parsed = ParsePath(childPath);
+        if (!parsed) {
+            return parsed.GetStatus();
+        }
+        Result<NodePtr> node = NodeFromJsonText(jsonText, m_clock->NowMs());
+        if (!node) {
+            return node.GetStatus();
+        }
+        if (Status size = CheckWriteSize(parsed.Value(), node.Value()); !size) {
+            return size;
+        }
+        writes.emplace_back(std::move(childPath), node.Value());
+    }
+    return Transact(caller, [writes = std::move(writes)](TreeTransaction& transaction) -> Status {
+        for (const auto& [childPath, node] : writes) {
+            if (Status status = transaction.Write(childPath, node); !status) {
+                return status;
+            }
+        }
+        return Status::Ok();
+    });
+}
+
 Result<CompareAndSetResult> Database::CompareAndSet(const Caller& caller, std::string_view pathText,
                                                     std::string_view expectedJson, std::string_view newJson) {
     Result<Path> parsed = ParsePath(pathText);

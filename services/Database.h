@@ -23,6 +23,7 @@
 #include "services/Storage.h"
 #include "services/ThreadSafety.h"
 #include "services/TreeStore.h"
+#include "services/api/ChildWrites.h"
 
 namespace services {
 
@@ -85,6 +86,9 @@ public:
     Status SetServerTimestamp(const Caller& caller, std::string_view path);
     Status SetJson(const Caller& caller, std::string_view path, std::string_view jsonText);
     Status Remove(const Caller& caller, std::string_view path);
+    // Writes each (child path, JSON text) below `path` as one write: all of
+    // them take effect or, when one is refused, none.
+    Status Update(const Caller& caller, std::string_view path, const ChildWrites& children);
     // Writes `newJson` only when the node's value equals `expectedJson`
     // ("" = absent); otherwise returns the value it holds so the caller can retry.
     Result<CompareAndSetResult> CompareAndSet(const Caller& caller, std::string_view path,

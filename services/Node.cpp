@@ -154,11 +154,13 @@ std::vector<const Node*> ArraySlots(const Node& node) {
     return slots;
 }
 
-void AppendText(std::string& out, const std::string& text) {
+}  // namespace
+
+void AppendJsonString(std::string& out, std::string_view text) {
     if (!IsValidUtf8(text)) {
         // Only a file written before text was checked holds such a value:
         // it reads back with U+FFFD in place of the broken bytes.
-        out += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        out += nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         return;
     }
     static constexpr char Hex[] = "0123456789abcdef";
@@ -200,7 +202,7 @@ void AppendText(std::string& out, const std::string& text) {
     out += '"';
 }
 
-void AppendPlain(std::string& out, const PlainValue& value) {
+void AppendJsonPlain(std::string& out, const PlainValue& value) {
     if (const auto* b = std::get_if<bool>(&value)) {
         out += *b ? "true" : "false";
     } else if (const auto* i = std::get_if<std::int64_t>(&value)) {
@@ -210,9 +212,11 @@ void AppendPlain(std::string& out, const PlainValue& value) {
     } else if (const auto* d = std::get_if<double>(&value)) {
         out += nlohmann::json(*d).dump();  // the library's shortest round-trip form, "2.0" for whole numbers
     } else {
-        AppendText(out, std::get<std::string>(value));
+        AppendJsonString(out, std::get<std::string>(value));
     }
 }
+
+namespace {
 
 // One pass over the tree, straight into the text: linear in the value's size.
 void AppendJson(std::string& out, const Node* node) {
@@ -221,7 +225,7 @@ void AppendJson(std::string& out, const Node* node) {
         return;
     }
     if (node->IsLeaf()) {
-        AppendPlain(out, *node->Value());
+        AppendJsonPlain(out, *node->Value());
         return;
     }
     const std::vector<const Node*> slots = ArraySlots(*node);
@@ -243,7 +247,7 @@ void AppendJson(std::string& out, const Node* node) {
             out += ',';
         }
         first = false;
-        AppendText(out, key);
+        AppendJsonString(out, key);
         out += ':';
         AppendJson(out, child.get());
     }

@@ -62,6 +62,10 @@ NodePtr ReplaceAt(const NodePtr& root, const std::vector<std::string>& path, std
 // arrays, as written by the game's JSON writer.
 std::string NodeToJsonText(const NodePtr& node);  // "" when absent
 
+// A text or a plain value as JSON, appended to `out` (what both text forms use).
+void AppendJsonString(std::string& out, std::string_view text);
+void AppendJsonPlain(std::string& out, const PlainValue& value);
+
 // Builds a node from JSON: nulls, empty objects and empty arrays vanish,
 // arrays become objects keyed "0", "1", ..., {".sv":"timestamp"} becomes
 // `nowMs`. Keys are checked; anything else that a tree cannot hold is refused.

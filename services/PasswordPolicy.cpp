@@ -43,6 +43,11 @@ bool IsWhiteSpace(std::uint32_t c) {
            (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
+// Unicode's control characters (general category Cc).
+bool IsControl(std::uint32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
 bool IsCommon(std::string_view password) {
     std::string lower(password);
     std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -59,7 +64,15 @@ Status CheckPasswordPolicy(std::string_view password, std::size_t minLength) {
     std::size_t characters = 0;
     bool onlySpace = true;
     for (std::size_t i = 0; i < password.size(); ++characters) {
-        onlySpace = IsWhiteSpace(NextCodePoint(password, i)) && onlySpace;
+        const std::uint32_t c = NextCodePoint(password, i);
+        // Nobody types them, a form may drop or change them, and eight NULs
+        // would pass the length rule.
+        if (IsControl(c)) {
+            return Status::Error(ErrorCode::WeakPassword,
+                                 "Password contains control characters (tabs, line breaks, NUL ...); use letters, "
+                                 "digits, spaces and symbols.");
+        }
+        onlySpace = IsWhiteSpace(c) && onlySpace;
     }
     if (characters < minLength) {
         return Status::Error(ErrorCode::WeakPassword,

@@ -7,6 +7,7 @@
 
 #include "services/ChatGuard.h"
 #include "services/DefaultRules.h"
+#include "services/RecordQuota.h"
 #include "services/Schema.h"
 #include "services/Seed.h"
 
@@ -72,6 +73,7 @@ Result<std::unique_ptr<ServiceCore>> ServiceCore::Open(ServiceOptions options) {
     core->m_database = std::make_unique<Database>(
         databaseOptions, std::make_shared<const RuleSet>(std::move(rules).Value()), core->m_clock);
     core->m_database->AddWriteGuard(CheckChatWrite);
+    core->m_database->AddWriteGuard(MakeRecordQuota(options.maxRecordBytes));
     if (Status status = core->m_database->Open(); !status) {
         return status;
     }

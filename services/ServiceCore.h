@@ -9,6 +9,7 @@
 #include "services/Clock.h"
 #include "services/Database.h"
 #include "services/GameService.h"
+#include "services/RecordQuota.h"
 
 namespace services {
 
@@ -22,6 +23,8 @@ struct ServiceOptions {
     std::int64_t sessionLifetimeMs = 0;  // see AuthOptions
     std::size_t maxWriteBytes = DefaultMaxWriteBytes;
     std::size_t maxWriteLeaves = DefaultMaxWriteLeaves;
+    // Bytes of keys and values in one account's record (users/<uid>); 0: no limit.
+    std::size_t maxRecordBytes = DefaultMaxRecordBytes;
     std::shared_ptr<const Clock> clock;  // null: the system clock
 };
 

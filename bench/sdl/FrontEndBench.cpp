@@ -1,11 +1,14 @@
 // Cost of one battle-sized frame: the CPU scene transform alone, and a full
-// Present on the software renderer (the slowest back end the game runs on).
+// Present on each renderer: SDL's software renderer (the fallback, on the
+// dummy driver) and the OpenGL one (on the display; Mesa's llvmpipe under Xvfb).
+#include "platform/sdl/SceneRasterizer.h"
 #include "platform/sdl/SdlFrontEnd.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -19,7 +22,8 @@ MeshDraw Mesh(PrimitiveShape shape, glm::vec3 at, glm::vec3 scale, Color color) 
     return mesh;
 }
 
-// Six heroes of three primitives each on a floor with a dozen props, and a HUD.
+// Six heroes of three primitives each on a floor with a dozen props, shots
+// and blasts in flight, and a HUD.
 RenderList BattleFrame() {
     RenderList list;
     list.hasCamera = true;
@@ -42,6 +46,15 @@ RenderList BattleFrame() {
     for (int i = 0; i < 12; ++i) {
         list.meshes.push_back(Mesh(PrimitiveShape::Box, {-6.0f + static_cast<float>(i), 0.5f, -4.0f}, glm::vec3{0.8f},
                                    {0.5f, 0.4f, 0.3f, 1.0f}));
+    }
+    for (int i = 0; i < 4; ++i) {
+        const float t = static_cast<float>(i) / 4.0f;
+        list.meshes.push_back(Mesh(PrimitiveShape::Sphere, {-3.0f + 6.0f * t, 1.5f, 1.5f - 3.0f * t}, glm::vec3{0.25f},
+                                   {1.0f, 0.9f, 0.3f, 1.0f}));
+    }
+    for (int i = 0; i < 2; ++i) {
+        list.meshes.push_back(Mesh(PrimitiveShape::Sphere, {i == 0 ? 2.4f : -2.4f, 1.2f, i == 0 ? -1.5f : 1.5f},
+                                   glm::vec3{1.6f}, {1.0f, 0.5f, 0.2f, 0.5f}));
     }
     for (int i = 0; i < 6; ++i) {
         UiDraw bar;
@@ -73,28 +86,49 @@ void BM_SceneTransform(benchmark::State& state) {
         scene.Build(list, {1280, 720}, vertices);
         benchmark::DoNotOptimize(vertices.data());
     }
-    state.counters["triangles"] = static_cast<double>(vertices.size() / 3);
+    state.counters["triangles"] = static_cast<double>(vertices.size()) / 3.0;
 }
 BENCHMARK(BM_SceneTransform)->Unit(benchmark::kMicrosecond);
 
-void BM_PresentSoftware(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+void PresentFrames(benchmark::State& state, engine::sdl::RendererChoice renderer) {
+    if (renderer == engine::sdl::RendererChoice::Software) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+    } else {
+        unsetenv("SDL_VIDEODRIVER");
+    }
     engine::sdl::SdlFrontEndOptions options;
     options.hidden = true;
+    options.renderer = renderer;
     options.softwareRenderer = true;
     options.vsync = false;
     options.audio = false;
     auto frontEnd = engine::sdl::SdlFrontEnd::Create(options);
-    if (!frontEnd) {
-        state.SkipWithError("no window");
+    const char* wanted = renderer == engine::sdl::RendererChoice::Gl ? "gl" : "software";
+    if (!frontEnd || std::string(frontEnd->RendererName()) != wanted) {
+        state.SkipWithError("no window for this renderer");
         return;
     }
-    const RenderList list = BattleFrame();
+    // Argument 1: a health bar moves every frame, so the HUD changes too.
+    const bool changingHud = state.range(0) != 0;
+    RenderList list = BattleFrame();
+    int frame = 0;
     for (auto _ : state) {
+        if (changingHud) {
+            list.ui.front().quad.fillAmount = 0.5f + 0.001f * static_cast<float>(++frame % 400);
+        }
         frontEnd->Poll();
         frontEnd->Present(list);
     }
 }
-BENCHMARK(BM_PresentSoftware)->Unit(benchmark::kMillisecond);
+
+void BM_PresentSoftware(benchmark::State& state) {
+    PresentFrames(state, engine::sdl::RendererChoice::Software);
+}
+BENCHMARK(BM_PresentSoftware)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_PresentGl(benchmark::State& state) {
+    PresentFrames(state, engine::sdl::RendererChoice::Gl);
+}
+BENCHMARK(BM_PresentGl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

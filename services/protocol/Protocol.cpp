@@ -5,6 +5,8 @@
 #include <charconv>
 #include <utility>
 
+#include "services/protocol/BoundedJson.h"
+
 namespace services::protocol {
 
 namespace {
@@ -46,8 +48,15 @@ std::int64_t IdField(const nlohmann::json& message, const char* name) {
 }  // namespace
 
 Result<Request> ParseRequest(std::string_view text) {
-    nlohmann::json message = nlohmann::json::parse(text, nullptr, false);
-    if (message.is_discarded() || !message.is_object()) {
+    auto parsed = ParseBoundedJson<nlohmann::json>(text);
+    if (!parsed && parsed.Code() == ErrorCode::InvalidArgument && parsed.Message() == NotJson) {
+        return Malformed("A request must be one JSON object.");
+    }
+    if (!parsed) {
+        return parsed.GetStatus();
+    }
+    nlohmann::json message = std::move(parsed).Value();
+    if (!message.is_object()) {
         return Malformed("A request must be one JSON object.");
     }
     Request request;
@@ -65,13 +74,58 @@ Result<Request> ParseRequest(std::string_view text) {
 }
 
 std::int64_t RequestIdOf(std::string_view text) {
-    nlohmann::json message = nlohmann::json::parse(text, nullptr, false);
-    return message.is_object() ? IdField(message, "id") : 0;
+    // Reads up to the top level's "id" and stops there: a refused message may
+    // be huge or nest without bound, and its id is all the refusal needs.
+    struct IdReader {
+        using json = nlohmann::json;
+        int depth = 0;
+        bool atId = false;
+        std::int64_t id = 0;
+
+        bool Scalar(std::int64_t value) {
+            if (atId && depth == 1) {
+                id = value >= 1 && value <= MaxRequestId ? value : 0;
+                return false;
+            }
+            return true;
+        }
+        bool null() { return Scalar(0); }
+        bool boolean(bool) { return Scalar(0); }
+        bool number_integer(json::number_integer_t value) { return Scalar(value); }
+        bool number_unsigned(json::number_unsigned_t value) {
+            return Scalar(value <= static_cast<std::uint64_t>(MaxRequestId) ? static_cast<std::int64_t>(value) : 0);
+        }
+        bool number_float(json::number_float_t, const json::string_t&) { return Scalar(0); }
+        bool string(json::string_t&) { return Scalar(0); }
+        bool binary(json::binary_t&) { return false; }
+        bool start_object(std::size_t) { return Open(true); }
+        bool start_array(std::size_t) { return Open(false); }
+        bool Open(bool object) {
+            if ((atId && depth == 1) || (depth == 0 && !object)) {
+                return false;  // the id is no number, or the message no object
+            }
+            ++depth;
+            return true;
+        }
+        bool end_object() { return --depth > 0; }
+        bool end_array() { return --depth > 0; }
+        bool key(json::string_t& name) {
+            atId = depth == 1 && name == "id";
+            return true;
+        }
+        bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+    } reader;
+    nlohmann::json::sax_parse(text.begin(), text.end(), &reader);
+    return reader.id;
 }
 
 Result<ServerMessage> ParseServerMessage(std::string_view text) {
-    nlohmann::ordered_json message = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (message.is_discarded() || !message.is_object()) {
+    auto read = ParseBoundedJson<nlohmann::ordered_json>(text);
+    if (!read) {
+        return Malformed("A server message must be one JSON object: " + read.Message());
+    }
+    nlohmann::ordered_json message = std::move(read).Value();
+    if (!message.is_object()) {
         return Malformed("A server message must be one JSON object.");
     }
     ServerMessage parsed;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "services/TreeLimits.h"
 
@@ -94,14 +95,49 @@ nlohmann::ordered_json NodeToWire(const NodePtr& node) {
         return PlainToWire(*node->Value());
     }
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    // A node's keys are distinct already: appending skips the ordered map's
+    // look-up of each key, which would make a wide node quadratic.
+    auto& entries = static_cast<std::vector<nlohmann::ordered_json::object_t::value_type>&>(
+        object.get_ref<nlohmann::ordered_json::object_t&>());
+    entries.reserve(node->GetChildren().size());
     for (const auto& [key, child] : node->GetChildren()) {
-        object[key] = NodeToWire(child);
+        entries.emplace_back(key, NodeToWire(child));
     }
-    return object;
+    // Moved, so the children point at their object in builds with the library's diagnostics.
+    return nlohmann::ordered_json(std::move(object));
 }
 
+namespace {
+
+// One pass over the tree, straight into the text.
+void AppendWire(std::string& out, const Node& node) {
+    if (node.IsLeaf()) {
+        AppendJsonPlain(out, *node.Value());
+        return;
+    }
+    out += '{';
+    bool first = true;
+    for (const auto& [key, child] : node.GetChildren()) {
+        if (!first) {
+            out += ',';
+        }
+        first = false;
+        AppendJsonString(out, key);
+        out += ':';
+        AppendWire(out, *child);
+    }
+    out += '}';
+}
+
+}  // namespace
+
 std::string NodeToWireText(const NodePtr& node) {
-    return NodeToWire(node).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (!node) {
+        return "null";
+    }
+    std::string text;
+    AppendWire(text, *node);
+    return text;
 }
 
 Result<NodePtr> NodeFromWire(const nlohmann::ordered_json& wire, bool sortedByKey) {

@@ -15,6 +15,9 @@ Status WrongCredentials() {
     return Status::Error(ErrorCode::WrongPassword, "The e-mail or the password is wrong.");
 }
 
+// An e-mail has at most 254 characters; a little room for spaces around it.
+constexpr std::size_t MaxEmailText = 320;
+
 Status Throttled() {
     return Status::Error(ErrorCode::LimitExceeded, "Too many sign-in attempts. Please wait a minute and try again.");
 }
@@ -66,8 +69,17 @@ RequestHandler::Response RequestHandler::SignIn(ClientSession& session, const pr
     if (!email || !password) {
         return !email ? email.GetStatus() : password.GetStatus();
     }
+    // A text that cannot be an e-mail is refused before any work, and the
+    // account's bucket is keyed by the normal form, which is short: a flood
+    // of long texts neither fills the throttle's table nor costs a hash.
+    if (email->size() > MaxEmailText) {
+        return Status::Error(ErrorCode::InvalidEmail, "The email address is badly formatted.");
+    }
     auto normal = Auth::NormalizeEmail(email.Value());
-    if (ThrottleSignIn(session, normal ? normal.Value() : email.Value())) {
+    if (!normal) {
+        return normal.GetStatus();
+    }
+    if (ThrottleSignIn(session, normal.Value())) {
         return Throttled();
     }
     auto signedIn = m_core.Accounts().SignIn(email.Value(), password.Value());

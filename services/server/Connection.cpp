@@ -67,6 +67,10 @@ public:
         m_session.peerAddress = std::move(peer);
         m_session.connectionId = context.nextId.fetch_add(1);
     }
+    WebSocketConnection(const WebSocketConnection&) = delete;
+    WebSocketConnection& operator=(const WebSocketConnection&) = delete;
+    // The address's slot was claimed when the socket was accepted.
+    ~WebSocketConnection() override { m_context.ReleaseAddress(m_session.peerAddress); }
 
     void Start() {
         m_session.channel = this->weak_from_this();
@@ -372,10 +376,57 @@ void NetworkShard::Drain() {
     m_draining.clear();
 }
 
+bool ConnectionContext::ClaimAddress(const std::string& address) {
+    std::lock_guard lock(addressMutex);
+    std::size_t& open = connectionsPerAddress[address];
+    if (limits.maxConnectionsPerAddress != 0 && open >= limits.maxConnectionsPerAddress) {
+        if (open == 0) {
+            connectionsPerAddress.erase(address);
+        }
+        return false;
+    }
+    ++open;
+    return true;
+}
+
+void ConnectionContext::ReleaseAddress(const std::string& address) {
+    std::lock_guard lock(addressMutex);
+    auto it = connectionsPerAddress.find(address);
+    if (it != connectionsPerAddress.end() && --it->second == 0) {
+        connectionsPerAddress.erase(it);
+    }
+}
+
+namespace {
+
+// An address over its cap is closed at once, before any handshake; the log
+// says so once a second at most, however fast the refusals come.
+bool AdmitAddress(tcp::socket& socket, const std::string& peer, ConnectionContext& context) {
+    if (context.ClaimAddress(peer)) {
+        return true;
+    }
+    context.metrics.connectionsRefused.fetch_add(1, std::memory_order_relaxed);
+    static std::atomic<std::int64_t> lastLogSecond{0};
+    const std::int64_t second =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (lastLogSecond.exchange(second) != second) {
+        spdlog::warn("event=connection_refused peer={} reason=\"more than {} connections from one address\"", peer,
+                     context.limits.maxConnectionsPerAddress);
+    }
+    beast::error_code ignored;
+    socket.close(ignored);
+    return false;
+}
+
+}  // namespace
+
 // The accepting thread hands the new connection to its own network thread,
 // which runs everything it does from then on.
 void StartConnection(tcp::socket socket, NetworkShard& shard, ConnectionContext& context) {
     std::string peer = PeerOf(socket);
+    if (!AdmitAddress(socket, peer, context)) {
+        return;
+    }
     auto connection = std::make_shared<WebSocketConnection<beast::tcp_stream>>(beast::tcp_stream(std::move(socket)),
                                                                                shard, context, peer);
     net::post(shard.Io(), [connection] { connection->Start(); });
@@ -383,6 +434,9 @@ void StartConnection(tcp::socket socket, NetworkShard& shard, ConnectionContext&
 
 void StartTlsConnection(tcp::socket socket, net::ssl::context& tls, NetworkShard& shard, ConnectionContext& context) {
     std::string peer = PeerOf(socket);
+    if (!AdmitAddress(socket, peer, context)) {
+        return;
+    }
     auto connection =
         std::make_shared<WebSocketConnection<TlsStream>>(TlsStream(std::move(socket), tls), shard, context, peer);
     net::post(shard.Io(), [connection] { connection->Start(); });

@@ -10,11 +10,14 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/thread_pool.hpp>
 
 #include "services/ThreadSafety.h"
@@ -42,7 +45,7 @@ public:
 // wake-ups, not one each. A thread's events keep the order they came in.
 class NetworkShard {
 public:
-    NetworkShard() : m_io(1) {}
+    NetworkShard() : m_io(1), m_reactorReady(m_io) {}
     NetworkShard(const NetworkShard&) = delete;
     NetworkShard& operator=(const NetworkShard&) = delete;
 
@@ -59,6 +62,10 @@ private:
     void Drain() EXCLUDES(m_mutex);
 
     boost::asio::io_context m_io;
+    // Made with the shard, so its io context opens its own descriptors
+    // (epoll, timer, wake-up) at the start: a shard first used once the
+    // process is out of descriptors would throw from its thread instead.
+    boost::asio::steady_timer m_reactorReady;
     Mutex m_mutex;
     std::vector<Pending> m_pending GUARDED_BY(m_mutex);
     bool m_drainPosted GUARDED_BY(m_mutex) = false;
@@ -67,6 +74,11 @@ private:
 
 // What every connection of one server shares.
 struct ConnectionContext {
+    // Takes one of `address`'s connection slots (false when it has none left);
+    // ReleaseAddress gives it back.
+    bool ClaimAddress(const std::string& address);
+    void ReleaseAddress(const std::string& address);
+
     RequestHandler& handler;
     ServerMetrics& metrics;
     ConnectionLimits limits;
@@ -75,6 +87,8 @@ struct ConnectionContext {
     std::mutex liveMutex;
     std::set<std::weak_ptr<ConnectionBase>, std::owner_less<std::weak_ptr<ConnectionBase>>> live;
     std::atomic<std::uint64_t> nextId{1};
+    std::mutex addressMutex;
+    std::unordered_map<std::string, std::size_t> connectionsPerAddress;  // under addressMutex
 };
 
 // `socket` runs on `shard`'s io context.

@@ -25,6 +25,7 @@ RequestHandler::RequestHandler(ServiceCore& core, ServerMetrics& metrics, const 
           {"query", &RequestHandler::QueryChildren},
           {"set", &RequestHandler::Set},
           {"compareAndSet", &RequestHandler::CompareAndSet},
+          {"update", &RequestHandler::Update},
           {"watch", &RequestHandler::Watch},
           {"unwatch", &RequestHandler::Unwatch},
           {"onDisconnectSet", &RequestHandler::OnDisconnectSet},

@@ -60,6 +60,7 @@ private:
     Response QueryChildren(ClientSession& session, const protocol::Request& request);
     Response Set(ClientSession& session, const protocol::Request& request);
     Response CompareAndSet(ClientSession& session, const protocol::Request& request);
+    Response Update(ClientSession& session, const protocol::Request& request);
     Response Watch(ClientSession& session, const protocol::Request& request);
     Response Unwatch(ClientSession& session, const protocol::Request& request);
     Response OnDisconnectSet(ClientSession& session, const protocol::Request& request);

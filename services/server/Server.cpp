@@ -1,5 +1,6 @@
 #include "services/server/Server.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include <spdlog/spdlog.h>
@@ -27,7 +28,10 @@ std::vector<std::unique_ptr<NetworkShard>> MakeShards(int count) {
 }  // namespace
 
 Server::Server(ServerOptions options)
-    : m_options(std::move(options)), m_shards(MakeShards(m_options.ioThreads)), m_acceptor(m_shards.front()->Io()) {}
+    : m_options(std::move(options)),
+      m_shards(MakeShards(m_options.ioThreads)),
+      m_acceptor(m_shards.front()->Io()),
+      m_acceptRetry(m_shards.front()->Io()) {}
 
 Result<std::unique_ptr<Server>> Server::Start(ServerOptions options) {
     std::unique_ptr<Server> server(new Server(std::move(options)));
@@ -64,7 +68,7 @@ Status Server::Open() {
     }
     m_servicePool = std::make_unique<net::thread_pool>(static_cast<std::size_t>(std::max(1, m_options.serviceThreads)));
     m_connections = std::unique_ptr<ConnectionContext>(
-        new ConnectionContext{*m_handler, m_metrics, m_options.limits, *m_servicePool, {}, {}, {1}});
+        new ConnectionContext{*m_handler, m_metrics, m_options.limits, *m_servicePool, {}, {}, {1}, {}, {}});
 
     try {
         if (!m_options.tlsCertificate.empty() || !m_options.tlsKey.empty()) {
@@ -114,19 +118,37 @@ void Server::Accept() {
     NetworkShard& shard = *m_shards[m_nextShard];
     m_nextShard = (m_nextShard + 1) % m_shards.size();
     m_acceptor.async_accept(shard.Io(), [this, &shard](boost::system::error_code ec, tcp::socket socket) {
-        if (ec) {
-            if (ec != net::error::operation_aborted) {
-                spdlog::error("event=accept_failed reason=\"{}\"", ec.message());
+        if (!ec) {
+            m_acceptDelay = std::chrono::milliseconds(0);
+            if (m_tls) {
+                StartTlsConnection(std::move(socket), *m_tls, shard, *m_connections);
+            } else {
+                StartConnection(std::move(socket), shard, *m_connections);
             }
-            if (!m_acceptor.is_open()) {
-                return;
-            }
-        } else if (m_tls) {
-            StartTlsConnection(std::move(socket), *m_tls, shard, *m_connections);
-        } else {
-            StartConnection(std::move(socket), shard, *m_connections);
+            Accept();
+            return;
         }
-        Accept();
+        if (ec == net::error::operation_aborted || !m_acceptor.is_open()) {
+            return;
+        }
+        // Out of descriptors (or memory): the failed connection waits in the
+        // backlog, so accepting again at once fails again at once. Wait, a
+        // little longer each time, up to a second, and say so once a second.
+        m_acceptDelay = std::clamp(m_acceptDelay * 2, std::chrono::milliseconds(10), std::chrono::milliseconds(1000));
+        ++m_acceptFailures;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - m_lastAcceptLog >= std::chrono::seconds(1)) {
+            spdlog::error("event=accept_failed reason=\"{}\" failures={} retry_ms={}", ec.message(), m_acceptFailures,
+                          m_acceptDelay.count());
+            m_lastAcceptLog = now;
+            m_acceptFailures = 0;
+        }
+        m_acceptRetry.expires_after(m_acceptDelay);
+        m_acceptRetry.async_wait([this](boost::system::error_code waitError) {
+            if (!waitError && m_acceptor.is_open()) {
+                Accept();
+            }
+        });
     });
 }
 
@@ -139,6 +161,7 @@ void Server::Stop() {
         net::post(m_shards.front()->Io(), [this] {
             boost::system::error_code ignored;
             m_acceptor.close(ignored);
+            m_acceptRetry.cancel();
         });
         if (m_metricsEndpoint) {
             m_metricsEndpoint->Close();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/thread_pool.hpp>
 
 #include "services/ServiceCore.h"
@@ -61,6 +63,12 @@ private:
     std::vector<std::unique_ptr<NetworkShard>> m_shards;  // one per network thread
     std::size_t m_nextShard = 0;                          // where the next connection goes (accept handler only)
     boost::asio::ip::tcp::acceptor m_acceptor;            // on the first shard
+    // After a failed accept (no descriptors left): the wait before the next
+    // one, and the failures not logged yet. Accept handler only.
+    boost::asio::steady_timer m_acceptRetry;
+    std::chrono::milliseconds m_acceptDelay{0};
+    std::size_t m_acceptFailures = 0;
+    std::chrono::steady_clock::time_point m_lastAcceptLog{};
     std::unique_ptr<MetricsEndpoint> m_metricsEndpoint;
     std::vector<std::thread> m_ioThreads;  // one per shard
     std::uint16_t m_port = 0;

@@ -1,6 +1,11 @@
 #include "services/server/ServerCommandLine.h"
 
+#include <string>
+
 #include <CLI/CLI.hpp>
+
+#include "services/protocol/BoundedJson.h"
+#include "services/server/KeyedRateLimits.h"
 
 namespace services::server {
 
@@ -58,14 +63,26 @@ CommandLineOutcome ParseServerCommandLine(int argc, char** argv, ServerOptions& 
     cli.add_flag("--durability-normal", fastDurability,
                  "Acknowledged writes survive a killed process but not a power cut (faster)");
     auto& limits = options.limits;
-    cli.add_option("--max-message-bytes", limits.maxMessageBytes, "Largest request")->capture_default_str();
+    cli.add_option("--max-message-bytes", limits.maxMessageBytes,
+                   "Largest request (its arrays and objects nest at most " +
+                       std::to_string(protocol::MaxMessageNesting) + " deep, keys at most once per object)")
+        ->capture_default_str();
+    cli.add_option("--max-record-bytes", options.service.maxRecordBytes,
+                   "Bytes of keys and values one account may keep in its record users/<uid> (0: no limit)")
+        ->capture_default_str();
+    cli.add_option("--max-connections-per-address", limits.maxConnectionsPerAddress,
+                   "Open connections from one address (0: no limit)")
+        ->capture_default_str();
     cli.add_option("--max-send-queue-bytes", limits.maxSendQueueBytes, "Unsent bytes before a reader is dropped")
         ->capture_default_str();
     cli.add_option("--requests-per-second", limits.requestsPerSecond, "Per connection")->capture_default_str();
     cli.add_option("--request-burst", limits.requestBurst, "Per connection")->capture_default_str();
     cli.add_option("--account-requests-per-second", limits.accountRequestsPerSecond, "Per account")
         ->capture_default_str();
-    cli.add_option("--sign-ins-per-minute-account", limits.signInsPerMinuteAccount, "Per e-mail")
+    cli.add_option("--sign-ins-per-minute-account", limits.signInsPerMinuteAccount,
+                   "Per e-mail (texts that cannot be e-mails are refused first; at most " +
+                       std::to_string(KeyedRateLimits::DefaultMaxKeys) +
+                       " e-mails and as many addresses are held back at once)")
         ->capture_default_str();
     cli.add_option("--sign-ins-per-minute-address", limits.signInsPerMinuteAddress, "Per address")
         ->capture_default_str();

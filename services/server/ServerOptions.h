@@ -30,6 +30,10 @@ struct ConnectionLimits {
     double signInsPerMinuteAccount = 10.0;
     double signInsPerMinuteAddress = 60.0;
     std::size_t maxWatches = 256;
+    // Open connections from one address (0: no limit). Players behind one
+    // shared address (a school, a carrier's NAT) stay well below it; one
+    // client holding thousands of idle sockets does not.
+    std::size_t maxConnectionsPerAddress = 256;
     std::size_t maxOnDisconnectWrites = 16;
     // No message and no pong for this long closes the connection; a ping goes
     // out after half of it.

@@ -14,8 +14,9 @@ public:
 
     // Takes one token when there is one.
     bool TryTake(Clock::time_point now = Clock::now()) {
-        const std::chrono::duration<double> elapsed = now - m_last;
-        m_last = now;
+        // A time taken just before the bucket was made counts as no time at all.
+        const std::chrono::duration<double> elapsed = std::max(now, m_last) - m_last;
+        m_last = std::max(now, m_last);
         m_tokens = std::min(m_burst, m_tokens + elapsed.count() * m_rate);
         if (m_tokens < 1.0) {
             return false;

@@ -112,6 +112,25 @@ RequestHandler::Response RequestHandler::Set(ClientSession& session, const proto
     return nlohmann::ordered_json();
 }
 
+RequestHandler::Response RequestHandler::Update(ClientSession& session, const protocol::Request& request) {
+    auto path = TextField(request.body, "path");
+    if (!path) {
+        return path.GetStatus();
+    }
+    const nlohmann::json& values = ValueField(request.body, "values");
+    if (!values.is_object() || values.empty()) {
+        return Status::Error(ErrorCode::InvalidArgument, "\"values\" must be an object with at least one child");
+    }
+    services::ChildWrites children;
+    for (const auto& [child, value] : values.items()) {
+        children.emplace_back(child, value.dump());
+    }
+    if (Status status = m_core.Db().Update(session.caller, path.Value(), children); !status) {
+        return status;
+    }
+    return nlohmann::ordered_json();
+}
+
 RequestHandler::Response RequestHandler::CompareAndSet(ClientSession& session, const protocol::Request& request) {
     auto path = TextField(request.body, "path");
     if (!path) {
@@ -191,6 +210,11 @@ void RequestHandler::DropWatches(ClientSession& session) {
 }
 
 RequestHandler::Response RequestHandler::OnDisconnectSet(ClientSession& session, const protocol::Request& request) {
+    // An anonymous caller could leave writes behind on connections it never
+    // answers for: the pending writes are kept (and made) for accounts only.
+    if (!session.caller.IsSignedIn()) {
+        return Status::Error(ErrorCode::Unauthenticated, "Sign in before leaving on-disconnect writes.");
+    }
     auto path = TextField(request.body, "path");
     if (!path) {
         return path.GetStatus();

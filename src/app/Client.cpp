@@ -1,8 +1,13 @@
 #include "app/Client.h"
 
 #include "app/GameScene.h"
+#include "app/script/AnalyticsTap.h"
+#include "app/script/MonkeyPlayer.h"
+#include "app/script/MonkeyRelaunch.h"
 #include "app/script/ScriptPlayer.h"
 #include "app/script/ScriptedFrontEnd.h"
+#include "app/script/StoredProgress.h"
+#include "battle/MathHelper.h"
 #include "flow/GameController.h"
 #include "platform/device/DeviceCredentials.h"
 #include "platform/device/DeviceId.h"
@@ -13,6 +18,7 @@
 #include "platform/engine/NullFrontEnd.h"
 #include "platform/engine/Paths.h"
 #include "platform/online/StartEmbeddedBackend.h"
+#include "platform/online/embedded/EmbeddedBackend.h"
 #include "platform/online/network/NetworkBackend.h"
 #include "platform/sdl/KeyEvents.h"
 #include "platform/sdl/SdlFrontEnd.h"
@@ -23,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -46,9 +53,11 @@ FrontEndChoice CreateFrontEnd(const ClientOptions& options) {
     if (!options.headless) {
         engine::sdl::SdlFrontEndOptions windowOptions;
         const bool screenshot = !options.screenshotFile.empty();
-        // Screenshots draw with the software renderer so their pixels do not
-        // depend on the machine's graphics driver.
-        windowOptions.softwareRenderer = screenshot || !options.scriptFile.empty();
+        windowOptions.renderer =
+            options.renderer == "software" ? engine::sdl::RendererChoice::Software : engine::sdl::RendererChoice::Gl;
+        // Screenshots and scripts on the software path use SDL's software
+        // rasteriser, so their pixels do not depend on the graphics driver.
+        windowOptions.softwareRenderer = screenshot || !options.scriptFile.empty() || options.monkeySeconds > 0.0;
         windowOptions.hidden = screenshot;
         windowOptions.offscreenFallback = screenshot;
         windowOptions.soundsFolder = engine::sdl::DefaultSoundsFolder();
@@ -99,6 +108,11 @@ std::string StateLine() {
     return line;
 }
 
+void SetNetwork(bool on) {
+    device::OverrideReachability(on ? device::NetworkReachability::ReachableViaLocalAreaNetwork
+                                    : device::NetworkReachability::NotReachable);
+}
+
 int RunScript(engine::Engine& engine, ScriptedFrontEnd& frontEnd, engine::sdl::SdlFrontEnd* window,
               const std::string& file) {
     std::ifstream script(file);
@@ -109,10 +123,7 @@ int RunScript(engine::Engine& engine, ScriptedFrontEnd& frontEnd, engine::sdl::S
     ScriptHooks hooks;
     hooks.stateName = [] { return std::string(GameStateName()); };
     hooks.stateLine = StateLine;
-    hooks.setNetwork = [](bool on) {
-        device::OverrideReachability(on ? device::NetworkReachability::ReachableViaLocalAreaNetwork
-                                        : device::NetworkReachability::NotReachable);
-    };
+    hooks.setNetwork = SetNetwork;
     if (window != nullptr) {
         hooks.screenshot = [window](const std::string& path) { return window->SaveScreenshot(path); };
         hooks.pressKey = engine::sdl::PushKeyPress;
@@ -120,6 +131,10 @@ int RunScript(engine::Engine& engine, ScriptedFrontEnd& frontEnd, engine::sdl::S
     }
     ScriptPlayer player(engine, frontEnd, std::move(hooks));
     return player.Run(script, std::cout, std::cerr);
+}
+
+std::filesystem::path MonkeyJournal(const std::filesystem::path& dataDir) {
+    return dataDir / "monkey-journal.jsonl";
 }
 
 void RunFrames(engine::Engine& engine, int frames, bool fixedStep) {
@@ -135,9 +150,10 @@ void RunFrames(engine::Engine& engine, int frames, bool fixedStep) {
     }
 }
 
-}  // namespace
-
-int RunClient(const ClientOptions& options) {
+// One launch of the game: the window or none, the engine, the services and
+// the game scene, then the frame loop, the script, the monkey player or the
+// relaunch check.
+int RunSession(const ClientOptions& options) {
     const std::optional<std::filesystem::path> dataOverride =
         options.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.dataDir);
     const engine::GamePaths paths = engine::ResolveGamePaths(dataOverride);
@@ -153,7 +169,8 @@ int RunClient(const ClientOptions& options) {
     if (!choice.frontEnd) {
         // Without a display the game would run unseen for ever: only a run
         // that ends by itself may go on headless.
-        if (options.scriptFile.empty() && options.frames <= 0) {
+        if (options.scriptFile.empty() && options.frames <= 0 && options.monkeySeconds <= 0.0 &&
+            options.monkeyVerifyFile.empty()) {
             std::cerr << "starsquad: the game needs a display and none could be opened.\n"
                          "Run it on a desktop, or headless with --headless --frames N or --script FILE."
                       << std::endl;
@@ -167,7 +184,7 @@ int RunClient(const ClientOptions& options) {
         choice.frontEnd = std::make_unique<engine::NullFrontEnd>();
     }
     ScriptedFrontEnd* scripted = nullptr;
-    if (!options.scriptFile.empty()) {
+    if (!options.scriptFile.empty() || options.monkeySeconds > 0.0) {
         auto wrapper = std::make_unique<ScriptedFrontEnd>(std::move(choice.frontEnd));
         scripted = wrapper.get();
         choice.frontEnd = std::move(wrapper);
@@ -179,8 +196,15 @@ int RunClient(const ClientOptions& options) {
     config.dataDir = paths.dataDir;
     config.configDir = paths.configDir;
     engine::Engine engine(std::move(choice.frontEnd), config);
+    // Drops and rolls differ from launch to launch (STARSQUAD_SEED fixes them).
+    spdlog::info("random seed {}", MathHelper::SeedForLaunch());
 
     const std::string recoveryNotice = StartBackend(paths, options);
+    std::shared_ptr<AnalyticsTap> analytics;
+    if (options.monkeySeconds > 0.0 && online::Backend::Default()) {
+        analytics = std::make_shared<AnalyticsTap>(online::Backend::Default());
+        online::Backend::SetDefault(analytics);
+    }
     if (!LoadGameScene()) {
         std::cerr << "starsquad: the game scene could not be loaded from " << config.contentRoot.string() << " (see "
                   << (paths.dataDir / "starsquad.log").string() << ")" << std::endl;
@@ -197,7 +221,25 @@ int RunClient(const ClientOptions& options) {
     }
 
     int status = 0;
-    if (scripted != nullptr) {
+    if (!options.monkeyVerifyFile.empty()) {
+        status = VerifyRelaunch(engine, options.monkeyVerifyFile, std::cout, std::cerr);
+    } else if (options.monkeySeconds > 0.0) {
+        if (!analytics) {
+            std::cerr << "starsquad: the monkey player needs the online services, and they did not start" << std::endl;
+            return 1;
+        }
+        MonkeyHooks hooks{SetNetwork, nullptr};
+        if (auto embedded = std::dynamic_pointer_cast<online::embedded::EmbeddedBackend>(analytics->Inner())) {
+            // Twice: an answer may ask the other worker for more.
+            hooks.flushServices = [embedded] {
+                embedded->Flush();
+                embedded->Flush();
+            };
+        }
+        MonkeyPlayer monkey(engine, *scripted, *analytics, std::move(hooks), options.monkeySeed,
+                            MonkeyJournal(paths.dataDir));
+        status = monkey.Run(options.monkeySeconds, std::cout, std::cerr);
+    } else if (scripted != nullptr) {
         status = RunScript(engine, *scripted, window, options.scriptFile);
     } else {
         int frames = options.frames;
@@ -212,6 +254,36 @@ int RunClient(const ClientOptions& options) {
     engine.Quit();
     spdlog::info("ran {} frames", engine.GetTime().frameCount);
     return status;
+}
+
+}  // namespace
+
+int RunClient(const ClientOptions& options) {
+    if (options.monkeySeconds <= 0.0) {
+        return RunSession(options);
+    }
+    ClientOptions monkey = options;
+    if (monkey.dataDir.empty()) {
+        // Never the player's own profile: a fresh folder of its own.
+        std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("starsquad-monkey-" + std::to_string(options.monkeySeed) + "-" +
+                                     std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        monkey.dataDir = dir.string();
+        std::cout << "monkey: data folder " << monkey.dataDir << std::endl;
+    }
+    // The game's own draws (battles, rewards) follow the seed as well.
+    ::setenv("STARSQUAD_SEED", std::to_string(options.monkeySeed).c_str(), 0);
+    const std::filesystem::path dataDir = engine::ResolveGamePaths(std::filesystem::path(monkey.dataDir)).dataDir;
+    if (monkey.monkeyKill) {
+        return RunKilledMonkey(monkey.monkeySeconds, monkey.monkeySeed, monkey.headless, monkey.dataDir,
+                               MonkeyJournal(dataDir));
+    }
+    const int status = RunSession(monkey);
+    online::Backend::SetDefault(nullptr);  // the relaunch opens the database on its own
+    if (status != 0 || monkey.monkeyNoRelaunch) {
+        return status;
+    }
+    return RelaunchAndVerify(monkey.dataDir, MonkeyJournal(dataDir));
 }
 
 }  // namespace app

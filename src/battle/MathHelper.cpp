@@ -2,10 +2,12 @@
 
 #include "platform/engine/Engine.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <random>
 
 void Pcg32::Seed(std::uint64_t seed, std::uint64_t stream) {
     m_state = 0;
@@ -46,6 +48,20 @@ Pcg32& MathHelper::Rng() {
 
 void MathHelper::SetSeed(std::uint64_t seed) {
     Rng().Seed(seed);
+}
+
+std::uint64_t MathHelper::SeedForLaunch() {
+    if (const char* text = std::getenv("STARSQUAD_SEED"); text != nullptr && *text != '\0') {
+        const std::uint64_t fixed = StartSeed();
+        SetSeed(fixed);
+        return fixed;
+    }
+    std::random_device device;
+    const auto now = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    const std::uint64_t entropy = (static_cast<std::uint64_t>(device()) << 32u) | device();
+    const std::uint64_t seed = entropy ^ now;
+    SetSeed(seed);
+    return seed;
 }
 
 int MathHelper::RandomRange(int minInclusive, int maxExclusive) {

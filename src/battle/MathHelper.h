@@ -36,6 +36,11 @@ public:
     // environment setting when present, otherwise from the default seed.
     static Pcg32& Rng();
     static void SetSeed(std::uint64_t seed);
+    // At the game's start-up: seeds the running engine's generator from the
+    // system (the time and the device's entropy) so every launch rolls
+    // differently, unless STARSQUAD_SEED fixes the seed (tests, replays).
+    // Returns the seed used.
+    static std::uint64_t SeedForLaunch();
 
     // Uniform integer in [minInclusive, maxExclusive); returns minInclusive
     // when the range is empty.

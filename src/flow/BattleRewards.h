@@ -32,7 +32,8 @@ int GrantedCredits(float mod, int draw);
 int ArenaExperience(const BalanceInfo& balance, int lowCreditBound, int aliveHeroes);
 int CampaignExperience(const BalanceInfo& balance, int baseExperience, int aliveHeroes);
 
-// The victory screen's star bonus: exp + ceil(exp x stars x 0.2).
+// The star bonus on a campaign level's experience: exp + ceil(exp x stars x
+// 0.2), what CampaignExperience grants at a modifier of 1.
 int ExperienceWithStars(int experience, int stars);
 
 }  // namespace rewards

@@ -429,11 +429,22 @@ private:
     // The profile when a player plays (the simulator's scene keeps it asleep).
     PlayerProfile* ActiveProfile() const;
     std::string CurrentLevelName() const;
+    // Grants the victory's credits, drop, experience, rating and level result and saves them.
+    void GrantVictoryRewards(PlayerProfile& profile);
     void GrantExperience(PlayerProfile& profile, const BalanceInfo& balance, int lowCreditBound);
+    // The victory screen appears once the back end has stored the victory's
+    // save (or after VictorySaveWaitSeconds without an answer).
+    void ShowVictoryScreenOnceSaved();
+    engine::Coroutine ShowVictoryScreenWhenSaved();
     void ShowVictoryScreen();
+    // Writes the rating change of an arena defeat on its screen.
+    void ShowArenaLossRating(int before, int after);
+    static constexpr float VictorySaveWaitSeconds = 5.0f;
     int m_currExpReward = 0;
     int m_currMoneyReward = 0;
-    int m_currItemReward = 0;
+    int m_currItemReward = -1;
+    int m_lastRatingChange = 0;         // of the last arena result: + won, - lost
+    int m_lastExpGain = 0;              // each squad hero's experience from the last victory
     std::map<int, int> m_lastExpGains;  // hero id: experience the last victory gave it
     OpponentData m_currArenaOpponent;
 

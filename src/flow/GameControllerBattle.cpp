@@ -271,17 +271,36 @@ void GameController::Win() {
     if (profile == nullptr) {
         return;  // a battle without a player (the simulator): no rewards
     }
-    const BalanceInfo balance = profile->Balance();
+    const bool firstFight = !m_arenaFight && !profile->IsFirstFightDone();
+    {
+        // Everything the victory grants is stored in one write, sent before
+        // the victory screen appears.
+        ProfileSaveBatch save(*profile);
+        GrantVictoryRewards(*profile);
+    }
+    if (!firstFight) {
+        ShowVictoryScreenOnceSaved();
+        return;
+    }
+    ShowDialog(
+        "Thank you, commander! You have freed the ship from alien invaders and regain control of it!",
+        [this] { ShowVictoryScreenOnceSaved(); }, false, false, "ACCEPT");
+}
+
+void GameController::GrantVictoryRewards(PlayerProfile& profile) {
+    const BalanceInfo balance = profile.Balance();
     RoomController* room = m_currRoom.Get();
     // Arena rating first: the credit bounds follow the rating after it.
+    m_lastRatingChange = 0;
     if (m_arenaFight) {
         const int change =
-            rewards::ArenaVictoryRatingChange(balance, profile->ArenaRating(), m_currArenaOpponent.rating);
-        profile->SetArenaRating(profile->ArenaRating() + change);
-        profile->CheckAchievements();
-        profile->ChangeOpponentRating(m_currArenaOpponent, -change);
+            rewards::ArenaVictoryRatingChange(balance, profile.ArenaRating(), m_currArenaOpponent.rating);
+        m_lastRatingChange = change;
+        profile.SetArenaRating(profile.ArenaRating() + change);
+        profile.CheckAchievements();
+        profile.ChangeOpponentRating(m_currArenaOpponent, -change);
     }
-    const rewards::CreditBounds bounds = rewards::ArenaCreditBounds(profile->ArenaRating());
+    const rewards::CreditBounds bounds = rewards::ArenaCreditBounds(profile.ArenaRating());
     int draw = 0;
     if (m_arenaFight) {
         draw = bounds.low == bounds.high ? bounds.low : MathHelper::RandomRange(bounds.low, bounds.high);
@@ -290,41 +309,59 @@ void GameController::Win() {
     }
     m_currMoneyReward =
         rewards::GrantedCredits(m_arenaFight ? balance.currencyModArena : balance.currencyModCampaign, draw);
-    profile->SetMoney(profile->Money() + m_currMoneyReward);
-    profile->MoneyEarnEvent(m_currMoneyReward);
+    profile.SetMoney(profile.Money() + m_currMoneyReward);
+    profile.MoneyEarnEvent(m_currMoneyReward);
+    // Only a campaign room drops an item; an arena victory shows none.
+    m_currItemReward = -1;
     if (!m_arenaFight && room != nullptr) {
         m_currItemReward = room->GetRandomDrop();
         if (m_currItemReward >= 0) {
-            profile->AddItemToInventory(m_currItemReward, 1);
+            profile.AddItemToInventory(m_currItemReward, 1);
         }
     }
-    GrantExperience(*profile, balance, bounds.low);
+    GrantExperience(profile, balance, bounds.low);
     m_currExpReward = room != nullptr ? room->ExpReward() : 0;
     if (m_arenaFight) {
-        profile->SaveProfile(SaveMode::All);
-        ShowVictoryScreen();
+        profile.SaveProfile(SaveMode::All);
         return;
     }
-    if (profile->IsFirstFightDone()) {
-        int& completed = profile->LocationLevels()[m_currLocation];
+    profile.SaveProfile(
+        {SaveMode::Money, SaveMode::Heroes, SaveMode::Inventory, SaveMode::Challenge, SaveMode::Locations});
+    if (profile.IsFirstFightDone()) {
+        int& completed = profile.LocationLevels()[m_currLocation];
         if (m_currLevelIdx == completed) {
             ++completed;
         }
-        ShowVictoryScreen();
-        profile->CheckAchievements();
+        profile.CheckAchievements();
     } else {
-        ShowDialog(
-            "Thank you, commander! You have freed the ship from alien invaders and regain control of it!",
-            [this] { ShowVictoryScreen(); }, false, false, "ACCEPT");
-        profile->TutorialEndEvent();
-        if (profile->IsSignedIn() && !profile->IsSignedInByEmail()) {
-            profile->SetFirstFightDone(true);
+        profile.TutorialEndEvent();
+        if (profile.IsSignedIn() && !profile.IsSignedInByEmail()) {
+            profile.SetFirstFightDone(true);
             engine::PlayerPrefs::SetInt("firstFightDone", 1);
             engine::PlayerPrefs::Save();
-            profile->SaveProfile(SaveMode::All);
+            profile.SaveProfile(SaveMode::All);
         }
     }
-    profile->LevelCompleted(static_cast<int>(m_currLocation), m_currLevelIdx, room != nullptr ? room->TurnsCount() : 0);
+    profile.LevelCompleted(static_cast<int>(m_currLocation), m_currLevelIdx, room != nullptr ? room->TurnsCount() : 0);
+}
+
+void GameController::ShowVictoryScreenOnceSaved() {
+    const PlayerProfile* profile = ActiveProfile();
+    if (profile == nullptr || !profile->SavesPending()) {
+        ShowVictoryScreen();
+        return;
+    }
+    StartCoroutine(ShowVictoryScreenWhenSaved());
+}
+
+engine::Coroutine GameController::ShowVictoryScreenWhenSaved() {
+    // Bounded: a back end that never answers must not hide the victory.
+    const float deadline = engine::Time::RealtimeSinceStartup() + VictorySaveWaitSeconds;
+    co_await engine::WaitUntil([this, deadline] {
+        const PlayerProfile* profile = ActiveProfile();
+        return profile == nullptr || !profile->SavesPending() || engine::Time::RealtimeSinceStartup() >= deadline;
+    });
+    ShowVictoryScreen();
 }
 
 void GameController::GrantExperience(PlayerProfile& profile, const BalanceInfo& balance, int lowCreditBound) {
@@ -333,6 +370,8 @@ void GameController::GrantExperience(PlayerProfile& profile, const BalanceInfo& 
     const int gain = m_arenaFight
                          ? rewards::ArenaExperience(balance, lowCreditBound, alive)
                          : rewards::CampaignExperience(balance, room != nullptr ? room->ExpReward() : 0, alive);
+    m_lastExpGain = gain;
+    m_lastExpGain = gain;
     for (HeroController* hero : GetSquadHeroes()) {
         if (hero == nullptr) {
             continue;  // an empty or unknown squad slot
@@ -354,7 +393,12 @@ void GameController::ShowVictoryScreen() {
         if (auto* screen = dynamic_cast<VictoryResult*>(component.get())) {
             screen->SetStarsCount(room != nullptr ? room->GetAliveHeroesCount() : 0,
                                   m_currLocation == GalaxyLocation::Spaceship);
-            screen->SetRewards(m_currExpReward, m_currMoneyReward, m_currItemReward);
+            // An arena fight has no base experience to count up first.
+            screen->SetRewards(m_arenaFight ? m_lastExpGain : m_currExpReward, m_lastExpGain, m_currMoneyReward,
+                               m_currItemReward);
+            const PlayerProfile* profile = ActiveProfile();
+            const int rating = profile != nullptr ? profile->ArenaRating() : 0;
+            screen->SetRatingChange(m_arenaFight, rating - m_lastRatingChange, rating);
         }
     }
 }
@@ -372,12 +416,27 @@ void GameController::Loss() {
         if (m_arenaFight) {
             const int change =
                 rewards::ArenaLossRatingChange(profile->Balance(), profile->ArenaRating(), m_currArenaOpponent.rating);
-            profile->SetArenaRating(profile->ArenaRating() - change);
+            const int before = profile->ArenaRating();
+            profile->SetArenaRating(before - change);
             profile->ChangeOpponentRating(m_currArenaOpponent, change);
+            m_lastRatingChange = -change;
+            ShowArenaLossRating(before, profile->ArenaRating());
         }
         profile->SaveProfile(SaveMode::All);
     }
     SetShown(m_arenaFight ? m_arenaLoseScreen : m_loseScreen, true);
+}
+
+void GameController::ShowArenaLossRating(int before, int after) {
+    engine::GameObject* screen = m_arenaLoseScreen.Get();
+    engine::GameObject* label = screen != nullptr ? screen->FindChild("Panel/RatingLabel") : nullptr;
+    if (label == nullptr) {
+        return;
+    }
+    if (auto* text = label->GetComponent<engine::Text>()) {
+        text->text = RatingChangeText(before, after);
+        label->SetActive(true);
+    }
 }
 
 bool GameController::ReportResult(BattleResult result) {

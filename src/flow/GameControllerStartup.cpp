@@ -130,7 +130,9 @@ engine::Coroutine GameController::AwaitForProfile(bool skipSignIn) {
     co_await AwaitStep([profile] { return profile->IsDailyRewardsLoaded(); }, "load the daily rewards");
 
     profile->SetOnline();
-    co_await AwaitStep([profile] { return profile->IsRetentionDataLoaded(); }, "record your login");
+    // Until this login's own time is in, the streak (and so the daily rewards offered) is yesterday's.
+    co_await AwaitStep([profile] { return profile->IsRetentionDataLoaded() && !profile->IsLoginBeingRecorded(); },
+                       "record your login");
 
     SetLoadingText("LOADING HEROES STATE...");
     GetProfileData();
@@ -183,6 +185,7 @@ void GameController::GetProfileData() {
         for (const int starter : {0, 1, 2}) {
             profile->UnlockHero(starter);
         }
+        profile->SaveProfile(SaveMode::Heroes);
     }
     SetShown(m_loadingScreen, false);
     SetShown(m_topPanel, true);

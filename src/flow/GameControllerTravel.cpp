@@ -197,8 +197,11 @@ void GameController::CountChallengeKill(const HeroController& hero) {
     if (profile == nullptr) {
         return;
     }
+    // The bar's progress and a payout it triggers are stored together.
+    ProfileSaveBatch save(*profile);
     if (hero.IsAI()) {
         ++profile->ChallengeData().currentProgress;  // campaign and arena alike
+        profile->SaveProfile(SaveMode::Challenge);
     }
     RefreshChallengeBar();
 }
@@ -219,12 +222,13 @@ void GameController::RefreshChallengeBar() {
     if (challenge.currentProgress >= challenge.neededProgress) {
         m_challengeCoinAnim = StartCoroutine(ChallengeCoinAnim());
         profile->AddMoney(challenge.moneyReward);
+        // Earned credits like any other: the operators' earnings count them.
+        profile->MoneyEarnEvent(challenge.moneyReward);
         challenge.currentProgress = 0;
         challenge.neededProgress *= 2;
         challenge.moneyReward = static_cast<int>(
             std::floor(profile->Balance().challengesCurrencyCoef * static_cast<float>(challenge.moneyReward)));
-        profile->SaveProfile(SaveMode::Challenge);
-        profile->SaveProfile(SaveMode::Money);
+        profile->SaveProfile({SaveMode::Challenge, SaveMode::Money});
     }
     const float fraction = challenge.neededProgress > 0 ? static_cast<float>(challenge.currentProgress) /
                                                               static_cast<float>(challenge.neededProgress)

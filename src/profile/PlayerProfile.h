@@ -21,9 +21,11 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,7 +97,16 @@ public:
     void RetryBackend();
 
     // ---- saving and loading ----
+    // Writes the parts of `saveMode` as one write (or adds them to the open batch).
     void SaveProfile(SaveMode saveMode);
+    // Writes the parts of all these modes as one write: all of them or none is stored.
+    void SaveProfile(std::initializer_list<SaveMode> saveModes);
+    // Between Begin and End every save is gathered and then written as one
+    // (see ProfileSaveBatch); nested batches write at the outermost End.
+    void BeginSaveBatch();
+    void EndSaveBatch();
+    // Saves sent and not yet answered by the back end.
+    bool SavesPending() const { return m_savesInFlight->load(std::memory_order_acquire) > 0; }
     void LoadProfile(bool defaultProfile);
     // Null: no snapshot (a new account). Runs on the calling thread.
     void LoadProfileFromSnapshot(const online::DataSnapshot* snapshot);
@@ -145,6 +156,9 @@ public:
 
     // ---- retention and social rewards ----
     void UpdateLoginTime();
+    // Today's login time is written and its delivery (the streak after this
+    // login) has not arrived yet (main thread).
+    bool IsLoginBeingRecorded() const { return m_loginTimeDeliveries >= 0 && m_loginTimeDeliveries < 2; }
     void CheckRetention(const online::ValueChangedEventArgs& args);
     // The instant `unixTimeStamp` milliseconds after the epoch, in the device's local time zone.
     static std::tm UnixTimeStampToDateTime(std::int64_t unixTimeStamp);
@@ -247,6 +261,9 @@ public:
     std::optional<online::AchievementDescription> GetAchievementDescription(const std::string& id) const;
     bool IsAchievementUnlocked(const std::string& id) const;
     double GetAchievementProgress(const std::string& id) const;
+    // How full the achievements screen draws the bar (0..100): the service's
+    // progress, or for a credits or rating threshold how close the player is.
+    double ShownAchievementPercent(const online::AchievementState& state) const;
     std::vector<online::AchievementState> AchievementsState() const;
     std::vector<online::AchievementDescription> AchievementsDesc() const;
     void ScoreUpdated(bool /*updated*/) {}
@@ -353,10 +370,16 @@ private:
     // The identifier the settings give a constant name; the name itself when unknown.
     static std::string SettingsId(const std::string& constant);
     online::DatabaseReference OwnNode() const { return m_usersRef.Child(m_userId); }
-    void WriteValue(const char* key, const online::DatabaseValue& value) const;
-    void WriteJson(const char* key, const std::string& jsonText) const;
-    void WriteLocations();
+    // Copies the opened levels per location into the stored list.
+    void SyncLocationsList();
+    // The stored keys and JSON texts a save mode writes.
+    void AddSaveParts(SaveMode saveMode, std::map<std::string, std::string>& parts);
+    // Writes the parts of these modes as one write.
+    void WriteParts(const std::set<SaveMode>& saveModes);
     std::shared_ptr<HeroData> FindHero(int id) const;
+    // The leaderboard of every stored account that holds a score, best first.
+    LeaderboardTable RankAccounts(const online::DataSnapshot& users, bool teamPower,
+                                  const std::string& leaderboardId) const;
     void SearchArenaOpponents(std::int64_t ownRating, std::int64_t gap);
     void FinishArenaSearch(bool found);
     // The chat as `expected` (its stored JSON) with the own message appended; retried on a change.
@@ -392,6 +415,9 @@ private:
     std::function<void()> m_chatChanged;
     online::DatabaseReference m_loginTimeRef;
     online::ListenerId m_loginTimeWatch = 0;
+    // Deliveries of the login time watch: the stored previous login, then
+    // this login's own (-1: no login under way).
+    int m_loginTimeDeliveries = -1;
 
     // Timed sequences of the profile.
     engine::CoroutineHandle m_loginFailWatch;
@@ -421,6 +447,10 @@ private:
     std::int64_t m_lastLoginTime = 0;
     bool m_newAccount = false;
     bool m_closeGameOnError = false;
+    int m_saveBatchDepth = 0;
+    std::set<SaveMode> m_batchedSaves;
+    // Shared with the saves' continuations, which may outlive the profile.
+    std::shared_ptr<std::atomic<int>> m_savesInFlight = std::make_shared<std::atomic<int>>(0);
 
     // Records.
     HeroesData m_heroesData;
@@ -467,6 +497,19 @@ private:
 
     // Last member: destroyed first, so no continuation runs into a half-destroyed profile.
     LifetimeGuard m_lifetime;
+};
+
+// Gathers every save of one operation while it lives and writes them as one
+// at its end, so the stored profile holds all of the operation or none of it.
+class ProfileSaveBatch {
+public:
+    explicit ProfileSaveBatch(PlayerProfile& profile) : m_profile(profile) { m_profile.BeginSaveBatch(); }
+    ~ProfileSaveBatch() { m_profile.EndSaveBatch(); }
+    ProfileSaveBatch(const ProfileSaveBatch&) = delete;
+    ProfileSaveBatch& operator=(const ProfileSaveBatch&) = delete;
+
+private:
+    PlayerProfile& m_profile;
 };
 
 // Registers the profile's component types with the engine.

@@ -4,6 +4,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include "battle/GameLinks.h"
 #include "battle/ItemData.h"
 #include "profile/GameSettings.h"
@@ -235,6 +237,32 @@ double PlayerProfile::GetAchievementProgress(const std::string& id) const {
         }
     }
     return 0.0;
+}
+
+double PlayerProfile::ShownAchievementPercent(const online::AchievementState& state) const {
+    if (state.completed) {
+        return 100.0;
+    }
+    // Unlock-once achievements for a threshold: the service knows no steps,
+    // the profile knows how far the player is.
+    const struct {
+        const char* constant;
+        int have;
+        int needed;
+    } thresholds[] = {
+        {"achievement_am_i_rich", m_money, RichCredits},
+        {"achievement_actually_rich", m_money, ActuallyRichCredits},
+        {"achievement_fighter", m_arenaRating, FighterRating},
+        {"achievement_gladiator", m_arenaRating, GladiatorRating},
+        {"achievement_champion", m_arenaRating, ChampionRating},
+    };
+    for (const auto& threshold : thresholds) {
+        if (state.id == SettingsId(threshold.constant)) {
+            const double fraction = static_cast<double>(std::max(0, threshold.have)) / threshold.needed;
+            return 100.0 * std::min(1.0, fraction);
+        }
+    }
+    return state.percent;
 }
 
 std::vector<online::AchievementState> PlayerProfile::AchievementsState() const {

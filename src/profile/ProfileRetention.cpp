@@ -26,6 +26,7 @@ void PlayerProfile::UpdateLoginTime() {
     // One account's watch at a time: a re-login retires the previous one.
     StopLoginTimeWatch();
     m_loginTimeRef = OwnNode().Child("loginTime");
+    m_loginTimeDeliveries = 0;
     // Started before the write, so its first delivery is the stored previous login.
     m_loginTimeWatch = m_loginTimeRef.SubscribeValueChanged(
         [this](const online::ValueChangedEventArgs& args) { CheckRetention(args); });
@@ -42,6 +43,7 @@ void PlayerProfile::StopLoginTimeWatch() {
         m_loginTimeRef.UnsubscribeValueChanged(m_loginTimeWatch);
         m_loginTimeWatch = 0;
     }
+    m_loginTimeDeliveries = -1;
 }
 
 std::tm PlayerProfile::UnixTimeStampToDateTime(std::int64_t unixTimeStamp) {
@@ -59,14 +61,17 @@ std::tm PlayerProfile::UnixTimeStampToDateTime(std::int64_t unixTimeStamp) {
 void PlayerProfile::CheckRetention(const online::ValueChangedEventArgs& args) {
     if (args.error) {
         spdlog::error("login time watch: {}", args.error->message);
+        m_loginTimeDeliveries = -1;  // no streak is coming: offer what is known
         return;
     }
+    ++m_loginTimeDeliveries;
     std::int64_t t = m_lastLoginTime;
     if (std::optional<std::string> text = args.snapshot.ValueText()) {
         t = records::ParseInt64(*text).value_or(m_lastLoginTime);
     }
     const std::int64_t p = m_lastLoginTime > 0 ? m_lastLoginTime : t;
     if (!SameLocalDate(UnixTimeStampToDateTime(t), UnixTimeStampToDateTime(p))) {
+        ProfileSaveBatch save(*this);  // the streak and a reset of the claims together
         const double hours = static_cast<double>(t - p) / MillisecondsPerHour;
         const int rewardDays = m_dailyRewards.items ? static_cast<int>(m_dailyRewards.items->size()) : 0;
         if (hours < StreakHours && m_loginDaysInRow < rewardDays) {
@@ -91,7 +96,7 @@ void PlayerProfile::DailyRewardClaimed(int dayNumber) {
 void PlayerProfile::ResetDailyRewards() {
     m_loginDaysInRow = 0;
     m_dailyRewardsState.claimedSlots = std::vector<int>{};
-    SaveProfile(SaveMode::DailyRewards);
+    SaveProfile({SaveMode::DailyRewards, SaveMode::LoginDays});
 }
 
 void PlayerProfile::GetFacebookReward() {
@@ -101,8 +106,7 @@ void PlayerProfile::GetFacebookReward() {
     m_fbRewardUsed = true;
     SetMoney(m_money + SocialReward);
     MoneyEarnEvent(SocialReward);
-    SaveProfile(SaveMode::Money);
-    SaveProfile(SaveMode::SocialRewards);
+    SaveProfile({SaveMode::Money, SaveMode::SocialRewards});
     RefreshMenuRewardsButtons();
 }
 
@@ -113,8 +117,7 @@ void PlayerProfile::GetDiscordReward() {
     m_discordRewardUsed = true;
     SetMoney(m_money + SocialReward);
     MoneyEarnEvent(SocialReward);
-    SaveProfile(SaveMode::Money);
-    SaveProfile(SaveMode::SocialRewards);
+    SaveProfile({SaveMode::Money, SaveMode::SocialRewards});
     RefreshMenuRewardsButtons();
 }
 

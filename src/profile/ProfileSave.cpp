@@ -1,27 +1,15 @@
-// Writing the profile into the own account node, one part per save mode.
+// Writing the profile into the own account node. Every save is one write of
+// the parts it names, so the stored profile never holds half of an operation.
 
 #include <spdlog/spdlog.h>
 
+#include <map>
+
+#include <nlohmann/json.hpp>
+
 #include "profile/PlayerProfile.h"
 
-void PlayerProfile::WriteValue(const char* key, const online::DatabaseValue& value) const {
-    OwnNode().Child(key).SetValueAsync(value).ContinueWith([key](const online::Task<online::Unit>& task) {
-        if (task.IsFaulted()) {
-            spdlog::error("saving \"{}\" failed: {}", key, task.Error());
-        }
-    });
-}
-
-void PlayerProfile::WriteJson(const char* key, const std::string& jsonText) const {
-    OwnNode().Child(key).SetRawJsonValueAsync(jsonText).ContinueWith([key](const online::Task<online::Unit>& task) {
-        if (task.IsFaulted()) {
-            spdlog::error("saving \"{}\" failed: {}", key, task.Error());
-        }
-    });
-}
-
-void PlayerProfile::WriteLocations() {
-    WriteJson("LevelsData", ToJson(m_levelsData).dump());
+void PlayerProfile::SyncLocationsList() {
     // The stored list follows the dictionary; it grows when a stored list was short.
     for (const auto& [location, count] : m_locationLevels) {
         const auto index = static_cast<std::size_t>(location);
@@ -30,67 +18,122 @@ void PlayerProfile::WriteLocations() {
         }
         m_locationsData.locationLevels[index] = count;
     }
-    WriteJson("LocationsData", ToJson(m_locationsData).dump());
+}
+
+void PlayerProfile::AddSaveParts(SaveMode saveMode, std::map<std::string, std::string>& parts) {
+    const auto put = [&parts](const char* key, const nlohmann::json& value) { parts[key] = value.dump(); };
+    switch (saveMode) {
+        case SaveMode::All:
+            put("nameChanged", m_nameChanged);
+            put("username", m_userName);
+            put("email", m_email);
+            put("achievementsScore", m_achievementsScore);
+            put("firstFightDone", m_firstFightDone);
+            for (SaveMode part : {SaveMode::Inventory, SaveMode::Heroes, SaveMode::Money, SaveMode::Challenge,
+                                  SaveMode::ArenaRating, SaveMode::Locations, SaveMode::Squad, SaveMode::LoginDays,
+                                  SaveMode::DailyRewards, SaveMode::SocialRewards}) {
+                AddSaveParts(part, parts);
+            }
+            break;
+        case SaveMode::Inventory:
+            put("InventoryData", ToJson(m_inventoryData));
+            break;
+        case SaveMode::Heroes:
+            put("HeroesData", ToJson(m_heroesData));
+            break;
+        case SaveMode::Money:
+            put("currency", m_money);
+            break;
+        case SaveMode::Challenge:
+            put("ChallengeData", ToJson(m_challengeData));
+            break;
+        case SaveMode::ArenaRating:
+            put("arenaRating", m_arenaRating);
+            break;
+        case SaveMode::Locations:
+            SyncLocationsList();
+            put("LevelsData", ToJson(m_levelsData));
+            put("LocationsData", ToJson(m_locationsData));
+            break;
+        case SaveMode::Squad:
+            put("SquadData", ToJson(m_squadData));
+            break;
+        case SaveMode::LoginDays:
+            put("activeDaysInRow", m_loginDaysInRow);
+            break;
+        case SaveMode::DailyRewards:
+            put("DailyRewardsData", ToJson(m_dailyRewardsState));
+            break;
+        case SaveMode::SocialRewards:
+            put("fbRewardUsed", m_fbRewardUsed);
+            put("discordRewardUsed", m_discordRewardUsed);
+            break;
+        case SaveMode::AchievementScore:
+            put("achievementsScore", m_achievementsScore);
+            break;
+    }
 }
 
 void PlayerProfile::SaveProfile(SaveMode saveMode) {
-    // Nothing is written before sign-in and load, so never under an empty user id.
-    if (!IsSignedIn() || !IsProfileLoaded() || m_userId.empty()) {
+    if (m_saveBatchDepth > 0) {
+        m_batchedSaves.insert(saveMode);
         return;
     }
-    const auto integer = [](int value) { return online::DatabaseValue(std::int64_t{value}); };
-    switch (saveMode) {
-        case SaveMode::All:
-            WriteValue("nameChanged", m_nameChanged);
-            WriteValue("username", m_userName);
-            WriteValue("email", m_email);
-            WriteValue("arenaRating", integer(m_arenaRating));
-            WriteValue("achievementsScore", integer(m_achievementsScore));
-            WriteValue("currency", integer(m_money));
-            WriteValue("firstFightDone", m_firstFightDone);
-            WriteValue("fbRewardUsed", m_fbRewardUsed);
-            WriteValue("discordRewardUsed", m_discordRewardUsed);
-            WriteJson("HeroesData", ToJson(m_heroesData).dump());
-            WriteJson("InventoryData", ToJson(m_inventoryData).dump());
-            WriteLocations();
-            WriteJson("SquadData", ToJson(m_squadData).dump());
-            WriteJson("ChallengeData", ToJson(m_challengeData).dump());
-            WriteJson("DailyRewardsData", ToJson(m_dailyRewardsState).dump());
-            WriteValue("activeDaysInRow", integer(m_loginDaysInRow));
-            break;
-        case SaveMode::Inventory:
-            WriteJson("InventoryData", ToJson(m_inventoryData).dump());
-            break;
-        case SaveMode::Heroes:
-            WriteJson("HeroesData", ToJson(m_heroesData).dump());
-            break;
-        case SaveMode::Money:
-            WriteValue("currency", integer(m_money));
-            break;
-        case SaveMode::Challenge:
-            WriteJson("ChallengeData", ToJson(m_challengeData).dump());
-            break;
-        case SaveMode::ArenaRating:
-            WriteValue("arenaRating", integer(m_arenaRating));
-            break;
-        case SaveMode::Locations:
-            WriteLocations();
-            break;
-        case SaveMode::Squad:
-            WriteJson("SquadData", ToJson(m_squadData).dump());
-            break;
-        case SaveMode::LoginDays:
-            WriteValue("activeDaysInRow", integer(m_loginDaysInRow));
-            break;
-        case SaveMode::DailyRewards:
-            WriteJson("DailyRewardsData", ToJson(m_dailyRewardsState).dump());
-            break;
-        case SaveMode::SocialRewards:
-            WriteValue("fbRewardUsed", m_fbRewardUsed);
-            WriteValue("discordRewardUsed", m_discordRewardUsed);
-            break;
-        case SaveMode::AchievementScore:
-            WriteValue("achievementsScore", integer(m_achievementsScore));
-            break;
+    WriteParts({saveMode});
+}
+
+void PlayerProfile::SaveProfile(std::initializer_list<SaveMode> saveModes) {
+    for (SaveMode saveMode : saveModes) {
+        m_batchedSaves.insert(saveMode);
     }
+    if (m_saveBatchDepth == 0) {
+        WriteParts(std::exchange(m_batchedSaves, {}));
+    }
+}
+
+void PlayerProfile::BeginSaveBatch() {
+    ++m_saveBatchDepth;
+}
+
+void PlayerProfile::EndSaveBatch() {
+    if (m_saveBatchDepth > 0 && --m_saveBatchDepth == 0 && !m_batchedSaves.empty()) {
+        WriteParts(std::exchange(m_batchedSaves, {}));
+    }
+}
+
+void PlayerProfile::WriteParts(const std::set<SaveMode>& saveModes) {
+    // Nothing is written before sign-in and load, so never under an empty user id.
+    if (saveModes.empty() || !IsSignedIn() || !IsProfileLoaded() || m_userId.empty()) {
+        return;
+    }
+    std::map<std::string, std::string> parts;
+    for (SaveMode saveMode : saveModes) {
+        AddSaveParts(saveMode, parts);
+    }
+    // The back end owns the stored rating (arena results change it there);
+    // the profile only writes its first value. A refused rating must not take
+    // the rest of the save with it, so it travels alone.
+    if (const auto rating = parts.find("arenaRating"); rating != parts.end()) {
+        parts.erase(rating);
+        OwnNode()
+            .Child("arenaRating")
+            .SetValueAsync(std::int64_t{m_arenaRating})
+            .ContinueWith([](const online::Task<online::Unit>& task) {
+                if (task.IsFaulted()) {
+                    spdlog::info("the stored arena rating was kept: {}", task.Error());
+                }
+            });
+        if (parts.empty()) {
+            return;
+        }
+    }
+    const services::ChildWrites children(parts.begin(), parts.end());
+    m_savesInFlight->fetch_add(1, std::memory_order_acq_rel);
+    OwnNode().UpdateChildrenAsync(children).ContinueWith(
+        [inFlight = m_savesInFlight, count = children.size()](const online::Task<online::Unit>& task) {
+            if (task.IsFaulted()) {
+                spdlog::error("saving {} parts of the profile failed: {}", count, task.Error());
+            }
+            inFlight->fetch_sub(1, std::memory_order_acq_rel);
+        });
 }

@@ -13,7 +13,7 @@ void AchievementsScreen::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_rowPitch", m_rowPitch);
 }
 
-void AchievementsScreen::Start() {
+void AchievementsScreen::OnEnable() {
     RefreshInfo();
 }
 
@@ -41,7 +41,7 @@ void AchievementsScreen::RefreshInfo() {
         const std::optional<online::AchievementDescription> desc = profile->GetAchievementDescription(state.id);
         if (auto* slot = row->GetComponent<AchievementSlot>()) {
             slot->SetInfo(desc ? desc->title : state.id, desc ? desc->description : std::string(), PointsPerAchievement,
-                          !state.completed, static_cast<float>(state.percent));
+                          !state.completed, static_cast<float>(profile->ShownAchievementPercent(state)));
         }
         m_slots.push_back(row);
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The achievements screen: one row per achievement of the game service, in
-// the service's order, built once per run when the screen is first shown.
+// the service's order, built afresh each time the screen is shown so the
+// bars follow the player's credits and rating.
 
 #include <vector>
 
@@ -20,7 +21,7 @@ public:
     glm::vec2 m_firstRowPosition{130.0f, -200.0f};
     float m_rowPitch = 260.0f;
 
-    void Start() override;
+    void OnEnable() override;
     void RefreshInfo();
     const std::vector<engine::Handle<engine::GameObject>>& Slots() const { return m_slots; }
 

@@ -108,6 +108,8 @@ void CraftSlot::CreateItem() {
         screens::TellRefusal(why);
         return;
     }
+    // The resources, the made item or hero and the credits are stored in one write.
+    ProfileSaveBatch save(*profile);
     const std::vector<int>& resources = m_scheme->Resources();
     const std::vector<int>& amounts = m_scheme->ResourcesAmount();
     for (std::size_t k = 0; k < resources.size() && k < amounts.size(); ++k) {
@@ -124,8 +126,7 @@ void CraftSlot::CreateItem() {
     profile->SetMoney(profile->Money() - cost);
     profile->MoneySpendEvent(cost, "craft_" + std::to_string(m_scheme->ID()));
     screens::PlayUiSound(SoundType::UI_Button);
-    profile->SaveProfile(SaveMode::Money);
-    profile->SaveProfile(SaveMode::Inventory);
+    profile->SaveProfile({SaveMode::Money, SaveMode::Inventory});
     RefreshInfo();
     if (m_heroMade) {
         DisableCreateButton();

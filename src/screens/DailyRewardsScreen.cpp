@@ -18,17 +18,34 @@ void DailyRewardsScreen::OnEnable() {
     RefreshData();
 }
 
+DailyRewardsScreen::Basis DailyRewardsScreen::CurrentBasis() {
+    PlayerProfile* profile = PlayerProfile::instance.Get();
+    if (profile == nullptr) {
+        return {};
+    }
+    return {profile->LoginDaysInRow(), profile->GetDailyRewardsState().claimedSlots.value_or(std::vector<int>{}),
+            !profile->IsLoginBeingRecorded()};
+}
+
+void DailyRewardsScreen::Update() {
+    if (CurrentBasis() != m_builtFrom) {
+        RefreshData();
+    }
+}
+
 void DailyRewardsScreen::RefreshData() {
     screens::DestroyAll(m_slots);
     m_notClaimedSlots.clear();
+    m_builtFrom = CurrentBasis();
     PlayerProfile* profile = PlayerProfile::instance.Get();
     engine::GameObject* content = m_scrollContent.Get();
     if (profile == nullptr || content == nullptr) {
         return;
     }
     const Inventory& table = profile->DailyRewardsData();
-    const std::vector<int> claimedSlots = profile->GetDailyRewardsState().claimedSlots.value_or(std::vector<int>{});
-    const int daysInRow = profile->LoginDaysInRow();
+    const std::vector<int>& claimedSlots = m_builtFrom.claimed;
+    // Until today's login is recorded no day is offered: the run may still change.
+    const int daysInRow = m_builtFrom.loginSettled ? m_builtFrom.daysInRow : -1;
     if (table.items) {
         for (std::size_t i = 0; i < table.items->size(); ++i) {
             const InventoryCell& reward = (*table.items)[i];
@@ -38,8 +55,9 @@ void DailyRewardsScreen::RefreshData() {
             if (!slot) {
                 continue;
             }
+            const int row = s / 7;  // seven days to a row
             screens::PlaceCell(*slot, 180.0f + 190.0f * static_cast<float>(s % 7),
-                               -180.0f - 290.0f * static_cast<float>(s / 7));
+                               -180.0f - 290.0f * static_cast<float>(row));
             const bool claimed = std::find(claimedSlots.begin(), claimedSlots.end(), s) != claimedSlots.end();
             const bool active = !claimed && daysInRow >= s;
             if (auto* day = slot->GetComponent<DailyRewardSlot>()) {
@@ -65,6 +83,8 @@ void DailyRewardsScreen::GetItem(const std::shared_ptr<ItemData>& item, int amou
     if (profile == nullptr || open == m_notClaimedSlots.end()) {
         return;
     }
+    // The reward and the claimed day are stored together.
+    ProfileSaveBatch save(*profile);
     if (item) {
         profile->AddItemToInventory(item->ID(), amount);
     } else {

@@ -110,8 +110,7 @@ void HeroInfoCell::UpgradeHero() {
     m_heroData->UpgradeSkill(MathHelper::GetRandomElement(candidates));
     profile->CheckAchievements();
     profile->SaveHeroState(*m_heroData);
-    profile->SaveProfile(SaveMode::Heroes);
-    profile->SaveProfile(SaveMode::Money);
+    profile->SaveProfile({SaveMode::Heroes, SaveMode::Money});
     UpdateInfo();
 }
 

@@ -70,8 +70,7 @@ void HeroPurchaseCell::BuyHero() {
     profile->SetMoney(profile->Money() - m_purchaseCost);
     profile->MoneySpendEvent(m_purchaseCost, "hero_" + std::to_string(id));
     profile->UnlockHero(id);
-    profile->SaveProfile(SaveMode::Money);
-    profile->SaveProfile(SaveMode::Heroes);
+    profile->SaveProfile({SaveMode::Money, SaveMode::Heroes});
     // The rebuild destroys this card at the end of the frame; keep the
     // callback alive while it runs.
     const std::function<void()> callback = m_callback;

@@ -55,8 +55,9 @@ void InventoryScreen::RefreshData() {
                 continue;
             }
             const int n = static_cast<int>(m_slots.size());
+            const int row = n / 12;  // twelve cells to a row
             screens::PlaceCell(*cell, 110.0f * static_cast<float>(n % 12 + 1),
-                               -90.0f - 140.0f * static_cast<float>(n / 12));
+                               -90.0f - 140.0f * static_cast<float>(row));
             if (auto* itemCell = cell->GetComponent<ItemInfoCell>()) {
                 itemCell->SetItemInfo(std::move(item), stack.amount);
             }
@@ -69,6 +70,8 @@ void InventoryScreen::RefreshData() {
 void InventoryScreen::UseItem(const std::shared_ptr<ItemData>& item) {
     PlayerProfile* profile = PlayerProfile::instance.Get();
     if (m_selectedHero && item && profile != nullptr) {
+        // The item moving from the inventory to the hero (and the one it replaces back) is one write.
+        ProfileSaveBatch save(*profile);
         m_selectedHero->EquipItem(*item, m_selectedItemID);
         profile->SaveHeroState(*m_selectedHero);
         profile->SaveProfile(SaveMode::Inventory);

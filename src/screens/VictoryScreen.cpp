@@ -5,7 +5,6 @@
 
 #include "battle/HeroController.h"
 #include "battle/HeroData.h"
-#include "flow/BattleRewards.h"
 #include "flow/GameController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
@@ -22,6 +21,11 @@ std::string Plus(int value) {
 
 engine::RectTransform* RectOf(const engine::GameObject* object) {
     return object != nullptr ? object->GetComponent<engine::RectTransform>() : nullptr;
+}
+
+// A button that is off only while the victory's save is stored says so.
+std::string RefusalOrSaving(const std::string& refusal) {
+    return refusal.empty() ? "Your progress is being saved: a moment." : refusal;
 }
 
 }  // namespace
@@ -145,7 +149,27 @@ void VictoryScreen::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_itemIcon", m_itemIcon);
     v.Field("m_onceAgainBtn", m_onceAgainBtn);
     v.Field("m_nextBtn", m_nextBtn);
+    v.Field("m_shipBtn", m_shipBtn);
+    v.Field("m_ratingLabel", m_ratingLabel);
     v.Field("m_heroSlots", m_heroSlots);
+}
+
+void VictoryScreen::Update() {
+    // The buttons leave the battle: they wait until the victory's save is
+    // stored, for a while at most (a back end that never answers must not
+    // keep the player here).
+    const PlayerProfile* profile = PlayerProfile::instance.Get();
+    const bool saving =
+        profile != nullptr && profile->SavesPending() && engine::Time::RealtimeSinceStartup() < m_saveWaitDeadline;
+    if (engine::Button* again = m_onceAgainBtn.Get()) {
+        again->interactable = m_againRefusal.empty() && !saving;
+    }
+    if (engine::Button* next = m_nextBtn.Get()) {
+        next->interactable = m_nextRefusal.empty() && !saving;
+    }
+    if (engine::Button* ship = m_shipBtn.Get()) {
+        ship->interactable = !saving;
+    }
 }
 
 void VictoryScreen::Awake() {
@@ -173,21 +197,20 @@ void VictoryScreen::SetStarsCount(int stars, bool firstMission) {
                                  : "";
     engine::Button* again = m_onceAgainBtn.Get();
     engine::Button* next = m_nextBtn.Get();
-    if (again != nullptr) {
-        again->interactable = m_againRefusal.empty();
-    }
-    if (next != nullptr) {
-        next->interactable = m_nextRefusal.empty();
-    }
     if (!m_refusalsBound) {
         if (again != nullptr) {
-            again->onRefused.AddListener(this, [this] { screens::TellRefusal(m_againRefusal); });
+            again->onRefused.AddListener(this, [this] { screens::TellRefusal(RefusalOrSaving(m_againRefusal)); });
         }
         if (next != nullptr) {
-            next->onRefused.AddListener(this, [this] { screens::TellRefusal(m_nextRefusal); });
+            next->onRefused.AddListener(this, [this] { screens::TellRefusal(RefusalOrSaving(m_nextRefusal)); });
+        }
+        if (engine::Button* ship = m_shipBtn.Get()) {
+            ship->onRefused.AddListener(this, [this] { screens::TellRefusal(RefusalOrSaving("")); });
         }
         m_refusalsBound = true;
     }
+    m_saveWaitDeadline = engine::Time::RealtimeSinceStartup() + SaveWaitSeconds;
+    Update();
     starsCount = stars;
     StartCoroutine(StarsAppearance(std::min(static_cast<int>(m_stars.size()), stars)));
 }
@@ -202,7 +225,7 @@ engine::Coroutine VictoryScreen::StarsAppearance(int count) {
     }
 }
 
-void VictoryScreen::SetRewards(int exp, int coins, int itemID) {
+void VictoryScreen::SetRewards(int exp, int grantedExp, int coins, int itemID) {
     if (engine::Text* label = m_expLabel.Get()) {
         label->text = Plus(0);
     }
@@ -222,7 +245,7 @@ void VictoryScreen::SetRewards(int exp, int coins, int itemID) {
         }
         icon->GetGameObject().SetActive(false);
     }
-    StartCoroutine(RewardsAnim(exp, coins, itemID));
+    StartCoroutine(RewardsAnim(exp, grantedExp, coins, itemID));
 
     for (const auto& slot : m_heroSlots) {
         if (slot) {
@@ -251,6 +274,13 @@ void VictoryScreen::SetRewards(int exp, int coins, int itemID) {
     }
 }
 
+void VictoryScreen::SetRatingChange(bool arena, int before, int after) {
+    if (engine::Text* label = m_ratingLabel.Get()) {
+        label->text = arena ? RatingChangeText(before, after) : "";
+        label->GetGameObject().SetActive(arena);
+    }
+}
+
 engine::Coroutine VictoryScreen::CountUp(engine::Text* label, int amount) {
     for (int i = 0; i < amount; i += 5) {
         label->text = Plus(i);
@@ -259,7 +289,7 @@ engine::Coroutine VictoryScreen::CountUp(engine::Text* label, int amount) {
     label->text = Plus(amount);
 }
 
-engine::Coroutine VictoryScreen::RewardsAnim(int exp, int coins, int itemID) {
+engine::Coroutine VictoryScreen::RewardsAnim(int exp, int grantedExp, int coins, int itemID) {
     if (engine::Text* label = m_coinsLabel.Get()) {
         co_await CountUp(label, coins);
     }
@@ -298,7 +328,8 @@ engine::Coroutine VictoryScreen::RewardsAnim(int exp, int coins, int itemID) {
             }
         }
     }
-    exp = rewards::ExperienceWithStars(exp, starsCount);
+    // The figure ends on what each hero was really granted.
+    exp = grantedExp;
     for (const auto& copy : copies) {
         if (copy) {
             Destroy(copy.Get());

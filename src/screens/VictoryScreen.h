@@ -60,6 +60,7 @@ public:
     static constexpr float StarDelay = 0.25f;
     static constexpr float CountUpSeconds = 0.4f;
     static constexpr float FlightSeconds = 0.5f;
+    static constexpr float SaveWaitSeconds = 5.0f;
 
     std::vector<engine::Handle<engine::GameObject>> m_stars;
     engine::Handle<engine::Text> m_expLabel;
@@ -67,18 +68,22 @@ public:
     engine::Handle<engine::Image> m_itemIcon;
     engine::Handle<engine::Button> m_onceAgainBtn;
     engine::Handle<engine::Button> m_nextBtn;
+    engine::Handle<engine::Button> m_shipBtn;
+    engine::Handle<engine::Text> m_ratingLabel;
     std::vector<engine::Handle<HeroExpSlot>> m_heroSlots;
     int starsCount = 0;
 
     void Awake() override;
     void VisitFields(engine::FieldVisitor& v) override;
+    void Update() override;
 
     void SetStarsCount(int stars, bool firstMission) override;
-    void SetRewards(int exp, int coins, int itemID) override;
+    void SetRewards(int exp, int grantedExp, int coins, int itemID) override;
+    void SetRatingChange(bool arena, int before, int after) override;
 
 private:
     engine::Coroutine StarsAppearance(int count);
-    engine::Coroutine RewardsAnim(int exp, int coins, int itemID);
+    engine::Coroutine RewardsAnim(int exp, int grantedExp, int coins, int itemID);
     engine::Coroutine CountUp(engine::Text* label, int amount);
 
     std::vector<glm::vec2> m_initStarsPos;
@@ -86,4 +91,6 @@ private:
     std::string m_againRefusal;
     std::string m_nextRefusal;
     bool m_refusalsBound = false;
+    // The buttons wait for the victory's save until this real time at most.
+    float m_saveWaitDeadline = 0.0f;
 };

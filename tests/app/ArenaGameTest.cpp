@@ -3,6 +3,8 @@
 // credits, what an arena fight leaves alone, and the way back to the arena.
 
 #include "flow/BattleRewards.h"
+#include "flow/ResultScreens.h"
+#include "screens/VictoryScreen.h"
 #include "tests/app/GameSceneFixture.h"
 
 #include <set>
@@ -100,6 +102,18 @@ TEST_F(ArenaGameTest, AVictoryMovesBothStoredRatingsAndPaysArenaCreditsButNoItem
     EXPECT_GT(HeroExperience(), experience);
     EXPECT_EQ(profile->LocationLevels(), locations);
     EXPECT_EQ(profile->InventoryData().items ? profile->InventoryData().items->size() : 0, inventory);
+    // The victory screen shows the rating change and, once the rewards have
+    // counted up, no dropped item.
+    ASSERT_TRUE(RunUntilShown("VICTORY", 5.0f));
+    EXPECT_TRUE(Shown(RatingChangeText(1000, 1000 + change))) << RatingChangeText(1000, 1000 + change);
+    auto* victory = Game()->m_victoryScreen->GetComponent<VictoryScreen>();
+    ASSERT_NE(victory, nullptr);
+    RunUntil([] { return false; }, 2.0f);
+    EXPECT_FALSE(victory->m_itemIcon->GetGameObject().ActiveSelf());
+    // Its experience figure is what each squad hero gained.
+    const int gain = Game()->LastExperienceGain(0);
+    EXPECT_GT(gain, 0);
+    EXPECT_EQ(victory->m_expLabel->text, "+" + std::to_string(gain));
 
     // Back on the ship the arena opens again with a fresh search.
     ASSERT_TRUE(RunUntil([&] { return Press("GameController.GoToShip"); }, 5.0f));
@@ -128,6 +142,7 @@ TEST_F(ArenaGameTest, ASurrenderLowersThePlayerAndRaisesTheRivalFromTheirStoredR
     ASSERT_TRUE(RunUntil([&] { return StoredRating(profile->UserId()) == 1000 - change; }, 5.0f));
     EXPECT_EQ(StoredRating(rival.userID), rivalBefore - 7 + change) << "the concurrent change is kept";
     EXPECT_EQ(profile->Money(), money);
+    EXPECT_TRUE(RunUntilShown(RatingChangeText(1000, 1000 - change), 2.0f)) << RatingChangeText(1000, 1000 - change);
 }
 
 // A rival who saved an empty squad: the fight is against the arena room's

@@ -11,6 +11,7 @@
 
 // The X11 and GL drivers that a real window loads are dlopen'ed and keep a few
 // allocations until exit, out of reach of symbolised suppressions.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the leak checker's own hook
 extern "C" int __lsan_is_turned_off() {
     return 1;
 }
@@ -48,8 +49,10 @@ tap-text "CREATE ACCOUNT"
 wait-text "CHOOSE YOUR NAME" 30
 screenshot )" + shot("username") +
                                "\n";
-    const auto run = folder.Play("window", script, true);
+    // These first screens are drawn by the fallback renderer; the other window tests use OpenGL.
+    const auto run = folder.Play("window", script, true, "", "--renderer software");
     ASSERT_EQ(run.status, 0) << ScriptLines(run.output);
+    EXPECT_NE(run.output.find("renderer software"), std::string::npos);
 
     const FrameImage loading = engine::sdl::LoadImageFile(shot("loading"));
     ASSERT_EQ(loading.width, 1280);
@@ -117,6 +120,7 @@ wait 0.1
 screenshot )" + shot("squad") + "\n";
     const auto run = folder.Play("window_travel", script, true);
     ASSERT_EQ(run.status, 0) << ScriptLines(run.output);
+    EXPECT_NE(run.output.find("renderer gl"), std::string::npos) << "the window tests run the OpenGL renderer";
 
     const FrameImage map = engine::sdl::LoadImageFile(shot("map"));
     EXPECT_GT(CountNear(map, {290, 222, 700, 34}, Title), 150);     // "Mars [LEVEL 1]" heading the dialog

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <numeric>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace {
 TEST(MathHelper, SameSeedReplaysTheSameDraws) {
     MathHelper::SetSeed(42);
     std::vector<int> first;
+    first.reserve(32);
     for (int i = 0; i < 32; ++i) {
         first.push_back(MathHelper::RandomRange(0, 1000));
     }
@@ -19,6 +21,31 @@ TEST(MathHelper, SameSeedReplaysTheSameDraws) {
     for (int i = 0; i < 32; ++i) {
         EXPECT_EQ(MathHelper::RandomRange(0, 1000), first[static_cast<std::size_t>(i)]);
     }
+}
+
+std::vector<int> Draws() {
+    std::vector<int> draws;
+    draws.reserve(8);
+    for (int i = 0; i < 8; ++i) {
+        draws.push_back(MathHelper::RandomRange(0, 1'000'000));
+    }
+    return draws;
+}
+
+TEST(MathHelper, EachLaunchRollsDifferentlyUnlessTheEnvironmentFixesTheSeed) {
+    ::unsetenv("STARSQUAD_SEED");
+    const std::uint64_t firstSeed = MathHelper::SeedForLaunch();
+    const std::vector<int> first = Draws();
+    const std::uint64_t secondSeed = MathHelper::SeedForLaunch();
+    EXPECT_NE(firstSeed, secondSeed);
+    EXPECT_NE(Draws(), first);
+
+    ::setenv("STARSQUAD_SEED", "7", 1);
+    EXPECT_EQ(MathHelper::SeedForLaunch(), 7u);
+    const std::vector<int> fixed = Draws();
+    MathHelper::SetSeed(7);
+    EXPECT_EQ(Draws(), fixed);
+    ::unsetenv("STARSQUAD_SEED");
 }
 
 TEST(MathHelper, IntegerRangeExcludesUpperBoundAndFloatRangeIncludesBoth) {

@@ -131,6 +131,8 @@ TEST_F(GameControllerTravelTest, AReachedGoalPaysOnceDoublesTheGoalAndTheCoinBri
     EXPECT_EQ(Stored(*profile, "ChallengeData"),
               nlohmann::json::parse(R"({"currentProgress": 0, "neededProgress": 20, "moneyReward": 600})"));
     EXPECT_EQ(Stored(*profile, "currency"), before + 500);
+    EXPECT_EQ(backend->Core().Events().CountEvents(services::Caller::Operator(), "earn_virtual_currency").Value(), 1)
+        << "the payout is reported as earned credits";
 
     // Far past the goal: still one payout per refresh.
     challenge.currentProgress = 45;

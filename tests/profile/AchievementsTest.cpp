@@ -141,6 +141,12 @@ TEST_F(AchievementsTest, EachRuleCompletesExactlyItsAchievements) {
 TEST_F(AchievementsTest, ScoresAndTheLeaderboardFollowTheCheck) {
     std::shared_ptr<online::embedded::EmbeddedBackend> client;
     PlayerProfile* profile = FreshPlayer(client);
+    SignUp(*profile, "leader");
+    Load(*profile);
+    profile->SetUserName("Vega");
+    // Two seeded rivals: ranked by their stored rating under their chosen names.
+    OperatorWrite("users/rival-a", R"({"username":"Nova Drift","arenaRating":1300})");
+    OperatorWrite("users/rival-b", R"({"username":"Kestrel","arenaRating":900})");
     profile->GetHeroesData().heroesData = {Hero(0, false), Hero(2, false, 1), Hero(5, true, 3)};
     profile->SetArenaRating(1250);
     profile->SetMoney(100000);  // writing the credits runs the check
@@ -185,6 +191,11 @@ TEST_F(AchievementsTest, ScoresAndTheLeaderboardFollowTheCheck) {
         }
     }
     EXPECT_EQ(players, 1);
+    std::vector<std::string> names;
+    for (const LeaderboardRow& row : rating.top) {
+        names.push_back(row.name + " " + std::to_string(row.score));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Nova Drift 1300", "Vega 1250", "Kestrel 900"}));
 }
 
 TEST_F(AchievementsTest, WithoutTheGameServiceNothingIsSent) {

@@ -1,6 +1,8 @@
 // The daily rewards calendar: which days can be claimed for a run of login
 // days, credit and item rewards, and the screen closing after the last one.
 
+#include <ctime>
+
 #include "screens/DailyRewardSlot.h"
 #include "screens/DailyRewardsScreen.h"
 #include "tests/screens/ScreenFixture.h"
@@ -43,6 +45,30 @@ TEST_F(DailyRewardsTest, DayNCanBeClaimedFromARunOfNDaysAndTheScreenClosesAfterT
     Settle();
     EXPECT_EQ(Stored(*profile, "currency"), 800);
     EXPECT_EQ(Stored(*profile, "DailyRewardsData"), nlohmann::json::parse(R"({"claimedSlots":[0,1,2,3]})"));
+}
+
+TEST_F(DailyRewardsTest, OnArrivalTheCalendarOffersTheRunAfterTodaysLogin) {
+    // Noon today; the last login was at 16:00 yesterday, and day 2 of the run is claimed.
+    std::tm noon{};
+    noon.tm_year = 2024 - 1900;
+    noon.tm_mon = 2;
+    noon.tm_mday = 11;
+    noon.tm_hour = 12;
+    noon.tm_isdst = -1;
+    const std::int64_t now = std::int64_t{std::mktime(&noon)} * 1000;
+    clock->Set(now);
+    LoadAccount(R"({"username":"Vega","activeDaysInRow":1,"DailyRewardsData":{"claimedSlots":[0,1]},"loginTime":)" +
+                std::to_string(now - std::int64_t{20} * 3'600'000) + "}");
+    profile->SetOnline();
+    game->OpenDailyRewards();  // shown while today's login is still being recorded
+    for (int day = 0; day < 4; ++day) {
+        EXPECT_FALSE(Claimable(day)) << day;
+    }
+    ASSERT_TRUE(WaitFor([&] { return !profile->IsLoginBeingRecorded(); }));
+    Settle();
+    EXPECT_EQ(profile->LoginDaysInRow(), 2);
+    EXPECT_TRUE(Claimable(2));
+    EXPECT_FALSE(Claimable(3));
 }
 
 TEST_F(DailyRewardsTest, AFirstLoginOffersOnlyDayOneAndDaysBeyondTheRunCannotBeClaimed) {

@@ -139,6 +139,8 @@ TEST(RuleNestingTest, RulesNestedPastTheLimitAreRefusedAndTheLimitItselfParses) 
 }
 
 TEST(PasswordPolicyTest, WeakPasswordsAreRefusedWithAPlainSentence) {
+    const char* ControlMessage =
+        "Password contains control characters (tabs, line breaks, NUL ...); use letters, digits, spaces and symbols.";
     struct Case {
         const char* name;
         std::string password;
@@ -149,7 +151,11 @@ TEST(PasswordPolicyTest, WeakPasswordsAreRefusedWithAPlainSentence) {
         {"eight bytes but four characters", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
          "Password should be at least 8 characters."},
         {"eight spaces", "        ", "Password should not be only spaces."},
-        {"tabs, new lines and no-break spaces", "\t\n  \xC2\xA0\xE3\x80\x80 \r", "Password should not be only spaces."},
+        {"no-break, ideographic and em spaces", "\xC2\xA0\xE3\x80\x80 \xE2\x80\x83\xE2\x80\x83   ",
+         "Password should not be only spaces."},
+        {"tabs and new lines", "\t\n  \xC2\xA0\xE3\x80\x80 \r", ControlMessage},
+        {"eight NULs", std::string(8, '\0'), ControlMessage},
+        {"a C1 control", "abcdefgh\xC2\x85", ControlMessage},
         {"not UTF-8", "abcdefg\xFF", "Password contains characters that cannot be used."},
         {"a surrogate", "abcdefg\xED\xA0\x80", "Password contains characters that cannot be used."},
         {"common digits", "12345678", "Password is too common. Choose one that is harder to guess."},

@@ -136,6 +136,32 @@ TEST_F(TreeDatabaseTest, CompareAndSetAppliesOnlyOverTheExpectedValue) {
     EXPECT_EQ(JsonAt("counter"), "1");
 }
 
+TEST_F(TreeDatabaseTest, AnUpdateWritesAllItsChildrenOrNoneOfThem) {
+    const Caller me = SignUp("vega");
+    const std::string own = "users/" + me.Uid();
+    ASSERT_TRUE(Db().SetJson(Admin, own, R"({"currency":100,"arenaRating":1000,"InventoryData":{"items":[]}})"));
+    // Several children, one of them a path of two keys.
+    ASSERT_TRUE(Db().Update(me, own, {{"currency", "250"}, {"InventoryData/items", R"([{"itemID":4,"amount":1}])"}}));
+    EXPECT_EQ(JsonAt(own + "/currency"), "250");
+    EXPECT_EQ(JsonAt(own + "/InventoryData"), R"({"items":[{"amount":1,"itemID":4}]})");
+    EXPECT_EQ(JsonAt(own + "/arenaRating"), "1000");  // children not named are kept
+
+    const struct {
+        const char* what;
+        ChildWrites children;
+        ErrorCode code;
+    } refused[] = {
+        {"a child the rules refuse", {{"currency", "999"}, {"arenaRating", "5000"}}, ErrorCode::ValidationFailed},
+        {"a child that is not JSON", {{"currency", "999"}, {"InventoryData", "{"}}, ErrorCode::InvalidArgument},
+        {"an empty child name", {{"currency", "999"}, {"", "1"}}, ErrorCode::InvalidArgument},
+    };
+    for (const auto& c : refused) {
+        const Status status = Db().Update(me, own, c.children);
+        EXPECT_EQ(status.Code(), c.code) << c.what << ": " << status.Message();
+        EXPECT_EQ(JsonAt(own + "/currency"), "250") << c.what;
+    }
+}
+
 TEST_F(TreeDatabaseTest, ConcurrentCompareAndSetRetriesLoseNoIncrement) {
     ASSERT_TRUE(Db().SetValue(Admin, "counter", PlainValue(std::int64_t{0})));
     constexpr int Threads = 4;

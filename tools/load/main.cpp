@@ -78,6 +78,7 @@ pid_t StartServerProcess(const std::filesystem::path& folder, const std::string&
         options.limits.requestsPerSecond = 1e9;
         options.limits.requestBurst = 1e9;
         options.limits.maxRequestsInFlight = 256;
+        options.limits.maxConnectionsPerAddress = 0;  // every link comes from loopback
         auto server = services::server::Server::Start(options);
         const std::uint16_t bound = server ? server.Value()->Port() : 0;
         (void)!write(ready[1], &bound, sizeof bound);

@@ -28,6 +28,13 @@ void ScriptedFrontEnd::QueueBackspaces(int count) {
     m_queued.push_back(std::move(erase));
 }
 
+void ScriptedFrontEnd::QueueBack() {
+    Scripted back;
+    back.position = m_pointer;
+    back.back = true;
+    m_queued.push_back(back);
+}
+
 engine::InputFrame ScriptedFrontEnd::Poll() {
     // The window's own events still count (closing it, resizing, the keys
     // the script sends through it), but the pointer belongs to the script.
@@ -46,6 +53,7 @@ engine::InputFrame ScriptedFrontEnd::Poll() {
         frame.typedText += next.typed;
         frame.backspaces += next.backspaces;
         frame.submit = frame.submit || next.submit;
+        frame.back = frame.back || next.back;
     }
     frame.pointerPosition = m_pointer;
     return frame;

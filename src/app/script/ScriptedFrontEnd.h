@@ -19,6 +19,8 @@ public:
     void QueueTap(glm::vec2 position);
     void QueueTyping(std::string text, bool submit);
     void QueueBackspaces(int count);
+    // Esc (a phone's back button) for one frame.
+    void QueueBack();
     bool HasQueuedInput() const { return !m_queued.empty(); }
     engine::FrontEnd& Inner() { return *m_inner; }
 
@@ -42,6 +44,7 @@ private:
         std::string typed;
         int backspaces = 0;
         bool submit = false;
+        bool back = false;
     };
     std::unique_ptr<engine::FrontEnd> m_inner;
     std::deque<Scripted> m_queued;

@@ -54,7 +54,7 @@ bool IsDescendantOrSelf(const engine::GameObject* object, const engine::GameObje
 std::string PathOf(const engine::GameObject& object) {
     std::string path = object.Name();
     for (const engine::GameObject* o = object.Parent(); o != nullptr; o = o->Parent()) {
-        path = o->Name() + "/" + path;
+        path.insert(0, o->Name() + "/");
     }
     return path;
 }
@@ -74,6 +74,15 @@ std::string WidgetLabels(engine::Selectable& widget) {
         labels += text->text + "\n";
     }
     return PlainText(labels);
+}
+
+std::string ClickOperation(engine::Selectable& widget) {
+    for (engine::UiBinding* binding : widget.GetComponents<engine::UiBinding>()) {
+        if (binding->trigger == engine::UiBinding::Trigger::Click) {
+            return binding->operation;
+        }
+    }
+    return {};
 }
 
 std::vector<ShownWidget> FindWidgets(engine::Engine& engine, const std::function<bool(engine::Selectable&)>& matches) {
@@ -98,12 +107,15 @@ std::vector<ShownWidget> FindWidgets(engine::Engine& engine, const std::function
             // that the pointer would reach: a player taps what is visible.
             ShownWidget shown;
             shown.reachable = false;
+            shown.label = WidgetLabels(*widget);
+            shown.operation = ClickOperation(*widget);
             bool drawn = false;
             constexpr int Grid = 7;
             for (int k = 0; k < Grid * Grid && !shown.reachable; ++k) {
+                const int row = k / Grid;
                 const glm::vec2 at = k == 0 ? glm::vec2(0.5f)
                                             : glm::vec2((static_cast<float>(k % Grid) + 0.5f) / Grid,
-                                                        (static_cast<float>(k / Grid) + 0.5f) / Grid);
+                                                        (static_cast<float>(row) + 0.5f) / Grid);
                 const glm::vec2 point(rect.x + rect.w * at.x, rect.y + rect.h * at.y);
                 engine::Graphic* hit = engine.GetUi().HitTest(point);
                 if (hit == nullptr) {
@@ -130,6 +142,7 @@ std::vector<ShownWidget> FindWidgets(engine::Engine& engine, const std::function
         return a.rect.x < b.rect.x;
     });
     std::vector<ShownWidget> widgets;
+    widgets.reserve(found.size());
     for (const Found& f : found) {
         widgets.push_back(f.widget);
     }
@@ -210,6 +223,42 @@ std::vector<ShownWidget> FindWidgetsByOperation(engine::Engine& engine, std::str
     });
 }
 
+std::string OpenScreens(engine::Engine& engine) {
+    std::string screens;
+    for (const auto& root : engine.GetScene().Roots()) {
+        for (const auto& layer : root->Children()) {
+            if (!layer->ActiveInHierarchy() || !layer->Name().ends_with("Layer") || layer->Name() == "HudLayer") {
+                continue;
+            }
+            for (const auto& screen : layer->Children()) {
+                if (screen->ActiveInHierarchy()) {
+                    screens += (screens.empty() ? "" : " + ") + layer->Name() + "/" + screen->Name();
+                }
+            }
+        }
+    }
+    return screens.empty() ? "the ship" : screens;
+}
+
+std::vector<ShownWidget> FindAllWidgets(engine::Engine& engine) {
+    return FindWidgets(engine, [](engine::Selectable&) { return true; });
+}
+
+std::vector<glm::vec3> FindComponentPositions(engine::Engine& engine, std::string_view typeName) {
+    std::vector<glm::vec3> positions;
+    const engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
+    ForEachActiveObject(engine, [&](engine::GameObject& object) {
+        for (const auto& component : object.Components()) {
+            const engine::Component& each = *component;
+            if (each.Enabled() && registry.NameOf(typeid(each)) == typeName) {
+                positions.push_back(object.GetTransform().Position());
+                return;
+            }
+        }
+    });
+    return positions;
+}
+
 std::optional<glm::vec3> FindComponentPosition(engine::Engine& engine, std::string_view typeName) {
     std::optional<glm::vec3> position;
     const engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
@@ -218,7 +267,8 @@ std::optional<glm::vec3> FindComponentPosition(engine::Engine& engine, std::stri
             return;
         }
         for (const auto& component : object.Components()) {
-            if (component->Enabled() && registry.NameOf(typeid(*component)) == typeName) {
+            const engine::Component& each = *component;
+            if (each.Enabled() && registry.NameOf(typeid(each)) == typeName) {
                 position = object.GetTransform().Position();
                 return;
             }

@@ -27,15 +27,25 @@ struct ShownWidget {
     glm::vec2 centre{0.0f};  // where a tap lands on it: its centre when visible there
     bool reachable = true;   // some visible part of it takes the pointer
     std::string coveredBy;   // else the object that takes the press
+    std::string label;       // its labels (see FindWidgetsByLabel), for reports
+    std::string operation;   // the operation a click calls; empty when none
 };
 
 // Shown, interactable buttons and input fields in reading order, by the
 // text of their labels (or placeholder), or by the operation they call.
 std::vector<ShownWidget> FindWidgetsByLabel(engine::Engine& engine, std::string_view needle);
 std::vector<ShownWidget> FindWidgetsByOperation(engine::Engine& engine, std::string_view operation);
+// Every shown, interactable button and input field, in reading order.
+std::vector<ShownWidget> FindAllWidgets(engine::Engine& engine);
+
+// The screens open now: the shown children of the scene's layers ("...Layer")
+// but the always-present HUD, bottom layer first ("ScreenLayer/MenuScreen + ...").
+std::string OpenScreens(engine::Engine& engine);
 
 // World position of the first active object carrying a component of the
 // registered type `typeName`.
 std::optional<glm::vec3> FindComponentPosition(engine::Engine& engine, std::string_view typeName);
+// World positions of every active object carrying a component of `typeName`.
+std::vector<glm::vec3> FindComponentPositions(engine::Engine& engine, std::string_view typeName);
 
 }  // namespace app

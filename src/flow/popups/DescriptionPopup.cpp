@@ -45,11 +45,15 @@ void ItemDescriptionPopup::SetData(std::shared_ptr<ItemData> itemData, const std
 void ItemDescriptionPopup::SellItem() {
     GameController* game = GameController::instance;
     PlayerProfile* profile = PlayerProfile::instance.Get();
-    if (m_itemData && profile != nullptr) {
+    // Only an item the inventory holds is sold (a second tap finds none left).
+    if (m_itemData && profile != nullptr && profile->GetInventoryItemCount(m_itemData->ID()) > 0) {
+        // The item leaves the inventory and its credits arrive in one write.
+        ProfileSaveBatch save(*profile);
         const int cost = m_itemData->Cost();
         profile->SetMoney(profile->Money() + cost);
         profile->MoneyEarnEvent(cost);
         profile->RemoveItemFromInventory(m_itemData->ID(), 1);
+        profile->SaveProfile(SaveMode::Money);
     }
     if (game != nullptr) {
         game->RefreshInventory();

@@ -63,6 +63,8 @@ struct SpriteLook {
     Color background{0.3f, 0.3f, 0.35f, 1.0f};
     Color foreground{1.0f, 1.0f, 1.0f, 1.0f};
     bool rounded = true;
+
+    friend bool operator==(const SpriteLook&, const SpriteLook&) = default;
 };
 
 enum class FillMethod { None, Horizontal, Vertical, Radial };
@@ -86,6 +88,8 @@ struct UiQuad {
     SpriteLook sprite;
     FillMethod fill = FillMethod::None;
     float fillAmount = 1.0f;  // 0..1, used when fill != None
+
+    friend bool operator==(const UiQuad&, const UiQuad&) = default;
 };
 
 struct UiText {
@@ -95,6 +99,8 @@ struct UiText {
     int fontSize = 24;  // pixels
     TextAlign align = TextAlign::UpperLeft;
     bool wrap = true;
+
+    friend bool operator==(const UiText&, const UiText&) = default;
 };
 
 // One UI draw in painter's order. `clip` limits drawing (scroll views);
@@ -104,6 +110,8 @@ struct UiDraw {
     UiQuad quad;
     UiText text;
     ScreenRect clip;
+
+    friend bool operator==(const UiDraw&, const UiDraw&) = default;
 };
 
 struct RenderList {

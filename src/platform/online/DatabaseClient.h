@@ -12,6 +12,7 @@
 #include "platform/online/DatabaseValue.h"
 #include "platform/online/Task.h"
 #include "services/api/ChildQuery.h"
+#include "services/api/ChildWrites.h"
 
 namespace online {
 
@@ -45,6 +46,8 @@ public:
     virtual Task<DataSnapshot> Query(const std::string& path, const ChildQuery& query) = 0;
     virtual Task<Unit> Set(const std::string& path, const DatabaseValue& value) = 0;
     virtual Task<Unit> SetJson(const std::string& path, const std::string& jsonText) = 0;
+    // Writes every (child path, JSON text) below `path` at once: all or none.
+    virtual Task<Unit> UpdateJson(const std::string& path, const services::ChildWrites& children) = 0;
 
     // The handler runs on the main thread (through the engine's dispatcher):
     // first with the node's current value, then after every change at or

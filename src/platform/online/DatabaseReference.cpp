@@ -74,6 +74,13 @@ Task<Unit> DatabaseReference::SetRawJsonValueAsync(const std::string& jsonText) 
     return m_client->SetJson(m_path, jsonText);
 }
 
+Task<Unit> DatabaseReference::UpdateChildrenAsync(const services::ChildWrites& children) const {
+    if (!m_client) {
+        return Task<Unit>::FromError(NoDatabase);
+    }
+    return m_client->UpdateJson(m_path, children);
+}
+
 Task<CompareAndSetOutcome> DatabaseReference::CompareAndSetRawJsonValueAsync(const std::string& expectedJson,
                                                                              const std::string& newJson) const {
     if (!m_client) {

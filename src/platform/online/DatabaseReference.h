@@ -57,6 +57,9 @@ public:
     Task<Unit> SetValueAsync(const DatabaseValue& value) const;
     // Replaces the node by the subtree the JSON text describes.
     Task<Unit> SetRawJsonValueAsync(const std::string& jsonText) const;
+    // Replaces each named child (a path below this node) by its JSON text,
+    // all in one write: either every child is written or none.
+    Task<Unit> UpdateChildrenAsync(const services::ChildWrites& children) const;
     Task<Unit> RemoveValueAsync() const { return SetValueAsync(std::monostate{}); }
     // Replaces the node by `newJson` only while it still holds `expectedJson` ("" = absent).
     Task<CompareAndSetOutcome> CompareAndSetRawJsonValueAsync(const std::string& expectedJson,

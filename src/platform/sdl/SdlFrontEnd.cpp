@@ -1,5 +1,8 @@
 #include "platform/sdl/SdlFrontEnd.h"
 
+#include "platform/sdl/GlFrameRenderer.h"
+#include "platform/sdl/SdlFrameRenderer.h"
+
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
 
@@ -58,6 +61,7 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Create(const SdlFrontEndOptions& optio
     spdlog::info("no display: drawing offscreen");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SdlFrontEndOptions offscreen = options;
+    offscreen.renderer = RendererChoice::Software;
     offscreen.softwareRenderer = true;
     frontEnd.reset(new SdlFrontEnd(offscreen));
     if (!frontEnd->Open(offscreen)) {
@@ -71,25 +75,18 @@ bool SdlFrontEnd::Open(const SdlFrontEndOptions& options) {
         return false;
     }
     const Uint32 flags = SDL_WINDOW_RESIZABLE | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    m_window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    std::max(options.width, 1), std::max(options.height, 1), flags));
-    if (!m_window) {
-        spdlog::error("window cannot be created: {}", SDL_GetError());
-        return false;
+    if (options.renderer != RendererChoice::Gl || !OpenGlWindow(options, flags)) {
+        m_window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        std::max(options.width, 1), std::max(options.height, 1), flags));
+        if (!m_window) {
+            spdlog::error("window cannot be created: {}", SDL_GetError());
+            return false;
+        }
+        m_renderer = SdlFrameRenderer::Create(m_window.get(), options.softwareRenderer, options.vsync);
+        if (!m_renderer) {
+            return false;
+        }
     }
-    if (!options.softwareRenderer) {
-        const Uint32 rendererFlags =
-            SDL_RENDERER_ACCELERATED | (options.vsync ? Uint32{SDL_RENDERER_PRESENTVSYNC} : 0u);
-        m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, rendererFlags));
-    }
-    if (!m_renderer) {
-        m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
-    }
-    if (!m_renderer) {
-        spdlog::error("renderer cannot be created: {}", SDL_GetError());
-        return false;
-    }
-    SDL_SetRenderDrawBlendMode(m_renderer.get(), SDL_BLENDMODE_BLEND);
     if (!m_text.HasFont()) {
         spdlog::error("texts will not show: no UI font at {}", options.fontFile.string());
     }
@@ -99,26 +96,32 @@ bool SdlFrontEnd::Open(const SdlFrontEndOptions& options) {
             std::make_unique<SoundPlayer>(options.soundsFolder.empty() ? DefaultSoundsFolder() : options.soundsFolder);
     }
     const glm::ivec2 size = ScreenSize();
-    spdlog::info("window {}x{} with the {} renderer", size.x, size.y, RendererName());
+    spdlog::info("window {}x{}, renderer {}", size.x, size.y, m_renderer->Description());
     m_input.BeginFrame(size);
     return true;
 }
 
-const char* SdlFrontEnd::RendererName() const {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(m_renderer.get(), &info) != 0 || info.name == nullptr) {
-        return "unknown";
+bool SdlFrontEnd::OpenGlWindow(const SdlFrontEndOptions& options, Uint32 flags) {
+    GlFrameRenderer::RequestContext();
+    m_window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    std::max(options.width, 1), std::max(options.height, 1),
+                                    flags | SDL_WINDOW_OPENGL));
+    if (m_window) {
+        m_renderer = GlFrameRenderer::Create(m_window.get(), options.vsync);
+    } else {
+        spdlog::info("no OpenGL window: {}", SDL_GetError());
     }
-    return info.name;
+    if (m_renderer) {
+        return true;
+    }
+    spdlog::info("falling back to the software renderer");
+    m_window.reset();
+    SDL_GL_ResetAttributes();  // SDL's own GL renderer asks for the context it needs
+    return false;
 }
 
 glm::ivec2 SdlFrontEnd::ScreenSize() const {
-    int w = 0;
-    int h = 0;
-    if (SDL_GetRendererOutputSize(m_renderer.get(), &w, &h) != 0) {
-        SDL_GetWindowSize(m_window.get(), &w, &h);
-    }
-    return {w, h};
+    return m_renderer->OutputSize();
 }
 
 InputFrame SdlFrontEnd::Poll() {
@@ -134,26 +137,12 @@ InputFrame SdlFrontEnd::Poll() {
 }
 
 void SdlFrontEnd::Draw(const RenderList& list) {
-    SDL_Renderer* renderer = m_renderer.get();
-    SDL_RenderSetClipRect(renderer, nullptr);
-    const Color clear = list.hasCamera ? list.camera.clearColor : Color{0.0f, 0.0f, 0.0f, 1.0f};
-    const SDL_Color c = ToSdlColor(clear.r, clear.g, clear.b, 1.0f);
-    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(renderer);
-    if (list.hasCamera && !list.meshes.empty()) {
-        m_scene.Build(list, ScreenSize(), m_sceneVertices);
-        if (!m_sceneVertices.empty()) {
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-            SDL_RenderGeometry(renderer, nullptr, m_sceneVertices.data(), static_cast<int>(m_sceneVertices.size()),
-                               nullptr, 0);
-        }
-    }
-    m_ui.Draw(renderer, list.ui, m_text, m_sprites, m_frame);
+    m_renderer->Draw(list, UiLayer{m_ui, m_text, m_sprites, m_frame});
 }
 
 void SdlFrontEnd::Present(const RenderList& list) {
     Draw(list);
-    SDL_RenderPresent(m_renderer.get());
+    m_renderer->Present();
     m_lastFrame = list;
     ++m_frame;
     if (m_frame % 60 == 0) {
@@ -166,14 +155,7 @@ FrameImage SdlFrontEnd::CaptureFrame() {
     // What a renderer keeps after presenting is undefined, so draw the frame again.
     Draw(m_lastFrame);
     FrameImage image;
-    const glm::ivec2 size = ScreenSize();
-    image.width = size.x;
-    image.height = size.y;
-    image.pixels.assign(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y), 0u);
-    if (size.x <= 0 || size.y <= 0 ||
-        SDL_RenderReadPixels(m_renderer.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, image.pixels.data(), size.x * 4) !=
-            0) {
-        spdlog::error("frame cannot be read back: {}", SDL_GetError());
+    if (!m_renderer->ReadPixels(image)) {
         return FrameImage{};
     }
     for (std::uint32_t& p : image.pixels) {

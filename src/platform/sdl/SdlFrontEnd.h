@@ -1,11 +1,11 @@
 #pragma once
-// The game's window: draws each RenderList with SDL's renderer (accelerated
-// when available, software otherwise), turns SDL events into InputFrames and
-// plays one-shot sounds.
+// The game's window: draws each RenderList with OpenGL (or, when no GL
+// context can be made, with SDL's renderer), turns SDL events into
+// InputFrames and plays one-shot sounds.
 
 #include "platform/engine/FrontEnd.h"
+#include "platform/sdl/FrameRenderer.h"
 #include "platform/sdl/InputTranslator.h"
-#include "platform/sdl/SceneRasterizer.h"
 #include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/SoundPlayer.h"
 #include "platform/sdl/SpriteRenderer.h"
@@ -20,11 +20,19 @@
 
 namespace engine::sdl {
 
+// What draws the frames: OpenGL with a depth buffer, lighting and shadows,
+// or SDL's renderer with the scene sorted on the CPU. Gl falls back to
+// Software when the window gets no OpenGL 3.3 context.
+enum class RendererChoice { Gl, Software };
+
 struct SdlFrontEndOptions {
     std::string title = "starsquad";
     int width = 1280;
     int height = 720;
     bool hidden = false;  // no visible window (tests, screenshots)
+    RendererChoice renderer = RendererChoice::Gl;
+    // On the Software path: SDL's software rasteriser even when SDL has an
+    // accelerated renderer, so the pixels do not depend on the driver.
     bool softwareRenderer = false;
     bool vsync = true;
     bool audio = true;
@@ -34,17 +42,6 @@ struct SdlFrontEndOptions {
     std::filesystem::path soundsFolder;  // empty: DefaultSoundsFolder()
     std::filesystem::path fontFile = DefaultFontFile;
     std::filesystem::path boldFontFile = DefaultBoldFontFile;
-};
-
-// Pixels of a drawn frame, 0xAARRGGBB, rows top to bottom.
-struct FrameImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
-
-    std::uint32_t At(int x, int y) const {
-        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
-    }
 };
 
 // Starts SDL's video and events and SDL2_ttf, and shuts them down after every
@@ -94,25 +91,27 @@ public:
 
     // For tests and tools that drive the window directly; owned by this object.
     SDL_Window* Window() const { return m_window.get(); }
-    const char* RendererName() const;
+    // "gl" or "software": what draws the frames.
+    const char* RendererName() const { return m_renderer->Kind(); }
     std::size_t CachedTextCount() const { return m_text.CachedCount(); }
     SoundPlayer* Sound() const { return m_sound.get(); }
 
 private:
     explicit SdlFrontEnd(const SdlFrontEndOptions& options);
     bool Open(const SdlFrontEndOptions& options);
+    // The window with the OpenGL renderer; false (no window left) when it cannot be made.
+    bool OpenGlWindow(const SdlFrontEndOptions& options, Uint32 flags);
     void Draw(const RenderList& list);
 
     SdlSession m_session;  // first member: outlives every SDL object below
     WindowHandle m_window;
-    RendererHandle m_renderer;
+    std::unique_ptr<FrameRenderer> m_renderer;
+    // Their textures belong to the renderer's SDL renderer, so they go first.
     TextRenderer m_text;
     SpriteRenderer m_sprites;
-    SceneRasterizer m_scene;
     UiPainter m_ui;
     InputTranslator m_input;
     std::unique_ptr<SoundPlayer> m_sound;
-    std::vector<SDL_Vertex> m_sceneVertices;
     RenderList m_lastFrame;
     std::uint64_t m_frame = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+
 namespace engine::sdl::test {
 namespace {
 
@@ -47,9 +49,12 @@ struct DepthCase {
     Dominant expected;
 };
 
-TEST(SceneRender, NearerSurfaceWinsWhateverTheListOrder) {
-    auto window = OpenTestWindow(W, H);
-    ASSERT_NE(window, nullptr);
+// The scene's basic promises hold on both renderers.
+class SceneRender : public BothRenderers {};
+INSTANTIATE_TEST_SUITE_P(BothRenderers, SceneRender, testing::Values(RendererChoice::Software, RendererChoice::Gl),
+                         RendererLabel);
+
+TEST_P(SceneRender, NearerSurfaceWinsWhateverTheListOrder) {
     const CameraView front = CameraAt({0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, 0.0f});
     const MeshDraw nearBox = Mesh(PrimitiveShape::Box, {0.0f, 0.0f, 1.0f}, glm::vec3{1.2f}, Red);
     const MeshDraw farSphere = Mesh(PrimitiveShape::Sphere, {0.0f, 0.0f, -1.0f}, glm::vec3{3.0f}, Blue);
@@ -73,10 +78,9 @@ TEST(SceneRender, NearerSurfaceWinsWhateverTheListOrder) {
     }
 }
 
-TEST(SceneRender, LitFrontFacesShowTheirFullColour) {
+TEST_P(SceneRender, LitFrontFacesShowTheirFullColour) {
     // Catches inverted culling: back faces would be lit from behind, i.e. ambient only.
-    auto window = OpenTestWindow(W, H);
-    ASSERT_NE(window, nullptr);
+    // (The GL path adds a white highlight where the face mirrors the light.)
     RenderList list;
     list.hasCamera = true;
     list.camera = CameraAt({0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, 0.0f});
@@ -84,12 +88,10 @@ TEST(SceneRender, LitFrontFacesShowTheirFullColour) {
     window->Present(list);
     const Rgb centre = PixelAt(window->CaptureFrame(), W / 2, H / 2);
     EXPECT_GT(centre.r, 240);
-    EXPECT_LT(centre.g, 10);
+    EXPECT_GT(centre.r - std::max(centre.g, centre.b), 100);
 }
 
-TEST(SceneRender, ShapeReachingBehindTheCameraIsClippedNotSmeared) {
-    auto window = OpenTestWindow(W, H);
-    ASSERT_NE(window, nullptr);
+TEST_P(SceneRender, ShapeReachingBehindTheCameraIsClippedNotSmeared) {
     RenderList list;
     list.hasCamera = true;
     list.camera = CameraAt({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f});
@@ -110,9 +112,7 @@ TEST(SceneRender, ShapeReachingBehindTheCameraIsClippedNotSmeared) {
     EXPECT_EQ(rightLit, 0);
 }
 
-TEST(SceneRender, ClearsWithTheCameraColour) {
-    auto window = OpenTestWindow(W, H);
-    ASSERT_NE(window, nullptr);
+TEST_P(SceneRender, ClearsWithTheCameraColour) {
     RenderList list;
     list.hasCamera = true;
     list.camera.clearColor = Color{0.0f, 0.0f, 1.0f, 1.0f};

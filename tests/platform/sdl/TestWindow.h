@@ -1,6 +1,7 @@
 #pragma once
 // A small hidden window on SDL's dummy video and audio drivers, so the
-// drawing tests run the software renderer without a display.
+// drawing tests run the software renderer without a display; or on the
+// display (Xvfb in the tests) with the OpenGL renderer.
 
 #include "platform/sdl/SdlFrontEnd.h"
 
@@ -8,6 +9,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace engine::sdl::test {
 
@@ -26,6 +28,48 @@ inline std::unique_ptr<SdlFrontEnd> OpenTestWindow(int width = 200, int height =
     options.vsync = false;
     options.audio = audio;
     return SdlFrontEnd::Create(options);
+}
+
+// Set once a test opened an OpenGL window (see GlRenderTest.cpp).
+inline bool OpenedGlWindow = false;
+
+// A hidden OpenGL window on the display; null when there is no display.
+inline std::unique_ptr<SdlFrontEnd> OpenGlTestWindow(int width = 200, int height = 150) {
+    unsetenv("SDL_VIDEODRIVER");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        return nullptr;
+    }
+    SdlFrontEndOptions options;
+    options.width = width;
+    options.height = height;
+    options.hidden = true;
+    options.renderer = RendererChoice::Gl;
+    options.vsync = false;
+    options.audio = false;
+    OpenedGlWindow = true;
+    return SdlFrontEnd::Create(options);
+}
+
+// Tests that run on both paths open the window of their parameter, 200 x 150;
+// on the GL path without a display they are skipped.
+class BothRenderers : public testing::TestWithParam<RendererChoice> {
+protected:
+    void SetUp() override {
+        const bool gl = GetParam() == RendererChoice::Gl;
+        window = gl ? OpenGlTestWindow() : OpenTestWindow();
+        if (gl && window == nullptr) {
+            GTEST_SKIP() << "no display for the OpenGL window";
+        }
+        ASSERT_NE(window, nullptr);
+        ASSERT_STREQ(window->RendererName(), gl ? "gl" : "software");
+    }
+
+    std::unique_ptr<SdlFrontEnd> window;
+};
+
+inline std::string RendererLabel(const testing::TestParamInfo<RendererChoice>& info) {
+    return info.param == RendererChoice::Gl ? "Gl" : "Software";
 }
 
 struct Rgb {

@@ -130,9 +130,11 @@ TEST(UiRender, ScreenshotIsAPngOfTheLastFrame) {
     std::filesystem::remove(path);
 }
 
-TEST(UiRender, ResizedWindowDrawsAtItsNewSize) {
-    auto window = OpenTestWindow(200, 150);
-    ASSERT_NE(window, nullptr);
+class UiResize : public BothRenderers {};
+INSTANTIATE_TEST_SUITE_P(BothRenderers, UiResize, testing::Values(RendererChoice::Software, RendererChoice::Gl),
+                         RendererLabel);
+
+TEST_P(UiResize, ResizedWindowDrawsAtItsNewSize) {
     SDL_SetWindowSize(window->Window(), 320, 240);
     EXPECT_EQ(window->Poll().screenSize, glm::ivec2(320, 240));
     window->Present(UiOnly({QuadDraw({300.0f, 220.0f, 20.0f, 20.0f}, Red)}));

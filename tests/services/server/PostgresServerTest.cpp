@@ -137,5 +137,25 @@ TEST_F(PostgresServerTest, TheClaimsOfAKilledServerAreReleasedByTheOther) {
     EXPECT_EQ((*value)["value"], false);
 }
 
+TEST_F(PostgresServerTest, AnAnonymousDeeplyNestedWriteLeavesTheServerServing) {
+    TestClient anonymous(m_first->Port());
+    ASSERT_EQ(anonymous.ConnectError(), "");
+    const std::string nested = std::string(70'000, '[') + std::string(70'000, ']');
+    for (const char* op : {"set", "compareAndSet", "onDisconnectSet"}) {
+        std::string fields = R"("op":")";
+        fields += op;
+        fields += R"(","path":"lobby/x","value":)";
+        fields += nested;
+        fields += R"(,"expected":)";
+        fields += nested;
+        fields += "}";
+        const Json refused = anonymous.CallText(fields);
+        EXPECT_EQ(refused.value("code", ""), "LimitExceeded") << op << ": " << refused.dump();
+    }
+    TestClient other(m_first->Port());
+    ASSERT_EQ(other.ConnectError(), "");
+    EXPECT_EQ(other.Ok({{"op", "ping"}})["protocol"], 1);
+}
+
 }  // namespace
 }  // namespace services::server::testing

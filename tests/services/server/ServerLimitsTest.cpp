@@ -1,6 +1,12 @@
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
 #include <boost/asio/read_until.hpp>
 #include <boost/asio/socket_base.hpp>
 
+#include "services/server/KeyedRateLimits.h"
 #include "tests/services/server/ServerFixture.h"
 
 namespace services::server::testing {
@@ -75,6 +81,133 @@ TEST_F(ServerLimitsTest, SignInAttemptsAreThrottledPerAccount) {
     EXPECT_GE(m_server->Metrics().signInsThrottled.load(), 1u);
 }
 
+TEST_F(ServerLimitsTest, SignInTextsThatCannotBeEmailsAreRefusedBeforeAnyWork) {
+    m_options.limits.signInsPerMinuteAddress = 5;
+    StartServer();
+    auto client = Connect();
+    const std::vector<std::string> notEmails = {std::string(std::size_t{256} * 1024, 'a') + "@example.com",
+                                                std::string(300, 'b') + "@example.com", "no at sign", ""};
+    for (int round = 0; round < 10; ++round) {
+        for (const std::string& email : notEmails) {
+            const Json refused = client->Call({{"op", "signIn"}, {"email", email}, {"password", "correct horse"}});
+            EXPECT_EQ(refused.value("code", ""), "InvalidEmail") << refused.dump().substr(0, 200);
+        }
+    }
+    // None of them used the address's allowance.
+    EXPECT_TRUE(SignUp(*client, "gil").contains("uid"));
+    EXPECT_EQ(m_server->Metrics().signInsThrottled.load(), 0u);
+}
+
+TEST(KeyedRateLimitsTest, TheTableIsBoundedAndAFullOneNeverResetsABucket) {
+    KeyedRateLimits limits(1.0 / 60.0, 1.0, 3);
+    EXPECT_TRUE(limits.TryTake("a"));
+    EXPECT_TRUE(limits.TryTake("b"));
+    // Keys are cut to their first 256 bytes: these two share a bucket.
+    EXPECT_TRUE(limits.TryTake(std::string(256, 'k') + "1"));
+    EXPECT_FALSE(limits.TryTake(std::string(256, 'k') + "2"));
+    EXPECT_FALSE(limits.TryTake("d"));  // full: a new key waits, the others keep their state
+    EXPECT_FALSE(limits.TryTake("a"));
+    EXPECT_EQ(limits.Size(), 3u);
+}
+
+// Milliseconds since `start`.
+double MsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST_F(ServerLimitsTest, WideNodesDoNotHoldBackOtherConnections) {
+    m_options.service.maxRecordBytes = 0;  // the wide node lives in the player's record
+    StartServer();
+    auto heavy = Connect();
+    const std::string uid = SignUp(*heavy, "wes")["uid"];
+    const std::string wide = "users/" + uid + "/wide";
+    nlohmann::json children = nlohmann::json::object();
+    for (int i = 0; i < 80'000; ++i) {
+        children["c" + std::to_string(i)] = i;
+    }
+    EXPECT_TRUE(
+        heavy->CallText(R"("op":"set","path":")" + wide + R"(","value":)" + children.dump() + "}").value("ok", false));
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(heavy->Ok({{"op", "read"}, {"path", wide}}).size(), 80'000u);
+    const double oneRead = MsSince(start);
+    EXPECT_LT(oneRead, 3000.0);  // a few hundred ms even with the sanitizers
+
+    // Reads of it in flight on one connection, and writes under a
+    // watched wide node: another player's ping and watch event still come
+    // at once.
+    auto other = Connect();
+    const std::string otherUid = SignUp(*other, "ola")["uid"];
+    other->Ok({{"op", "watch"}, {"path", "users/" + otherUid + "/name"}});
+    const std::int64_t watch = other->LastId();
+    ASSERT_TRUE(other->NextEvent(watch));
+    heavy->Ok({{"op", "watch"}, {"path", wide}});
+    ASSERT_TRUE(heavy->NextEvent(heavy->LastId()));
+    for (int i = 0; i < 8; ++i) {
+        heavy->SendText(Json{{"id", 1000 + i}, {"op", "read"}, {"path", wide}}.dump());
+    }
+    for (int i = 0; i < 5; ++i) {
+        heavy->SendText(
+            Json{{"id", 2000 + i}, {"op", "set"}, {"path", wide + "/c" + std::to_string(i)}, {"value", -i}}.dump());
+    }
+    double slowestPing = 0;
+    for (int i = 0; i < 10; ++i) {
+        start = std::chrono::steady_clock::now();
+        other->Ok({{"op", "ping"}});
+        slowestPing = std::max(slowestPing, MsSince(start));
+    }
+    start = std::chrono::steady_clock::now();
+    other->Ok({{"op", "set"}, {"path", "users/" + otherUid + "/name"}, {"value", "Ola"}});
+    ASSERT_TRUE(other->NextEvent(watch));
+    const double event = MsSince(start);
+    EXPECT_LT(slowestPing, std::max(250.0, oneRead / 2)) << "one read took " << oneRead << " ms";
+    EXPECT_LT(event, std::max(250.0, oneRead / 2)) << "one read took " << oneRead << " ms";
+}
+
+TEST_F(ServerLimitsTest, AnAccountsRecordHasASizeLimit) {
+    m_options.service.maxRecordBytes = 4096;
+    StartServer();
+    auto client = Connect();
+    const std::string me = "users/" + SignUp(*client, "quinn")["uid"].get<std::string>();
+    client->Ok({{"op", "set"}, {"path", me + "/notes"}, {"value", std::string(3000, 'n')}});
+    const std::vector<Json> tooMuch = {
+        {{"op", "set"}, {"path", me + "/more"}, {"value", std::string(2000, 'm')}},
+        {{"op", "set"}, {"path", me}, {"value", {{"notes", std::string(5000, 'n')}}}},
+        {{"op", "compareAndSet"},
+         {"path", me + "/more"},
+         {"expected", nullptr},
+         {"value", {{"a", std::string(2000, 'm')}}}},
+    };
+    for (const Json& request : tooMuch) {
+        const Json refused = client->Call(request);
+        EXPECT_EQ(refused.value("code", ""), "LimitExceeded") << refused.dump();
+        EXPECT_NE(refused.value("message", "").find("the limit is 4096 bytes"), std::string::npos) << refused.dump();
+    }
+    // Room is made by writing less, and what was stored is all there.
+    client->Ok({{"op", "set"}, {"path", me + "/notes"}, {"value", "short"}});
+    client->Ok({{"op", "set"}, {"path", me + "/more"}, {"value", std::string(2000, 'm')}});
+    EXPECT_EQ(client->Ok({{"op", "read"}, {"path", me + "/notes"}}), "short");
+}
+
+TEST_F(ServerLimitsTest, ConnectionsFromOneAddressAreCapped) {
+    m_options.limits.maxConnectionsPerAddress = 3;
+    StartServer();
+    std::vector<std::unique_ptr<TestClient>> clients;
+    clients.reserve(3);
+    for (int i = 0; i < 3; ++i) {
+        clients.push_back(Connect());
+    }
+    EXPECT_NE(TestClient(m_server->Port()).ConnectError(), "");
+    EXPECT_EQ(clients.back()->Ok({{"op", "ping"}})["protocol"], 1);
+    // A closed connection frees its slot.
+    clients.pop_back();
+    std::string error = "not tried";
+    for (int attempt = 0; attempt < 50 && !error.empty(); ++attempt) {
+        std::this_thread::sleep_for(20ms);
+        error = TestClient(m_server->Port()).ConnectError();
+    }
+    EXPECT_EQ(error, "");
+}
+
 TEST_F(ServerLimitsTest, AMessageOverTheSizeCapClosesTheConnection) {
     m_options.limits.maxMessageBytes = 1024;
     StartServer();
@@ -87,7 +220,7 @@ TEST_F(ServerLimitsTest, AMessageOverTheSizeCapClosesTheConnection) {
 }
 
 TEST_F(ServerLimitsTest, ASlowReaderIsDroppedWithoutHarmingOthers) {
-    m_options.limits.maxSendQueueBytes = 256 * 1024;
+    m_options.limits.maxSendQueueBytes = std::size_t{256} * 1024;
     // Anyone may read the news; only the operator writes it.
     m_options.service.rulesFile = m_folder.File("rules.json");
     std::ofstream(m_options.service.rulesFile)
@@ -104,7 +237,7 @@ TEST_F(ServerLimitsTest, ASlowReaderIsDroppedWithoutHarmingOthers) {
     const std::int64_t healthyWatch = healthy->LastId();
     ASSERT_TRUE(healthy->NextEvent(healthyWatch));
 
-    const std::string filler(256 * 1024, 'x');
+    const std::string filler(std::size_t{256} * 1024, 'x');
     for (int i = 0; i < 400 && m_server->Metrics().slowReadersDropped.load() == 0; ++i) {
         const Status write =
             db.SetJson(Caller::Operator(), "news", R"({"n":)" + std::to_string(i) + R"(,"text":")" + filler + R"("})");

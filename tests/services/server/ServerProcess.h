@@ -52,6 +52,7 @@ public:
     ~ServerProcess() { Kill(); }
 
     std::uint16_t Port() const { return m_port; }
+    pid_t Pid() const { return m_pid; }
     void Kill() {
         if (m_pid > 0) {
             ::kill(m_pid, SIGKILL);

@@ -1,6 +1,17 @@
 // starsquad-server as its own process, killed with SIGKILL: acknowledged
 // writes survive, and the next start releases the claims the killed one held.
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+#include <boost/asio/ip/tcp.hpp>
+
 #include "tests/services/server/ServerProcess.h"
 #include "tests/support/PostgresCluster.h"
 
@@ -58,6 +69,61 @@ TEST(ServerProcessTest, OnPostgresAKilledServerLosesNoAcknowledgedWriteAndItsNex
     ASSERT_TRUE(cluster->CreateDatabase("killed")) << cluster->Error();
     TempFolder folder;
     KilledServerLosesNoAcknowledgedWriteAndItsNextStartReleasesItsClaims(cluster->Url("killed"), folder);
+}
+
+// CPU seconds the process has used so far.
+double CpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::vector<std::string> values{std::istream_iterator<std::string>(fields), {}};
+    // utime and stime: the 14th and 15th fields, the 12th and 13th after the name.
+    return (std::stod(values.at(11)) + std::stod(values.at(12))) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+std::size_t CountLines(const std::string& file, const std::string& text) {
+    std::ifstream in(file);
+    std::size_t count = 0;
+    for (std::string line; std::getline(in, line);) {
+        count += line.find(text) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+TEST(ServerProcessTest, OutOfDescriptorsTheAcceptLoopWaitsAndLogsOnceASecond) {
+    TempFolder folder;
+    ServerProcess server("sqlite:" + folder.File("server.db"), folder.File("server.log"));
+    ASSERT_NE(server.Port(), 0);
+    std::size_t open = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(server.Pid()) + "/fd")) {
+        ++open;
+    }
+    rlimit before{};
+    ASSERT_EQ(prlimit(server.Pid(), RLIMIT_NOFILE, nullptr, &before), 0);
+    const rlimit tight{open + 2, before.rlim_max};
+    ASSERT_EQ(prlimit(server.Pid(), RLIMIT_NOFILE, &tight, nullptr), 0);
+
+    boost::asio::io_context io;
+    std::vector<boost::asio::ip::tcp::socket> sockets;
+    for (int i = 0; i < 20; ++i) {
+        sockets.emplace_back(io).connect({boost::asio::ip::make_address("127.0.0.1"), server.Port()});
+    }
+    std::this_thread::sleep_for(300ms);
+    const double cpuBefore = CpuSeconds(server.Pid());
+    std::this_thread::sleep_for(2s);
+    const double spent = CpuSeconds(server.Pid()) - cpuBefore;
+    EXPECT_LT(spent, 0.5) << "CPU seconds in 2 s of refused accepts";
+    const std::size_t logged = CountLines(folder.File("server.log"), "accept_failed");
+    EXPECT_GE(logged, 1u);
+    EXPECT_LE(logged, 4u);
+
+    // With descriptors again, the waiting connections and new ones are served.
+    sockets.clear();
+    ASSERT_EQ(prlimit(server.Pid(), RLIMIT_NOFILE, &before, nullptr), 0);
+    TestClient client(server.Port());
+    ASSERT_EQ(client.ConnectError(), "");
+    EXPECT_EQ(client.Ok({{"op", "ping"}})["protocol"], 1);
 }
 
 }  // namespace

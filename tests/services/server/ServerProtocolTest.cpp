@@ -50,6 +50,15 @@ TEST_F(ServerProtocolTest, TreeRequestsRunAsTheSignedInAccountUnderTheRules) {
     EXPECT_EQ(conflict["applied"], false);
     EXPECT_EQ(conflict["current"], 3);
 
+    // An update writes its children together, or none when one is refused.
+    client->Ok({{"op", "update"}, {"path", me}, {"values", {{"currency", 7}, {"InventoryData/items", Json::array()}}}});
+    EXPECT_EQ(client->Ok({{"op", "read"}, {"path", me + "/currency"}}), 7);
+    EXPECT_EQ(
+        CodeOf(client->Call({{"op", "update"}, {"path", me}, {"values", {{"currency", 8}, {"arenaRating", -5}}}})),
+        "ValidationFailed");
+    EXPECT_EQ(client->Ok({{"op", "read"}, {"path", me + "/currency"}}), 7);
+    EXPECT_EQ(CodeOf(client->Call({{"op", "update"}, {"path", me}, {"values", Json::object()}})), "InvalidArgument");
+
     // Removing, refusals by the rules and by validation, malformed requests.
     client->Ok({{"op", "set"}, {"path", me + "/currency"}, {"value", nullptr}});
     EXPECT_TRUE(client->Ok({{"op", "read"}, {"path", me + "/currency"}}).is_null());

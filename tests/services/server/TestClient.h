@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/online/network/WebSocketLink.h"
+#include "services/protocol/BoundedJson.h"
 
 namespace services::server::testing {
 
@@ -29,17 +30,22 @@ public:
     explicit TestClient(std::uint16_t port) : m_work(boost::asio::make_work_guard(m_io)) {
         m_thread = std::thread([this] { m_io.run(); });
         online::network::ServerAddress address{false, "127.0.0.1", std::to_string(port), "/"};
-        m_link = online::network::WebSocketLink::Create(m_io, address, nullptr,
-                                                        {[this](std::string message) {
-                                                             std::lock_guard lock(m_mutex);
-                                                             m_inbox.push_back(Json::parse(message));
-                                                             m_arrived.notify_all();
-                                                         },
-                                                         [this](const std::string&) {
-                                                             std::lock_guard lock(m_mutex);
-                                                             m_closed = true;
-                                                             m_arrived.notify_all();
-                                                         }});
+        m_link =
+            online::network::WebSocketLink::Create(m_io, address, nullptr,
+                                                   {[this](std::string message) {
+                                                        std::lock_guard lock(m_mutex);
+                                                        // Linear in a wide node's children, unlike
+                                                        // the ordered map's own reader.
+                                                        auto parsed = protocol::ParseBoundedJson<Json>(message);
+                                                        EXPECT_TRUE(parsed) << parsed.Message();
+                                                        m_inbox.push_back(parsed ? std::move(parsed).Value() : Json());
+                                                        m_arrived.notify_all();
+                                                    },
+                                                    [this](const std::string&) {
+                                                        std::lock_guard lock(m_mutex);
+                                                        m_closed = true;
+                                                        m_arrived.notify_all();
+                                                    }});
         std::promise<std::string> connected;
         m_link->Connect([&](const std::string& error) { connected.set_value(error); });
         m_connectError = connected.get_future().get();
@@ -62,6 +68,14 @@ public:
         const std::int64_t id = m_nextId++;
         request["id"] = id;
         SendText(request.dump());
+        auto response = WaitFor([id](const Json& m) { return !m.contains("event") && m.value("id", 0) == id; });
+        return response ? *response : Json{{"timeout", true}};
+    }
+    // Sends a request written by hand: `fields` is the rest of the object
+    // after its id, e.g. R"("op":"ping"})". Returns the response.
+    Json CallText(const std::string& fields) {
+        const std::int64_t id = m_nextId++;
+        SendText("{\"id\":" + std::to_string(id) + "," + fields);
         auto response = WaitFor([id](const Json& m) { return !m.contains("event") && m.value("id", 0) == id; });
         return response ? *response : Json{{"timeout", true}};
     }

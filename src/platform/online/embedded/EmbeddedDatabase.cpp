@@ -56,6 +56,15 @@ Task<Unit> EmbeddedDatabase::SetJson(const std::string& path, const std::string&
     return source.GetTask();
 }
 
+Task<Unit> EmbeddedDatabase::UpdateJson(const std::string& path, const services::ChildWrites& children) {
+    TaskSource<Unit> source;
+    EmbeddedContext* context = m_context.get();
+    context->DatabaseWorker().Post([context, source, path, children, token = context->SessionToken()]() mutable {
+        Finish(source, context->Core().Db().Update(context->CallerFor(token), path, children));
+    });
+    return source.GetTask();
+}
+
 ListenerId EmbeddedDatabase::Watch(const std::string& path, ValueChangedHandler handler) {
     return m_context->AddWatch(path, std::move(handler));
 }

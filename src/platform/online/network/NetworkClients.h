@@ -19,6 +19,7 @@ public:
     Task<DataSnapshot> Query(const std::string& path, const ChildQuery& query) override;
     Task<Unit> Set(const std::string& path, const DatabaseValue& value) override;
     Task<Unit> SetJson(const std::string& path, const std::string& jsonText) override;
+    Task<Unit> UpdateJson(const std::string& path, const services::ChildWrites& children) override;
     ListenerId Watch(const std::string& path, ValueChangedHandler handler) override;
     void Unwatch(ListenerId id) override;
     Task<Unit> OnDisconnectSet(const std::string& path, const DatabaseValue& value) override;

@@ -116,6 +116,54 @@ Task<Unit> NetworkDatabase::SetJson(const std::string& path, const std::string& 
     return CallForUnit(*m_context, Json{{"op", "set"}, {"path", path}, {"value", std::move(value)}});
 }
 
+Task<Unit> NetworkDatabase::UpdateJson(const std::string& path, const services::ChildWrites& children) {
+    if (children.empty()) {
+        return Task<Unit>::FromError("An update names no child.");
+    }
+    Json values = Json::object();
+    for (const auto& [child, jsonText] : children) {
+        Json value = Json::parse(jsonText, nullptr, false);
+        if (value.is_discarded()) {
+            return Task<Unit>::FromError("The value is not valid JSON.");
+        }
+        values[child] = std::move(value);
+    }
+    // A server from before `update` refuses it as unknown: the children then
+    // go as separate writes, so nothing is lost (though not as one write).
+    TaskSource<Unit> source;
+    std::shared_ptr<NetworkContext> context = m_context;
+    context->Call(Json{{"op", "update"}, {"path", path}, {"values", values}},
+                  [source, context, path, values](const ServerMessage& message) mutable {
+                      if (message.ok) {
+                          source.SetResult(Unit{});
+                          return;
+                      }
+                      if (message.message.rfind("Unknown request", 0) != 0) {
+                          source.SetError(message.message);
+                          return;
+                      }
+                      // Requests of one connection are answered in order: the last set's answer is the update's.
+                      std::size_t left = values.size();
+                      for (const auto& [child, value] : values.items()) {
+                          std::string childPath = path;
+                          childPath.append("/").append(child);
+                          Json set{{"op", "set"}, {"path", std::move(childPath)}, {"value", value}};
+                          if (--left > 0) {
+                              CallForUnit(*context, std::move(set));
+                              continue;
+                          }
+                          context->Call(std::move(set), [source](const ServerMessage& last) mutable {
+                              if (last.ok) {
+                                  source.SetResult(Unit{});
+                              } else {
+                                  source.SetError(last.message);
+                              }
+                          });
+                      }
+                  });
+    return source.GetTask();
+}
+
 ListenerId NetworkDatabase::Watch(const std::string& path, ValueChangedHandler handler) {
     return m_context->AddWatch(path, std::move(handler));
 }
