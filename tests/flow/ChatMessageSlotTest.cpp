@@ -6,6 +6,7 @@
 #include "flow/chat/ChatMessageSlot.h"
 #include "platform/engine/ColorUtil.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ui/Layout.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "tests/platform/engine/EngineFixture.h"
 
@@ -67,6 +68,23 @@ TEST_F(ChatMessageSlotTest, OnlyTheNameIsGreenWhateverThePlayersTyped) {
     }
     EXPECT_EQ(green, "<color=#ff0000>Red");
     EXPECT_EQ(rest, "[]: </color><b>loud</b></noparse>");
+}
+
+TEST_F(ChatMessageSlotTest, ARowOfTheListGrowsWithTheLinesOfItsMessage) {
+    engine::GameObject& row = slot->GetGameObject();
+    auto* element = row.AddComponent<engine::LayoutElement>();
+    row.AddComponent<engine::RectTransform>()->sizeDelta = {900.0f, 40.0f};
+    text->fontSize = 22;
+    slot->SetMessage(ChatMessage{"uid-1", "Vega", "hold the line"}, true);
+    EXPECT_FLOAT_EQ(element->preferredHeight, ChatMessageSlot::OneLineRowHeight);
+    // 200 characters at the headless measure's 13.2 units each take three or
+    // four lines of 900.
+    slot->SetMessage(ChatMessage{"uid-1", "Vega", std::string(200, 'x')}, true);
+    EXPECT_GE(element->preferredHeight, 3.0f * 26.4f + ChatMessageSlot::RowPadding);
+    text->wrap = false;  // the chat bar: one line, clipped
+    element->preferredHeight = 40.0f;
+    slot->SetMessage(ChatMessage{"uid-1", "Vega", std::string(200, 'x')}, true);
+    EXPECT_FLOAT_EQ(element->preferredHeight, 40.0f);
 }
 
 }  // namespace

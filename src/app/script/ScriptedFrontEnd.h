@@ -33,6 +33,9 @@ public:
     glm::vec2 MeasureText(const std::string& text, int fontSize) const override {
         return m_inner->MeasureText(text, fontSize);
     }
+    glm::vec2 MeasureWrappedText(const std::string& text, int fontSize, float wrapWidth) const override {
+        return m_inner->MeasureWrappedText(text, fontSize, wrapWidth);
+    }
     // The scripted player reads what is shown, so the layout always runs.
     bool WantsRenderList() const override { return true; }
 

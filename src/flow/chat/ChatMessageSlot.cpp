@@ -1,9 +1,14 @@
 #include "flow/chat/ChatMessageSlot.h"
 
+#include <algorithm>
+
 #include "flow/GameController.h"
 #include "platform/engine/ColorUtil.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/FrontEnd.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/InputField.h"
+#include "platform/engine/ui/Layout.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "profile/PlayerProfile.h"
 
@@ -38,6 +43,7 @@ void ChatMessageSlot::SetMessage(const std::optional<ChatMessage>& msg, bool int
     m_message = msg;
     if (text != nullptr) {
         text->text = MessageText(*msg);
+        FitRowToText(*text);
     }
     if (engine::GameObject* button = m_buttonTransform.Get()) {
         const float scaleX = static_cast<float>(engine::Utf8Length(msg->messageAuthor)) / 10.0f;
@@ -49,6 +55,20 @@ void ChatMessageSlot::SetMessage(const std::optional<ChatMessage>& msg, bool int
     if (engine::Button* button = AuthorButton()) {
         button->interactable = interactableAuthorBtn && !msg->authorID.empty();
     }
+}
+
+void ChatMessageSlot::FitRowToText(const engine::Text& text) {
+    // A row of the chat's list wraps a long message onto more lines and grows
+    // to hold them; the chat bar keeps its one line, clipped at its edge.
+    auto* row = GetComponent<engine::LayoutElement>();
+    auto* rect = GetComponent<engine::RectTransform>();
+    engine::Engine* engine = engine::Engine::Current();
+    if (row == nullptr || rect == nullptr || !text.wrap || engine == nullptr) {
+        return;
+    }
+    const glm::vec2 size =
+        engine->GetFrontEnd().MeasureWrappedText(engine::StripColorTags(text.text), text.fontSize, rect->sizeDelta.x);
+    row->preferredHeight = std::max(OneLineRowHeight, size.y + RowPadding);
 }
 
 void ChatMessageSlot::ShowAuthorInfo() {

@@ -17,6 +17,10 @@ public:
     // The button's width spans 10 characters of the name at scale 1; it is
     // pivoted at its centre, so it sits 128 units right of its anchor.
     static constexpr float AuthorButtonHalfWidth = 128.0f;
+    // A row of the chat's list is one line high, or its wrapped lines and a
+    // margin above and below them.
+    static constexpr float OneLineRowHeight = 40.0f;
+    static constexpr float RowPadding = 12.0f;
 
     engine::Handle<engine::GameObject> m_buttonTransform;  // the author button
     engine::Handle<engine::Text> m_text;                   // null: the text on this object
@@ -34,6 +38,7 @@ public:
 private:
     engine::Text* TextWidget();
     engine::Button* AuthorButton() const;
+    void FitRowToText(const engine::Text& text);
     engine::Coroutine WaitForAuthorCard();
 
     std::optional<ChatMessage> m_message;

@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -153,6 +154,17 @@ public:
     // Width and height in pixels of `text` (without colour tags) at `fontSize`;
     // used for layout that depends on text (input caret, wrapping, content size).
     virtual glm::vec2 MeasureText(const std::string& text, int fontSize) const = 0;
+    // The same, wrapped at word boundaries within `wrapWidth` as a wrapping
+    // text draws it (rows that grow with their text). Without a real layout
+    // the one-line width is cut into whole lines.
+    virtual glm::vec2 MeasureWrappedText(const std::string& text, int fontSize, float wrapWidth) const {
+        const glm::vec2 line = MeasureText(text, fontSize);
+        if (wrapWidth <= 0.0f || line.x <= wrapWidth) {
+            return line;
+        }
+        const float lines = std::ceil(line.x / wrapWidth) + 1.0f;  // a word moved down may start one more
+        return {wrapWidth, line.y * lines};
+    }
     // False when nothing reads the render list (headless runs): the engine
     // then skips building it and presents an empty list.
     virtual bool WantsRenderList() const { return true; }

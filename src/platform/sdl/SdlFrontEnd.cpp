@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cmath>
 
 #if defined(__SANITIZE_ADDRESS__)
 // SDL leaves libdbus's process-wide state alive on purpose (shutting it down
@@ -243,6 +244,11 @@ void SdlFrontEnd::SetAudioPaused(bool paused) {
 
 glm::vec2 SdlFrontEnd::MeasureText(const std::string& text, int fontSize) const {
     return m_text.Measure(text, fontSize);
+}
+
+glm::vec2 SdlFrontEnd::MeasureWrappedText(const std::string& text, int fontSize, float wrapWidth) const {
+    const TextLayout layout = m_text.Layout(text, Color{}, fontSize, static_cast<int>(std::floor(wrapWidth)));
+    return {static_cast<float>(layout.width), static_cast<float>(layout.height)};
 }
 
 }  // namespace engine::sdl

@@ -78,6 +78,7 @@ public:
     void SetAudioPaused(bool paused) override;
     glm::ivec2 ScreenSize() const override;
     glm::vec2 MeasureText(const std::string& text, int fontSize) const override;
+    glm::vec2 MeasureWrappedText(const std::string& text, int fontSize, float wrapWidth) const override;
 
     // Draws the last presented frame again and returns its pixels.
     FrameImage CaptureFrame();

@@ -192,6 +192,24 @@ TEST_F(UiTest, InputFieldTakesTypingWhileFocused) {
     EXPECT_FALSE(field->IsFocused());
 }
 
+TEST_F(UiTest, ALongEntryKeepsItsEndInViewAgainstTheFieldsRightEdge) {
+    GameObject* o = Widget("Mail", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 60.0f});
+    auto* field = o->AddComponent<InputField>();
+    GameObject* label = Widget("Text", o, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    field->textComponent = label->AddComponent<Text>();
+    field->textComponent->alignment = TextAlign::MiddleLeft;
+    Frames(1);
+    // The headless measure gives 0.6 x 24 units a character: 20 fit in 300.
+    for (const auto& [entry, alignment] :
+         std::vector<std::pair<std::string, TextAlign>>{{"vega@fleet.org", TextAlign::MiddleLeft},
+                                                        {"commander.vega@outer-rim.fleet.org", TextAlign::MiddleRight},
+                                                        {"", TextAlign::MiddleLeft}}) {
+        field->SetText(entry);
+        Frames(1);
+        EXPECT_EQ(field->textComponent->alignment, alignment) << entry;
+    }
+}
+
 TEST_F(UiTest, ScrollViewDragsItsContentWithinBoundsAndDoesNotClick) {
     GameObject* view = Widget("Scroll", canvas, {0, 1}, {0, 1}, {0, 1}, {100, -100}, {200, 200});
     view->AddComponent<Image>();

@@ -2,6 +2,8 @@
 
 #include "platform/engine/ColorUtil.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/UiSystem.h"
 
 namespace engine {
@@ -116,6 +118,32 @@ void InputField::TakeTyping(const std::string& typed, int backspaces, bool submi
     }
 }
 
+void InputField::KeepEndInView(Text& text, const std::string& shown) {
+    if (!m_authoredAlignment) {
+        m_authoredAlignment = text.alignment;
+    }
+    const auto* rect = text.GetGameObject().GetComponent<RectTransform>();
+    Engine* engine = Engine::Current();
+    if (rect == nullptr || !rect->LaidOut() || engine == nullptr) {
+        return;
+    }
+    const float width = engine->GetFrontEnd().MeasureText(StripColorTags(shown), text.fontSize).x;
+    const bool overflows = width > rect->GetLocalRect().size.x;
+    switch (*m_authoredAlignment) {
+        case TextAlign::UpperLeft:
+            text.alignment = overflows ? TextAlign::UpperRight : TextAlign::UpperLeft;
+            break;
+        case TextAlign::MiddleLeft:
+            text.alignment = overflows ? TextAlign::MiddleRight : TextAlign::MiddleLeft;
+            break;
+        case TextAlign::LowerLeft:
+            text.alignment = overflows ? TextAlign::LowerRight : TextAlign::LowerLeft;
+            break;
+        default:
+            break;  // centred and right-aligned entries keep their place
+    }
+}
+
 void InputField::UpdateVisuals() {
     // What a player types shows as typed: tags in it are not applied.
     std::string shown = EscapeRichText(m_text);
@@ -127,6 +155,7 @@ void InputField::UpdateVisuals() {
     }
     if (textComponent) {
         textComponent->text = shown;
+        KeepEndInView(*textComponent, shown);
     }
     if (placeholder) {
         placeholder->SetEnabled(m_text.empty() && !m_focused);

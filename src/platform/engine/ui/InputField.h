@@ -2,13 +2,16 @@
 // A text entry box. A click focuses it; while focused it takes the typed
 // text and backspaces of each frame; Enter submits and ends editing, as does
 // a press anywhere else. It shows its text (or the placeholder when empty)
-// through two Text children.
+// through two Text children; an entry longer than its text's rect is drawn
+// against the rect's right edge, so the end being typed stays in view (the
+// field's template clips the rest).
 
 #include "platform/engine/Fields.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/PointerEvents.h"
 #include "platform/engine/ui/Selectable.h"
 
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -43,8 +46,10 @@ public:
 
 private:
     std::string Limit(const std::string& text) const;
+    void KeepEndInView(Text& text, const std::string& shown);
     std::string m_text;
     bool m_focused = false;
+    std::optional<TextAlign> m_authoredAlignment;  // of the text, before a long entry moved it
 };
 
 template <>
