@@ -167,6 +167,7 @@ TEST(SimCampaignModel, OnceClearsEachLevelOnceAndTakesTheDailyRewards) {
     const auto rows = sim::RunCampaign(backend, content, options);
     ASSERT_EQ(rows.size(), 5u);
     std::vector<int> credits;
+    credits.reserve(rows.size());
     for (const auto& row : rows) {
         credits.push_back(row.credits);
     }
