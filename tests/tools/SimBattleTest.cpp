@@ -71,7 +71,7 @@ TEST(SimBattle, OutcomeDoesNotDependOnTheFrameStep) {
     sim::MatchSetup setup;
     setup.location = "Mars";
     setup.level = 3;  // crawlers that bleed the squad: deaths at turn starts, wins and losses
-    setup.squad = {Member(0, 8), Member(2, 8), Member(1, 8)};
+    setup.squad = {Member(0, 4), Member(2, 4), Member(1, 4)};
     setup.recordLog = true;
     int wins = 0;
     int losses = 0;

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -137,6 +139,65 @@ TEST(SimCampaignModel, WinsPayExperienceUpgradesAndPlannedHeroes) {
     EXPECT_THAT(squad[0].skillLevels, ::testing::ElementsAre(2));
     EXPECT_EQ(rows[2].credits, 200) << "2200 earned on Mars, 3 upgrades of 500, the rare hero for 500";
     EXPECT_THAT(rows[2].notes, ::testing::Contains(::testing::HasSubstr("bought Hero6")));
+}
+
+// The first-time player: one win per level, and the daily reward of each
+// day before its first level, the login run starting again after its last
+// day (the day all rewards are claimed pays nothing).
+TEST(SimCampaignModel, OnceClearsEachLevelOnceAndTakesTheDailyRewards) {
+    struct Case {
+        int day;
+        int credits;
+    };
+    const std::vector<int> list{500, 0, 1000};
+    for (const Case& c : {Case{0, 500}, Case{1, 0}, Case{2, 1000}, Case{3, 0}, Case{4, 500}, Case{6, 1000}}) {
+        EXPECT_EQ(sim::DailyRewardOnDay(list, c.day), c.credits) << "day " << c.day;
+    }
+
+    sim::ContentSummary content;
+    for (int k = 0; k < 5; ++k) {
+        content.levels.push_back({"Mars", k, 0, 100, 100, {}});
+    }
+    content.heroes.push_back({0, "Hero0", 0, 500, false, {{"Skill", true, 5}}});
+    sim::CampaignOptions options = sim::ModelOptions(sim::CampaignModel::Once, list, 2);
+    options.runs = 1;
+    options.startSquad = {0};
+    options.startCredits = 0;
+    AlwaysWins backend;
+    const auto rows = sim::RunCampaign(backend, content, options);
+    ASSERT_EQ(rows.size(), 5u);
+    std::vector<int> credits;
+    credits.reserve(rows.size());
+    for (const auto& row : rows) {
+        credits.push_back(row.credits);
+    }
+    // Day 1 (levels 0, 1) pays 500, day 2 an item, day 3 (level 4) 1000;
+    // every level pays 100 once.
+    EXPECT_THAT(credits, ::testing::ElementsAre(500, 600, 700, 800, 1900));
+    EXPECT_THAT(rows[4].notes, ::testing::Contains(::testing::HasSubstr("daily reward of day 3")));
+    EXPECT_EQ(sim::ModelOptions(sim::CampaignModel::Replay, list, 2).replays, 1);
+    EXPECT_TRUE(sim::ModelOptions(sim::CampaignModel::Replay, list, 2).dailyCredits.empty());
+}
+
+// Cells naming a catalog item pay no credits; a broken list is an error.
+TEST(SimCampaignModel, ReadsTheDailyRewardListAsCredits) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ss_sim_daily_rewards";
+    std::filesystem::create_directories(dir / "Items");
+    std::ofstream(dir / "Items" / "Item_003.json") << R"({"assetType": "ItemData", "m_ID": 3})";
+    const auto read = [&](const std::string& text, std::string& error) {
+        std::ofstream(dir / "rewards.json") << text;
+        return sim::ReadDailyRewardCredits(dir / "rewards.json", dir, error);
+    };
+    std::string error;
+    EXPECT_THAT(read(R"({"items": [{"itemID": 1000, "amount": 500}, {"itemID": 3, "amount": 3}]})", error),
+                ::testing::ElementsAre(500, 0));
+    EXPECT_EQ(error, "");
+    for (const char* broken : {"[]", R"({"items": [{"itemID": 1000}]})", "not json"}) {
+        std::string problem;
+        EXPECT_THAT(read(broken, problem), ::testing::IsEmpty()) << broken;
+        EXPECT_NE(problem, "") << broken;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // One line and one interval band per location, each over its own levels,

@@ -39,6 +39,7 @@ public:
     }
 
     int Credits() const { return m_credits; }
+    void AddCredits(int credits) { m_credits += credits; }
 
     std::vector<SquadMember> Squad() const {
         std::vector<SquadMember> squad;
@@ -170,6 +171,17 @@ std::string EnemyList(const CampaignRow& row) {
 
 }  // namespace
 
+CampaignOptions ModelOptions(CampaignModel model, const std::vector<int>& dailyCredits, int levelsPerDay) {
+    CampaignOptions options;
+    options.purchases = DefaultPurchasePlan();
+    if (model == CampaignModel::Once) {
+        options.replays = 0;
+        options.dailyCredits = dailyCredits;
+        options.levelsPerDay = levelsPerDay;
+    }
+    return options;
+}
+
 std::vector<Purchase> DefaultPurchasePlan() {
     return {{"Laguna", 6, 2}, {"Laguna", 4, 1}, {"Pegasus", 7, 0}, {"Proxima", 10, 1}};
 }
@@ -211,6 +223,15 @@ std::vector<CampaignRow> RunCampaign(const std::vector<BattleBackend*>& backends
     }
     for (int k = 0; k < total; ++k) {
         const LevelInfo& level = content.levels[static_cast<std::size_t>(k)];
+        if (!options.dailyCredits.empty() && options.levelsPerDay > 0 && k % options.levelsPerDay == 0) {
+            const int day = k / options.levelsPerDay;
+            const int reward = DailyRewardOnDay(options.dailyCredits, day);
+            if (reward > 0) {
+                player.AddCredits(reward);
+                notes.push_back("daily reward of day " + std::to_string(day + 1) + ": " + std::to_string(reward) +
+                                " credits");
+            }
+        }
         for (const Purchase& purchase : options.purchases) {
             if (LocationOrder(purchase.location) <= LocationOrder(level.location)) {
                 player.TryPurchase(purchase, notes);

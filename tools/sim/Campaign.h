@@ -15,6 +15,7 @@
 
 #include "tools/sim/Batch.h"
 #include "tools/sim/ContentSummary.h"
+#include "tools/sim/DailyRewards.h"
 #include "tools/sim/Match.h"
 
 namespace sim {
@@ -36,7 +37,20 @@ struct CampaignOptions {
     int startCredits = 1500;
     std::vector<Purchase> purchases;
     int levelLimit = -1;  // play only this many levels from the start (below 0: all)
+    // Daily rewards (credits per day of the login run, see DailyRewards.h),
+    // taken before the first level of each day; none when empty.
+    std::vector<int> dailyCredits;
+    int levelsPerDay = 4;  // levels cleared per day of play, tutorial included
 };
+
+// The two model players of the balance table. `Replay` wins every level
+// twice and takes no daily rewards (the model the campaign was first tuned
+// for); `Once` clears every level once, as a first-time player moving on
+// with NEXT LEVEL does, and takes the daily reward of each day it plays.
+enum class CampaignModel { Replay, Once };
+
+// Options for `model`: its replays, and the daily rewards for `Once`.
+CampaignOptions ModelOptions(CampaignModel model, const std::vector<int>& dailyCredits, int levelsPerDay);
 
 // The content's own assumption: rare heroes around Laguna, epic and legendary
 // ones for Pegasus and Proxima.

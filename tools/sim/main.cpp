@@ -156,6 +156,9 @@ int main(int argc, char** argv) {
     bool markdown = false;
     std::string svgFile;
     int replays = 1;
+    std::string model = "replay";
+    int levelsPerDay = 4;
+    std::string dailyRewardsFile;
     float step = 1.0f;
     bool json = false;
     bool quiet = false;
@@ -198,8 +201,20 @@ int main(int argc, char** argv) {
         ->needs(tableFlag);
     cli.add_option("--table-levels", tableLevels, "With --table: play only the first N levels of the campaign")
         ->check(CLI::NonNegativeNumber);
-    cli.add_option("--replays", replays, "With --table: wins of every level beyond the first")
+    cli.add_option("--replays", replays, "With --table: wins of every level beyond the first (default: the model's)")
         ->check(CLI::NonNegativeNumber);
+    cli.add_option("--model", model,
+                   "With --table: the model player; replay wins every level twice, once clears each level once "
+                   "and takes the daily rewards")
+        ->check(CLI::IsMember({"replay", "once"}))
+        ->capture_default_str();
+    cli.add_option("--levels-per-day", levelsPerDay, "With --model once: levels cleared per day of daily rewards")
+        ->check(CLI::Range(1, 1000))
+        ->capture_default_str();
+    cli.add_option("--daily-rewards", dailyRewardsFile,
+                   "With --model once: the daily reward list (default: the shipped seed/dailyRewards.json)")
+        ->check(CLI::ExistingFile)
+        ->type_name("FILE");
     cli.add_option("--step", step,
                    "Longest game-time step of a simulated frame, seconds (outcomes do not depend on it)")
         ->check(CLI::Range(0.001f, 1.0f));
@@ -238,12 +253,25 @@ int main(int argc, char** argv) {
     const bool showProgress = !quiet && replay < 0 && isatty(fileno(stderr)) == 1;
 
     if (table) {
-        sim::CampaignOptions options;
+        const sim::CampaignModel campaignModel =
+            model == "once" ? sim::CampaignModel::Once : sim::CampaignModel::Replay;
+        std::vector<int> dailyCredits;
+        if (campaignModel == sim::CampaignModel::Once) {
+            const std::filesystem::path file = dailyRewardsFile.empty()
+                                                   ? engine::DataFolder() / "seed" / "dailyRewards.json"
+                                                   : std::filesystem::path(dailyRewardsFile);
+            std::string error;
+            dailyCredits = sim::ReadDailyRewardCredits(file, root, error);
+            if (!error.empty()) {
+                std::fprintf(stderr, "starsquad-sim: --daily-rewards %s\n", error.c_str());
+                return UsageError;
+            }
+        }
+        sim::CampaignOptions options = sim::ModelOptions(campaignModel, dailyCredits, levelsPerDay);
         options.runs = cli.count("--runs") ? runs : options.runs;
-        options.replays = replays;
+        options.replays = cli.count("--replays") ? replays : options.replays;
         options.seed = seed;
         options.frameStep = step;
-        options.purchases = sim::DefaultPurchasePlan();
         options.levelLimit = tableLevels;
         sim::ProgressBar bar("table", showProgress);
         const auto rows =

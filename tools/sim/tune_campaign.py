@@ -9,7 +9,9 @@ from START on the first level of a location down to END on its last (the boss
 room). The room's rewards follow the content's reward rule for the new levels.
 Levels are tuned in order, so each one sees the progression the tuned levels
 before it pay for. Prints every change; with --write the changed rooms are
-written back into the content folder.
+written back into the content folder. --model picks the model player whose
+squad the levels are tuned for (see starsquad-sim --model): replay wins every
+level twice, once clears each level once and takes the daily rewards.
 
   tools/sim/tune_campaign.py --sim build/release/bin/starsquad-sim [--write]
 """
@@ -87,6 +89,7 @@ def write(path, room):
 
 
 THREADS = []  # the simulator's --threads, when given
+MODEL = []  # the simulator's --model and --levels-per-day
 
 
 def run(sim, args):
@@ -95,7 +98,7 @@ def run(sim, args):
 
 
 def arrival_squad(sim, content, index, runs, seed):
-    rows = run(sim, ["--content", content, "--table", "--json", "--runs", str(runs), "--seed", str(seed),
+    rows = run(sim, ["--content", content, "--table", "--json", *MODEL, "--runs", str(runs), "--seed", str(seed),
                      "--table-levels", str(index + 1)])
     return rows[index]["matchup"]["squad"]
 
@@ -125,9 +128,15 @@ def main():
     parser.add_argument("--band", action="store_true",
                         help="prefer any shift whose win rate lies within --end .. --start over a nearer one outside")
     parser.add_argument("--threads", type=int, help="threads per simulator run (default: all cores)")
+    parser.add_argument("--model", choices=["replay", "once"], default="replay",
+                        help="the model player the squad comes from")
+    parser.add_argument("--levels-per-day", type=int, default=4, help="with --model once: levels per day")
+    parser.add_argument("--only", nargs="*", default=None,
+                        help="tune only these rooms (location/file); the others keep their levels")
     args = parser.parse_args()
     if args.threads:
         THREADS.extend(["--threads", str(args.threads)])
+    MODEL.extend(["--model", args.model, "--levels-per-day", str(args.levels_per_day)])
 
     work = tempfile.mkdtemp(prefix="ss_tune_")
     content = os.path.join(work, "Prefabs")
@@ -141,6 +150,8 @@ def main():
         index_in_location[location] = level + 1
         if location == "Spaceship" or f"{location}/{os.path.basename(path)}" in args.keep:
             continue  # the tutorial fight (and rooms asked for) stay as authored
+        if args.only is not None and f"{location}/{os.path.basename(path)}" not in args.only:
+            continue
         count = per_location[location]
         target = args.start - (args.start - args.end) * (level / (count - 1) if count > 1 else 0.0)
         with open(path) as f:
