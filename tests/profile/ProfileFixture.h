@@ -142,9 +142,10 @@ protected:
         return MakeProfile();
     }
 
-    // Runs frames (which drain the dispatcher) until `condition` holds, up to five seconds.
+    // Runs frames (which drain the dispatcher) until `condition` holds, up to
+    // twenty seconds: a loaded machine with the sanitizers on may need them.
     bool WaitFor(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!condition()) {
             if (std::chrono::steady_clock::now() > deadline) {
                 return false;

@@ -21,6 +21,8 @@ constexpr float FrameTime = 1.0f / 60.0f;
 constexpr int SettleFrames = 15;
 // After the probing Esc and at the end of the run.
 constexpr int ProbeFrames = 60;
+// Real seconds the start-up may take before the first action regardless.
+constexpr double StartupSeconds = 60.0;
 
 bool InBattle() {
     const GameController* game = GameController::instance;
@@ -131,6 +133,13 @@ int MonkeyPlayer::Run(double seconds, std::ostream& out, std::ostream& err) {
             m_hooks.flushServices();  // what the scene's start asked for, answered before the first frame
         }
         RunFrames(1);  // the game on the screen before the first action
+        // Start-up waits in real time (the services' answers, the loading
+        // screen's pauses): the first action comes once it is over, so a seed
+        // takes the same actions on a quiet and on a loaded machine.
+        const double startupEnd = RealSeconds() + StartupSeconds;
+        while (OpenScreens(m_engine).find("LoadingLayer/") != std::string::npos && RealSeconds() < startupEnd) {
+            RunFrames(1);
+        }
         m_shown = TakeProfileSnapshot(PlayerProfile::instance.Get());
         while (RealSeconds() < end) {
             ++m_step;
