@@ -205,7 +205,7 @@ void VictoryScreen::SetStarsCount(int stars, bool firstMission) {
             next->onRefused.AddListener(this, [this] { screens::TellRefusal(RefusalOrSaving(m_nextRefusal)); });
         }
         if (engine::Button* ship = m_shipBtn.Get()) {
-            ship->onRefused.AddListener(this, [this] { screens::TellRefusal(RefusalOrSaving("")); });
+            ship->onRefused.AddListener(this, [] { screens::TellRefusal(RefusalOrSaving("")); });
         }
         m_refusalsBound = true;
     }
