@@ -7,8 +7,8 @@
 
 #include "services/ChatGuard.h"
 #include "services/DefaultRules.h"
-#include "services/RecordQuota.h"
 #include "services/RatingGuard.h"
+#include "services/RecordQuota.h"
 #include "services/Schema.h"
 #include "services/ScoreGuard.h"
 #include "services/Seed.h"
