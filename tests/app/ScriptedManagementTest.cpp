@@ -8,6 +8,7 @@
 
 namespace {
 
+using app_testing::CountOf;
 using app_testing::GameFolder;
 using app_testing::HeroRecord;
 using app_testing::ScriptLines;
@@ -25,17 +26,6 @@ nlohmann::json FindHero(const nlohmann::json& heroes, int id) {
         }
     }
     return nullptr;
-}
-
-int CountOf(const nlohmann::json& inventory, int id) {
-    int count = 0;
-    if (!inventory.is_object()) {
-        return 0;  // an empty inventory is stored as nothing
-    }
-    for (const auto& cell : inventory.value("items", nlohmann::json::array())) {
-        count += cell.value("itemID", -1) == id ? cell.value("amount", 0) : 0;
-    }
-    return count;
 }
 
 TEST(ScriptedManagement, UpgradeHireCraftAndEquipThroughTheShipAreAllStored) {

@@ -13,6 +13,7 @@
 
 namespace {
 
+using app_testing::CountOf;
 using app_testing::GameFolder;
 using app_testing::HeroRecord;
 using app_testing::ScriptLines;
@@ -47,15 +48,6 @@ bool KillAfterStateLines(const GameFolder& folder, const std::string& name, pid_
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     return false;
-}
-
-int CountOf(const nlohmann::json& inventory, int id) {
-    int count = 0;
-    for (const auto& cell :
-         inventory.is_object() ? inventory.value("items", nlohmann::json::array()) : nlohmann::json::array()) {
-        count += cell.value("itemID", -1) == id ? cell.value("amount", 0) : 0;
-    }
-    return count;
 }
 
 TEST(ScriptedProgress, ASaleAndACampaignVictoryAreStoredAsShownThoughTheGameIsKilled) {

@@ -68,4 +68,17 @@ inline nlohmann::json HeroRecord(int id, bool locked, int skills, int level = 1)
             {"m_equippedItems", nlohmann::json::array()}};
 }
 
+// Units of item `id` in a stored inventory record (an empty inventory is
+// stored as nothing).
+inline int CountOf(const nlohmann::json& inventory, int id) {
+    int count = 0;
+    if (!inventory.is_object()) {
+        return 0;
+    }
+    for (const auto& cell : inventory.value("items", nlohmann::json::array())) {
+        count += cell.value("itemID", -1) == id ? cell.value("amount", 0) : 0;
+    }
+    return count;
+}
+
 }  // namespace app_testing
