@@ -18,6 +18,12 @@ bool NetworkReachable() {
 void GameController::CheckInternetConnection() {
     if (!NetworkReachable()) {
         if (m_connectionWaitingCount > 0) {
+            // A later loss stays where the player is, but never in a battle:
+            // behind the no-connection screen it would play on and grant its
+            // result unseen. Every loss in a battle abandons it.
+            if (m_state == GameState::Battle) {
+                GoToShip(false);
+            }
             SetShown(m_noConnectionScreen, true);
         } else {
             GoToShip(false);

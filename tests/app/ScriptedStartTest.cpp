@@ -132,6 +132,55 @@ wait-quit 2
     ASSERT_EQ(run.status, 0) << ScriptLines(run.output);
 }
 
+TEST(ScriptedStart, ALaterNetworkLossInABattleAbandonsItToo) {
+    GameFolder folder("second-loss");
+    RecordTutorialDone(folder);
+    const auto run = folder.Play("second-loss", R"(
+wait-text "CHOOSE YOUR NAME"
+tap-text "Player"
+type Nova
+press GameController.SetUserName
+wait 0.2
+press DailyRewardsScreen.Close
+wait 0.2
+network off
+wait-text "CONNECTION LOST" 2
+tap-text "RETRY"
+wait-text "NO CONNECTION" 2
+network on
+tap-text "RETRY"
+wait 2
+expect-no-text "NO CONNECTION"
+press DailyRewardsScreen.Close
+wait 0.2
+state
+tap-component MapTable
+wait-text "Choose a destination"
+press GameController.TryTravelToMars
+wait-text "Mars [LEVEL 1]"
+tap-text "TRAVEL"
+wait-text "SELECT LEVEL"
+tap-text "START"
+wait-text "TEAM POWER"
+press SquadScreen.ApplySquad
+wait-state Battle 20
+press GameController.SwitchAutoBattle
+press GameController.SwitchGameSpeed
+network off
+wait-text "NO CONNECTION" 2
+wait-state HomeScreen 2
+wait 120
+expect-no-text "VICTORY"
+state
+)");
+    ASSERT_EQ(run.status, 0) << ScriptLines(run.output);
+    // The battle granted nothing: the credits are those from before it.
+    const std::size_t first = run.output.find("money=");
+    const std::size_t second = run.output.find("money=", first + 1);
+    ASSERT_NE(second, std::string::npos) << ScriptLines(run.output);
+    EXPECT_EQ(std::stoi(run.output.substr(second + 6)), std::stoi(run.output.substr(first + 6)));
+}
+
 TEST(ScriptedStart, ANewPlayerWinsTheFirstFightWithAutoBattleAndArrivesOnTheShip) {
     GameFolder folder("new_player");
     const auto run =
