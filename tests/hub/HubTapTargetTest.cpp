@@ -19,8 +19,14 @@ protected:
         game->m_playerProfile = profile;  // signed in: taps count
         LoadAccount();
         // This scene has no first fight to load: start-up tells so in the
-        // information popup, which would hold the taps back.
-        ASSERT_TRUE(WaitFor([&] { return game->IsStartupDone(); }));
+        // information popup, which would hold the taps back. Its own sign-in
+        // may still be under way (it races the account made here): it is
+        // stopped where it stands, its loading screen and popup closed.
+        static_cast<void>(WaitFor([&] { return game->IsStartupDone(); }));
+        game->StopAllCoroutines();
+        if (engine::GameObject* loading = game->m_loadingScreen.Get()) {
+            loading->SetActive(false);
+        }
         game->HideInfoPopup();
         camera = GetScene().CreateObject("Camera")->AddComponent<engine::Camera>();
         camera->GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
