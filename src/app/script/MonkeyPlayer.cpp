@@ -116,7 +116,7 @@ void MonkeyPlayer::CheckStep(bool battleAtStart) {
     WayOnWatch::Verdict verdict = m_wayOn.Observe(widgetShown, battleShown, screens, time.gameTime, RealSeconds());
     m_report.InvariantsChecked(1);
     if (verdict == WayOnWatch::Verdict::ProbeWithEsc) {
-        m_report.BeginStep(m_step, time.gameTime, "Esc (nothing to tap for a while: is there a way on?)");
+        m_report.BeginStep(m_step, time.gameTime - m_playStart, "Esc (nothing to tap for a while: is there a way on?)");
         m_frontEnd.QueueBack();
         RunFrames(ProbeFrames);
         verdict = m_wayOn.AfterProbe(OpenScreens(m_engine));
@@ -140,13 +140,14 @@ int MonkeyPlayer::Run(double seconds, std::ostream& out, std::ostream& err) {
         while (OpenScreens(m_engine).find("LoadingLayer/") != std::string::npos && RealSeconds() < startupEnd) {
             RunFrames(1);
         }
+        m_playStart = m_engine.GetTime().gameTime;  // steps are timed from here, however long the start-up took
         m_shown = TakeProfileSnapshot(PlayerProfile::instance.Get());
         while (RealSeconds() < end) {
             ++m_step;
             const GameController* game = GameController::instance;
             const MonkeyAction action =
                 m_actions.Choose(m_engine, {InBattle(), game != nullptr && game->AutoBattle(), m_networkOn});
-            m_report.BeginStep(m_step, m_engine.GetTime().gameTime, action.description);
+            m_report.BeginStep(m_step, m_engine.GetTime().gameTime - m_playStart, action.description);
             const bool battleAtStart = InBattle();
             Perform(action);
             CheckStep(battleAtStart);
@@ -154,7 +155,7 @@ int MonkeyPlayer::Run(double seconds, std::ostream& out, std::ostream& err) {
         // The last screen before the quit, with the network back as a player
         // would leave it: what the relaunch must show again.
         ++m_step;
-        m_report.BeginStep(m_step, m_engine.GetTime().gameTime, "network on, then quit");
+        m_report.BeginStep(m_step, m_engine.GetTime().gameTime - m_playStart, "network on, then quit");
         m_hooks.setNetwork(true);
         const bool battleAtStart = InBattle();
         RunFrames(ProbeFrames);

@@ -68,6 +68,7 @@ private:
     nlohmann::json m_shown;  // the progress shown after the last step
     bool m_networkOn = true;
     int m_step = 0;
+    double m_playStart = 0.0;  // game time of the first action
 };
 
 }  // namespace app
