@@ -25,15 +25,17 @@ Status Throttled() {
 }  // namespace
 
 bool RequestHandler::ThrottleSignIn(const ClientSession& session, const std::string& account) {
-    // Both buckets are charged, so an address that tries many accounts and an
-    // account tried from many addresses are each held back.
+    // Both buckets hold back: an address that tries many accounts and an
+    // account tried from many addresses. The address comes first, and only a
+    // try it lets through reaches the account's bucket, so no address makes
+    // stored buckets faster than its own allowance.
     // The owner at an address they signed in from before has a bucket of
     // their own there, which a guesser elsewhere cannot empty.
     Result<bool> usual =
         account.empty() ? Result<bool>(false) : m_core.SharedThrottles().IsUsualAddress(account, session.peerAddress);
     const std::string accountKey = usual && usual.Value() ? account + "@" + session.peerAddress : account;
-    const bool accountOk = account.empty() || m_signInsPerAccount.TryTake(accountKey);
     const bool addressOk = m_signInsPerAddress.TryTake(session.peerAddress);
+    const bool accountOk = addressOk && (account.empty() || m_signInsPerAccount.TryTake(accountKey));
     if (accountOk && addressOk) {
         return false;
     }
