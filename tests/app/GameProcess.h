@@ -152,4 +152,19 @@ press DialogPopup.Accept
 wait-text "VICTORY"
 )";
 
+// Script steps: from the ship, the map table tapped, Mars travelled to and
+// its first level started with the squad as it stands, up to the battle.
+inline constexpr const char* IntoMarsLevelOne = R"(
+tap-component MapTable
+wait-text "Choose a destination"
+press GameController.TryTravelToMars
+wait-text "Mars [LEVEL 1]"
+tap-text "TRAVEL"
+wait-text "SELECT LEVEL"
+tap-text "START"
+wait-text "TEAM POWER"
+press SquadScreen.ApplySquad
+wait-state Battle 20
+)";
+
 }  // namespace app_testing

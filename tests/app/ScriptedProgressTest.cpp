@@ -86,17 +86,8 @@ tap-text "SELL"
 expect-text "1260"
 state
 press GameController.CloseStorage
-
-tap-component MapTable
-wait-text "Choose a destination"
-press GameController.TryTravelToMars
-wait-text "Mars [LEVEL 1]"
-tap-text "TRAVEL"
-wait-text "SELECT LEVEL"
-tap-text "START"
-wait-text "TEAM POWER"
-press SquadScreen.ApplySquad
-wait-state Battle 20
+)" + std::string(app_testing::IntoMarsLevelOne) +
+                                                R"(
 press GameController.SwitchAutoBattle
 press GameController.SwitchGameSpeed
 wait-text "VICTORY" 300

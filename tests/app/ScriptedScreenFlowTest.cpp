@@ -19,25 +19,12 @@ wait 0.2
 press DailyRewardsScreen.Close
 )";
 
-// From the ship to the first fight on Mars.
-constexpr const char* IntoAFight = R"(
-call GameController.OpenMap
-press GameController.TryTravelToMars
-wait-text "Mars [LEVEL 1]"
-tap-text "TRAVEL"
-wait-text "SELECT LEVEL"
-tap-text "START"
-wait-text "TEAM POWER"
-press SquadScreen.ApplySquad
-wait-state Battle 20
-)";
-
 // The network lost while the fight is paused: the ship is reached without
 // the pause screen, so no SURRENDER is left to record a defeat there.
 TEST(ScriptedScreenFlow, TheNetworkLostWhilePausedLeavesNoPauseScreenOnTheShip) {
     GameFolder folder("pause_network");
     app_testing::RecordFirstFightDone(folder);
-    const auto run = folder.Play("pause_network", std::string(OnTheShip) + IntoAFight + R"(
+    const auto run = folder.Play("pause_network", std::string(OnTheShip) + app_testing::IntoMarsLevelOne + R"(
 press GameController.PauseUnpauseGame
 wait-text "RESUME"
 network off

@@ -9,6 +9,7 @@
 namespace {
 
 using app_testing::GameFolder;
+using app_testing::IntoMarsLevelOne;
 using app_testing::RecordTutorialDone;
 using app_testing::ScriptLines;
 
@@ -135,7 +136,7 @@ wait-quit 2
 TEST(ScriptedStart, ALaterNetworkLossInABattleAbandonsItToo) {
     GameFolder folder("second-loss");
     RecordTutorialDone(folder);
-    const auto run = folder.Play("second-loss", R"(
+    const auto run = folder.Play("second-loss", std::string(R"(
 wait-text "CHOOSE YOUR NAME"
 tap-text "Player"
 type Nova
@@ -154,16 +155,7 @@ expect-no-text "NO CONNECTION"
 press DailyRewardsScreen.Close
 wait 0.2
 state
-tap-component MapTable
-wait-text "Choose a destination"
-press GameController.TryTravelToMars
-wait-text "Mars [LEVEL 1]"
-tap-text "TRAVEL"
-wait-text "SELECT LEVEL"
-tap-text "START"
-wait-text "TEAM POWER"
-press SquadScreen.ApplySquad
-wait-state Battle 20
+)") + IntoMarsLevelOne + R"(
 press GameController.SwitchAutoBattle
 press GameController.SwitchGameSpeed
 network off
@@ -245,16 +237,7 @@ wait 0.2
 press DailyRewardsScreen.Close
 wait 0.2
 state
-tap-component MapTable
-wait-text "Choose a destination"
-press GameController.TryTravelToMars
-wait-text "Mars [LEVEL 1]"
-tap-text "TRAVEL"
-wait-text "SELECT LEVEL"
-tap-text "START"
-wait-text "TEAM POWER"
-press SquadScreen.ApplySquad
-wait-state Battle 20
+)" + IntoMarsLevelOne + R"(
 press GameController.SwitchAutoBattle
 press GameController.SwitchGameSpeed
 wait-text "VICTORY" 300
