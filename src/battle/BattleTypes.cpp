@@ -5,6 +5,7 @@
 #include "battle/Ambience.h"
 #include "battle/Buff.h"
 #include "battle/Bullet.h"
+#include "battle/CombatantTooltip.h"
 #include "battle/CraftScheme.h"
 #include "battle/FloatingText.h"
 #include "battle/HealthBar.h"
@@ -27,6 +28,7 @@ void RegisterBattleTypes() {
         r.RegisterComponent<Buff>("Buff");
         r.RegisterComponent<Bullet>("Bullet");
         r.RegisterComponent<HealthBar>("HealthBar");
+        r.RegisterComponent<CombatantTooltip>("CombatantTooltip");
         r.RegisterComponent<BuffStatusIcon>("BuffStatusIcon");
         r.RegisterComponent<FloatingText>("FloatingText");
         r.RegisterComponent<RoomController>("RoomController");

@@ -3,8 +3,10 @@
 #include <mutex>
 
 #include "battle/BattleTypes.h"
+#include "flow/BattleKeys.h"
 #include "flow/FlowOperations.h"
 #include "flow/GameController.h"
+#include "flow/GameSpeedFace.h"
 #include "flow/chat/ChatMessageSlot.h"
 #include "flow/popups/DescriptionPopup.h"
 #include "flow/popups/DialogPopup.h"
@@ -24,6 +26,8 @@ void RegisterFlowTypes() {
         r.RegisterComponent<DescriptionPopup>("DescriptionPopup");
         r.RegisterComponent<ItemDescriptionPopup>("ItemDescriptionPopup");
         r.RegisterComponent<ChatMessageSlot>("ChatMessageSlot");
+        r.RegisterComponent<BattleKeys>("BattleKeys");
+        r.RegisterComponent<GameSpeedFace>("GameSpeedFace");
         RegisterFlowOperations();
     });
 }

@@ -150,7 +150,16 @@ public:
     bool AutoBattle() const override { return m_autoBattle; }
     bool IsPaused() const override { return m_paused; }
     bool IsArenaFight() const { return m_arenaFight; }
-    bool Is2x() const { return m_2x; }
+    bool Is2x() const { return m_2x; }  // a raised speed (2x or 3x) is on
+    float GameSpeed() const { return m_gameSpeed; }
+    // The speed after `speed` on the speed button: 1x, 2x, 3x, then 1x again.
+    static float NextGameSpeed(float speed);
+    static constexpr float MaxGameSpeed = 3.0f;
+    // Preference keys that keep auto battle and the speed across launches.
+    static constexpr const char* AutoBattlePreference = "autoBattle";
+    static constexpr const char* GameSpeedPreference = "gameSpeed";
+    // Aims at `hero` as a tap on it does (enemies still standing only).
+    void SelectTarget(HeroController& hero);
     bool IsActionRunning() const { return m_actionRunning; }
     bool IsNextTurnQueued() const { return m_nextTurnQueued; }
     GameState State() const { return m_state; }
@@ -401,6 +410,10 @@ public:
 
 private:
     void ResetGameSpeed();
+    // Auto battle and the speed as the player left them (GameControllerBattleChoices.cpp).
+    void RestoreBattleChoices();
+    void ApplyBattleChoices();
+    void RememberBattleChoices() const;
     void ReplaceRoom(const engine::GameObject* roomTemplate);
     // Why `roomTemplate` (named `what` in the reason) cannot be loaded, if it cannot.
     static services::Status CheckRoomTemplate(const engine::GameObject* roomTemplate, const std::string& what);

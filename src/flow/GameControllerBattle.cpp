@@ -188,6 +188,7 @@ void GameController::TransitionEnd() {
 void GameController::HeroesReady() {
     m_state = GameState::Battle;
     SetShown(m_skillsPanel, true);
+    ApplyBattleChoices();
     if (engine::Button* surrender = m_surrenderButton.Get()) {
         surrender->interactable = IsFirstFightDone();  // no surrender in the first fight
     }
@@ -443,8 +444,8 @@ bool GameController::ReportResult(BattleResult result) {
     if (m_state == GameState::Results) {
         return false;  // reported once
     }
-    m_autoBattle = false;
-    SetShown(m_autoBattleIndicator, false);
+    // Auto battle and the speed stay as the player set them for the next
+    // battle; the results are shown at normal speed.
     ResetGameSpeed();
     m_actionRunning = false;
     m_state = GameState::Results;
@@ -515,19 +516,22 @@ void GameController::SwitchAutoBattle() {
         }
     }
     SetShown(m_autoBattleIndicator, m_autoBattle);
+    RememberBattleChoices();
 }
 
 void GameController::SwitchGameSpeed() {
-    m_2x = !m_2x;
-    m_gameSpeed = m_2x ? 2.0f : 1.0f;
+    m_gameSpeed = NextGameSpeed(m_gameSpeed);
+    m_2x = m_gameSpeed > 1.0f;
     SetShown(m_active2XIndicator, m_2x);
-    engine::Time::SetTimeScale(m_gameSpeed);
+    if (!m_paused) {
+        engine::Time::SetTimeScale(m_gameSpeed);
+    }
+    RememberBattleChoices();
 }
 
 void GameController::ResetGameSpeed() {
-    m_2x = false;
-    m_gameSpeed = 1.0f;
-    SetShown(m_active2XIndicator, false);
+    // Outside a battle time runs at normal speed; the player's choice waits
+    // for the next battle (ApplyBattleChoices).
     engine::Time::SetTimeScale(1.0f);
 }
 
@@ -586,11 +590,17 @@ void GameController::SelectTappedTarget() {
     }
     const engine::Collider* collider = hit.collider.Get();
     HeroController* hero = collider != nullptr ? collider->GetComponent<HeroController>() : nullptr;
-    if (hero == nullptr || !hero->IsAI() || hero->HasFallen()) {
+    if (hero != nullptr) {
+        SelectTarget(*hero);
+    }
+}
+
+void GameController::SelectTarget(HeroController& hero) {
+    if (!hero.IsAI() || hero.HasFallen()) {
         return;  // only enemies still standing can be picked
     }
-    m_selectedHero = hero;
-    hero->ShowArrow(true);
+    m_selectedHero = &hero;
+    hero.ShowArrow(true);
 }
 
 void GameController::ShowActiveHeroIndicator() {

@@ -18,6 +18,7 @@
 
 void GameController::Start() {
     m_state = GameState::HomeScreen;
+    RestoreBattleChoices();
     StartCoroutine(AwaitForProfile(false));
 }
 

@@ -194,8 +194,34 @@ TEST_F(GameControllerBattleTest, PauseHoldsTheTurnAdvanceAndResumesAtTheChosenSp
     game->Surrender();  // from the pause screen: resumes, then the battle is lost
     EXPECT_EQ(game->LastBattleResult(), GameController::BattleResult::Lost);
     EXPECT_FALSE(game->IsPaused());
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);  // the results run at normal speed
+    EXPECT_TRUE(game->Is2x());                         // the player's choice waits for the next battle
+}
+
+// One button cycles the speed 1x, 2x, 3x and back; auto battle and the speed
+// outlast a result and the ship, and the next battle opens with them.
+TEST_F(GameControllerBattleTest, SpeedCyclesToThreeAndTheChoicesCarryToTheNextBattle) {
+    OpenBattle();
+    const float expected[] = {2.0f, 3.0f, 1.0f, 2.0f, 3.0f};
+    for (const float speed : expected) {
+        game->SwitchGameSpeed();
+        EXPECT_FLOAT_EQ(game->GameSpeed(), speed);
+        EXPECT_FLOAT_EQ(engine::Time::TimeScale(), speed);
+        EXPECT_EQ(game->Is2x(), speed > 1.0f);
+    }
+    game->SwitchAutoBattle();
+    Frames(5, 0.05f);
+    game->Loss();
+    ASSERT_EQ(game->State(), State::Results);
+    EXPECT_TRUE(game->AutoBattle());
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
-    EXPECT_FALSE(game->Is2x());
+    game->GoToShip(true);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+    events.turns.clear();
+    OpenBattle();
+    EXPECT_TRUE(game->AutoBattle());
+    EXPECT_FLOAT_EQ(game->GameSpeed(), 3.0f);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 3.0f);
 }
 
 // A room that cannot be loaded is refused with its reason, and nothing of

@@ -123,9 +123,32 @@ bool ScriptPlayer::RunUntil(const std::function<bool()>& done, float timeout) {
 
 void ScriptPlayer::Tap(glm::vec2 point) {
     m_frontEnd.QueueTap(point);
+    RunQueuedInput();
+}
+
+void ScriptPlayer::RunQueuedInput() {
     while (m_frontEnd.HasQueuedInput()) {
         RunFrame();
     }
+}
+
+glm::vec2 ScriptPlayer::ComponentOnScreen(const std::string& typeName, int ordinal) {
+    const std::vector<glm::vec3> positions = FindComponentAimPoints(m_engine, typeName);
+    if (static_cast<int>(positions.size()) < ordinal) {
+        throw Failure{"no active object carries a " + typeName +
+                      (ordinal > 1 ? " at position " + std::to_string(ordinal) : "") + " (found " +
+                      std::to_string(positions.size()) + ")"};
+    }
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera) {
+        throw Failure{"no camera shows the " + typeName};
+    }
+    const glm::vec3 screen = camera->WorldToScreenPoint(positions[static_cast<std::size_t>(ordinal - 1)]);
+    const glm::vec2 size(m_engine.ScreenSize());
+    if (screen.z <= 0.0f || screen.x < 0.0f || screen.y < 0.0f || screen.x >= size.x || screen.y >= size.y) {
+        throw Failure{"the " + typeName + " is not on the screen"};
+    }
+    return {screen.x, screen.y};
 }
 
 int ScriptPlayer::Run(std::istream& script, std::ostream& out, std::ostream& err) {
@@ -245,6 +268,40 @@ void ScriptPlayer::Execute(const std::string& command, const std::string& rest, 
             throw Failure{"the " + rest + " is not on the screen"};
         }
         Tap(glm::vec2(screen.x, screen.y));
+    } else if (command == "hover-component") {
+        const TextAndNumber args = SplitTextAndNumber(rest);
+        needText(args.text);
+        m_frontEnd.QueueMove(ComponentOnScreen(args.text, Ordinal(args.number)));
+        RunQueuedInput();
+    } else if (command == "hover-text") {
+        const TextAndNumber args = SplitTextAndNumber(rest);
+        needText(args.text);
+        const std::vector<glm::vec2> places = FindShownTextCentres(m_engine, args.text);
+        const int ordinal = Ordinal(args.number);
+        if (static_cast<int>(places.size()) < ordinal) {
+            throw Failure{"no shown text contains \"" + args.text + "\"" + ShownTextsSummary(m_engine)};
+        }
+        m_frontEnd.QueueMove(places[static_cast<std::size_t>(ordinal - 1)]);
+        RunQueuedInput();
+    } else if (command == "wheel") {
+        const std::optional<float> steps = ParseNumber(rest);
+        if (!steps) {
+            throw std::invalid_argument("expected wheel steps, found \"" + rest + "\"");
+        }
+        m_frontEnd.QueueWheel(*steps);
+        RunQueuedInput();
+    } else if (command == "drag") {
+        const std::size_t space = rest.find_first_of(" \t");
+        const std::optional<float> dx = ParseNumber(rest.substr(0, space));
+        const std::optional<float> dy =
+            space == std::string::npos ? std::nullopt : ParseNumber(Trim(std::string_view(rest).substr(space)));
+        if (!dx || !dy) {
+            throw std::invalid_argument("expected DX DY in pixels, found \"" + rest + "\"");
+        }
+        const glm::vec2 from = m_frontEnd.Pointer();
+        constexpr int DragFrames = 8;
+        m_frontEnd.QueueDrag(from, from + glm::vec2(*dx, *dy), DragFrames);
+        RunQueuedInput();
     } else if (command == "type") {
         if (m_engine.GetUi().Focused() == nullptr) {
             throw Failure{"no input field is focused"};

@@ -15,11 +15,18 @@
 //   wait-state STATE [TIMEOUT] run frames until the game state is STATE
 //   tap-component TYPE         tap the screen point of the first active object
 //                              carrying a component of TYPE
+//   hover-component TYPE [N]   move the pointer, without pressing, to the screen
+//                              point of the N-th active object carrying TYPE
+//   hover-text TEXT [N]        move the pointer over the N-th shown text that
+//                              contains TEXT
+//   wheel STEPS                turn the wheel at the pointer (up positive)
+//   drag DX DY                 press at the pointer, move by DX, DY pixels, release
 //   type TEXT                  type into the focused input field (a trailing
 //                              \n presses Enter)
 //   clear                      empty the focused input field
 //   key NAME                   press and release a key of the window's keyboard
-//                              (SDL's name: Escape, Return, Backspace; needs a window)
+//                              (SDL's name: Escape, Return, Backspace, Page Down;
+//                              Shift+, Ctrl+, Alt+ hold a modifier; needs a window)
 //   key-type TEXT              type TEXT through the window's keyboard (needs a window)
 //   network off|on             the device reports no network / a network
 //   screenshot FILE            write the current frame as PNG (needs a window)
@@ -75,6 +82,10 @@ private:
     bool RunUntil(const std::function<bool()>& done, float timeout);
     // Presses and releases the pointer at `point` (two frames).
     void Tap(glm::vec2 point);
+    // Runs the frames of the queued pointer input.
+    void RunQueuedInput();
+    // Where the N-th active object carrying `typeName` is on the screen.
+    glm::vec2 ComponentOnScreen(const std::string& typeName, int ordinal);
 
     engine::Engine& m_engine;
     ScriptedFrontEnd& m_frontEnd;

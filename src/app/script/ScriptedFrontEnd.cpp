@@ -35,6 +35,36 @@ void ScriptedFrontEnd::QueueBack() {
     m_queued.push_back(back);
 }
 
+void ScriptedFrontEnd::QueueMove(glm::vec2 position) {
+    Scripted move;
+    move.position = position;
+    m_queued.push_back(move);
+}
+
+void ScriptedFrontEnd::QueueWheel(float steps) {
+    Scripted wheel;
+    wheel.position = m_pointer;
+    wheel.wheel = steps;
+    m_queued.push_back(wheel);
+}
+
+void ScriptedFrontEnd::QueueDrag(glm::vec2 from, glm::vec2 to, int steps) {
+    Scripted down;
+    down.down = true;
+    down.position = from;
+    m_queued.push_back(down);
+    for (int i = 1; i <= steps; ++i) {
+        Scripted move;
+        move.held = true;
+        move.position = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
+        m_queued.push_back(move);
+    }
+    Scripted up;
+    up.up = true;
+    up.position = to;
+    m_queued.push_back(up);
+}
+
 engine::InputFrame ScriptedFrontEnd::Poll() {
     // The window's own events still count (closing it, resizing, the keys
     // the script sends through it), but the pointer belongs to the script.
@@ -49,7 +79,8 @@ engine::InputFrame ScriptedFrontEnd::Poll() {
         m_pointer = next.position;
         frame.pointerDown = next.down;
         frame.pointerUp = next.up;
-        frame.pointerHeld = next.down;
+        frame.pointerHeld = next.down || next.held;
+        frame.wheel = next.wheel;
         frame.typedText += next.typed;
         frame.backspaces += next.backspaces;
         frame.submit = frame.submit || next.submit;

@@ -21,6 +21,13 @@ public:
     void QueueBackspaces(int count);
     // Esc (a phone's back button) for one frame.
     void QueueBack();
+    // The pointer moved to `position` without a press (a mouse hovering).
+    void QueueMove(glm::vec2 position);
+    // Wheel steps (up positive) at the pointer, for one frame.
+    void QueueWheel(float steps);
+    // Pressed at `from`, moved in `steps` frames to `to`, released there.
+    void QueueDrag(glm::vec2 from, glm::vec2 to, int steps);
+    glm::vec2 Pointer() const { return m_pointer; }
     bool HasQueuedInput() const { return !m_queued.empty(); }
     engine::FrontEnd& Inner() { return *m_inner; }
 
@@ -43,6 +50,8 @@ private:
     struct Scripted {
         bool down = false;
         bool up = false;
+        bool held = false;
+        float wheel = 0.0f;
         glm::vec2 position{0.0f};
         std::string typed;
         int backspaces = 0;

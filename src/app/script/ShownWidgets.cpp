@@ -3,6 +3,7 @@
 #include "platform/engine/ColorUtil.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Physics.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/ui/Graphic.h"
@@ -24,6 +25,13 @@ bool IsStyleTag(std::string_view tag) {
 
 bool Intersects(const engine::ScreenRect& a, const engine::ScreenRect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// The part of `a` inside `b` (the two intersect).
+engine::ScreenRect Intersect(const engine::ScreenRect& a, const engine::ScreenRect& b) {
+    const float x0 = std::max(a.x, b.x);
+    const float y0 = std::max(a.y, b.y);
+    return {x0, y0, std::min(a.x + a.w, b.x + b.w) - x0, std::min(a.y + a.h, b.y + b.h) - y0};
 }
 
 void ForEachActiveObject(engine::GameObject& object, const std::function<void(engine::GameObject&)>& visit) {
@@ -167,8 +175,11 @@ std::string PlainText(std::string_view text) {
     return plain;
 }
 
-std::vector<std::string> FindShownTexts(engine::Engine& engine, std::string_view needle) {
-    std::vector<std::string> found;
+namespace {
+
+// Each shown text (last frame) that contains `needle`, with its drawn rectangle.
+template <class Found>
+void ForEachShownText(engine::Engine& engine, std::string_view needle, Found&& found) {
     const glm::vec2 screen(engine.ScreenSize());
     const engine::ScreenRect screenRect{0.0f, 0.0f, screen.x, screen.y};
     for (const engine::UiDraw& draw : engine.LastRenderList().ui) {
@@ -181,9 +192,26 @@ std::vector<std::string> FindShownTexts(engine::Engine& engine, std::string_view
         }
         std::string plain = PlainText(draw.text.text);
         if (plain.find(needle) != std::string::npos) {
-            found.push_back(std::move(plain));
+            found(std::move(plain),
+                  draw.clip.w > 0.0f && draw.clip.h > 0.0f ? Intersect(draw.clip, draw.text.rect) : draw.text.rect);
         }
     }
+}
+
+}  // namespace
+
+std::vector<std::string> FindShownTexts(engine::Engine& engine, std::string_view needle) {
+    std::vector<std::string> found;
+    ForEachShownText(engine, needle,
+                     [&](std::string plain, const engine::ScreenRect&) { found.push_back(std::move(plain)); });
+    return found;
+}
+
+std::vector<glm::vec2> FindShownTextCentres(engine::Engine& engine, std::string_view needle) {
+    std::vector<glm::vec2> found;
+    ForEachShownText(engine, needle, [&](const std::string&, const engine::ScreenRect& rect) {
+        found.emplace_back(rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f);
+    });
     return found;
 }
 
@@ -257,6 +285,27 @@ std::vector<glm::vec3> FindComponentPositions(engine::Engine& engine, std::strin
         }
     });
     return positions;
+}
+
+std::vector<glm::vec3> FindComponentAimPoints(engine::Engine& engine, std::string_view typeName) {
+    std::vector<glm::vec3> points;
+    const engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
+    ForEachActiveObject(engine, [&](engine::GameObject& object) {
+        for (const auto& component : object.Components()) {
+            const engine::Component& each = *component;
+            if (each.Enabled() && registry.NameOf(typeid(each)) == typeName) {
+                glm::vec3 centre(0.0f);
+                if (const auto* sphere = object.GetComponent<engine::SphereCollider>()) {
+                    centre = sphere->center;
+                } else if (const auto* box = object.GetComponent<engine::BoxCollider>()) {
+                    centre = box->center;
+                }
+                points.push_back(object.GetTransform().TransformPoint(centre));
+                return;
+            }
+        }
+    });
+    return points;
 }
 
 std::optional<glm::vec3> FindComponentPosition(engine::Engine& engine, std::string_view typeName) {

@@ -20,6 +20,8 @@ std::string PlainText(std::string_view text);
 
 // The shown texts (last frame) that contain `needle`, in drawing order.
 std::vector<std::string> FindShownTexts(engine::Engine& engine, std::string_view needle);
+// The middle of the visible part of each of those texts, in drawing order.
+std::vector<glm::vec2> FindShownTextCentres(engine::Engine& engine, std::string_view needle);
 // "; shown: ..." listing a few shown texts, for failure messages.
 std::string ShownTextsSummary(engine::Engine& engine);
 
@@ -47,5 +49,8 @@ std::string OpenScreens(engine::Engine& engine);
 std::optional<glm::vec3> FindComponentPosition(engine::Engine& engine, std::string_view typeName);
 // World positions of every active object carrying a component of `typeName`.
 std::vector<glm::vec3> FindComponentPositions(engine::Engine& engine, std::string_view typeName);
+// Where the pointer aims at each of them: the middle of the object's
+// collider (what a ray from the camera picks), its position without one.
+std::vector<glm::vec3> FindComponentAimPoints(engine::Engine& engine, std::string_view typeName);
 
 }  // namespace app

@@ -121,6 +121,21 @@ struct RenderList {
     std::vector<UiDraw> ui;
 };
 
+// The keys the game acts on beyond typing, Enter and Esc: battle commands
+// and list paging. Other keys are not reported.
+enum class Key { Num1, Num2, Num3, Num4, Tab, A, S, P, Space, PageUp, PageDown };
+
+// One key press. `shift` and `command` (Ctrl, Alt or the system key) tell
+// which modifiers were held; `repeat` marks the presses a held key repeats.
+struct KeyPress {
+    Key key = Key::Space;
+    bool shift = false;
+    bool command = false;
+    bool repeat = false;
+
+    friend bool operator==(const KeyPress&, const KeyPress&) = default;
+};
+
 // Input gathered by the front end for one frame. Mouse and the first touch
 // both become the primary pointer.
 struct InputFrame {
@@ -131,8 +146,9 @@ struct InputFrame {
     float wheel = 0.0f;               // scroll wheel steps this frame (up positive)
     std::string typedText;            // UTF-8 text typed this frame
     int backspaces = 0;
-    bool submit = false;  // Enter
-    bool back = false;    // Esc (a phone's back button): close the topmost screen
+    bool submit = false;         // Enter
+    bool back = false;           // Esc (a phone's back button): close the topmost screen
+    std::vector<KeyPress> keys;  // pressed this frame, in order
     bool quitRequested = false;
     glm::ivec2 screenSize{1280, 720};
     // The application went to the background (minimised, sent away on a

@@ -27,6 +27,10 @@ bool Input::GetBackDown() {
     return Engine::Current()->GetInput().back;
 }
 
+const std::vector<KeyPress>& Input::KeysDown() {
+    return Engine::Current()->GetInput().keys;
+}
+
 const std::string& Input::TypedText() {
     return Engine::Current()->GetInput().typedText;
 }

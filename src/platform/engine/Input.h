@@ -4,7 +4,10 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/engine/FrontEnd.h"
+
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -19,6 +22,8 @@ public:
     static const std::string& TypedText();
     // Esc (or a phone's back button) was pressed this frame.
     static bool GetBackDown();
+    // The keys pressed this frame, in order.
+    static const std::vector<KeyPress>& KeysDown();
 };
 
 }  // namespace engine

@@ -1,6 +1,43 @@
 #include "platform/sdl/InputTranslator.h"
 
 namespace engine::sdl {
+namespace {
+
+// The engine's name for a key the game acts on; none for the rest.
+std::optional<Key> GameKey(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_1:
+        case SDLK_KP_1:
+            return Key::Num1;
+        case SDLK_2:
+        case SDLK_KP_2:
+            return Key::Num2;
+        case SDLK_3:
+        case SDLK_KP_3:
+            return Key::Num3;
+        case SDLK_4:
+        case SDLK_KP_4:
+            return Key::Num4;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_a:
+            return Key::A;
+        case SDLK_s:
+            return Key::S;
+        case SDLK_p:
+            return Key::P;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_PAGEUP:
+            return Key::PageUp;
+        case SDLK_PAGEDOWN:
+            return Key::PageDown;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
 
 void InputTranslator::BeginFrame(glm::ivec2 screenSize) {
     m_frame.pointerDown = false;
@@ -10,6 +47,7 @@ void InputTranslator::BeginFrame(glm::ivec2 screenSize) {
     m_frame.backspaces = 0;
     m_frame.submit = false;
     m_frame.back = false;
+    m_frame.keys.clear();
     m_frame.quitRequested = false;
     m_frame.pauseChange = InputFrame::PauseChange::None;
     m_frame.screenSize = screenSize;
@@ -81,6 +119,10 @@ void InputTranslator::Handle(const SDL_Event& event) {
                 m_frame.submit = true;
             } else if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
                 m_frame.back = true;
+            } else if (const std::optional<Key> key = GameKey(event.key.keysym.sym)) {
+                const Uint16 mod = event.key.keysym.mod;
+                m_frame.keys.push_back(KeyPress{*key, (mod & KMOD_SHIFT) != 0,
+                                                (mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0, event.key.repeat != 0});
             }
             break;
         case SDL_QUIT:

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <string_view>
 
 namespace engine::sdl {
 namespace {
@@ -19,10 +21,38 @@ std::size_t CharacterBytes(unsigned char lead) {
     return lead >= 0xC0 ? 2 : 1;
 }
 
+// The modifier a "Shift+" style prefix names, 0 for none.
+Uint16 ModifierNamed(std::string_view name) {
+    auto is = [name](std::string_view wanted) {
+        return name.size() == wanted.size() && std::equal(name.begin(), name.end(), wanted.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) == b;
+               });
+    };
+    if (is("shift")) {
+        return KMOD_LSHIFT;
+    }
+    if (is("ctrl")) {
+        return KMOD_LCTRL;
+    }
+    return is("alt") ? KMOD_LALT : 0;
+}
+
 }  // namespace
 
 bool PushKeyPress(const std::string& name) {
-    const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+    // Leading "Shift+", "Ctrl+" and "Alt+" are held while the key goes down.
+    Uint16 modifiers = 0;
+    std::string_view rest(name);
+    for (std::size_t plus = rest.find('+'); plus != std::string_view::npos && plus + 1 < rest.size();
+         plus = rest.find('+')) {
+        const Uint16 modifier = ModifierNamed(rest.substr(0, plus));
+        if (modifier == 0) {
+            break;
+        }
+        modifiers |= modifier;
+        rest.remove_prefix(plus + 1);
+    }
+    const SDL_Keycode key = SDL_GetKeyFromName(std::string(rest).c_str());
     if (key == SDLK_UNKNOWN) {
         return false;
     }
@@ -31,6 +61,7 @@ bool PushKeyPress(const std::string& name) {
     press.key.state = SDL_PRESSED;
     press.key.keysym.sym = key;
     press.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    press.key.keysym.mod = modifiers;
     SDL_PushEvent(&press);
     SDL_Event release = press;
     release.type = SDL_KEYUP;

@@ -56,6 +56,16 @@ void ScrollRect::ScrollBy(glm::vec2 screenDelta) {
     content->SetLayoutResult(content->GetLocalRect(), moved, scale);
 }
 
+void ScrollRect::ScrollPages(int pages) {
+    const RectTransform* view = ViewportRect();
+    if (view == nullptr || !view->LaidOut() || pages == 0) {
+        return;
+    }
+    const ScreenRect& r = view->GetScreenRect();
+    const float step = -static_cast<float>(pages) * PageFraction;
+    ScrollBy(vertical ? glm::vec2(0.0f, step * r.h) : glm::vec2(step * r.w, 0.0f));
+}
+
 void ScrollRect::ResetPosition() {
     if (content) {
         content->anchoredPosition = glm::vec2(0.0f);

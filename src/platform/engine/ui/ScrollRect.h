@@ -1,7 +1,7 @@
 #pragma once
-// A scroll view: drags and the wheel move `content` inside `viewport` (the
-// scroll view's own rectangle when none is set), kept so that the content
-// covers the viewport. The viewport clips its children.
+// A scroll view: drags, the wheel and Page Up / Page Down move `content`
+// inside `viewport` (the scroll view's own rectangle when none is set), kept
+// so that the content covers the viewport. The viewport clips its children.
 
 #include "platform/engine/Fields.h"
 #include "platform/engine/ui/PointerEvents.h"
@@ -19,6 +19,11 @@ public:
 
     // Moves the content by a screen-space offset (pixels, y down), then clamps.
     void ScrollBy(glm::vec2 screenDelta);
+    // Moves by whole pages: positive pages go down (or right in a list that
+    // only scrolls sideways). A page is most of the viewport, so the last
+    // row of one page is still in sight on the next.
+    void ScrollPages(int pages);
+    static constexpr float PageFraction = 0.9f;
     // Back to the top-left of the content.
     void ResetPosition();
     RectTransform* ViewportRect() const;

@@ -69,6 +69,15 @@ bool HasCanvasAncestor(const GameObject& object) {
     }
     return false;
 }
+
+bool IsWithin(const GameObject* object, const GameObject& ancestor) {
+    for (const GameObject* o = object; o != nullptr; o = o->Parent()) {
+        if (o == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
 }  // namespace
 
 ScreenRect UiSystem::Affine::Map(const LocalRect& r) const {
@@ -201,6 +210,8 @@ void UiSystem::RouteInput(const InputFrame& input, const InputFrame& previous) {
         m_eligibleForClick = false;
     }
 
+    RoutePageKeys(input, hitObject);
+
     if (InputField* focused = Focused()) {
         if (!focused->IsActiveAndEnabled()) {
             focused->DeactivateInputField();
@@ -210,8 +221,41 @@ void UiSystem::RouteInput(const InputFrame& input, const InputFrame& previous) {
     }
 }
 
+ScrollRect* UiSystem::PagedScrollView(GameObject* hitObject) const {
+    if (hitObject != nullptr) {
+        if (auto* hovered = dynamic_cast<ScrollRect*>(FindHandler<IScrollHandler>(hitObject))) {
+            return hovered;
+        }
+    }
+    for (auto it = m_scrollViews.rbegin(); it != m_scrollViews.rend(); ++it) {
+        ScrollRect* scroll = it->Get();
+        const RectTransform* view = scroll != nullptr ? scroll->ViewportRect() : nullptr;
+        if (view == nullptr || !scroll->IsActiveAndEnabled() || !view->LaidOut()) {
+            continue;
+        }
+        const ScreenRect& r = view->GetScreenRect();
+        const Graphic* top = HitTest({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
+        if (top != nullptr && IsWithin(&top->GetGameObject(), scroll->GetGameObject())) {
+            return scroll;
+        }
+    }
+    return nullptr;
+}
+
+void UiSystem::RoutePageKeys(const InputFrame& input, GameObject* hitObject) {
+    for (const KeyPress& press : input.keys) {
+        if (press.key != Key::PageUp && press.key != Key::PageDown) {
+            continue;
+        }
+        if (ScrollRect* scroll = PagedScrollView(hitObject)) {
+            scroll->ScrollPages(press.key == Key::PageDown ? 1 : -1);
+        }
+    }
+}
+
 void UiSystem::Build(Scene& scene, glm::vec2 screenSize, RenderList& list) {
     m_building.clear();
+    m_scrollViewsBuilding.clear();
     BuildWorldTexts(scene, list);
 
     // Root canvases: world-space ones first (behind), then screen-space ones
@@ -266,6 +310,7 @@ void UiSystem::Build(Scene& scene, glm::vec2 screenSize, RenderList& list) {
         }
     }
     m_hits.swap(m_building);
+    m_scrollViews.swap(m_scrollViewsBuilding);
 }
 
 void UiSystem::PrepareNode(GameObject& object) {
@@ -384,6 +429,9 @@ void UiSystem::LayoutNode(GameObject& object, RectTransform& rt, const LocalRect
         state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts;
     }
     EmitGraphics(object, screen, state, list);
+    if (ScrollRect* scroll = object.GetComponent<ScrollRect>(); scroll != nullptr && scroll->IsActiveAndEnabled()) {
+        m_scrollViewsBuilding.emplace_back(scroll);
+    }
 
     // Masks and scroll viewports clip what lies below them.
     bool clips = object.GetComponent<RectMask2D>() != nullptr;

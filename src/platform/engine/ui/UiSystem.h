@@ -20,6 +20,7 @@ class Camera;
 class GameObject;
 class InputField;
 class Component;
+class ScrollRect;
 
 class UiSystem {
 public:
@@ -29,7 +30,8 @@ public:
     // laid out and no field focused (every frame of a headless battle) has
     // nothing to route.
     void ProcessInput(const InputFrame& input, const InputFrame& previous) {
-        const bool idle = !input.pointerDown && !input.pointerHeld && !input.pointerUp && input.wheel == 0.0f;
+        const bool idle =
+            !input.pointerDown && !input.pointerHeld && !input.pointerUp && input.wheel == 0.0f && input.keys.empty();
         if (idle && m_hits.empty() && !m_focused) {
             m_pointerOverUI = false;
             return;
@@ -65,6 +67,10 @@ private:
     };
 
     void RouteInput(const InputFrame& input, const InputFrame& previous);
+    // Page Up / Page Down go to the scroll view under the pointer, else to the
+    // topmost one whose middle is in sight (the list of the screen on top).
+    void RoutePageKeys(const InputFrame& input, GameObject* hitObject);
+    ScrollRect* PagedScrollView(GameObject* hitObject) const;
     void LayoutNode(GameObject& object, RectTransform& rt, const LocalRect& rect, const NodeState& parent,
                     RenderList& list);
     void LayoutChildren(GameObject& object, const LocalRect& rect, const NodeState& state, RenderList& list);
@@ -74,8 +80,10 @@ private:
     void BuildWorldTexts(Scene& scene, RenderList& list);
 
     FrontEnd& m_frontEnd;
-    std::vector<Hit> m_hits;      // last frame's, painter's order
-    std::vector<Hit> m_building;  // this frame's
+    std::vector<Hit> m_hits;                                // last frame's, painter's order
+    std::vector<Hit> m_building;                            // this frame's
+    std::vector<Handle<ScrollRect>> m_scrollViews;          // last frame's, painter's order
+    std::vector<Handle<ScrollRect>> m_scrollViewsBuilding;  // this frame's
     bool m_pointerOverUI = false;
 
     Handle<Component> m_pressTarget;
