@@ -8,6 +8,7 @@
 #include "app/script/ScriptedFrontEnd.h"
 #include "app/script/StoredProgress.h"
 #include "battle/MathHelper.h"
+#include "battle/RoomController.h"
 #include "flow/GameController.h"
 #include "platform/device/DeviceCredentials.h"
 #include "platform/device/DeviceId.h"
@@ -105,6 +106,17 @@ std::string StateLine() {
     std::string line = std::string("state=") + GameStateName();
     line += " user=" + (profile != nullptr && !profile->UserId().empty() ? profile->UserId() : std::string("-"));
     line += " money=" + std::to_string(profile != nullptr ? profile->Money() : 0);
+    // In a battle: who acts, whom the player aims at, the speed and auto battle.
+    const GameController* game = GameController::instance;
+    const RoomController* room = game != nullptr ? game->CurrentRoom() : nullptr;
+    if (room != nullptr && game->IsBattleStarted()) {
+        const HeroController* acting = room->GetCurrentHero();
+        const HeroController* target = game->SelectedHero();
+        line += " acting=\"" + (acting != nullptr ? acting->Title() : std::string()) + "\"";
+        line += " target=\"" + (target != nullptr ? target->Title() : std::string()) + "\"";
+        line += " speed=" + std::to_string(static_cast<int>(game->GameSpeed()));
+        line += std::string(" auto=") + (game->AutoBattle() ? "on" : "off");
+    }
     return line;
 }
 

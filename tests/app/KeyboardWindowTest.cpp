@@ -2,12 +2,40 @@
 // event queue into the game, the way a player's keys do, and each press acts
 // once (an Esc that stayed pressed would close every screen as it opens).
 
+#include <gmock/gmock.h>
+
 #include "tests/app/GameProcess.h"
 
 namespace {
 
 using app_testing::GameFolder;
 using app_testing::ScriptLines;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// The lines the script's `state` commands printed, in order.
+std::vector<std::string> StateLines(const std::string& output) {
+    std::vector<std::string> lines;
+    std::stringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("state=")) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+// Script steps: a new name chosen on the ship, then into Mars level 1.
+std::string OnTheShipIntoMars() {
+    return std::string(R"(
+wait-text "CHOOSE YOUR NAME" 30
+tap-text "Player"
+type Nova
+press GameController.SetUserName
+wait 0.2
+press DailyRewardsScreen.Close
+)") + app_testing::IntoMarsLevelOne;
+}
 
 // On the ship: typing a name, Esc closing one screen at a time while the
 // screens opened after it stay open, and Enter sending a chat message.
@@ -85,6 +113,79 @@ wait-text "VICTORY" 300
 )",
                                  true);
     ASSERT_EQ(run.status, 0) << ScriptLines(run.output);
+}
+
+// The battle's keys act only when the battle takes input: under a skill's
+// description none does, paused only the pause keys do. Tab and Shift+Tab
+// step through the enemies, a number presses its skill button, S cycles the
+// speed to 3x, and auto battle and the speed are still set on the next launch.
+TEST(KeyboardWindowTest, InAFightTheKeysPlayTheBattleWhenItTakesInput) {
+    GameFolder folder("keys_battle");
+    app_testing::RecordFirstFightDone(folder);
+    const auto run = folder.Play("keys_battle", OnTheShipIntoMars() + R"(
+expect-text "1X"
+wait 1
+state
+press GameController.ShowSkillInfo
+key 1
+key Tab
+key S
+wait 1
+state
+key Escape
+key Tab
+state
+key Tab
+state
+key Shift+Tab
+state
+key 1
+wait 3
+state
+key P
+wait-text "RESUME" 2
+key S
+key A
+key Tab
+state
+key Space
+wait-no-text "RESUME" 2
+key S
+key S
+expect-text "3X"
+key A
+state
+)",
+                                 true);
+    ASSERT_EQ(run.status, 0) << ScriptLines(run.output);
+    const std::vector<std::string> states = StateLines(run.output);
+    ASSERT_EQ(states.size(), 8u) << ScriptLines(run.output);
+    // The opening turn is the player's, with nothing aimed at yet.
+    EXPECT_THAT(states[0], HasSubstr("acting=\"Lyra Voss\" target=\"\" speed=1 auto=off"));
+    EXPECT_EQ(states[1], states[0]) << "no key acts under the description";
+    // Enemies from left to right on the screen, round again from the last.
+    EXPECT_THAT(states[2], HasSubstr("target=\"Centarius Raider\""));
+    EXPECT_THAT(states[3], HasSubstr("target=\"Dust Crawler\""));
+    EXPECT_THAT(states[4], HasSubstr("target=\"Centarius Raider\""));
+    EXPECT_THAT(states[5], Not(HasSubstr("acting=\"Lyra Voss\""))) << "key 1 used the skill and the turn went on";
+    EXPECT_THAT(states[6], HasSubstr("speed=1 auto=off")) << "S and A wait while paused";
+    EXPECT_THAT(states[7], HasSubstr("speed=3 auto=on"));
+
+    // Kept on the device: the next launch's battle opens with them.
+    const auto again = folder.Play("keys_battle_again", R"(
+wait-text "DAILY REWARDS" 30
+wait 0.3
+press DailyRewardsScreen.Close
+)" + std::string(app_testing::IntoMarsLevelOne) + R"(
+wait 0.2
+expect-text "3X"
+state
+)",
+                                   true);
+    ASSERT_EQ(again.status, 0) << ScriptLines(again.output);
+    const std::vector<std::string> relaunched = StateLines(again.output);
+    ASSERT_EQ(relaunched.size(), 1u);
+    EXPECT_THAT(relaunched[0], HasSubstr("speed=3 auto=on"));
 }
 
 }  // namespace

@@ -238,8 +238,8 @@ press DailyRewardsScreen.Close
 wait 0.2
 state
 )" + IntoMarsLevelOne + R"(
-press GameController.SwitchAutoBattle
-press GameController.SwitchGameSpeed
+# auto battle and double speed, set in the first fight, are still on
+expect-text "2X"
 wait-text "VICTORY" 300
 wait 3
 expect-text "lvl "

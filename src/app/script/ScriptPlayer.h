@@ -31,6 +31,8 @@
 //   network off|on             the device reports no network / a network
 //   screenshot FILE            write the current frame as PNG (needs a window)
 //   state                      print the game state, the user id and the money
+//                              (in a battle also who acts, the target, the speed
+//                              and auto battle)
 //   wait-quit [TIMEOUT]        run frames until the game ends itself
 //   call OPERATION             call a registered operation directly, as a tap
 //                              target of the hub does ("GameController.OpenMap")
