@@ -125,6 +125,12 @@ TEST(KeyboardWindowTest, InAFightTheKeysPlayTheBattleWhenItTakesInput) {
     const auto run = folder.Play("keys_battle", OnTheShipIntoMars() + R"(
 expect-text "1X"
 wait 1
+hover-component HeroController 2
+wait 0.1
+expect-text "Health "
+hover-text AUTO
+wait 0.1
+expect-no-text "Health "
 state
 press GameController.ShowSkillInfo
 key 1
@@ -186,6 +192,46 @@ state
     const std::vector<std::string> relaunched = StateLines(again.output);
     ASSERT_EQ(relaunched.size(), 1u);
     EXPECT_THAT(relaunched[0], HasSubstr("speed=3 auto=on"));
+}
+
+// A list follows Page Down and Page Up, the wheel over it, and a drag.
+TEST(KeyboardWindowTest, TheTavernListScrollsByPageKeysWheelAndDrag) {
+    GameFolder folder("keys_lists");
+    app_testing::RecordFirstFightDone(folder);
+    const auto run = folder.Play("keys_lists", R"(
+wait-text "CHOOSE YOUR NAME" 30
+tap-text "Player"
+type Nova
+press GameController.SetUserName
+wait 0.2
+press DailyRewardsScreen.Close
+tap-component OnboardPC
+wait-text "Dax Orrin" 2
+tap-text "TAVERN"
+wait 0.5
+expect-text "Brakka"
+expect-no-text "Ixa of the Hollow Brood"
+key PageDown
+wait 0.1
+expect-text "Ixa of the Hollow Brood"
+expect-no-text "Brakka"
+key PageUp
+wait 0.1
+expect-text "Brakka"
+hover-text "Brakka"
+wheel -12
+wait 0.1
+expect-no-text "Brakka"
+wheel 12
+wait 0.1
+expect-text "Brakka"
+drag 0 -500
+wait 0.1
+expect-no-text "Brakka"
+expect-text "Ixa of the Hollow Brood"
+)",
+                                 true);
+    ASSERT_EQ(run.status, 0) << ScriptLines(run.output);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@
 //                              \n presses Enter)
 //   clear                      empty the focused input field
 //   key NAME                   press and release a key of the window's keyboard
-//                              (SDL's name: Escape, Return, Backspace, Page Down;
+//                              (SDL's name: Escape, Return, Backspace, PageDown;
 //                              Shift+, Ctrl+, Alt+ hold a modifier; needs a window)
 //   key-type TEXT              type TEXT through the window's keyboard (needs a window)
 //   network off|on             the device reports no network / a network

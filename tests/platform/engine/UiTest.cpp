@@ -254,6 +254,44 @@ TEST_F(UiTest, ScrollViewDragsItsContentWithinBoundsAndDoesNotClick) {
     EXPECT_EQ(std::count(clicks.begin(), clicks.end(), 1), 1);
 }
 
+// Page Up / Page Down move the list under the pointer by 90% of its view;
+// with the pointer elsewhere, the topmost list whose middle is in sight.
+TEST_F(UiTest, PageKeysScrollTheListUnderThePointerElseTheTopmostInSight) {
+    const auto list = [&](const char* name, float x) {
+        GameObject* view = Widget(name, canvas, {0, 1}, {0, 1}, {0, 1}, {x, -100}, {200, 200});
+        view->AddComponent<Image>();
+        auto* scroll = view->AddComponent<ScrollRect>();
+        GameObject* content = Widget("Content", view, {0, 1}, {1, 1}, {0, 1}, {0, 0}, {0, 1000});
+        scroll->content = content->GetComponent<RectTransform>();
+        return content;
+    };
+    GameObject* left = list("Left", 100);
+    GameObject* right = list("Right", 400);
+    const auto press = [&](glm::vec2 pointer, Key key) {
+        InputFrame frame;
+        frame.pointerPosition = pointer;
+        frame.keys.push_back(KeyPress{key});
+        frontEnd->QueueInput(frame);
+        Frames(2);
+    };
+    Frames(2);
+    press({200, 200}, Key::PageDown);
+    EXPECT_FLOAT_EQ(RectOf(left).y, 100.0f - 180.0f) << "the list under the pointer";
+    EXPECT_FLOAT_EQ(RectOf(right).y, 100.0f);
+    press({900, 600}, Key::PageDown);
+    EXPECT_FLOAT_EQ(RectOf(right).y, 100.0f - 180.0f) << "the topmost list";
+    press({900, 600}, Key::PageUp);
+    press({900, 600}, Key::PageUp);
+    EXPECT_FLOAT_EQ(RectOf(right).y, 100.0f) << "no further than the top";
+
+    // A popup over the right list: paging goes to the one still in sight.
+    Widget("Popup", canvas, {0, 1}, {0, 1}, {0, 1}, {350, -50}, {300, 300})->AddComponent<Image>();
+    Frames(1);
+    press({900, 600}, Key::PageDown);
+    EXPECT_FLOAT_EQ(RectOf(right).y, 100.0f);
+    EXPECT_FLOAT_EQ(RectOf(left).y, 100.0f - 360.0f);
+}
+
 TEST_F(UiTest, GridLayoutFillsRowsThenColumns) {
     GameObject* grid = Widget("Grid", canvas, {0, 1}, {0, 1}, {0, 1}, {0, 0}, {330, 400});
     auto* layout = grid->AddComponent<GridLayoutGroup>();

@@ -1,4 +1,5 @@
 #include "TestWindow.h"
+#include "platform/sdl/KeyEvents.h"
 
 #include <cstring>
 
@@ -130,6 +131,30 @@ TEST_F(InputTest, TypingBackspaceEnterAndBackLastOneFrame) {
     PushKey(SDLK_AC_BACK);  // a phone's back button
     EXPECT_TRUE(m_window->Poll().back);
     EXPECT_FALSE(m_window->Poll().back);
+}
+
+// The game's keys arrive in order with their modifiers, a held key's
+// repeats marked; other keys are not reported. The script's key names may
+// hold modifiers in front.
+TEST_F(InputTest, GameKeysCarryTheirModifiersAndRepeats) {
+    ASSERT_TRUE(PushKeyPress("Shift+Tab"));
+    ASSERT_TRUE(PushKeyPress("1"));
+    ASSERT_TRUE(PushKeyPress("Ctrl+S"));
+    ASSERT_TRUE(PushKeyPress("X"));
+    ASSERT_TRUE(PushKeyPress("PageDown"));
+    SDL_Event held{};
+    held.type = SDL_KEYDOWN;
+    held.key.keysym.sym = SDLK_a;
+    held.key.repeat = 1;
+    SDL_PushEvent(&held);
+    const InputFrame f = m_window->Poll();
+    EXPECT_EQ(f.keys, (std::vector<KeyPress>{{Key::Tab, true, false, false},
+                                             {Key::Num1},
+                                             {Key::S, false, true, false},
+                                             {Key::PageDown},
+                                             {Key::A, false, false, true}}));
+    EXPECT_TRUE(m_window->Poll().keys.empty());
+    EXPECT_FALSE(PushKeyPress("Shift+NoSuchKey"));
 }
 
 TEST_F(InputTest, WheelResizeAndQuit) {
