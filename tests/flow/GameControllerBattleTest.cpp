@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/FloatingText.h"
+#include "flow/BattleKeys.h"
 #include "flow/FlowTypes.h"
 #include "flow/GameController.h"
 #include "platform/engine/Audio.h"
@@ -302,6 +303,26 @@ TEST_F(GameControllerBattleTest, GoingToTheShipEndsAPause) {
     EXPECT_FALSE(engine::AudioListener::Pause());
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
     EXPECT_EQ(game->State(), State::HomeScreen);
+}
+
+// Tab's aim steps over fallen foes and wraps round; an aim at none (or at a
+// fallen foe) starts from the first, or the last going backwards.
+TEST_F(GameControllerBattleTest, TheAimStepsOverFallenFoesAndWrapsRound) {
+    ASSERT_TRUE(game->LoadLevel(GameController::GalaxyLocation::Laguna, 0).IsOk());
+    Frames(1, 0.05f);
+    const std::vector<HeroController*> foes = game->CurrentRoom()->EnemyHeroes();
+    ASSERT_EQ(foes.size(), 3u);
+    foes[1]->SetHealth(0);
+    struct Case {
+        const HeroController* current;
+        bool backwards;
+        const HeroController* expected;
+    };
+    for (const Case& c : {Case{foes[0], false, foes[2]}, Case{foes[2], false, foes[0]}, Case{foes[0], true, foes[2]},
+                          Case{nullptr, false, foes[0]}, Case{nullptr, true, foes[2]}, Case{foes[1], false, foes[0]}}) {
+        EXPECT_EQ(BattleKeys::CycleTarget(foes, c.current, c.backwards), c.expected);
+    }
+    EXPECT_EQ(BattleKeys::CycleTarget({foes[1]}, nullptr, false), nullptr) << "nobody left to aim at";
 }
 
 TEST_F(GameControllerBattleTest, FloatingTextsReadAsTheGameWritesThem) {
