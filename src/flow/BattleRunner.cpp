@@ -143,16 +143,27 @@ private:
 using ProfileGuard = LinkGuard<ProfileLinks, &GameLinks::InstalledProfile, &GameLinks::SetProfile>;
 using EventsGuard = LinkGuard<BattleEventLinks, &GameLinks::InstalledEvents, &GameLinks::SetEvents>;
 
-// Opens the battle as soon as the squad has walked in; the result is read
-// from the room.
+// Opens the battle as soon as the squad has walked in and hands the squad's
+// turns to the driver, if there is one; the result is read from the room.
 class OpenAtArrival final : public BattleObserver {
 public:
-    explicit OpenAtArrival(RoomController& room) : m_room(room) {}
+    OpenAtArrival(RoomController& room, BattleDriver* driver) : m_room(room), m_driver(driver) {}
     void SquadArrived() override { m_room.OpenBattle(); }
+    void PlayerTurn(HeroController& hero) override {
+        if (m_driver != nullptr) {
+            m_driver->PlayerTurn(m_room, hero);
+        }
+    }
+    void TurnEnded(bool forced) override {
+        if (m_driver != nullptr) {
+            m_driver->TurnEnded(m_room, forced);
+        }
+    }
     void BattleEnded(BattleOutcome) override {}
 
 private:
     RoomController& m_room;
+    BattleDriver* m_driver;
 };
 
 // Turns the battle's events into statistics, log lines and callbacks.
@@ -436,12 +447,12 @@ public:
     }
 
     // The battle's room, copied from `roomTemplate`; it is destroyed with the session.
-    RoomController* CopyRoom(const engine::GameObject& roomTemplate) {
+    RoomController* CopyRoom(const engine::GameObject& roomTemplate, BattleDriver* driver) {
         engine::Handle<engine::GameObject> copy = engine::Instantiate(&roomTemplate);
         RoomController* room = copy ? copy->GetComponent<RoomController>() : nullptr;
         m_room = room;
         if (room != nullptr) {
-            m_observer.emplace(*room);
+            m_observer.emplace(*room, driver);
             room->SetObserver(&*m_observer);
         }
         return room;
@@ -609,13 +620,13 @@ BattleResult BattleRunner::Run(const BattleSetup& setup, const std::function<voi
         result.error = roomTemplate.Message();
         return result;
     }
-    RoomController* room = session.CopyRoom(*roomTemplate.Value());
+    RoomController* room = session.CopyRoom(*roomTemplate.Value(), setup.driver);
     if (room == nullptr) {
         result.error = "the room could not be copied";
         return result;
     }
-    // The squad is played by the same automatic choice as the enemies.
-    room->SetAutoBattle(true);
+    // Without a driver the squad is played by the same automatic choice as the enemies.
+    room->SetAutoBattle(setup.driver == nullptr);
     room->SpawnHeroes(SquadTemplates(setup, *m_catalogs), setup.IsArena() ? &opponent : nullptr);
     RegisterCombatants(setup, *room, recorder);
     StepUntilResult(setup, *m_engine, *room, recorder, result);

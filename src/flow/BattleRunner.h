@@ -19,9 +19,8 @@
 //   in-memory profile with the seeded balance's rarity coefficients; a level
 //   above the cap of the given upgrade level raises the upgrade level to fit), loads the campaign level or the arena
 //   room, switches auto battle on (the squad is played by the same automatic
-//   choice as the enemies), opens the battle once the squad has walked in and
-//   runs frames until the battle reports its
-//   result or `timeLimit` seconds of game time have passed (Unfinished).
+//   choice as the enemies; with `setup.driver` the driver plays them), opens the battle once the squad has walked in
+//   and runs frames until the battle reports its result or `timeLimit` seconds of game time have passed (Unfinished).
 // - Frames: each frame advances game time by at most `frameStep`, and never
 //   past the next deadline of a battle sequence (turn advance, run, strike,
 //   volley, projectile flight, delayed turn end, removal of the dead), so
@@ -63,6 +62,18 @@ struct BattleHero {
     std::vector<int> items;        // equipped item ids (the squad only; arena opponents fight without)
 };
 
+// Plays the squad's turns in place of auto battle: a replay of an arena
+// fight answers each player turn from the player's logged choices.
+class BattleDriver {
+public:
+    virtual ~BattleDriver() = default;
+    // A squad combatant waits for its choice: answer through the room
+    // (UseSkill, SwitchAutoBattle or Surrender), now or at a later turn end.
+    virtual void PlayerTurn(RoomController& room, HeroController& hero) = 0;
+    // The acting combatant's turn is over (where a logged auto switch falls).
+    virtual void TurnEnded(RoomController& /*room*/, bool /*forced*/) {}
+};
+
 struct BattleSetup {
     // Campaign: a location and the level index within it.
     GameController::GalaxyLocation location = GameController::GalaxyLocation::Mars;
@@ -77,6 +88,8 @@ struct BattleSetup {
     float frameStep = 0.25f;    // largest game-time step of a frame, seconds
     double timeLimit = 1800.0;  // game seconds before the battle counts as unfinished
     bool recordLog = false;
+    // Null: the squad is played by auto battle. Not owned; it must outlive Run.
+    BattleDriver* driver = nullptr;
 
     bool IsArena() const { return arenaRoom >= 0; }
 };

@@ -45,6 +45,7 @@ protected:
     bool autoBattle = false;
     std::vector<int> Ids(const std::vector<const HeroController*>& heroes) {
         std::vector<int> ids;
+        ids.reserve(heroes.size());
         for (const HeroController* hero : heroes) {
             ids.push_back(hero->ID());
         }
@@ -77,6 +78,7 @@ TEST_F(TurnControllerTest, TheSortKeepsItsTieBreaksForEachListLength) {
         std::vector<HeroController*> sorted = list;
         RoomController::SortByInitiative(sorted);
         std::vector<int> order;
+        order.reserve(sorted.size());
         for (HeroController* hero : sorted) {
             order.push_back(hero->ID());
         }

@@ -118,6 +118,47 @@ TEST_F(BattleRunnerTest, BadSetupsAreReportedNotRun) {
     EXPECT_EQ(BattleRunner::ParseLocation("Earth"), std::nullopt);
 }
 
+// Plays the squad's turns as a replay would: the first player turn switches
+// auto battle on, or surrenders.
+class SwitchOrSurrender : public BattleDriver {
+public:
+    explicit SwitchOrSurrender(bool surrender) : m_surrender(surrender) {}
+    void PlayerTurn(RoomController& room, HeroController&) override {
+        ++playerTurns;
+        if (m_surrender) {
+            room.Surrender();
+        } else {
+            room.SwitchAutoBattle();
+        }
+    }
+    int playerTurns = 0;
+
+private:
+    bool m_surrender;
+};
+
+TEST_F(BattleRunnerTest, ADriverPlaysTheSquadsTurnsInsteadOfAutoBattle) {
+    const BattleSetup automatic = Campaign(Location::Mars, 2, {Hero(0, 5), Hero(2, 5), Hero(1, 5)}, 3, 1.0f);
+    const BattleResult reference = runner->Run(automatic);
+    ASSERT_EQ(reference.error, "");
+
+    SwitchOrSurrender switcher(false);
+    BattleSetup switched = automatic;
+    switched.driver = &switcher;
+    const BattleResult sameBattle = runner->Run(switched);
+    EXPECT_EQ(switcher.playerTurns, 1);  // from then on auto battle plays
+    EXPECT_EQ(sameBattle.outcome, reference.outcome);
+    EXPECT_EQ(sameBattle.log, reference.log);
+
+    SwitchOrSurrender quitter(true);
+    BattleSetup surrendered = automatic;
+    surrendered.driver = &quitter;
+    const BattleResult lost = runner->Run(surrendered);
+    EXPECT_EQ(quitter.playerTurns, 1);
+    EXPECT_EQ(lost.outcome, Outcome::Lost);
+    EXPECT_EQ(lost.turns, 1);
+}
+
 // The runner reads the catalogs from the content alone: without the game
 // scene the same battle comes out, event for event.
 TEST_F(BattleRunnerTest, ABattleNeedsNoGameScene) {

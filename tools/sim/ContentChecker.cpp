@@ -233,7 +233,8 @@ void Walker::WalkObject(const std::string& key, const json& node, const std::str
             const int occurrence = seen[type]++;
             int n = 0;
             for (const auto& component : object.Components()) {
-                if (engine::TypeRegistry::Instance().NameOf(typeid(*component)) == type && n++ == occurrence) {
+                const engine::Component& held = *component;
+                if (engine::TypeRegistry::Instance().NameOf(typeid(held)) == type && n++ == occurrence) {
                     const CheckScope scope(m_sink, File(key), pointer + "/components/" + std::to_string(j), &entry);
                     CheckRequiredFields(scope, type);
                     CheckComponent(key, scope, *component, isRoot);
