@@ -84,22 +84,30 @@ const std::vector<engine::Handle<engine::GameObject>>& GameCatalogs::GetLevels(G
     return it == m_rooms.end() ? None : it->second;
 }
 
-namespace {
-
-const engine::GameObject* RoomAt(const std::vector<engine::Handle<engine::GameObject>>& rooms, int index) {
+services::Result<const engine::GameObject*> GameCatalogs::FindRoom(
+    const std::vector<engine::Handle<engine::GameObject>>& rooms, int index, const std::string& missing,
+    const std::string& what) {
     if (index < 0 || static_cast<std::size_t>(index) >= rooms.size()) {
-        return nullptr;
+        return services::Status::Error(services::ErrorCode::NotFound, missing);
     }
     const engine::GameObject* room = rooms[static_cast<std::size_t>(index)].Get();
-    return room != nullptr && room->GetComponent<RoomController>() != nullptr ? room : nullptr;
+    if (room == nullptr) {
+        return services::Status::Error(services::ErrorCode::NotFound, what + " has no room template");
+    }
+    if (room->GetComponent<RoomController>() == nullptr) {
+        return services::Status::Error(services::ErrorCode::InvalidArgument,
+                                       what + ": the room template has no RoomController");
+    }
+    return room;
 }
 
-}  // namespace
-
-const engine::GameObject* GameCatalogs::GetLevel(GalaxyLocation location, int levelIdx) const {
-    return RoomAt(GetLevels(location), levelIdx);
+services::Result<const engine::GameObject*> GameCatalogs::FindLevel(GalaxyLocation location, int levelIdx) const {
+    const std::string name(LocationName(location));
+    const std::string index = std::to_string(levelIdx);
+    return FindRoom(GetLevels(location), levelIdx, name + " has no level " + index, name + " level " + index);
 }
 
-const engine::GameObject* GameCatalogs::GetArenaRoom(int roomIdx) const {
-    return RoomAt(m_arenaRooms, roomIdx);
+services::Result<const engine::GameObject*> GameCatalogs::FindArenaRoom(int roomIdx) const {
+    const std::string index = std::to_string(roomIdx);
+    return FindRoom(m_arenaRooms, roomIdx, "there is no arena room " + index, "arena room " + index);
 }

@@ -18,6 +18,7 @@
 #include "platform/engine/Fields.h"
 #include "platform/engine/Handle.h"
 #include "profile/records/GalaxyLocation.h"  // a plain enumeration, shared with the profile's records
+#include "services/Status.h"
 
 class HeroController;
 class RoomController;
@@ -50,9 +51,16 @@ public:
     HeroController* GetHeroByID(int id) const override;
     std::shared_ptr<CraftScheme> GetCraftSchemeForItem(int itemID) const;
     bool CompareItemsTypes(ItemData::ItemType type, int itemID) const override;
-    // The room of a level (null outside the location's levels or without a RoomController).
-    const engine::GameObject* GetLevel(GalaxyLocation location, int levelIdx) const;
-    const engine::GameObject* GetArenaRoom(int roomIdx) const;
+    // The room template of a campaign level or an arena room, or why it
+    // cannot hold a battle (no such level or room, a missing template, a
+    // template without a RoomController).
+    services::Result<const engine::GameObject*> FindLevel(GalaxyLocation location, int levelIdx) const;
+    services::Result<const engine::GameObject*> FindArenaRoom(int roomIdx) const;
+    // The same for room `index` of `rooms`: `missing` is the reason for an
+    // index out of range, `what` names the room in the other reasons.
+    static services::Result<const engine::GameObject*> FindRoom(
+        const std::vector<engine::Handle<engine::GameObject>>& rooms, int index, const std::string& missing,
+        const std::string& what);
 
     const std::vector<engine::Handle<engine::GameObject>>& GetLevels(GalaxyLocation location) const;
     const std::vector<engine::Handle<engine::GameObject>>& GetArenaLevels() const { return m_arenaRooms; }

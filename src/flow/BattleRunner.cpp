@@ -494,34 +494,12 @@ std::vector<HeroController*> SquadTemplates(const BattleSetup& setup, const Game
     return squad;
 }
 
-// Why `roomTemplate` (named `what`) cannot hold the battle, if it cannot.
-services::Status CheckRoom(const engine::GameObject* roomTemplate, const std::string& what) {
-    if (roomTemplate == nullptr) {
-        return services::Status::Error(services::ErrorCode::NotFound, what + " has no room template");
-    }
-    if (roomTemplate->GetComponent<RoomController>() == nullptr) {
-        return services::Status::Error(services::ErrorCode::InvalidArgument,
-                                       what + ": the room template has no RoomController");
-    }
-    return services::Status::Ok();
-}
-
 // The campaign level's room, or the arena room (with its opponent filled in).
 services::Result<const engine::GameObject*> FindRoom(const BattleSetup& setup, const GameCatalogs& catalogs,
                                                      ArenaOpponent& opponent) {
     if (!setup.IsArena()) {
-        const std::string location(GameCatalogs::LocationName(setup.location));
-        const auto& levels = catalogs.GetLevels(setup.location);
         // A negative index would mean "the next level to play", which needs a player's progress.
-        if (setup.level < 0 || static_cast<std::size_t>(setup.level) >= levels.size()) {
-            return services::Status::Error(services::ErrorCode::NotFound,
-                                           location + " has no level " + std::to_string(setup.level));
-        }
-        const engine::GameObject* room = levels[static_cast<std::size_t>(setup.level)].Get();
-        if (services::Status usable = CheckRoom(room, location + " level " + std::to_string(setup.level)); !usable) {
-            return usable;
-        }
-        return room;
+        return catalogs.FindLevel(setup.location, setup.level);
     }
     for (const BattleHero& hero : setup.opponent) {
         opponent.squadHeroes.push_back(hero.id);
@@ -535,16 +513,7 @@ services::Result<const engine::GameObject*> FindRoom(const BattleSetup& setup, c
         }
         opponent.heroesData.push_back(MakeRecord(hero, *heroTemplate));
     }
-    const auto& rooms = catalogs.GetArenaLevels();
-    if (static_cast<std::size_t>(setup.arenaRoom) >= rooms.size()) {
-        return services::Status::Error(services::ErrorCode::NotFound,
-                                       "there is no arena room " + std::to_string(setup.arenaRoom));
-    }
-    const engine::GameObject* room = rooms[static_cast<std::size_t>(setup.arenaRoom)].Get();
-    if (services::Status usable = CheckRoom(room, "arena room " + std::to_string(setup.arenaRoom)); !usable) {
-        return usable;
-    }
-    return room;
+    return catalogs.FindArenaRoom(setup.arenaRoom);
 }
 
 // The squad in slot order (empty slots skipped), then the room's other side.

@@ -419,8 +419,6 @@ public:
 private:
     void ResetGameSpeed();
     void ReplaceRoom(const engine::GameObject* roomTemplate);
-    // Why `roomTemplate` (named `what` in the reason) cannot be loaded, if it cannot.
-    static services::Status CheckRoomTemplate(const engine::GameObject* roomTemplate, const std::string& what);
     void SelectTappedTarget();
     void SpawnFloatingText(const engine::Handle<engine::GameObject>& prefab, const std::string& text, glm::vec3 pos);
     static bool IsFirstFightDone();

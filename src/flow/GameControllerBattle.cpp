@@ -66,19 +66,13 @@ services::Status GameController::LoadLevel(GalaxyLocation location, int levelIdx
         const int completed = GameLinks::Profile().LocationLevels(static_cast<int>(location));
         levelIdx = std::min(static_cast<int>(levels.size()) - 1, completed);
     }
-    if (levelIdx < 0 || static_cast<std::size_t>(levelIdx) >= levels.size()) {
-        return services::Status::Error(services::ErrorCode::NotFound, std::string(LocationName(location)) +
-                                                                          " has no level " + std::to_string(levelIdx));
-    }
-    const engine::GameObject* roomTemplate = levels[static_cast<std::size_t>(levelIdx)].Get();
-    if (services::Status usable =
-            CheckRoomTemplate(roomTemplate, std::string(LocationName(location)) + " level " + std::to_string(levelIdx));
-        !usable) {
-        return usable;
+    const services::Result<const engine::GameObject*> roomTemplate = m_catalogs.FindLevel(location, levelIdx);
+    if (!roomTemplate) {
+        return roomTemplate.GetStatus();
     }
     m_currLocation = location;
     m_currLevelIdx = levelIdx;
-    ReplaceRoom(roomTemplate);
+    ReplaceRoom(roomTemplate.Value());
     CloseMap();
     SetShown(m_levelSelectionScreen, false);
     m_state = GameState::Transition;
@@ -93,33 +87,21 @@ services::Status GameController::LoadLevel(GalaxyLocation location, int levelIdx
 }
 
 services::Status GameController::LoadArenaRoom(int roomIdx, const ArenaOpponent& opponent) {
-    if (roomIdx < 0 || static_cast<std::size_t>(roomIdx) >= m_arenaLevels.size()) {
-        return services::Status::Error(services::ErrorCode::NotFound,
-                                       "there is no arena room " + std::to_string(roomIdx));
-    }
-    const engine::GameObject* roomTemplate = m_arenaLevels[static_cast<std::size_t>(roomIdx)].Get();
-    if (services::Status usable = CheckRoomTemplate(roomTemplate, "arena room " + std::to_string(roomIdx)); !usable) {
-        return usable;
+    // The scene's own list: the arena rooms may be changed after start-up.
+    const std::string index = std::to_string(roomIdx);
+    const services::Result<const engine::GameObject*> roomTemplate =
+        GameCatalogs::FindRoom(m_arenaLevels, roomIdx, "there is no arena room " + index, "arena room " + index);
+    if (!roomTemplate) {
+        return roomTemplate.GetStatus();
     }
     m_currLocation = GalaxyLocation::Spaceship;
     m_currLevelIdx = roomIdx;
-    ReplaceRoom(roomTemplate);
+    ReplaceRoom(roomTemplate.Value());
     if (RoomController* room = m_currRoom.Get()) {
         room->SpawnHeroes(GetSquadHeroes(), &opponent);
     }
     m_state = GameState::Transition;
     m_arenaFight = true;
-    return services::Status::Ok();
-}
-
-services::Status GameController::CheckRoomTemplate(const engine::GameObject* roomTemplate, const std::string& what) {
-    if (roomTemplate == nullptr) {
-        return services::Status::Error(services::ErrorCode::NotFound, what + " has no room template");
-    }
-    if (roomTemplate->GetComponent<RoomController>() == nullptr) {
-        return services::Status::Error(services::ErrorCode::InvalidArgument,
-                                       what + ": the room template has no RoomController");
-    }
     return services::Status::Ok();
 }
 
