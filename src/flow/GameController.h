@@ -2,7 +2,9 @@
 // The central game-flow component of the game scene; one instance serves the
 // whole game. This header declares all of it; each concern is implemented in
 // a file of its own (GameControllerCatalogs.cpp: creation and the catalogs;
-// GameControllerBattle.cpp: the battle flow's side of a running battle;
+// GameControllerBattle.cpp: the battle flow's side of a running battle (the
+// battle itself is the room's, RoomController); GameControllerBattleView.cpp:
+// how the game shows it;
 // GameControllerScreens.cpp: screens, dialogs, popups and the menu;
 // GameControllerStartup.cpp: the start-up sequence and the user-name screen;
 // GameControllerConnectivity.cpp: the network watch and re-login;
