@@ -77,11 +77,9 @@ bool RoomController::InOrder(const HeroController& hero) const {
 
 // ---- set-up ---------------------------------------------------------------------
 
-void RoomController::SpawnHeroes(std::vector<HeroController*> squad, const ArenaOpponent* opponent) {
-    m_squadTemplates = std::move(squad);
-    const std::vector<HeroController*>& templates = m_squadTemplates;
+void RoomController::SpawnHeroes(const std::vector<HeroController*>& squad, const ArenaOpponent* opponent) {
     for (std::size_t i = 0; i < m_enterPoints.size(); ++i) {
-        HeroController* heroTemplate = i < templates.size() ? templates[i] : nullptr;
+        HeroController* heroTemplate = i < squad.size() ? squad[i] : nullptr;
         const engine::GameObject* enter = m_enterPoints[i].Get();
         if (heroTemplate == nullptr || enter == nullptr) {
             continue;
@@ -109,7 +107,7 @@ void RoomController::SpawnHeroes(std::vector<HeroController*> squad, const Arena
 
     const std::vector<HeroController*> players = GetPlayerHeroes();
     const std::vector<HeroController*> enemies = EnemyHeroes();
-    const std::vector<int> levels = opponent == nullptr ? GetScaledEnemyLevels(templates) : std::vector<int>{};
+    const std::vector<int> levels = opponent == nullptr ? GetScaledEnemyLevels(squad) : std::vector<int>{};
     for (std::size_t i = 0; i < enemies.size(); ++i) {
         HeroController* enemy = enemies[i];
         m_heroesOrder.emplace_back(enemy);

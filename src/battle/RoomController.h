@@ -48,7 +48,7 @@ public:
     // null for an empty one) walks in, the enemies are levelled (the
     // opponent's heroes replace the placeholders in an arena room, `opponent`
     // null for a campaign room), then the room waits for OpenBattle.
-    void SpawnHeroes(std::vector<HeroController*> squad, const ArenaOpponent* opponent);
+    void SpawnHeroes(const std::vector<HeroController*>& squad, const ArenaOpponent* opponent);
     // The walk-in is over (and no dialog holds the battle): turns begin.
     void OpenBattle();
     // Turns are being played: opened and no result yet.
@@ -149,7 +149,6 @@ private:
 
     BattleObserver* m_observer = nullptr;
     BattleView* m_view = nullptr;
-    std::vector<HeroController*> m_squadTemplates;  // per squad slot; the templates outlive the room
     bool m_open = false;
     std::optional<BattleOutcome> m_outcome;
     bool m_autoBattle = false;
