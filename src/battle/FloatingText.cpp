@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "battle/GameLinks.h"
 #include "platform/engine/Time.h"
 
 void FloatingText::Awake() {
@@ -33,7 +32,8 @@ void FloatingText::SetOpacity(float alpha) {
 }
 
 void FloatingText::Update() {
-    const bool paused = GameLinks::BattleFlow().IsPaused();
+    // The game's pause stops game time; the text waits with it.
+    const bool paused = engine::Time::TimeScale() == 0.0f;
     if (m_timeToDeath <= 0.0f || paused) {
         return;
     }

@@ -7,7 +7,6 @@ namespace {
 // The links installed on one engine.
 struct InstalledLinks {
     CatalogLinks* catalog = nullptr;
-    BattleFlowLinks* battleFlow = nullptr;
     ProfileLinks* profile = nullptr;
     SoundLinks* sound = nullptr;
     BattleEventLinks* events = nullptr;
@@ -33,28 +32,6 @@ public:
     }
     engine::Color BuffColor() const override { return {}; }
     engine::Color DebuffColor() const override { return {}; }
-};
-
-// No battle flow: the battle never opens and nobody hears of it.
-class NoBattleFlow final : public BattleFlowLinks {
-public:
-    void RemoveHero(HeroController&, float) override {}
-    void NextTurn(bool) override {}
-    void SpawnDamageText(int, bool, glm::vec3) override {}
-    void SpawnHealingText(int, glm::vec3) override {}
-    void SpawnBuffText(const std::string&, glm::vec3) override {}
-    void ActionStarted() override {}
-    void RepeatCurrHeroTurn(HeroController&) override {}
-    void TransitionEnd() override {}
-    bool IsBattleStarted() const override { return false; }
-    bool AutoBattle() const override { return false; }
-    bool IsPaused() const override { return false; }
-    void Win() override {}
-    void Loss() override {}
-    void ShowActiveHeroIndicator() override {}
-    void ResetSkybox() override {}
-    std::vector<HeroController*> GetSquadHeroes() const override { return {}; }
-    std::vector<engine::GameObject*> GetSkillsButtons() const override { return {}; }
 };
 
 // No profile: no records, no squad, every coefficient 1.
@@ -90,7 +67,6 @@ public:
 };
 
 NoCatalog g_noCatalog;
-NoBattleFlow g_noBattleFlow;
 NoProfile g_noProfile;
 NoSound g_noSound;
 NoEvents g_noEvents;
@@ -108,10 +84,6 @@ CatalogLinks& GameLinks::Catalog() {
     CatalogLinks* link = Installed().catalog;
     return link != nullptr ? *link : g_noCatalog;
 }
-BattleFlowLinks& GameLinks::BattleFlow() {
-    BattleFlowLinks* link = Installed().battleFlow;
-    return link != nullptr ? *link : g_noBattleFlow;
-}
 ProfileLinks& GameLinks::Profile() {
     ProfileLinks* link = Installed().profile;
     return link != nullptr ? *link : g_noProfile;
@@ -128,9 +100,6 @@ BattleEventLinks& GameLinks::Events() {
 CatalogLinks* GameLinks::InstalledCatalog() {
     return Installed().catalog;
 }
-BattleFlowLinks* GameLinks::InstalledBattleFlow() {
-    return Installed().battleFlow;
-}
 ProfileLinks* GameLinks::InstalledProfile() {
     return Installed().profile;
 }
@@ -144,9 +113,6 @@ BattleEventLinks* GameLinks::InstalledEvents() {
 void GameLinks::SetCatalog(CatalogLinks* link) {
     Installed().catalog = link;
 }
-void GameLinks::SetBattleFlow(BattleFlowLinks* link) {
-    Installed().battleFlow = link;
-}
 void GameLinks::SetProfile(ProfileLinks* link) {
     Installed().profile = link;
 }
@@ -159,9 +125,6 @@ void GameLinks::SetEvents(BattleEventLinks* link) {
 
 void GameLinks::RemoveCatalog(const CatalogLinks* link) {
     RemoveIfInstalled(Installed().catalog, link);
-}
-void GameLinks::RemoveBattleFlow(const BattleFlowLinks* link) {
-    RemoveIfInstalled(Installed().battleFlow, link);
 }
 void GameLinks::RemoveProfile(const ProfileLinks* link) {
     RemoveIfInstalled(Installed().profile, link);

@@ -1,9 +1,9 @@
 #pragma once
 // What the battle rules and the hero and item records need from the layers
-// above them (the game flow's catalogs and battle operations, the profile,
-// the sound player). Those layers install their implementations when they are
-// created and remove them when they go; tests and the simulator install their
-// own. Keeping these as interfaces lets the battle rules depend downwards only.
+// above them (the catalogs, the profile, the sound player). A running battle
+// itself talks to its driver through BattleObserver and BattleView. Those layers install their implementations when
+// they are created and remove them when they go; tests and the simulator install their own. Keeping these as interfaces
+// lets the battle rules depend downwards only.
 //
 // The links belong to the running engine (one set per engine, so battles on
 // several threads never see each other's). A link nobody installed is a
@@ -56,39 +56,6 @@ public:
     virtual const std::vector<engine::Color>& RarityColors() const = 0;
     virtual engine::Color BuffColor() const = 0;
     virtual engine::Color DebuffColor() const = 0;
-};
-
-// The game flow's side of a running battle.
-class BattleFlowLinks {
-public:
-    virtual ~BattleFlowLinks() = default;
-    // A combatant died: take it out of the room now, destroy it after `delay`.
-    virtual void RemoveHero(HeroController& hero, float delay) = 0;
-    // Queue the next turn (`forced`: a stunned turn hands on at once).
-    virtual void NextTurn(bool forced) = 0;
-    virtual void SpawnDamageText(int value, bool isCritical, glm::vec3 position) = 0;
-    virtual void SpawnHealingText(int value, glm::vec3 position) = 0;
-    virtual void SpawnBuffText(const std::string& text, glm::vec3 position) = 0;
-    // An active skill began its action (the auto-battle switch waits for it).
-    virtual void ActionStarted() = 0;
-    // Give `hero` the next turn as well, if it is the acting combatant.
-    virtual void RepeatCurrHeroTurn(HeroController& hero) = 0;
-    // A player combatant reached its stand point at the start of the battle.
-    virtual void TransitionEnd() = 0;
-    // The battle is open (the walk-in is over and no dialog holds it).
-    virtual bool IsBattleStarted() const = 0;
-    // The player's combatants choose their skills themselves.
-    virtual bool AutoBattle() const = 0;
-    virtual bool IsPaused() const = 0;
-    virtual void Win() = 0;
-    virtual void Loss() = 0;
-    virtual void ShowActiveHeroIndicator() = 0;
-    // Back to the game's default sky (a room without a sky of its own).
-    virtual void ResetSkybox() = 0;
-    // The hero template of each squad slot; null for an empty slot.
-    virtual std::vector<HeroController*> GetSquadHeroes() const = 0;
-    // One skill button object per skill position (each carries a SkillButton).
-    virtual std::vector<engine::GameObject*> GetSkillsButtons() const = 0;
 };
 
 // Who did what in a battle, for the simulator's statistics and replays. The
@@ -149,26 +116,22 @@ public:
 class GameLinks {
 public:
     static CatalogLinks& Catalog();
-    static BattleFlowLinks& BattleFlow();
     static ProfileLinks& Profile();
     static SoundLinks& Sound();
     static BattleEventLinks& Events();
 
     // The installed link, or null when the do-nothing one serves.
     static CatalogLinks* InstalledCatalog();
-    static BattleFlowLinks* InstalledBattleFlow();
     static ProfileLinks* InstalledProfile();
     static SoundLinks* InstalledSound();
     static BattleEventLinks* InstalledEvents();
 
     static void SetCatalog(CatalogLinks* link);
-    static void SetBattleFlow(BattleFlowLinks* link);
     static void SetProfile(ProfileLinks* link);
     static void SetSound(SoundLinks* link);
     static void SetEvents(BattleEventLinks* link);
 
     static void RemoveCatalog(const CatalogLinks* link);
-    static void RemoveBattleFlow(const BattleFlowLinks* link);
     static void RemoveProfile(const ProfileLinks* link);
     static void RemoveSound(const SoundLinks* link);
     static void RemoveEvents(const BattleEventLinks* link);

@@ -7,6 +7,8 @@
 
 #include "battle/Ambience.h"
 #include "battle/BattlePresentation.h"
+#include "battle/BattleView.h"
+#include "battle/Battlefield.h"
 #include "battle/Buff.h"
 #include "battle/GameLinks.h"
 #include "battle/HealthBar.h"
@@ -477,7 +479,9 @@ void HeroController::Die() {
         GameLinks::Sound().PlaySound(SoundType::RobotDeath);
     }
     BattlePresentation::SpawnEffect(m_deathEffect.Get(), GetTransform().Position(), GetGameObject().Parent());
-    GameLinks::BattleFlow().RemoveHero(*this, animator != nullptr ? DeathDelay : 0.0f);
+    if (m_battle != nullptr) {
+        m_battle->HeroDied(*this, animator != nullptr ? DeathDelay : 0.0f);
+    }
     m_state = HeroState::Death;
     m_dying = false;
 }
@@ -512,13 +516,17 @@ void HeroController::OnTurnStart() {
     // A stunned combatant that died of its buffs has handed the turn on already.
     if (stunned && m_state != HeroState::Death) {
         m_current.initiative -= 100;
-        GameLinks::BattleFlow().NextTurn(true);
+        if (m_battle != nullptr) {
+            m_battle->TurnEnded(true);
+        }
     }
 }
 
 void HeroController::OnTurnEnd() {
     ActivatePassiveSkills(Skill::SkillTrigger::TurnEnd);
-    GameLinks::BattleFlow().NextTurn(false);
+    if (m_battle != nullptr) {
+        m_battle->TurnEnded(false);
+    }
 }
 
 // ---- buffs ------------------------------------------------------------------------
@@ -649,17 +657,20 @@ void HeroController::PushAnnounce(AnnounceType type, std::string announceText, i
 }
 
 void HeroController::ShowAnnounce(const Announce& announce) const {
-    BattleFlowLinks& flow = GameLinks::BattleFlow();
+    BattleView* view = m_battle != nullptr ? m_battle->View() : nullptr;
+    if (view == nullptr) {
+        return;
+    }
     const glm::vec3 position = GetTransform().Position() + glm::vec3(0.0f, 1.0f, 0.0f);
     switch (announce.type) {
         case AnnounceType::Healing:
-            flow.SpawnHealingText(announce.value, position);
+            view->ShowHealingText(announce.value, position);
             break;
         case AnnounceType::Damage:
-            flow.SpawnDamageText(announce.value, announce.flag, position);
+            view->ShowDamageText(announce.value, announce.flag, position);
             break;
         case AnnounceType::Buff:
-            flow.SpawnBuffText(announce.announceText, position);
+            view->ShowBuffText(announce.announceText, position);
             break;
         case AnnounceType::Debuff:
             break;  // never queued; shows nothing

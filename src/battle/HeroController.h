@@ -26,6 +26,7 @@
 
 class Buff;
 class HealthBar;
+class Battlefield;
 struct HeroData;
 
 class HeroController : public engine::Component {
@@ -174,6 +175,11 @@ public:
     void RefreshBuffsIndication();
 
     // ---- teams, skills, points ----
+    // The battle this combatant fights in (the room it is an object of);
+    // none outside a battle, where a death, a turn end or an announcement
+    // reaches nobody.
+    void SetBattle(Battlefield* battle) { m_battle = battle; }
+    Battlefield* Battle() const { return m_battle; }
     void SetTeamMembers(const std::vector<HeroController*>& list);
     void SetEnemyTeamMembers(const std::vector<HeroController*>& list);
     std::vector<HeroController*> GetTeamMembers() const;
@@ -270,6 +276,7 @@ private:
     std::shared_ptr<HeroData> m_heroData;
     HeroState m_state = HeroState::Idle;
     engine::Handle<engine::Animator> m_animator;
+    Battlefield* m_battle = nullptr;  // the room this combatant is part of outlives it
     std::vector<engine::Handle<HeroController>> m_teamMembers;
     std::vector<engine::Handle<HeroController>> m_enemyTeamMembers;
     std::vector<engine::Handle<Buff>> m_activeBuffs;

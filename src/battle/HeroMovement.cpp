@@ -7,6 +7,7 @@
 #include <boost/container/small_vector.hpp>
 
 #include "battle/BattlePresentation.h"
+#include "battle/Battlefield.h"
 #include "battle/GameLinks.h"
 #include "battle/HeroController.h"
 #include "battle/MathHelper.h"
@@ -65,7 +66,9 @@ engine::Coroutine HeroController::RunSequence(glm::vec3 point, bool nextTurnOnEn
         OnTurnEnd();
     }
     if (transition) {
-        GameLinks::BattleFlow().TransitionEnd();
+        if (m_battle != nullptr) {
+            m_battle->HeroArrived();
+        }
         ActivatePassiveSkills(Skill::SkillTrigger::BattleStart);
     }
 }

@@ -9,17 +9,11 @@
 #include "battle/GameLinks.h"
 #include "battle/MathHelper.h"
 #include "battle/Skill.h"
-#include "battle/SkillButton.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/RenderSettings.h"
 
 namespace {
-
-template <class T>
-void Erase(std::vector<engine::Handle<T>>& list, const T* item) {
-    std::erase_if(list, [item](const engine::Handle<T>& h) { return h.Get() == item || !h; });
-}
 
 void CompareAndSwap(std::vector<HeroController*>& list, std::size_t left, std::size_t right) {
     if (list[left]->Initiative() > list[right]->Initiative()) {
@@ -50,8 +44,8 @@ void RoomController::Start() {
     }
     if (m_customSkybox) {
         engine::RenderSettings::SetSkybox(m_customSkybox);
-    } else {
-        GameLinks::BattleFlow().ResetSkybox();
+    } else if (m_view != nullptr) {
+        m_view->ResetSkybox();
     }
 }
 
@@ -83,8 +77,7 @@ bool RoomController::InOrder(const HeroController& hero) const {
 
 // ---- set-up ---------------------------------------------------------------------
 
-void RoomController::SpawnHeroes(const ArenaOpponent* opponent) {
-    const std::vector<HeroController*> squad = GameLinks::BattleFlow().GetSquadHeroes();
+void RoomController::SpawnHeroes(const std::vector<HeroController*>& squad, const ArenaOpponent* opponent) {
     for (std::size_t i = 0; i < m_enterPoints.size(); ++i) {
         HeroController* heroTemplate = i < squad.size() ? squad[i] : nullptr;
         const engine::GameObject* enter = m_enterPoints[i].Get();
@@ -102,6 +95,7 @@ void RoomController::SpawnHeroes(const ArenaOpponent* opponent) {
         }
         m_playerHeroes.emplace_back(hero);
         m_heroesOrder.emplace_back(hero);
+        hero->SetBattle(this);
         copy->SetActive(true);
         const engine::GameObject* stand = i < m_standPoints.size() ? m_standPoints[i].Get() : nullptr;
         hero->RunToPoint(stand != nullptr ? stand->GetTransform().Position() : position, false, true);
@@ -113,10 +107,11 @@ void RoomController::SpawnHeroes(const ArenaOpponent* opponent) {
 
     const std::vector<HeroController*> players = GetPlayerHeroes();
     const std::vector<HeroController*> enemies = EnemyHeroes();
-    const std::vector<int> levels = opponent == nullptr ? GetScaledEnemyLevels() : std::vector<int>{};
+    const std::vector<int> levels = opponent == nullptr ? GetScaledEnemyLevels(squad) : std::vector<int>{};
     for (std::size_t i = 0; i < enemies.size(); ++i) {
         HeroController* enemy = enemies[i];
         m_heroesOrder.emplace_back(enemy);
+        enemy->SetBattle(this);
         enemy->SetTeamMembers(enemies);
         enemy->SetEnemyTeamMembers(players);
         if (opponent == nullptr) {
@@ -180,17 +175,16 @@ void RoomController::SpawnArenaOpponent(const ArenaOpponent& opponent) {
 
 engine::Coroutine RoomController::BattleStartWait() {
     RefreshAllBuffs();
-    engine::WaitUntil opened([] { return GameLinks::BattleFlow().IsBattleStarted(); });
+    engine::WaitUntil opened([this] { return m_open; });
     co_await opened;
     NextTurn();
 }
 
-std::vector<int> RoomController::GetScaledEnemyLevels() const {
+std::vector<int> RoomController::GetScaledEnemyLevels(const std::vector<HeroController*>& squad) const {
     std::vector<int> baseLevels;
     for (const HeroController* enemy : EnemyHeroes()) {
         baseLevels.push_back(enemy->BaseLevel());
     }
-    const std::vector<HeroController*> squad = GameLinks::BattleFlow().GetSquadHeroes();
     int squadSum = 0;
     for (const HeroController* hero : squad) {
         if (hero != nullptr) {
@@ -282,145 +276,5 @@ void RoomController::RefreshAllBuffs() {
     }
     for (HeroController* hero : GetHeroesOrder()) {
         hero->RefreshBuffsIndication();
-    }
-}
-
-void RoomController::HideSkillButtons() {
-    for (engine::GameObject* button : GameLinks::BattleFlow().GetSkillsButtons()) {
-        if (button != nullptr) {
-            button->SetActive(false);
-        }
-    }
-}
-
-void RoomController::ShowSkillButtons(const HeroController& hero) {
-    const std::vector<engine::GameObject*> buttons = GameLinks::BattleFlow().GetSkillsButtons();
-    const std::vector<Skill*> skills = hero.GetSkills();
-    for (std::size_t k = 0; k < skills.size() && k < buttons.size(); ++k) {
-        if (engine::GameObject* button = buttons[k]) {
-            button->SetActive(true);
-            if (SkillButton* state = button->GetComponent<SkillButton>()) {
-                state->SetSkillState(*skills[k]);
-            }
-        }
-    }
-}
-
-void RoomController::NextTurn() {
-    BattleFlowLinks& flow = GameLinks::BattleFlow();
-    if (!flow.IsBattleStarted()) {
-        return;  // the result has been reported
-    }
-    HideSkillButtons();
-    if (m_playerHeroes.empty()) {
-        flow.Loss();
-        return;
-    }
-    if (m_enemyHeroes.empty()) {
-        flow.Win();
-        return;
-    }
-    RefreshAllBuffs();
-
-    HeroController* current = m_currentHero.Get();
-    if (m_forcedNextHero && current != nullptr && InOrder(*current)) {
-        m_forcedNextHero = false;
-    } else {
-        m_forcedNextHero = false;
-        std::vector<HeroController*> order = GetHeroesOrder();
-        SortByInitiative(order);
-        m_heroesOrder.assign(order.begin(), order.end());
-        current = order.back();
-        m_currentHero = current;
-    }
-
-    const bool stunned = current->StunCount() > 0;
-    GameLinks::Events().TurnStarted(*current, stunned);
-    current->OnTurnStart();
-    if (stunned) {
-        return;  // the turn start lowered the initiative and asked for the next turn
-    }
-    if (!InOrder(*current)) {
-        return;  // it died at its turn start; its removal started the next turn
-    }
-    m_currSkills.clear();
-    for (Skill* skill : current->GetSkills()) {
-        m_currSkills.emplace_back(skill);
-    }
-    if (!current->IsAI()) {
-        ++m_turnsCount;  // auto battle turns count too
-    }
-    if (current->IsAI() || flow.AutoBattle()) {
-        current->AI_UseSkill();
-    } else {
-        ShowSkillButtons(*current);
-    }
-    flow.ShowActiveHeroIndicator();
-    m_actionPerformed = false;
-    if (m_enemyHeroes.empty()) {
-        flow.Win();
-    }
-}
-
-Skill* RoomController::GetSkill(int number) const {
-    if (number < 0 || static_cast<std::size_t>(number) >= m_currSkills.size()) {
-        return nullptr;
-    }
-    return m_currSkills[static_cast<std::size_t>(number)].Get();
-}
-
-void RoomController::UseSkill(int number, HeroController* target) {
-    if (m_actionPerformed) {
-        return;
-    }
-    Skill* skill = GetSkill(number);
-    HeroController* current = m_currentHero.Get();
-    if (skill == nullptr || current == nullptr || skill->IsPassive()) {
-        return;
-    }
-    if (target == nullptr) {
-        const std::vector<HeroController*> enemies = EnemyHeroes();
-        if (enemies.empty()) {
-            return;
-        }
-        target = MathHelper::GetRandomElement(enemies);
-    }
-    skill->PerformAction(*current, *target);
-    const std::vector<engine::GameObject*> buttons = GameLinks::BattleFlow().GetSkillsButtons();
-    if (static_cast<std::size_t>(number) < buttons.size() && buttons[static_cast<std::size_t>(number)]) {
-        if (SkillButton* state = buttons[static_cast<std::size_t>(number)]->GetComponent<SkillButton>()) {
-            state->SetSkillState(*skill);
-        }
-    }
-    current->SetInitiative(current->Initiative() - 100);
-    m_actionPerformed = true;
-}
-
-void RoomController::RepeatHeroTurn(const HeroController& hero) {
-    if (m_currentHero.Get() == &hero) {
-        m_forcedNextHero = true;
-    }
-}
-
-void RoomController::RefreshTeams() {
-    const std::vector<HeroController*> players = GetPlayerHeroes();
-    const std::vector<HeroController*> enemies = EnemyHeroes();
-    for (HeroController* enemy : enemies) {
-        enemy->SetTeamMembers(enemies);
-        enemy->SetEnemyTeamMembers(players);
-    }
-    for (HeroController* player : players) {
-        player->SetTeamMembers(players);
-        player->SetEnemyTeamMembers(enemies);
-    }
-}
-
-void RoomController::RemoveHero(HeroController& hero) {
-    Erase(m_heroesOrder, &hero);
-    Erase(m_playerHeroes, &hero);
-    Erase(m_enemyHeroes, &hero);
-    RefreshTeams();
-    if (m_playerHeroes.empty()) {
-        GameLinks::BattleFlow().Loss();
     }
 }

@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "battle/BattlePresentation.h"
+#include "battle/Battlefield.h"
 #include "battle/Buff.h"
 #include "battle/Bullet.h"
 #include "battle/GameLinks.h"
@@ -109,10 +110,12 @@ void Skill::PerformAction(HeroController& owner, HeroController& target) {
     m_owner = &owner;
     m_target = &target;
     const bool dodged = target.CheckDodge(owner);  // rolled for every kind of skill
-    if (!m_passive) {
-        GameLinks::BattleFlow().ActionStarted();
-    } else if (m_oneMoreTurn) {
-        GameLinks::BattleFlow().RepeatCurrHeroTurn(owner);
+    if (Battlefield* battle = owner.Battle()) {
+        if (!m_passive) {
+            battle->ActionStarted();
+        } else if (m_oneMoreTurn) {
+            battle->RepeatHeroTurn(owner);
+        }
     }
     if (engine::AudioSource* source = m_audioSource.Get(); source != nullptr && m_beginSound) {
         source->PlayOneShot(m_beginSound);

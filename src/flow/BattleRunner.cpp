@@ -2,17 +2,17 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <mutex>
 #include <utility>
 
 #include "battle/Ambience.h"
 #include "battle/BattlePresentation.h"
+#include "battle/BattleTypes.h"
 #include "battle/Buff.h"
 #include "battle/HealthBar.h"
 #include "battle/HeroData.h"
 #include "battle/MathHelper.h"
+#include "battle/RoomController.h"
 #include "battle/Skill.h"
-#include "flow/FlowTypes.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Camera.h"
@@ -20,8 +20,6 @@
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/Paths.h"
-#include "platform/engine/Registry.h"
-#include "platform/engine/RenderSettings.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/VisualStrip.h"
@@ -46,30 +44,6 @@ public:
     bool WantsRenderList() const override { return false; }
     bool GivesInput() const override { return false; }
 };
-
-// The hub room's tap targets have no fields and nothing to do in a battle;
-// when the hub is not linked they load as these, so the game scene does.
-template <int N>
-class HubStandIn : public engine::Component {};
-
-void RegisterHubStandIns() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
-        if (registry.FindComponent("MapTable") == nullptr) {
-            registry.RegisterComponent<HubStandIn<0>>("MapTable");
-        }
-        if (registry.FindComponent("OnboardPC") == nullptr) {
-            registry.RegisterComponent<HubStandIn<1>>("OnboardPC");
-        }
-        if (registry.FindComponent("Storage") == nullptr) {
-            registry.RegisterComponent<HubStandIn<2>>("Storage");
-        }
-        if (registry.FindComponent("Workbench") == nullptr) {
-            registry.RegisterComponent<HubStandIn<3>>("Workbench");
-        }
-    });
-}
 
 // Shapes and labels are drawn from a list rebuilt every frame; a headless
 // battle switches them off. Nothing in the battle reads them.
@@ -119,7 +93,7 @@ void DropRootShapeAndSound(engine::GameObject& prototype) {
 // scenery, body parts, labels and bars nothing in the battle reads go from
 // this runner's own templates once, and what stays is switched off there, so
 // the copies cost less and come out silent.
-void StripTemplates(GameController& game) {
+void StripTemplates(const GameCatalogs& catalogs) {
     const auto strip = [](const engine::Handle<engine::GameObject>& prototype) {
         if (engine::GameObject* object = prototype.Get()) {
             DropHealthBars(*object);
@@ -127,15 +101,15 @@ void StripTemplates(GameController& game) {
             SwitchOffVisuals(*object);
         }
     };
-    for (const engine::EnumEntry& entry : engine::EnumTraits<GameController::GalaxyLocation>::Entries) {
-        for (const auto& room : game.GetLevels(static_cast<GameController::GalaxyLocation>(entry.value))) {
+    for (const GalaxyLocation location : GameCatalogs::LocationLoadOrder) {
+        for (const auto& room : catalogs.GetLevels(location)) {
             strip(room);
         }
     }
-    for (const auto& room : game.GetArenaLevels()) {
+    for (const auto& room : catalogs.GetArenaLevels()) {
         strip(room);
     }
-    for (const auto& hero : game.GetPlayerHeroes()) {
+    for (const auto& hero : catalogs.GetPlayerHeroes()) {
         strip(hero);
     }
     // What combatants copy during a battle: skills, buffs, projectiles and
@@ -168,6 +142,29 @@ private:
 };
 using ProfileGuard = LinkGuard<ProfileLinks, &GameLinks::InstalledProfile, &GameLinks::SetProfile>;
 using EventsGuard = LinkGuard<BattleEventLinks, &GameLinks::InstalledEvents, &GameLinks::SetEvents>;
+
+// Opens the battle as soon as the squad has walked in and hands the squad's
+// turns to the driver, if there is one; the result is read from the room.
+class OpenAtArrival final : public BattleObserver {
+public:
+    OpenAtArrival(RoomController& room, BattleDriver* driver) : m_room(room), m_driver(driver) {}
+    void SquadArrived() override { m_room.OpenBattle(); }
+    void PlayerTurn(HeroController& hero) override {
+        if (m_driver != nullptr) {
+            m_driver->PlayerTurn(m_room, hero);
+        }
+    }
+    void TurnEnded(bool forced) override {
+        if (m_driver != nullptr) {
+            m_driver->TurnEnded(m_room, forced);
+        }
+    }
+    void BattleEnded(BattleOutcome) override {}
+
+private:
+    RoomController& m_room;
+    BattleDriver* m_driver;
+};
 
 // Turns the battle's events into statistics, log lines and callbacks.
 class Recorder final : public BattleEventLinks {
@@ -360,69 +357,37 @@ BattleRunner::BattleRunner(std::filesystem::path contentRoot) {
         return;
     }
     m_profile = std::make_unique<MemoryProfile>(balance.Value());
-    RegisterFlowTypes();
-    RegisterHubStandIns();
+    RegisterBattleTypes();
     m_engine =
         std::make_unique<engine::Engine>(std::make_unique<SilentFrontEnd>(), engine::EngineConfig{contentRoot, {}, {}});
     // Nobody sees these battles: no texts over the combatants' heads.
     BattlePresentation::SetShown(false);
-    // As at the game's start: the default sky first, so the game controller
-    // remembers it.
-    engine::RenderSettings::SetSkybox(
-        engine::Resources::Load<engine::Material>(std::string(GameController::DefaultSkyPath)));
-    auto scene = engine::Resources::Load<engine::GameObject>(std::string(GameController::GameScenePath));
+    m_catalogs = std::make_unique<GameCatalogs>();
+    m_catalogs->LoadFromContent();
     const auto& problems = m_engine->GetResources().Problems();
-    if (!problems.empty() || !scene) {
-        m_error = problems.empty() ? "the game scene Prefabs/Scenes/Game is missing" : problems.front();
+    if (!problems.empty()) {
+        m_error = problems.front();
         return;
     }
-    // A battle needs the game controller's catalogs, the camera and the
-    // active-combatant marker: the profile, the sound player and the screens
-    // of the scene stay asleep (the runner's engine owns this loaded copy).
-    if (const auto* prototype = scene->GetComponent<GameController>()) {
-        for (const auto& child : scene->Children()) {
-            const bool battlePart = child->GetComponentInChildren<engine::Camera>(true) != nullptr ||
-                                    child.get() == prototype->m_activeHeroIndicator.Get();
-            if (!battlePart) {
-                child->SetActive(false);
-            }
-        }
-    }
-    ProfileGuard profile(m_profile.get());
-    engine::Handle<engine::GameObject> game = engine::Instantiate(scene.Get());
-    m_game = game ? game->GetComponent<GameController>() : nullptr;
-    if (!m_game) {
-        m_error = "the game scene has no GameController";
+    if (m_catalogs->GetPlayerHeroes().empty()) {
+        m_error = "the content has no hero templates under " + std::string(GameCatalogs::HeroesFolder);
         return;
     }
-    // Texts above the combatants are for the eyes only.
-    m_game->m_floatingTextDamage = nullptr;
-    m_game->m_floatingTextHealing = nullptr;
-    m_game->m_floatingTextBuff = nullptr;
-    SwitchOffVisuals(*game);
-    StripTemplates(*m_game);
+    GameLinks::SetCatalog(m_catalogs.get());  // for this runner's engine only
+    StripTemplates(*m_catalogs);
     // Nothing in a battle steps with the physics clock.
     m_engine->GetTime().fixedDeltaTime = 3600.0f;
     m_engine->RunFrame(0.0f);
-    // Battles only: the start-up sequence has no online services to wait for.
-    m_game->StopAllCoroutines();
-    // Its per-frame work watches the connection, the back key and taps; its
-    // battle sequences run all the same.
-    m_game->SetEnabled(false);
 }
 
 BattleRunner::~BattleRunner() {
     m_engine.reset();
 }
 
-GameController* BattleRunner::Game() const {
-    return m_game.Get();
-}
-
-std::optional<GameController::GalaxyLocation> BattleRunner::ParseLocation(std::string_view name) {
-    for (const engine::EnumEntry& entry : engine::EnumTraits<GameController::GalaxyLocation>::Entries) {
+std::optional<GalaxyLocation> BattleRunner::ParseLocation(std::string_view name) {
+    for (const engine::EnumEntry& entry : engine::EnumTraits<GalaxyLocation>::Entries) {
         if (name == entry.name) {
-            return static_cast<GameController::GalaxyLocation>(entry.value);
+            return static_cast<GalaxyLocation>(entry.value);
         }
     }
     return std::nullopt;
@@ -452,8 +417,8 @@ std::shared_ptr<HeroData> MakeRecord(const BattleHero& hero, const HeroControlle
 // links back, closes the room and restores the generator.
 class BattleSession {
 public:
-    BattleSession(engine::Engine& engine, GameController& game, MemoryProfile& profile, const BattleSetup& setup)
-        : m_engine(engine), m_game(game), m_savedRng(MathHelper::Rng()), m_profile(&profile) {
+    BattleSession(engine::Engine& engine, MemoryProfile& profile, const BattleSetup& setup)
+        : m_engine(engine), m_savedRng(MathHelper::Rng()), m_profile(&profile) {
         MathHelper::SetSeed(setup.seed);
         std::vector<int> squadIds;
         for (const BattleHero& hero : setup.squad) {
@@ -464,7 +429,10 @@ public:
     ~BattleSession() {
         m_events.reset();
         // Nothing of this battle may reach the next one.
-        m_game.CloseRoom();
+        if (RoomController* room = m_room.Get()) {
+            room->CloseBattle();
+            engine::Object::Destroy(&room->GetGameObject());
+        }
         m_engine.RunFrame(0.0f);
         MathHelper::Rng() = m_savedRng;
     }  // then the profile link goes back
@@ -478,10 +446,23 @@ public:
         return recorder;
     }
 
+    // The battle's room, copied from `roomTemplate`; it is destroyed with the session.
+    RoomController* CopyRoom(const engine::GameObject& roomTemplate, BattleDriver* driver) {
+        engine::Handle<engine::GameObject> copy = engine::Instantiate(&roomTemplate);
+        RoomController* room = copy ? copy->GetComponent<RoomController>() : nullptr;
+        m_room = room;
+        if (room != nullptr) {
+            m_observer.emplace(*room, driver);
+            room->SetObserver(&*m_observer);
+        }
+        return room;
+    }
+
 private:
     engine::Engine& m_engine;
-    GameController& m_game;
     Pcg32 m_savedRng;
+    engine::Handle<RoomController> m_room;
+    std::optional<OpenAtArrival> m_observer;
     ProfileGuard m_profile;
     std::optional<Recorder> m_recorder;
     std::optional<EventsGuard> m_events;  // points to m_recorder
@@ -489,12 +470,12 @@ private:
 
 // The squad's records, as the profile would hold them, on the catalog's
 // hero templates. Empty, or why a hero cannot join.
-std::string BindSquad(const BattleSetup& setup, GameController& game, MemoryProfile& profile) {
+std::string BindSquad(const BattleSetup& setup, const GameCatalogs& catalogs, MemoryProfile& profile) {
     for (const BattleHero& hero : setup.squad) {
         if (hero.id < 0) {
             continue;
         }
-        HeroController* heroTemplate = game.GetHeroByID(hero.id);
+        HeroController* heroTemplate = catalogs.GetHeroByID(hero.id);
         if (heroTemplate == nullptr) {
             return "hero " + std::to_string(hero.id) + " is not in the hero catalog";
         }
@@ -504,31 +485,35 @@ std::string BindSquad(const BattleSetup& setup, GameController& game, MemoryProf
     return {};
 }
 
-// The campaign level or the arena room with its opponent.
-services::Status LoadRoom(const BattleSetup& setup, GameController& game) {
-    if (!setup.IsArena()) {
-        if (setup.level < 0) {
-            // A negative index would mean "the next level to play", which needs a player's progress.
-            return services::Status::Error(services::ErrorCode::NotFound,
-                                           std::string(GameController::LocationName(setup.location)) +
-                                               " has no level " + std::to_string(setup.level));
-        }
-        return game.LoadLevel(setup.location, setup.level);
+// The squad's hero template per slot (null for an empty one).
+std::vector<HeroController*> SquadTemplates(const BattleSetup& setup, const GameCatalogs& catalogs) {
+    std::vector<HeroController*> squad;
+    for (const BattleHero& hero : setup.squad) {
+        squad.push_back(hero.id < 0 ? nullptr : catalogs.GetHeroByID(hero.id));
     }
-    ArenaOpponent opponent;
+    return squad;
+}
+
+// The campaign level's room, or the arena room (with its opponent filled in).
+services::Result<const engine::GameObject*> FindRoom(const BattleSetup& setup, const GameCatalogs& catalogs,
+                                                     ArenaOpponent& opponent) {
+    if (!setup.IsArena()) {
+        // A negative index would mean "the next level to play", which needs a player's progress.
+        return catalogs.FindLevel(setup.location, setup.level);
+    }
     for (const BattleHero& hero : setup.opponent) {
         opponent.squadHeroes.push_back(hero.id);
         if (hero.id < 0) {
             continue;
         }
-        const HeroController* heroTemplate = game.GetHeroByID(hero.id);
+        const HeroController* heroTemplate = catalogs.GetHeroByID(hero.id);
         if (heroTemplate == nullptr) {
             return services::Status::Error(services::ErrorCode::NotFound,
                                            "opponent hero " + std::to_string(hero.id) + " is not in the hero catalog");
         }
         opponent.heroesData.push_back(MakeRecord(hero, *heroTemplate));
     }
-    return game.LoadArenaRoom(setup.arenaRoom, opponent);
+    return catalogs.FindArenaRoom(setup.arenaRoom);
 }
 
 // The squad in slot order (empty slots skipped), then the room's other side.
@@ -546,13 +531,13 @@ void RegisterCombatants(const BattleSetup& setup, const RoomController& room, Re
 }
 
 // Frames until the battle reports its result or the time limit is reached.
-void StepUntilResult(const BattleSetup& setup, engine::Engine& engine, const GameController& game, Recorder& recorder,
+void StepUntilResult(const BattleSetup& setup, engine::Engine& engine, const RoomController& room, Recorder& recorder,
                      BattleResult& result) {
     engine::TimeState& time = engine.GetTime();
     const double origin = time.gameTime;
     const double step = setup.frameStep > 0.0f ? static_cast<double>(setup.frameStep) : 0.25;
     bool idleFrame = false;
-    while (game.LastBattleResult() == GameController::BattleResult::None && time.gameTime - origin < setup.timeLimit) {
+    while (!room.Outcome() && time.gameTime - origin < setup.timeLimit) {
         // Straight onto the next deadline when it is near; a frame with no
         // time passing when nothing waits for time, so per-frame waits go on
         // without moving the clock.
@@ -573,17 +558,12 @@ void StepUntilResult(const BattleSetup& setup, engine::Engine& engine, const Gam
     result.gameSeconds = time.gameTime - origin;
 }
 
-void CollectOutcome(const GameController& game, const RoomController& room, BattleResult& result) {
-    switch (game.LastBattleResult()) {
-        case GameController::BattleResult::Won:
-            result.outcome = BattleResult::Outcome::Won;
-            break;
-        case GameController::BattleResult::Lost:
-            result.outcome = BattleResult::Outcome::Lost;
-            break;
-        case GameController::BattleResult::None:
-            result.outcome = BattleResult::Outcome::Unfinished;
-            break;
+void CollectOutcome(const RoomController& room, BattleResult& result) {
+    if (!room.Outcome()) {
+        result.outcome = BattleResult::Outcome::Unfinished;
+    } else {
+        result.outcome =
+            *room.Outcome() == BattleOutcome::Won ? BattleResult::Outcome::Won : BattleResult::Outcome::Lost;
     }
     result.turns = room.TurnsCount();
 }
@@ -592,34 +572,33 @@ void CollectOutcome(const GameController& game, const RoomController& room, Batt
 
 BattleResult BattleRunner::Run(const BattleSetup& setup, const std::function<void(const BattleEvent&)>& onEvent) {
     BattleResult result;
-    if (m_engine) {
-        m_engine->MakeCurrent();  // the runner may be driven from another thread than its maker's
-    }
-    GameController* game = m_game.Get();
-    if (game == nullptr) {
-        result.error = m_error.empty() ? "no game controller" : m_error;
+    if (!m_engine || !m_error.empty()) {
+        result.error = m_error.empty() ? "no content loaded" : m_error;
         return result;
     }
-    BattleSession session(*m_engine, *game, *m_profile, setup);
-    result.error = BindSquad(setup, *game, *m_profile);
+    m_engine->MakeCurrent();  // the runner may be driven from another thread than its maker's
+    BattleSession session(*m_engine, *m_profile, setup);
+    result.error = BindSquad(setup, *m_catalogs, *m_profile);
     if (!result.error.empty()) {
         return result;
     }
     Recorder& recorder = session.Record(result, setup.recordLog, onEvent);
-    if (services::Status loaded = LoadRoom(setup, *game); !loaded) {
-        result.error = loaded.Message();
+    ArenaOpponent opponent;
+    services::Result<const engine::GameObject*> roomTemplate = FindRoom(setup, *m_catalogs, opponent);
+    if (!roomTemplate) {
+        result.error = roomTemplate.Message();
         return result;
     }
-    RoomController* room = game->CurrentRoom();
+    RoomController* room = session.CopyRoom(*roomTemplate.Value(), setup.driver);
     if (room == nullptr) {
         result.error = "the room could not be copied";
         return result;
     }
-    if (!game->AutoBattle()) {
-        game->SwitchAutoBattle();
-    }
+    // Without a driver the squad is played by the same automatic choice as the enemies.
+    room->SetAutoBattle(setup.driver == nullptr);
+    room->SpawnHeroes(SquadTemplates(setup, *m_catalogs), setup.IsArena() ? &opponent : nullptr);
     RegisterCombatants(setup, *room, recorder);
-    StepUntilResult(setup, *m_engine, *game, recorder, result);
-    CollectOutcome(*game, *room, result);
+    StepUntilResult(setup, *m_engine, *room, recorder, result);
+    CollectOutcome(*room, result);
     return result;
 }

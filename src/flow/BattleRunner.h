@@ -1,12 +1,13 @@
 #pragma once
 // Runs real battles headless: the game's own rooms, combatants, skills,
-// buffs, automatic choice and battle flow, on an engine of its own with no
-// window, no profile and no screens.
+// buffs, automatic choice and battle (RoomController runs it from spawn to
+// result), on an engine of its own with no window, no game scene, no
+// profile and no screens.
 //
 // Contract
-// - One runner owns one engine (a silent front end) and the loaded game scene
-//   (Prefabs/Scenes/Game under the content root, with its catalogs). Create
-//   it once and call Run as often as you like; battles do not leak into each
+// - One runner owns one engine (a silent front end) and the catalogs loaded
+//   from the content root (GameCatalogs: rooms, heroes, items). Create it
+//   once and call Run as often as you like; battles do not leak into each
 //   other. `Error()` is non-empty when the content could not be loaded; Run
 //   then returns that error.
 // - One runner is used by one thread at a time; runners on several threads
@@ -18,8 +19,8 @@
 //   in-memory profile with the seeded balance's rarity coefficients; a level
 //   above the cap of the given upgrade level raises the upgrade level to fit), loads the campaign level or the arena
 //   room, switches auto battle on (the squad is played by the same automatic
-//   choice as the enemies) and runs frames until the battle reports its
-//   result or `timeLimit` seconds of game time have passed (Unfinished).
+//   choice as the enemies; with `setup.driver` the driver plays them), opens the battle once the squad has walked in
+//   and runs frames until the battle reports its result or `timeLimit` seconds of game time have passed (Unfinished).
 // - Frames: each frame advances game time by at most `frameStep`, and never
 //   past the next deadline of a battle sequence (turn advance, run, strike,
 //   volley, projectile flight, delayed turn end, removal of the dead), so
@@ -44,7 +45,8 @@
 #include <string_view>
 #include <vector>
 
-#include "flow/GameController.h"
+#include "battle/GameCatalogs.h"
+#include "flow/GameController.h"  // GameController::GalaxyLocation, as callers name it
 
 namespace engine {
 class Engine;
@@ -58,6 +60,18 @@ struct BattleHero {
     int upgradeLevel = 0;          // raises the level cap by 10 each
     std::vector<int> skillLevels;  // per skill in the template's order; missing ones are 1
     std::vector<int> items;        // equipped item ids (the squad only; arena opponents fight without)
+};
+
+// Plays the squad's turns in place of auto battle: a replay of an arena
+// fight answers each player turn from the player's logged choices.
+class BattleDriver {
+public:
+    virtual ~BattleDriver() = default;
+    // A squad combatant waits for its choice: answer through the room
+    // (UseSkill, SwitchAutoBattle or Surrender), now or at a later turn end.
+    virtual void PlayerTurn(RoomController& room, HeroController& hero) = 0;
+    // The acting combatant's turn is over (where a logged auto switch falls).
+    virtual void TurnEnded(RoomController& /*room*/, bool /*forced*/) {}
 };
 
 struct BattleSetup {
@@ -74,6 +88,8 @@ struct BattleSetup {
     float frameStep = 0.25f;    // largest game-time step of a frame, seconds
     double timeLimit = 1800.0;  // game seconds before the battle counts as unfinished
     bool recordLog = false;
+    // Null: the squad is played by auto battle. Not owned; it must outlive Run.
+    BattleDriver* driver = nullptr;
 
     bool IsArena() const { return arenaRoom >= 0; }
 };
@@ -121,9 +137,8 @@ public:
     BattleRunner& operator=(const BattleRunner&) = delete;
 
     const std::string& Error() const { return m_error; }
-    // The loaded game controller with its catalogs (levels per location,
-    // arena rooms, hero templates); null when loading failed.
-    GameController* Game() const;
+    // The loaded catalogs (levels per location, arena rooms, hero templates).
+    const GameCatalogs& Catalogs() const { return *m_catalogs; }
 
     BattleResult Run(const BattleSetup& setup, const std::function<void(const BattleEvent&)>& onEvent = {});
 
@@ -132,7 +147,7 @@ public:
 
 private:
     std::unique_ptr<engine::Engine> m_engine;
-    engine::Handle<GameController> m_game;
+    std::unique_ptr<GameCatalogs> m_catalogs;
     std::unique_ptr<MemoryProfile> m_profile;
     std::string m_error;
 };

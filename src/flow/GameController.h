@@ -2,7 +2,9 @@
 // The central game-flow component of the game scene; one instance serves the
 // whole game. This header declares all of it; each concern is implemented in
 // a file of its own (GameControllerCatalogs.cpp: creation and the catalogs;
-// GameControllerBattle.cpp: the battle flow's side of a running battle;
+// GameControllerBattle.cpp: the battle flow's side of a running battle (the
+// battle itself is the room's, RoomController); GameControllerBattleView.cpp:
+// how the game shows it;
 // GameControllerScreens.cpp: screens, dialogs, popups and the menu;
 // GameControllerStartup.cpp: the start-up sequence and the user-name screen;
 // GameControllerConnectivity.cpp: the network watch and re-login;
@@ -19,6 +21,7 @@
 
 #include "battle/ArenaOpponent.h"
 #include "battle/CraftScheme.h"
+#include "battle/GameCatalogs.h"
 #include "battle/GameLinks.h"
 #include "battle/HeroController.h"
 #include "battle/ItemData.h"
@@ -40,21 +43,22 @@ class ChatMessageSlot;
 class DialogPopup;
 class DescriptionPopup;
 class ItemDescriptionPopup;
-class GameController : public engine::Component, public CatalogLinks, public BattleFlowLinks, public ProfileFlowLinks {
+class GameController : public engine::Component,
+                       public CatalogLinks,
+                       public BattleObserver,
+                       public BattleView,
+                       public ProfileFlowLinks {
 public:
     // One type with the profile's per-location level counts.
     using GalaxyLocation = ::GalaxyLocation;
     enum class GameState { HomeScreen = 0, Transition = 1, Battle = 2, Results = 3, Dialog = 4 };
 
-    // The locations in the order their room folders are loaded.
-    static constexpr GalaxyLocation LocationLoadOrder[] = {GalaxyLocation::Spaceship, GalaxyLocation::Mars,
-                                                           GalaxyLocation::Forge,     GalaxyLocation::Proxima,
-                                                           GalaxyLocation::Laguna,    GalaxyLocation::Pegasus};
-    static std::string_view LocationName(GalaxyLocation location);
-    // "Prefabs/Rooms/Fights/" + the location's name.
-    static std::string LocationFolder(GalaxyLocation location);
-    static constexpr std::string_view ItemsFolder = "Prefabs/Items/";
-    static constexpr std::string_view CraftSchemesFolder = "Prefabs/CraftSchemes/";
+    // The catalogs' names, as the rest of the game knows them (GameCatalogs).
+    static constexpr const auto& LocationLoadOrder = GameCatalogs::LocationLoadOrder;
+    static std::string_view LocationName(GalaxyLocation location) { return GameCatalogs::LocationName(location); }
+    static std::string LocationFolder(GalaxyLocation location) { return GameCatalogs::LocationFolder(location); }
+    static constexpr std::string_view ItemsFolder = GameCatalogs::ItemsFolder;
+    static constexpr std::string_view CraftSchemesFolder = GameCatalogs::CraftSchemesFolder;
     // Loaded by these paths at the game's start; the content checker requires them.
     static constexpr std::string_view GameScenePath = "Prefabs/Scenes/Game";
     static constexpr std::string_view DefaultSkyPath = "Prefabs/Materials/Sky_Default";
@@ -71,30 +75,31 @@ public:
     void Update() override;
     void VisitFields(engine::FieldVisitor& v) override;
 
-    // ---- loaders, run on creation ----
-    void PreloadRooms();
-    void LoadItemsData();
-    void LoadCraftData();
-    void LoadHeroesData();
-
-    // ---- catalog lookups (first match in catalog order; null when none) ----
-    std::shared_ptr<ItemData> GetItemByID(int id) const override;
-    HeroController* GetHeroByID(int id) const override;
+    // ---- catalog lookups (GameCatalogs, loaded on creation from the content
+    // and this scene's hero and arena lists; first match in catalog order;
+    // null when none) ----
+    const GameCatalogs& Catalogs() const { return m_catalogs; }
+    std::shared_ptr<ItemData> GetItemByID(int id) const override { return m_catalogs.GetItemByID(id); }
+    HeroController* GetHeroByID(int id) const override { return m_catalogs.GetHeroByID(id); }
     std::shared_ptr<CraftScheme> GetCraftSchemeForItem(const ItemData& item) const;
     std::shared_ptr<CraftScheme> GetCraftSchemeForItem(int itemID) const;
-    const std::vector<std::shared_ptr<CraftScheme>>& GetCraftSchemes() const { return m_craftSchemes; }
+    const std::vector<std::shared_ptr<CraftScheme>>& GetCraftSchemes() const { return m_catalogs.GetCraftSchemes(); }
     // The workbench sorts the catalog in place (it keeps that order afterwards).
-    std::vector<std::shared_ptr<CraftScheme>>& CraftSchemesForSorting() { return m_craftSchemes; }
+    std::vector<std::shared_ptr<CraftScheme>>& CraftSchemesForSorting() { return m_catalogs.CraftSchemesForSorting(); }
     // Items missing from the catalog count as armor enhancements.
     bool CompareItemsTypes(int id1, int id2) const;
-    bool CompareItemsTypes(ItemData::ItemType type, int itemID) const override;
+    bool CompareItemsTypes(ItemData::ItemType type, int itemID) const override {
+        return m_catalogs.CompareItemsTypes(type, itemID);
+    }
     // One entry per squad slot of the profile, empty slots kept as null.
-    std::vector<HeroController*> GetSquadHeroes() const override;
+    std::vector<HeroController*> GetSquadHeroes() const;
     std::vector<engine::GameObject*> GetSquadHeroesPrefabs() const;
     const std::vector<engine::Handle<engine::GameObject>>& GetPlayerHeroes() const { return m_playerHeroes; }
-    const std::vector<engine::Handle<engine::GameObject>>& GetLevels(GalaxyLocation location) const;
+    const std::vector<engine::Handle<engine::GameObject>>& GetLevels(GalaxyLocation location) const {
+        return m_catalogs.GetLevels(location);
+    }
     const std::vector<engine::Handle<engine::GameObject>>& GetArenaLevels() const { return m_arenaLevels; }
-    const std::vector<std::shared_ptr<ItemData>>& GetItems() const { return m_itemsData; }
+    const std::vector<std::shared_ptr<ItemData>>& GetItems() const { return m_catalogs.GetItems(); }
 
     const std::vector<engine::Color>& RarityColors() const override { return m_rarityColors; }
     engine::Color BuffColor() const override { return m_buffColor; }
@@ -127,28 +132,42 @@ public:
     void PauseUnpauseGame();
     void Surrender();
     void HeroesReady();
-    void ActionEnded();
     void HideActiveHeroIndicator();
+    std::vector<engine::GameObject*> GetSkillsButtons() const;
 
-    // Reports from the battle rules.
-    void TransitionEnd() override;
-    void NextTurn(bool forced) override;
-    void ActionStarted() override;
-    void RepeatCurrHeroTurn(HeroController& hero) override;
-    void RemoveHero(HeroController& hero, float delay) override;
-    void Win() override;
-    void Loss() override;
+    // The running battle is the current room's (RoomController); these pass
+    // on to it, for the game's other parts and its tests.
+    void TransitionEnd();
+    void NextTurn(bool forced);
+    void ActionStarted();
+    void ActionEnded();
+    void RepeatCurrHeroTurn(HeroController& hero);
+    // Outside a battle the fallen combatant still counts for the challenge.
+    void RemoveHero(HeroController& hero, float delay);
+    // Ends the running battle won or lost (a later report changes nothing).
+    void Win();
+    void Loss();
+
+    // What the battle reports (BattleObserver).
+    void SquadArrived() override;
+    void HeroRemoved(const HeroController& hero, float delay) override;
+    void BattleEnded(BattleOutcome outcome) override;
+
+    // How the battle is shown (BattleView, GameControllerBattleView.cpp).
+    void ShowDamageText(int damage, bool critical, glm::vec3 pos) override;
+    void ShowHealingText(int healing, glm::vec3 pos) override;
+    void ShowBuffText(const std::string& txt, glm::vec3 pos) override;
+    void ShowSkillButtons(const HeroController& hero) override;
+    void HideSkillButtons() override;
+    void RefreshSkillButton(int number, const Skill& skill) override;
     void ShowActiveHeroIndicator() override;
+    void ClearTargetSelection() override;
     void ResetSkybox() override;
-    void SpawnDamageText(int damage, bool critical, glm::vec3 pos) override;
-    void SpawnHealingText(int healing, glm::vec3 pos) override;
-    void SpawnBuffText(const std::string& txt, glm::vec3 pos) override;
-    std::vector<engine::GameObject*> GetSkillsButtons() const override;
 
     enum class BattleResult { None, Won, Lost };
-    bool IsBattleStarted() const override { return m_state == GameState::Battle; }
-    bool AutoBattle() const override { return m_autoBattle; }
-    bool IsPaused() const override { return m_paused; }
+    bool IsBattleStarted() const { return m_state == GameState::Battle; }
+    bool AutoBattle() const;
+    bool IsPaused() const { return m_paused; }
     bool IsArenaFight() const { return m_arenaFight; }
     bool Is2x() const { return m_2x; }  // a raised speed (2x or 3x) is on
     float GameSpeed() const { return m_gameSpeed; }
@@ -160,8 +179,8 @@ public:
     static constexpr const char* GameSpeedPreference = "gameSpeed";
     // Aims at `hero` as a tap on it does (enemies still standing only).
     void SelectTarget(HeroController& hero);
-    bool IsActionRunning() const { return m_actionRunning; }
-    bool IsNextTurnQueued() const { return m_nextTurnQueued; }
+    bool IsActionRunning() const;
+    bool IsNextTurnQueued() const;
     GameState State() const { return m_state; }
     RoomController* CurrentRoom() const { return m_currRoom.Get(); }
     GalaxyLocation CurrentLocation() const { return m_currLocation; }
@@ -173,7 +192,7 @@ public:
     // Floating texts: "-25!" for a critical 25, "+12", a buff's name.
     static std::string DamageText(int damage, bool critical);
     static std::string HealingText(int healing);
-    static constexpr float TurnAdvanceDelay = 0.25f;
+    static constexpr float TurnAdvanceDelay = RoomController::TurnAdvanceDelay;
 
     // ---- the ship ----
     // Back to the ship hub (see GameControllerBattle.cpp); `returnBack`: the
@@ -415,11 +434,8 @@ private:
     void ApplyBattleChoices();
     void RememberBattleChoices() const;
     void ReplaceRoom(const engine::GameObject* roomTemplate);
-    // Why `roomTemplate` (named `what` in the reason) cannot be loaded, if it cannot.
-    static services::Status CheckRoomTemplate(const engine::GameObject* roomTemplate, const std::string& what);
     void SelectTappedTarget();
     void SpawnFloatingText(const engine::Handle<engine::GameObject>& prefab, const std::string& text, glm::vec3 pos);
-    engine::Coroutine TurnAdvance(std::uint64_t advance);
     static bool IsFirstFightDone();
 
     engine::Handle<RoomController> m_currRoom;
@@ -427,17 +443,16 @@ private:
     int m_currLevelIdx = 0;
     GameState m_state = GameState::HomeScreen;
     engine::Handle<HeroController> m_selectedHero;
-    bool m_nextTurnQueued = false;
-    std::uint64_t m_turnAdvance = 0;  // the queued advance that may still clear the flag
-    bool m_advanceWaiting = false;    // a queued advance is in its pause
-    bool m_actionRunning = false;
-    bool m_autoBattle = false;
     bool m_paused = false;
     bool m_arenaFight = false;
     bool m_2x = false;
     float m_gameSpeed = 1.0f;
+    bool m_autoBattle = false;  // the player's auto-battle choice; the running room follows it
     BattleResult m_battleResult = BattleResult::None;
-    // Ends the battle with `result`; false for a later report, which is ignored.
+    // The flow's side of the result: the victory's rewards and screens, or the defeat's.
+    void FinishVictory();
+    void FinishDefeat();
+    // Records `result`; false for a later report, which is ignored.
     bool ReportResult(BattleResult result);
     // The profile when a player plays (the simulator's scene keeps it asleep).
     PlayerProfile* ActiveProfile() const;
@@ -495,10 +510,7 @@ private:
     std::vector<engine::Handle<engine::GameObject>> m_chatSlots;
     engine::CoroutineHandle m_chatScroll;
 
-    std::vector<engine::Handle<HeroController>> m_playerHeroesControllers;
-    std::vector<std::shared_ptr<ItemData>> m_itemsData;
-    std::vector<std::shared_ptr<CraftScheme>> m_craftSchemes;
-    std::map<GalaxyLocation, std::vector<engine::Handle<engine::GameObject>>> m_rooms;
+    GameCatalogs m_catalogs;
     std::shared_ptr<engine::Material> m_defaultSkybox;
     bool m_soundEnabled = true;
 
@@ -511,10 +523,4 @@ private:
     engine::Coroutine ChallengeCoinAnim();
     engine::CoroutineHandle m_challengeCoinAnim;
     bool m_challengeCoinFlying = false;
-};
-
-template <>
-struct engine::EnumTraits<GameController::GalaxyLocation> {
-    static constexpr EnumEntry Entries[] = {{"Spaceship", 0}, {"Mars", 1},    {"Forge", 2},
-                                            {"Laguna", 3},    {"Pegasus", 4}, {"Proxima", 5}};
 };

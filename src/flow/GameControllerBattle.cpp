@@ -1,8 +1,8 @@
 // The battle flow's side of a running battle: loading a room, opening the
-// battle, pacing the turns, the player's skill use and battle controls, the
-// deaths, the result, the floating texts and the active-combatant marker.
-// Rewards, results screens and the profile's bookkeeping build on Win and
-// Loss.
+// battle, the player's skill use and battle controls, and what the flow does
+// with the result (rewards, results screens, the profile's bookkeeping). The
+// turns, deaths and result themselves are the room's (RoomController); what
+// the battle shows is in GameControllerBattleView.cpp.
 
 #include <spdlog/spdlog.h>
 
@@ -38,13 +38,11 @@ bool GameController::IsFirstFightDone() {
 
 void GameController::ReplaceRoom(const engine::GameObject* roomTemplate) {
     if (RoomController* room = m_currRoom.Get()) {
+        // A turn advance still queued from the last battle must not reach this one.
+        room->CloseBattle();
         Destroy(&room->GetGameObject());
     }
     m_currRoom = nullptr;
-    // A turn advance still queued from the last battle must not reach this one.
-    m_nextTurnQueued = false;
-    m_advanceWaiting = false;
-    ++m_turnAdvance;
     m_selectedHero = nullptr;
     m_battleResult = BattleResult::None;
     if (roomTemplate == nullptr) {
@@ -52,6 +50,11 @@ void GameController::ReplaceRoom(const engine::GameObject* roomTemplate) {
     }
     engine::Handle<engine::GameObject> copy = engine::Instantiate(roomTemplate, &GetGameObject());
     m_currRoom = copy ? copy->GetComponent<RoomController>() : nullptr;
+    if (RoomController* room = m_currRoom.Get()) {
+        room->SetObserver(this);
+        room->SetView(this);
+        room->SetAutoBattle(m_autoBattle);  // the player's choice carries from battle to battle
+    }
 }
 
 services::Status GameController::LoadLevel(GalaxyLocation location, int levelIdx) {
@@ -60,25 +63,19 @@ services::Status GameController::LoadLevel(GalaxyLocation location, int levelIdx
         const int completed = GameLinks::Profile().LocationLevels(static_cast<int>(location));
         levelIdx = std::min(static_cast<int>(levels.size()) - 1, completed);
     }
-    if (levelIdx < 0 || static_cast<std::size_t>(levelIdx) >= levels.size()) {
-        return services::Status::Error(services::ErrorCode::NotFound, std::string(LocationName(location)) +
-                                                                          " has no level " + std::to_string(levelIdx));
-    }
-    const engine::GameObject* roomTemplate = levels[static_cast<std::size_t>(levelIdx)].Get();
-    if (services::Status usable =
-            CheckRoomTemplate(roomTemplate, std::string(LocationName(location)) + " level " + std::to_string(levelIdx));
-        !usable) {
-        return usable;
+    const services::Result<const engine::GameObject*> roomTemplate = m_catalogs.FindLevel(location, levelIdx);
+    if (!roomTemplate) {
+        return roomTemplate.GetStatus();
     }
     m_currLocation = location;
     m_currLevelIdx = levelIdx;
-    ReplaceRoom(roomTemplate);
+    ReplaceRoom(roomTemplate.Value());
     CloseMap();
     SetShown(m_levelSelectionScreen, false);
     m_state = GameState::Transition;
     m_arenaFight = false;
     if (RoomController* room = m_currRoom.Get()) {
-        room->SpawnHeroes(nullptr);
+        room->SpawnHeroes(GetSquadHeroes(), nullptr);
     }
     if (PlayerProfile* profile = ActiveProfile()) {
         profile->LevelStartEvent(CurrentLevelName());
@@ -87,33 +84,21 @@ services::Status GameController::LoadLevel(GalaxyLocation location, int levelIdx
 }
 
 services::Status GameController::LoadArenaRoom(int roomIdx, const ArenaOpponent& opponent) {
-    if (roomIdx < 0 || static_cast<std::size_t>(roomIdx) >= m_arenaLevels.size()) {
-        return services::Status::Error(services::ErrorCode::NotFound,
-                                       "there is no arena room " + std::to_string(roomIdx));
-    }
-    const engine::GameObject* roomTemplate = m_arenaLevels[static_cast<std::size_t>(roomIdx)].Get();
-    if (services::Status usable = CheckRoomTemplate(roomTemplate, "arena room " + std::to_string(roomIdx)); !usable) {
-        return usable;
+    // The scene's own list: the arena rooms may be changed after start-up.
+    const std::string index = std::to_string(roomIdx);
+    const services::Result<const engine::GameObject*> roomTemplate =
+        GameCatalogs::FindRoom(m_arenaLevels, roomIdx, "there is no arena room " + index, "arena room " + index);
+    if (!roomTemplate) {
+        return roomTemplate.GetStatus();
     }
     m_currLocation = GalaxyLocation::Spaceship;
     m_currLevelIdx = roomIdx;
-    ReplaceRoom(roomTemplate);
+    ReplaceRoom(roomTemplate.Value());
     if (RoomController* room = m_currRoom.Get()) {
-        room->SpawnHeroes(&opponent);
+        room->SpawnHeroes(GetSquadHeroes(), &opponent);
     }
     m_state = GameState::Transition;
     m_arenaFight = true;
-    return services::Status::Ok();
-}
-
-services::Status GameController::CheckRoomTemplate(const engine::GameObject* roomTemplate, const std::string& what) {
-    if (roomTemplate == nullptr) {
-        return services::Status::Error(services::ErrorCode::NotFound, what + " has no room template");
-    }
-    if (roomTemplate->GetComponent<RoomController>() == nullptr) {
-        return services::Status::Error(services::ErrorCode::InvalidArgument,
-                                       what + ": the room template has no RoomController");
-    }
     return services::Status::Ok();
 }
 
@@ -185,8 +170,15 @@ void GameController::TransitionEnd() {
         [this] { HeroesReady(); }, false, false, "ACCEPT");
 }
 
+void GameController::SquadArrived() {
+    TransitionEnd();
+}
+
 void GameController::HeroesReady() {
     m_state = GameState::Battle;
+    if (RoomController* room = m_currRoom.Get()) {
+        room->OpenBattle();
+    }
     SetShown(m_skillsPanel, true);
     ApplyBattleChoices();
     if (engine::Button* surrender = m_surrenderButton.Get()) {
@@ -194,48 +186,38 @@ void GameController::HeroesReady() {
     }
 }
 
-// ---- turns ------------------------------------------------------------------------
+// ---- the running battle -------------------------------------------------------------
 
 void GameController::NextTurn(bool forced) {
-    if (forced) {
-        StopAllCoroutines();  // the queued advance among them
-        m_nextTurnQueued = false;
-        m_advanceWaiting = false;
-    } else if (m_nextTurnQueued) {
-        return;
-    }
-    if (m_state != GameState::Battle) {
-        return;
-    }
-    if (HeroController* selected = m_selectedHero.Get()) {
-        selected->HideArrow();
-    }
-    m_selectedHero = nullptr;
-    m_nextTurnQueued = true;
-    StartCoroutine(TurnAdvance(++m_turnAdvance));
-}
-
-engine::Coroutine GameController::TurnAdvance(std::uint64_t advance) {
-    m_advanceWaiting = true;
-    co_await engine::WaitForSeconds(TurnAdvanceDelay);
-    m_advanceWaiting = false;
     if (RoomController* room = m_currRoom.Get()) {
-        room->NextTurn();
-    }
-    // The next combatant's action may already have begun inside the room's turn.
-    m_actionRunning = false;
-    // A forced advance asked for inside that turn has queued itself; it owns the flag now.
-    if (advance == m_turnAdvance) {
-        m_nextTurnQueued = false;
+        room->QueueNextTurn(forced);
     }
 }
 
 void GameController::ActionStarted() {
-    m_actionRunning = true;
+    if (RoomController* room = m_currRoom.Get()) {
+        room->ActionStarted();
+    }
 }
 
 void GameController::ActionEnded() {
-    m_actionRunning = false;
+    if (RoomController* room = m_currRoom.Get()) {
+        room->ActionEnded();
+    }
+}
+
+bool GameController::IsActionRunning() const {
+    const RoomController* room = m_currRoom.Get();
+    return room != nullptr && room->IsActionRunning();
+}
+
+bool GameController::IsNextTurnQueued() const {
+    const RoomController* room = m_currRoom.Get();
+    return room != nullptr && room->IsNextTurnQueued();
+}
+
+bool GameController::AutoBattle() const {
+    return m_autoBattle;
 }
 
 void GameController::RepeatCurrHeroTurn(HeroController& hero) {
@@ -245,22 +227,43 @@ void GameController::RepeatCurrHeroTurn(HeroController& hero) {
 }
 
 void GameController::RemoveHero(HeroController& hero, float delay) {
-    RoomController* room = m_currRoom.Get();
-    const bool wasActing = room != nullptr && room->GetCurrentHero() == &hero;
-    if (room != nullptr) {
-        room->RemoveHero(hero);
+    if (RoomController* room = m_currRoom.Get()) {
+        room->RemoveHero(hero, delay);  // reports the kill back (HeroRemoved)
+        return;
     }
     CountChallengeKill(hero);
-    // A turn advance still waiting hands the turn on; starting one more here
-    // would give two turns for one. (One that is starting this very turn
-    // does not: the death at the turn start ends it.)
-    if (wasActing && !m_advanceWaiting && room != nullptr) {
-        room->NextTurn();
-    }
     Destroy(&hero.GetGameObject(), delay);
 }
 
+void GameController::HeroRemoved(const HeroController& hero, float /*delay*/) {
+    CountChallengeKill(hero);
+}
+
 void GameController::Win() {
+    if (RoomController* room = m_currRoom.Get()) {
+        room->EndBattle(BattleOutcome::Won);  // reports back (BattleEnded)
+        return;
+    }
+    FinishVictory();
+}
+
+void GameController::Loss() {
+    if (RoomController* room = m_currRoom.Get()) {
+        room->EndBattle(BattleOutcome::Lost);
+        return;
+    }
+    FinishDefeat();
+}
+
+void GameController::BattleEnded(BattleOutcome outcome) {
+    if (outcome == BattleOutcome::Won) {
+        FinishVictory();
+    } else {
+        FinishDefeat();
+    }
+}
+
+void GameController::FinishVictory() {
     if (!ReportResult(BattleResult::Won)) {
         return;
     }
@@ -404,7 +407,7 @@ void GameController::ShowVictoryScreen() {
     }
 }
 
-void GameController::Loss() {
+void GameController::FinishDefeat() {
     if (!ReportResult(BattleResult::Lost)) {
         return;
     }
@@ -445,9 +448,10 @@ bool GameController::ReportResult(BattleResult result) {
         return false;  // reported once
     }
     // Auto battle and the speed stay as the player set them for the next
-    // battle; the results are shown at normal speed.
+    // battle (ApplyBattleChoices shows them again); the results are shown at
+    // normal speed.
+    SetShown(m_autoBattleIndicator, false);
     ResetGameSpeed();
-    m_actionRunning = false;
     m_state = GameState::Results;
     m_battleResult = result;
     return true;
@@ -499,22 +503,11 @@ void GameController::UseSkill(int number) {
 }
 
 void GameController::SwitchAutoBattle() {
-    if (m_actionRunning && !m_autoBattle) {
-        return;  // can only be switched off while an action runs
+    RoomController* room = m_currRoom.Get();
+    if (room == nullptr || !room->SwitchAutoBattle()) {
+        return;
     }
-    m_autoBattle = !m_autoBattle;
-    if (m_autoBattle) {
-        if (RoomController* room = m_currRoom.Get()) {
-            if (HeroController* current = room->GetCurrentHero()) {
-                current->AI_UseSkill();
-            }
-        }
-        for (engine::GameObject* button : GetSkillsButtons()) {
-            if (button != nullptr) {
-                button->SetActive(false);
-            }
-        }
-    }
+    m_autoBattle = room->AutoBattle();
     SetShown(m_autoBattleIndicator, m_autoBattle);
     RememberBattleChoices();
 }
@@ -601,69 +594,4 @@ void GameController::SelectTarget(HeroController& hero) {
     }
     m_selectedHero = &hero;
     hero.ShowArrow(true);
-}
-
-void GameController::ShowActiveHeroIndicator() {
-    SetShown(m_activeHeroIndicator, true);
-}
-
-void GameController::HideActiveHeroIndicator() {
-    SetShown(m_activeHeroIndicator, false);
-}
-
-void GameController::ResetSkybox() {
-    engine::RenderSettings::SetSkybox(m_defaultSkybox);
-}
-
-std::vector<engine::GameObject*> GameController::GetSkillsButtons() const {
-    std::vector<engine::GameObject*> buttons;
-    buttons.reserve(m_skillButtons.size());
-    for (const auto& button : m_skillButtons) {
-        buttons.push_back(button.Get());
-    }
-    return buttons;
-}
-
-// ---- floating texts ------------------------------------------------------------------
-
-std::string GameController::DamageText(int damage, bool critical) {
-    std::string text(1, '-');
-    text += std::to_string(damage);
-    if (critical) {
-        text += '!';
-    }
-    return text;
-}
-
-std::string GameController::HealingText(int healing) {
-    std::string text(1, '+');
-    text += std::to_string(healing);
-    return text;
-}
-
-void GameController::SpawnFloatingText(const engine::Handle<engine::GameObject>& prefab, const std::string& text,
-                                       glm::vec3 pos) {
-    if (!prefab) {
-        return;
-    }
-    engine::Handle<engine::GameObject> copy = engine::Instantiate(prefab, pos, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    if (!copy) {
-        return;
-    }
-    copy->GetTransform().SetPosition(pos);
-    if (FloatingText* floating = copy->GetComponent<FloatingText>()) {
-        floating->SetText(text);
-    }
-}
-
-void GameController::SpawnDamageText(int damage, bool critical, glm::vec3 pos) {
-    SpawnFloatingText(m_floatingTextDamage, DamageText(damage, critical), pos);
-}
-
-void GameController::SpawnHealingText(int healing, glm::vec3 pos) {
-    SpawnFloatingText(m_floatingTextHealing, HealingText(healing), pos);
-}
-
-void GameController::SpawnBuffText(const std::string& txt, glm::vec3 pos) {
-    SpawnFloatingText(m_floatingTextBuff, txt, pos);
 }

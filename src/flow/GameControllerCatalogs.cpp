@@ -12,19 +12,6 @@
 #include "platform/engine/Resources.h"
 #include "profile/PlayerProfile.h"
 
-std::string_view GameController::LocationName(GalaxyLocation location) {
-    for (const engine::EnumEntry& entry : engine::EnumTraits<GalaxyLocation>::Entries) {
-        if (entry.value == static_cast<int>(location)) {
-            return entry.name;
-        }
-    }
-    return {};
-}
-
-std::string GameController::LocationFolder(GalaxyLocation location) {
-    return "Prefabs/Rooms/Fights/" + std::string(LocationName(location));
-}
-
 void GameController::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_playerHeroes", m_playerHeroes);
     v.Field("m_arenaLevels", m_arenaLevels);
@@ -93,21 +80,14 @@ void GameController::Awake() {
     if (instance == nullptr) {
         instance = this;
         GameLinks::SetCatalog(this);
-        GameLinks::SetBattleFlow(this);
         if (PlayerProfile* profile = m_playerProfile.Get()) {
             profile->SetFlowLinks(this);
             profile->SetChatChangedCallback([this] { RefreshChat(); });
         }
     }
     // All static content is loaded here, before the first frame is shown.
-    SetLoadingText("LOADING LOCATIONS...");
-    PreloadRooms();
-    SetLoadingText("LOADING ITEMS...");
-    LoadItemsData();
-    SetLoadingText("LOADING CRAFT SCHEMES...");
-    LoadCraftData();
-    SetLoadingText("LOADING HEROES...");
-    LoadHeroesData();
+    SetLoadingText("LOADING CATALOGS...");
+    m_catalogs.Load(m_playerHeroes, m_arenaLevels);
     ApplySoundPreference();
     m_defaultSkybox = engine::RenderSettings::Skybox();
 }
@@ -121,7 +101,6 @@ void GameController::OnDestroy() {
         instance = nullptr;
     }
     GameLinks::RemoveCatalog(this);
-    GameLinks::RemoveBattleFlow(this);
 }
 
 void GameController::SetLoadingText(const std::string& text) {
@@ -139,74 +118,19 @@ void GameController::ApplySoundPreference() {
     engine::AudioListener::SetVolume(m_soundEnabled ? 1.0f : 0.0f);
 }
 
-// ---- loaders ----------------------------------------------------------------------
-
-void GameController::PreloadRooms() {
-    for (GalaxyLocation location : LocationLoadOrder) {
-        m_rooms[location] = engine::Resources::LoadAll<engine::GameObject>(LocationFolder(location));
-    }
-}
-
-void GameController::LoadItemsData() {
-    for (auto& item : engine::Resources::LoadAll<ItemData>(ItemsFolder)) {
-        m_itemsData.push_back(std::move(item));
-    }
-}
-
-void GameController::LoadCraftData() {
-    for (auto& scheme : engine::Resources::LoadAll<CraftScheme>(CraftSchemesFolder)) {
-        m_craftSchemes.push_back(std::move(scheme));
-    }
-}
-
-void GameController::LoadHeroesData() {
-    for (const auto& hero : m_playerHeroes) {
-        HeroController* controller = hero ? hero->GetComponent<HeroController>() : nullptr;
-        m_playerHeroesControllers.emplace_back(controller);
-    }
-}
-
 // ---- lookups ----------------------------------------------------------------------
-
-std::shared_ptr<ItemData> GameController::GetItemByID(int id) const {
-    for (const auto& item : m_itemsData) {
-        if (item->ID() == id) {
-            return item;
-        }
-    }
-    return nullptr;
-}
-
-HeroController* GameController::GetHeroByID(int id) const {
-    for (const auto& hero : m_playerHeroesControllers) {
-        if (hero && hero->ID() == id) {
-            return hero.Get();
-        }
-    }
-    return nullptr;
-}
 
 std::shared_ptr<CraftScheme> GameController::GetCraftSchemeForItem(const ItemData& item) const {
     return GetCraftSchemeForItem(item.ID());
 }
 
 std::shared_ptr<CraftScheme> GameController::GetCraftSchemeForItem(int itemID) const {
-    for (const auto& scheme : m_craftSchemes) {
-        if (scheme->ItemID() == itemID) {
-            return scheme;
-        }
-    }
-    return nullptr;
+    return m_catalogs.GetCraftSchemeForItem(itemID);
 }
 
 bool GameController::CompareItemsTypes(int id1, int id2) const {
     const auto first = GetItemByID(id1);
     return CompareItemsTypes(first ? first->Type() : ItemData::ItemType::ArmorEnhancement, id2);
-}
-
-bool GameController::CompareItemsTypes(ItemData::ItemType type, int itemID) const {
-    const auto item = GetItemByID(itemID);
-    return type == (item ? item->Type() : ItemData::ItemType::ArmorEnhancement);
 }
 
 std::vector<HeroController*> GameController::GetSquadHeroes() const {
@@ -224,10 +148,4 @@ std::vector<engine::GameObject*> GameController::GetSquadHeroesPrefabs() const {
         squad.push_back(hero != nullptr ? &hero->GetGameObject() : nullptr);
     }
     return squad;
-}
-
-const std::vector<engine::Handle<engine::GameObject>>& GameController::GetLevels(GalaxyLocation location) const {
-    static const std::vector<engine::Handle<engine::GameObject>> None;
-    const auto it = m_rooms.find(location);
-    return it == m_rooms.end() ? None : it->second;
 }

@@ -175,8 +175,8 @@ bool HasUnlockedHero(PlayerProfile& profile) {
 
 void GameController::GetProfileData() {
     PlayerProfile* profile = m_playerProfile.Get();
-    for (const engine::Handle<HeroController>& hero : m_playerHeroesControllers) {
-        if (hero) {
+    for (const auto& heroTemplate : m_catalogs.GetPlayerHeroes()) {
+        if (const HeroController* hero = heroTemplate ? heroTemplate->GetComponent<HeroController>() : nullptr) {
             profile->GetHeroData(hero->ID());
         }
     }

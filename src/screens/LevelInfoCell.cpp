@@ -73,7 +73,7 @@ void LevelInfoCell::ShowEnemies() {
     }
     const RoomController& room = *rooms[static_cast<std::size_t>(m_levelNumber)];
     const std::vector<HeroController*> enemies = room.EnemyHeroes();
-    const std::vector<int> levels = room.GetScaledEnemyLevels();
+    const std::vector<int> levels = room.GetScaledEnemyLevels(game->GetSquadHeroes());
     for (std::size_t k = 0; k < enemies.size() && k < m_enemySlots.size(); ++k) {
         HeroInfoSlot* slot = m_enemySlots[k].Get();
         if (slot == nullptr || enemies[k] == nullptr) {

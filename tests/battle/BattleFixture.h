@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleObserver.h"
 #include "battle/BattleTypes.h"
+#include "battle/BattleView.h"
+#include "battle/Battlefield.h"
 #include "battle/Buff.h"
 #include "battle/Bullet.h"
 #include "battle/GameLinks.h"
@@ -40,38 +43,43 @@ public:
     }
 };
 
-class FakeFlow : public BattleFlowLinks {
+// The battle around the combatants: their battlefield (combatants spawned
+// on their own report here), and the observer and view of the test rooms.
+class FakeFlow : public Battlefield, public BattleObserver, public BattleView {
 public:
-    void RemoveHero(HeroController& hero, float delay) override {
+    // What a combatant reports.
+    void HeroDied(HeroController& hero, float delay) override {
         removed.push_back(&hero);
         removeDelays.push_back(delay);
     }
-    void NextTurn(bool forced) override { nextTurns.push_back(forced); }
-    void SpawnDamageText(int value, bool isCritical, glm::vec3) override {
+    void TurnEnded(bool forced) override { nextTurns.push_back(forced); }
+    void ActionStarted() override { ++actionsStarted; }
+    void RepeatHeroTurn(const HeroController&) override { ++repeats; }
+    void HeroArrived() override { ++transitions; }
+    BattleView* View() const override { return const_cast<FakeFlow*>(this); }
+
+    // What a room reports.
+    void SquadArrived() override { ++transitions; }
+    void HeroRemoved(const HeroController& hero, float delay) override {
+        removed.push_back(&hero);
+        removeDelays.push_back(delay);
+    }
+    void BattleEnded(BattleOutcome outcome) override { ++(outcome == BattleOutcome::Won ? wins : losses); }
+
+    // What the battle shows.
+    void ShowDamageText(int value, bool isCritical, glm::vec3) override {
         texts.push_back("-" + std::to_string(value) + (isCritical ? "!" : ""));
     }
-    void SpawnHealingText(int value, glm::vec3) override { texts.push_back("+" + std::to_string(value)); }
-    void SpawnBuffText(const std::string& text, glm::vec3) override { texts.push_back(text); }
-    void ActionStarted() override { ++actionsStarted; }
-    void RepeatCurrHeroTurn(HeroController&) override { ++repeats; }
-    void TransitionEnd() override { ++transitions; }
-    bool IsBattleStarted() const override { return battleStarted; }
-    bool AutoBattle() const override { return autoBattle; }
-    bool IsPaused() const override { return paused; }
-    void Win() override {
-        ++wins;
-        battleStarted = false;
-    }
-    void Loss() override {
-        ++losses;
-        battleStarted = false;
-    }
+    void ShowHealingText(int value, glm::vec3) override { texts.push_back("+" + std::to_string(value)); }
+    void ShowBuffText(const std::string& text, glm::vec3) override { texts.push_back(text); }
+    void ShowSkillButtons(const HeroController&) override {}
+    void HideSkillButtons() override {}
+    void RefreshSkillButton(int, const Skill&) override {}
     void ShowActiveHeroIndicator() override {}
+    void ClearTargetSelection() override {}
     void ResetSkybox() override {}
-    std::vector<HeroController*> GetSquadHeroes() const override { return squad; }
-    std::vector<engine::GameObject*> GetSkillsButtons() const override { return {}; }
 
-    std::vector<HeroController*> removed;
+    std::vector<const HeroController*> removed;
     std::vector<float> removeDelays;
     std::vector<bool> nextTurns;
     std::vector<std::string> texts;
@@ -80,10 +88,6 @@ public:
     int transitions = 0;
     int wins = 0;
     int losses = 0;
-    bool battleStarted = true;
-    bool autoBattle = false;
-    bool paused = false;
-    std::vector<HeroController*> squad;
 };
 
 class FakeSound : public SoundLinks {
@@ -137,14 +141,12 @@ protected:
         MathHelper::SetSeed(1234);
         GameLinks::SetCatalog(&catalog);
         GameLinks::SetProfile(&profile);
-        GameLinks::SetBattleFlow(&flow);
         GameLinks::SetSound(&sound);
         GameLinks::SetEvents(&events);
     }
     void TearDown() override {
         GameLinks::SetCatalog(nullptr);
         GameLinks::SetProfile(nullptr);
-        GameLinks::SetBattleFlow(nullptr);
         GameLinks::SetSound(nullptr);
         GameLinks::SetEvents(nullptr);
         GetScene().Clear();
@@ -214,10 +216,12 @@ protected:
     }
 
     // A live room with three enter and stand points and the given enemies
-    // placed in it (each a copy of its template). The squad is flow.squad.
+    // placed in it (each a copy of its template), observed and shown by `flow`.
     RoomController* MakeRoom(const std::vector<HeroController*>& enemyTemplates) {
         engine::GameObject* object = engine::GameObject::Create("Room");
         RoomController* room = object->AddComponent<RoomController>();
+        room->SetObserver(&flow);
+        room->SetView(&flow);
         for (int i = 0; i < 3; ++i) {
             const float z = 2.4f * static_cast<float>(i);
             engine::GameObject* enter = engine::GameObject::Create("Enter" + std::to_string(i), object);
@@ -236,10 +240,12 @@ protected:
         return room;
     }
 
-    // A live combatant made from a template (creation steps run at once).
+    // A live combatant made from a template (creation steps run at once),
+    // reporting to `flow`.
     HeroController* Spawn(HeroController* prototype, bool ai = true) {
         engine::Handle<HeroController> hero = engine::Instantiate(static_cast<const HeroController*>(prototype));
         hero->SetIsAI(ai);
+        hero->SetBattle(&flow);
         return hero.Get();
     }
 

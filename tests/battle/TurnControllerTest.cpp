@@ -23,24 +23,29 @@ protected:
     // calling NextTurn.
     RoomController* Battle(const std::vector<HeroController*>& squad, const std::vector<HeroController*>& enemies,
                            const std::vector<int>& initiatives) {
-        flow.squad = squad;
-        flow.battleStarted = false;
         RoomController* room = MakeRoom(enemies);
-        room->SpawnHeroes(nullptr);
+        room->SetAutoBattle(autoBattle);
+        room->SpawnHeroes(squad, nullptr);
         Frames(1);  // the squad is set up and levelled at its first frame
         std::vector<HeroController*> all = room->GetPlayerHeroes();
         for (HeroController* enemy : room->EnemyHeroes()) {
             all.push_back(enemy);
         }
+        // The combatants report to `flow`, so turns are taken only by NextTurn.
+        for (HeroController* hero : all) {
+            hero->SetBattle(&flow);
+        }
         for (std::size_t i = 0; i < all.size() && i < initiatives.size(); ++i) {
             all[i]->SetInitiative(initiatives[i]);
         }
-        flow.battleStarted = true;
+        room->OpenBattle();
         Frames(1, 0.0f);  // the battle opens: the first turn
         return room;
     }
+    bool autoBattle = false;
     std::vector<int> Ids(const std::vector<const HeroController*>& heroes) {
         std::vector<int> ids;
+        ids.reserve(heroes.size());
         for (const HeroController* hero : heroes) {
             ids.push_back(hero->ID());
         }
@@ -73,6 +78,7 @@ TEST_F(TurnControllerTest, TheSortKeepsItsTieBreaksForEachListLength) {
         std::vector<HeroController*> sorted = list;
         RoomController::SortByInitiative(sorted);
         std::vector<int> order;
+        order.reserve(sorted.size());
         for (HeroController* hero : sorted) {
             order.push_back(hero->ID());
         }
@@ -81,7 +87,7 @@ TEST_F(TurnControllerTest, TheSortKeepsItsTieBreaksForEachListLength) {
 }
 
 TEST_F(TurnControllerTest, HigherInitiativeActsUntilItIsCaughtUpThenTheyAlternate) {
-    flow.autoBattle = true;
+    autoBattle = true;
     RoomController* room = Battle({Fighter(0)}, {Fighter(900)}, {250, 100});
     for (int i = 0; i < 6; ++i) {
         room->NextTurn();
@@ -91,13 +97,13 @@ TEST_F(TurnControllerTest, HigherInitiativeActsUntilItIsCaughtUpThenTheyAlternat
 }
 
 TEST_F(TurnControllerTest, AtTheFirstTurnAnEnemyWinsATieAgainstThePlayer) {
-    flow.autoBattle = true;
+    autoBattle = true;
     Battle({Fighter(0), Fighter(1)}, {Fighter(900), Fighter(901)}, {30, 30, 30, 30});
     EXPECT_THAT(Ids(events.turns), ElementsAre(901));
 }
 
 TEST_F(TurnControllerTest, TwoStunsCostTurnsUntilBothHaveExpired) {
-    flow.autoBattle = true;
+    autoBattle = true;
     RoomController* room = Battle({Fighter(0)}, {Fighter(900)}, {1000, 100});
     HeroController* hero = room->GetPlayerHeroes().front();
     Skill* cooled = hero->GetSkills().front();
@@ -123,7 +129,7 @@ TEST_F(TurnControllerTest, TwoStunsCostTurnsUntilBothHaveExpired) {
 }
 
 TEST_F(TurnControllerTest, OneMoreTurnOnlyForTheActingCombatant) {
-    flow.autoBattle = true;
+    autoBattle = true;
     RoomController* room = Battle({Fighter(0)}, {Fighter(900)}, {500, 450});  // the hero acts: 400 against 450
     room->RepeatHeroTurn(*room->EnemyHeroes().front());
     room->RepeatHeroTurn(*room->GetPlayerHeroes().front());
@@ -137,7 +143,7 @@ TEST_F(TurnControllerTest, TheLastSquadDeathReportsTheLossAndNoTurnFollows) {
     HeroController* hero = room->GetPlayerHeroes().front();
     hero->GetDamage({.damage = 1000, .ignoreArmor = true, .ignoreDodge = true});
     ASSERT_THAT(flow.removed, ElementsAre(hero));
-    room->RemoveHero(*hero);
+    room->RemoveHero(*hero, 0.0f);
     EXPECT_EQ(flow.losses, 1);
     room->NextTurn();
     EXPECT_EQ(flow.losses, 1);
@@ -176,13 +182,13 @@ TEST_F(TurnControllerTest, EnemyLevelsRiseByHalfTheSquadsLeadAndNeverFall) {
     };
     int id = 0;
     for (const Case& c : cases) {
-        flow.squad.clear();
+        std::vector<HeroController*> squad;
         for (int level : c.squadLevels) {
             HeroController* hero = level > 0 ? MakeHeroTemplate(id++) : nullptr;
             if (hero != nullptr) {
                 hero->SetLevelAndSave(level);
             }
-            flow.squad.push_back(hero);
+            squad.push_back(hero);
         }
         std::vector<HeroController*> enemies;
         for (int level : c.enemyLevels) {
@@ -190,7 +196,7 @@ TEST_F(TurnControllerTest, EnemyLevelsRiseByHalfTheSquadsLeadAndNeverFall) {
             enemy->m_baseLevel = level;
             enemies.push_back(enemy);
         }
-        EXPECT_THAT(MakeRoom(enemies)->GetScaledEnemyLevels(), ElementsAreArray(c.scaled));
+        EXPECT_THAT(MakeRoom(enemies)->GetScaledEnemyLevels(squad), ElementsAreArray(c.scaled));
     }
 }
 

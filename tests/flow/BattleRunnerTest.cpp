@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "app/GameTypes.h"
 #include "flow/BattleRunner.h"
 
@@ -108,8 +110,74 @@ TEST_F(BattleRunnerTest, BadSetupsAreReportedNotRun) {
     EXPECT_EQ(runner->Run(Campaign(Location::Mars, 99, {Hero(0, 1)}, 1, 0.25f)).error, "Mars has no level 99");
     EXPECT_EQ(runner->Run(Campaign(Location::Mars, 0, {Hero(77, 1)}, 1, 0.25f)).error,
               "hero 77 is not in the hero catalog");
+    BattleSetup arena = Campaign(Location::Mars, 0, {Hero(0, 1)}, 1, 0.25f);
+    arena.arenaRoom = 9;
+    arena.opponent = {Hero(1, 1)};
+    EXPECT_EQ(runner->Run(arena).error, "there is no arena room 9");
     EXPECT_EQ(BattleRunner::ParseLocation("Forge"), Location::Forge);
     EXPECT_EQ(BattleRunner::ParseLocation("Earth"), std::nullopt);
+}
+
+// Plays the squad's turns as a replay would: the first player turn switches
+// auto battle on, or surrenders.
+class SwitchOrSurrender : public BattleDriver {
+public:
+    explicit SwitchOrSurrender(bool surrender) : m_surrender(surrender) {}
+    void PlayerTurn(RoomController& room, HeroController&) override {
+        ++playerTurns;
+        if (m_surrender) {
+            room.Surrender();
+        } else {
+            room.SwitchAutoBattle();
+        }
+    }
+    int playerTurns = 0;
+
+private:
+    bool m_surrender;
+};
+
+TEST_F(BattleRunnerTest, ADriverPlaysTheSquadsTurnsInsteadOfAutoBattle) {
+    const BattleSetup automatic = Campaign(Location::Mars, 2, {Hero(0, 5), Hero(2, 5), Hero(1, 5)}, 3, 1.0f);
+    const BattleResult reference = runner->Run(automatic);
+    ASSERT_EQ(reference.error, "");
+
+    SwitchOrSurrender switcher(false);
+    BattleSetup switched = automatic;
+    switched.driver = &switcher;
+    const BattleResult sameBattle = runner->Run(switched);
+    EXPECT_EQ(switcher.playerTurns, 1);  // from then on auto battle plays
+    EXPECT_EQ(sameBattle.outcome, reference.outcome);
+    EXPECT_EQ(sameBattle.log, reference.log);
+
+    SwitchOrSurrender quitter(true);
+    BattleSetup surrendered = automatic;
+    surrendered.driver = &quitter;
+    const BattleResult lost = runner->Run(surrendered);
+    EXPECT_EQ(quitter.playerTurns, 1);
+    EXPECT_EQ(lost.outcome, Outcome::Lost);
+    EXPECT_EQ(lost.turns, 1);
+}
+
+// The runner reads the catalogs from the content alone: without the game
+// scene the same battle comes out, event for event.
+TEST_F(BattleRunnerTest, ABattleNeedsNoGameScene) {
+    namespace fs = std::filesystem;
+    const fs::path frozen = fs::path(STARSQUAD_SOURCE_DIR) / "tests/tools/fixtures/frozen/content";
+    const fs::path sceneless = fs::temp_directory_path() / "starsquad_sceneless_content";
+    fs::remove_all(sceneless);
+    fs::copy(frozen, sceneless, fs::copy_options::recursive);
+    fs::remove_all(sceneless / "Scenes");
+
+    const BattleSetup setup = Campaign(Location::Mars, 1, {Hero(0, 4), Hero(2, 4), Hero(1, 4)}, 11, 1.0f);
+    const BattleResult withScene = BattleRunner(frozen).Run(setup);
+    const BattleResult withoutScene = BattleRunner(sceneless).Run(setup);
+    fs::remove_all(sceneless);
+    ASSERT_EQ(withScene.error, "");
+    ASSERT_EQ(withoutScene.error, "");
+    EXPECT_NE(withScene.outcome, Outcome::Unfinished);
+    EXPECT_EQ(withoutScene.outcome, withScene.outcome);
+    EXPECT_EQ(withoutScene.log, withScene.log);
 }
 
 }  // namespace

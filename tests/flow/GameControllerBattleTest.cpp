@@ -329,7 +329,7 @@ TEST_F(GameControllerBattleTest, FloatingTextsReadAsTheGameWritesThem) {
     EXPECT_EQ(GameController::DamageText(25, true), "-25!");
     EXPECT_EQ(GameController::DamageText(7, false), "-7");
     EXPECT_EQ(GameController::HealingText(12), "+12");
-    game->SpawnBuffText("Sensor Jam", {1.0f, 2.0f, 3.0f});
+    game->ShowBuffText("Sensor Jam", {1.0f, 2.0f, 3.0f});
     FloatingText* text = GetScene().FindObjectOfType<FloatingText>();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetComponent<engine::TextMesh>()->text, "Sensor Jam");

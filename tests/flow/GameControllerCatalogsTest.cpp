@@ -94,7 +94,7 @@ TEST_F(GameControllerCatalogsTest, CreationLoadsEveryCatalogBeforeTheFirstFrame)
     EXPECT_EQ(GameController::instance, game);
     EXPECT_EQ(GameLinks::InstalledCatalog(), game);
     EXPECT_EQ(game->DefaultSkybox(), sky);
-    EXPECT_EQ(game->GetGameObject().FindChild("Loading")->GetComponent<engine::Text>()->text, "LOADING HEROES...");
+    EXPECT_EQ(game->GetGameObject().FindChild("Loading")->GetComponent<engine::Text>()->text, "LOADING CATALOGS...");
 
     EXPECT_THAT(ExpRewards(game->GetLevels(Location::Mars)), ElementsAre(100, 101, 110)) << "file name order";
     EXPECT_THAT(ExpRewards(game->GetLevels(Location::Spaceship)), ElementsAre(1));

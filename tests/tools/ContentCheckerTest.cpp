@@ -66,7 +66,7 @@ TEST_P(ContentCheckerTest, ReportsTheBrokenFieldAndNothingElse) {
 INSTANTIATE_TEST_SUITE_P(BrokenFixtures, ContentCheckerTest,
                          ::testing::Values("unresolved_reference", "duplicate_id", "parallel_lists",
                                            "unknown_enumeration", "fraction_out_of_range", "missing_stand_point",
-                                           "arena_placeholders", "game_scene_lists", "unknown_clip",
+                                           "arena_placeholders", "game_scene_lists", "catalog_order", "unknown_clip",
                                            "missing_required_field", "level_gap", "unregistered_operation"));
 
 TEST(ContentChecker, BaseFixtureAndShippedContentPass) {

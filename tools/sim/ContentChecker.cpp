@@ -14,6 +14,7 @@
 #include "battle/Bullet.h"
 #include "battle/CraftScheme.h"
 #include "battle/FloatingText.h"
+#include "battle/GameCatalogs.h"
 #include "battle/HealthBar.h"
 #include "battle/HeroController.h"
 #include "battle/ItemData.h"
@@ -114,6 +115,8 @@ private:
                     bool isRoot);
     void CheckComponent(const std::string& key, const CheckScope& scope, engine::Component& component, bool isRoot);
     void CheckHeroCatalogs();
+    void CheckListMatchesFolder(const std::string& field, const std::vector<engine::Handle<engine::GameObject>>& list,
+                                std::string_view folder);
     void CheckItemCatalogs();
     void CheckRooms();
     const RootEntry* HeroEntry(const engine::GameObject* root) const;
@@ -230,7 +233,8 @@ void Walker::WalkObject(const std::string& key, const json& node, const std::str
             const int occurrence = seen[type]++;
             int n = 0;
             for (const auto& component : object.Components()) {
-                if (engine::TypeRegistry::Instance().NameOf(typeid(*component)) == type && n++ == occurrence) {
+                const engine::Component& held = *component;
+                if (engine::TypeRegistry::Instance().NameOf(typeid(held)) == type && n++ == occurrence) {
                     const CheckScope scope(m_sink, File(key), pointer + "/components/" + std::to_string(j), &entry);
                     CheckRequiredFields(scope, type);
                     CheckComponent(key, scope, *component, isRoot);
@@ -311,9 +315,38 @@ void Walker::CheckCatalogs() {
         m_sink.Add(File(std::string(GameSceneKey)), "/",
                    "the game scene (a GameController on the root of Scenes/Game) is missing");
     }
+    if (m_game != nullptr) {
+        CheckListMatchesFolder("m_playerHeroes", m_game->m_playerHeroes, GameCatalogs::HeroesFolder);
+        CheckListMatchesFolder("m_arenaLevels", m_game->m_arenaLevels, GameCatalogs::ArenaRoomsFolder);
+    }
     CheckHeroCatalogs();
     CheckItemCatalogs();
     CheckRooms();
+}
+
+// The simulator and the services read the hero and arena catalogs from their
+// folders, the game from its scene's lists: the two must name the same
+// templates in the same order.
+void Walker::CheckListMatchesFolder(const std::string& field,
+                                    const std::vector<engine::Handle<engine::GameObject>>& list,
+                                    std::string_view folder) {
+    std::string base(folder);
+    while (!base.empty() && base.back() == '/') {
+        base.pop_back();
+    }
+    const std::vector<std::string> keys = m_resources.ListFolder(base);
+    if (list.empty()) {
+        return;  // an empty list is reported as such
+    }
+    bool same = keys.size() == list.size();
+    for (std::size_t i = 0; same && i < keys.size(); ++i) {
+        same = list[i].Get() == m_resources.LoadTemplate(keys[i]);
+    }
+    if (!same) {
+        m_gameEntry->scope.Problem(field, "must list every template of " + base + "/ in file-name order (" +
+                                              std::to_string(keys.size()) + " there, " + std::to_string(list.size()) +
+                                              " listed)");
+    }
 }
 
 void Walker::CheckHeroCatalogs() {

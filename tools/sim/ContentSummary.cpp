@@ -2,15 +2,14 @@
 
 #include <memory>
 
+#include "battle/BattleTypes.h"
+#include "battle/GameCatalogs.h"
 #include "battle/HeroController.h"
 #include "battle/RoomController.h"
 #include "battle/Skill.h"
-#include "flow/FlowTypes.h"
-#include "flow/GameController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/NullFrontEnd.h"
 #include "platform/engine/Resources.h"
-#include "tools/sim/ContentChecker.h"
 
 namespace sim {
 
@@ -43,7 +42,7 @@ int ContentSummary::LevelCount(const std::string& location) const {
 const std::vector<std::string>& CampaignLocations() {
     static const std::vector<std::string> locations = [] {
         std::vector<std::string> names;
-        for (const engine::EnumEntry& entry : engine::EnumTraits<GameController::GalaxyLocation>::Entries) {
+        for (const engine::EnumEntry& entry : engine::EnumTraits<GalaxyLocation>::Entries) {
             names.emplace_back(entry.name);
         }
         return names;
@@ -52,16 +51,22 @@ const std::vector<std::string>& CampaignLocations() {
 }
 
 ContentSummary ReadContentSummary(const std::filesystem::path& contentRoot) {
-    RegisterFlowTypes();
-    content_check::RegisterFieldlessStandIns();
+    RegisterBattleTypes();
     engine::Engine engine(std::make_unique<engine::NullFrontEnd>(), engine::EngineConfig{contentRoot, {}, {}});
     ContentSummary summary;
+    // The catalogs as the battles read them, without the game scene.
+    GameCatalogs catalogs;
+    catalogs.LoadFromContent();
 
-    for (std::size_t l = 0; l < std::size(GameController::LocationLoadOrder); ++l) {
-        const auto location = static_cast<GameController::GalaxyLocation>(l);
-        const std::string name(GameController::LocationName(location));
+    for (std::size_t l = 0; l < std::size(GameCatalogs::LocationLoadOrder); ++l) {
+        const auto location = static_cast<GalaxyLocation>(l);
+        const std::string name(GameCatalogs::LocationName(location));
         int index = 0;
-        for (const auto& room : engine::Resources::LoadAll<RoomController>(GameController::LocationFolder(location))) {
+        for (const auto& object : catalogs.GetLevels(location)) {
+            const RoomController* room = object ? object->GetComponent<RoomController>() : nullptr;
+            if (room == nullptr) {
+                continue;
+            }
             LevelInfo level{name, index++, room->ExpReward(), room->MinMoneyReward(), room->MaxMoneyReward(), {}};
             for (const HeroController* enemy : room->EnemyHeroes()) {
                 if (enemy != nullptr) {
@@ -72,27 +77,24 @@ ContentSummary ReadContentSummary(const std::filesystem::path& contentRoot) {
         }
     }
 
-    const auto scene = engine::Resources::Load<GameController>("Prefabs/Scenes/Game");
-    if (const GameController* game = scene.Get()) {
-        summary.arenaRooms = static_cast<int>(game->m_arenaLevels.size());
-        for (const auto& object : game->m_playerHeroes) {
-            const HeroController* hero = object ? object->GetComponent<HeroController>() : nullptr;
-            if (hero == nullptr) {
-                continue;
-            }
-            HeroInfo info{hero->ID(),
-                          hero->Title(),
-                          static_cast<int>(hero->Rarity()),
-                          hero->Cost(),
-                          hero->HeroUnlockType() == HeroController::UnlockType::Craft,
-                          {}};
-            for (const auto& skill : hero->m_skills) {
-                if (const Skill* s = skill.Get()) {
-                    info.skills.push_back({s->Title(), s->IsUpgradable(), s->MaxUpgradeLevel()});
-                }
-            }
-            summary.heroes.push_back(std::move(info));
+    summary.arenaRooms = static_cast<int>(catalogs.GetArenaLevels().size());
+    for (const auto& object : catalogs.GetPlayerHeroes()) {
+        const HeroController* hero = object ? object->GetComponent<HeroController>() : nullptr;
+        if (hero == nullptr) {
+            continue;
         }
+        HeroInfo info{hero->ID(),
+                      hero->Title(),
+                      static_cast<int>(hero->Rarity()),
+                      hero->Cost(),
+                      hero->HeroUnlockType() == HeroController::UnlockType::Craft,
+                      {}};
+        for (const auto& skill : hero->m_skills) {
+            if (const Skill* s = skill.Get()) {
+                info.skills.push_back({s->Title(), s->IsUpgradable(), s->MaxUpgradeLevel()});
+            }
+        }
+        summary.heroes.push_back(std::move(info));
     }
     summary.problems = engine.GetResources().Problems();
     return summary;
