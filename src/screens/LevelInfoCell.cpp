@@ -68,6 +68,9 @@ void LevelInfoCell::SetLevelInfo(GalaxyLocation location, int levelNum, int expR
 }
 
 int LevelInfoCell::RecommendedPower(const RoomController& room) {
+    if (room.m_recommendedPower > 0) {
+        return room.m_recommendedPower;
+    }
     const std::vector<HeroController*> enemies = room.EnemyHeroes();
     const std::vector<int> levels = room.GetScaledEnemyLevels();
     int power = 0;

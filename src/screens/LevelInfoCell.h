@@ -41,8 +41,10 @@ public:
     // Fights the level `count` times headless with the squad as it stands.
     void Sweep(int count);
 
-    // The enemy team's power at its scaled levels, by the heroes' own
-    // formula (level x 100 times the rarity coefficient, rounded up).
+    // The room's recommended power (a first-time player's squad on
+    // arrival); for a room without one, the enemy team's power at its
+    // scaled levels by the heroes' own formula (level x 100 times the
+    // rarity coefficient, rounded up).
     static int RecommendedPower(const RoomController& room);
     // "Recommended power: 600   Squad: 450", the squad's figure red below it.
     static std::string PowerText(int recommended, int squad);
