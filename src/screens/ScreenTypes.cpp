@@ -26,6 +26,7 @@
 #include "screens/PlayerSlot.h"
 #include "screens/SkillInfoButton.h"
 #include "screens/SquadMemberSlot.h"
+#include "screens/SquadPresets.h"
 #include "screens/SquadScreen.h"
 #include "screens/SweepScreen.h"
 #include "screens/TavernScreen.h"
@@ -110,6 +111,9 @@ void RegisterManagementScreens() {
 void RegisterTravelScreens(engine::TypeRegistry& types, engine::Operations& ops) {
     types.RegisterComponent<SquadMemberSlot>("SquadMemberSlot");
     types.RegisterComponent<SquadScreen>("SquadScreen");
+    types.RegisterComponent<SquadPresets>("SquadPresets");
+    RegisterWithNumber<SquadPresets>(ops, "SquadPresets.Save", &SquadPresets::Save);
+    RegisterWithNumber<SquadPresets>(ops, "SquadPresets.Load", &SquadPresets::Load);
     types.RegisterComponent<LevelInfoCell>("LevelInfoCell");
     types.RegisterComponent<LevelSelectionScreen>("LevelSelectionScreen");
     types.RegisterComponent<SweepScreen>("SweepScreen");
