@@ -23,6 +23,7 @@
 #include "screens/LeaderboardScreen.h"
 #include "screens/LevelInfoCell.h"
 #include "screens/LevelSelectionScreen.h"
+#include "screens/MapProgressMarks.h"
 #include "screens/PlayerSlot.h"
 #include "screens/SkillInfoButton.h"
 #include "screens/SquadMemberSlot.h"
@@ -117,6 +118,7 @@ void RegisterTravelScreens(engine::TypeRegistry& types, engine::Operations& ops)
     types.RegisterComponent<LevelInfoCell>("LevelInfoCell");
     types.RegisterComponent<LevelSelectionScreen>("LevelSelectionScreen");
     types.RegisterComponent<SweepScreen>("SweepScreen");
+    types.RegisterComponent<MapProgressMarks>("MapProgressMarks");
     RegisterWithNumber<LevelInfoCell>(ops, "LevelInfoCell.Sweep", &LevelInfoCell::Sweep);
     ops.RegisterMember<SweepScreen>("SweepScreen.Close", &SweepScreen::Close);
     ops.RegisterMember<SquadScreen>("SquadScreen.ApplySquad", &SquadScreen::ApplySquad);
