@@ -13,6 +13,7 @@
 #include "screens/CraftSlot.h"
 #include "screens/DailyRewardSlot.h"
 #include "screens/DailyRewardsScreen.h"
+#include "screens/EmptyListText.h"
 #include "screens/HeroEquipScreen.h"
 #include "screens/HeroInfoCell.h"
 #include "screens/HeroInfoSlot.h"
@@ -119,6 +120,7 @@ void RegisterTravelScreens(engine::TypeRegistry& types, engine::Operations& ops)
     types.RegisterComponent<LevelSelectionScreen>("LevelSelectionScreen");
     types.RegisterComponent<SweepScreen>("SweepScreen");
     types.RegisterComponent<MapProgressMarks>("MapProgressMarks");
+    types.RegisterComponent<EmptyListText>("EmptyListText");
     RegisterWithNumber<LevelInfoCell>(ops, "LevelInfoCell.Sweep", &LevelInfoCell::Sweep);
     ops.RegisterMember<SweepScreen>("SweepScreen.Close", &SweepScreen::Close);
     ops.RegisterMember<SquadScreen>("SquadScreen.ApplySquad", &SquadScreen::ApplySquad);
