@@ -14,6 +14,7 @@
 #include "screens/DailyRewardSlot.h"
 #include "screens/DailyRewardsScreen.h"
 #include "screens/EmptyListText.h"
+#include "screens/FirstStepsHints.h"
 #include "screens/HeroEquipScreen.h"
 #include "screens/HeroInfoCell.h"
 #include "screens/HeroInfoSlot.h"
@@ -121,6 +122,8 @@ void RegisterTravelScreens(engine::TypeRegistry& types, engine::Operations& ops)
     types.RegisterComponent<SweepScreen>("SweepScreen");
     types.RegisterComponent<MapProgressMarks>("MapProgressMarks");
     types.RegisterComponent<EmptyListText>("EmptyListText");
+    types.RegisterComponent<FirstStepsHints>("FirstStepsHints");
+    ops.RegisterMember<FirstStepsHints>("FirstStepsHints.Dismiss", &FirstStepsHints::Dismiss);
     RegisterWithNumber<LevelInfoCell>(ops, "LevelInfoCell.Sweep", &LevelInfoCell::Sweep);
     ops.RegisterMember<SweepScreen>("SweepScreen.Close", &SweepScreen::Close);
     ops.RegisterMember<SquadScreen>("SquadScreen.ApplySquad", &SquadScreen::ApplySquad);
