@@ -11,7 +11,9 @@ void EmptyListText::VisitFields(engine::FieldVisitor& v) {
 
 bool EmptyListText::IsEmpty(const engine::GameObject& content) {
     const auto& rows = content.Children();
-    return std::none_of(rows.begin(), rows.end(), [](const auto& row) { return row != nullptr && row->ActiveSelf() && !row->IsDestroyPending(); });
+    return std::none_of(rows.begin(), rows.end(), [](const auto& row) {
+        return row != nullptr && row->ActiveSelf() && !row->IsDestroyPending();
+    });
 }
 
 void EmptyListText::LateUpdate() {

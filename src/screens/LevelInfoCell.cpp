@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/HeroData.h"
+#include "battle/MathHelper.h"
 #include "flow/GameController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
+#include "profile/PlayerProfile.h"
 #include "screens/ItemInfoCell.h"
 #include "screens/LevelSelectionScreen.h"
 #include "screens/SweepScreen.h"
-#include "battle/HeroData.h"
-#include "battle/MathHelper.h"
-#include "profile/PlayerProfile.h"
 
 namespace {
 
@@ -93,8 +93,7 @@ std::string LevelInfoCell::PowerText(int recommended, int squad) {
 void LevelInfoCell::ShowStarsAndPower() {
     const GameController* game = GameController::instance;
     PlayerProfile* profile = PlayerProfile::instance.Get();
-    const int stars =
-        profile != nullptr ? profile->GetLevelBestStars(static_cast<int>(m_location), m_levelNumber) : 0;
+    const int stars = profile != nullptr ? profile->GetLevelBestStars(static_cast<int>(m_location), m_levelNumber) : 0;
     std::string starLine;
     for (int i = 0; i < SweepStars; ++i) {
         starLine += i < stars ? "\u2605" : "\u2606";

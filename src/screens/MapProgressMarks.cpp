@@ -27,7 +27,8 @@ void MapProgressMarks::OnEnable() {
         if (location == GameController::GalaxyLocation::Spaceship) {
             continue;
         }
-        engine::GameObject* kind = destinations->FindChild(std::string(GameController::LocationName(location)) + "/Kind");
+        engine::GameObject* kind =
+            destinations->FindChild(std::string(GameController::LocationName(location)) + "/Kind");
         auto* text = kind != nullptr ? kind->GetComponent<engine::Text>() : nullptr;
         if (text == nullptr) {
             continue;

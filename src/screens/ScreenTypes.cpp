@@ -4,8 +4,8 @@
 
 #include "flow/AskFirst.h"
 #include "platform/engine/Registry.h"
-#include "profile/PlayerProfile.h"
 #include "platform/engine/ui/Operations.h"
+#include "profile/PlayerProfile.h"
 #include "screens/AchievementSlot.h"
 #include "screens/AchievementsScreen.h"
 #include "screens/ArenaScreen.h"
@@ -103,10 +103,10 @@ void RegisterManagementScreens() {
                                         &HeroEquipScreen::OpenArmorItemsList);
     RegisterWithNumber<HeroEquipScreen>(ops, "HeroEquipScreen.OpenWeaponItemsList",
                                         &HeroEquipScreen::OpenWeaponItemsList);
-    RegisterAskingFirst<CraftSlot>(ops, "CraftSlot.CreateItem", &CraftSlot::CreateItem,
-                                   [](const CraftSlot& slot, const PlayerProfile&) {
-                                       return slot.Refusal().empty() && slot.Scheme() ? slot.Scheme()->CreationCost() : 0;
-                                   });
+    RegisterAskingFirst<CraftSlot>(
+        ops, "CraftSlot.CreateItem", &CraftSlot::CreateItem, [](const CraftSlot& slot, const PlayerProfile&) {
+            return slot.Refusal().empty() && slot.Scheme() ? slot.Scheme()->CreationCost() : 0;
+        });
     ops.RegisterMember<DailyRewardSlot>("DailyRewardSlot.ShowDescription", &DailyRewardSlot::ShowDescription);
     ops.RegisterMember<DailyRewardsScreen>("DailyRewardsScreen.Close", &DailyRewardsScreen::Close);
 }

@@ -107,7 +107,8 @@ void SquadPresets::Load(int idx) {
         // The whole squad goes out in one write.
         ProfileSaveBatch save(*profile);
         for (int i = 0; i < SquadScreen::MaxSquadSize; ++i) {
-            profile->SetSquadHero(i, static_cast<std::size_t>(i) < preset.size() ? preset[static_cast<std::size_t>(i)] : -1);
+            profile->SetSquadHero(
+                i, static_cast<std::size_t>(i) < preset.size() ? preset[static_cast<std::size_t>(i)] : -1);
         }
     }
     GameLinks::Sound().PlaySound(SoundType::UI_Button);

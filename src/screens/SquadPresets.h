@@ -20,8 +20,8 @@ class SquadPresets : public engine::Component {
 public:
     static constexpr int Count = 3;
 
-    std::vector<engine::Handle<engine::Text>> m_presetLabels;     // one per preset: its name
-    std::vector<engine::Handle<engine::Button>> m_loadButtons;    // dimmed while a preset is empty
+    std::vector<engine::Handle<engine::Text>> m_presetLabels;   // one per preset: its name
+    std::vector<engine::Handle<engine::Button>> m_loadButtons;  // dimmed while a preset is empty
 
     void OnEnable() override;
     void VisitFields(engine::FieldVisitor& v) override;

@@ -65,8 +65,8 @@ void SweepScreen::Sweep(GalaxyLocation location, int level, int count) {
     }
     if (!m_worker) {
         const engine::Engine* engine = engine::Engine::Current();
-        m_worker = std::make_unique<SweepWorker>(engine != nullptr ? engine->Config().contentRoot
-                                                                   : std::filesystem::path{});
+        m_worker =
+            std::make_unique<SweepWorker>(engine != nullptr ? engine->Config().contentRoot : std::filesystem::path{});
     }
     SetText(m_titleLabel, "SWEEP x" + std::to_string(count));
     SetText(m_resultsLabel, "Fighting...");

@@ -16,10 +16,10 @@ TEST(SquadPresets, StoredTextReadsBackAsPositionsWithBadEntriesEmptied) {
         {"", {}},
         {"0,2,1", {0, 2, 1}},
         {"0,-1,1", {0, -1, 1}},
-        {"4,x,2", {4, -1, 2}},         // an edited file
-        {"3abc,5", {-1, 5}},           // trailing garbage is no id
-        {"1,2,3,4,5", {1, 2, 3}},      // never more than a squad
-        {"99999999999999,1", {-1, 1}}, // out of range
+        {"4,x,2", {4, -1, 2}},          // an edited file
+        {"3abc,5", {-1, 5}},            // trailing garbage is no id
+        {"1,2,3,4,5", {1, 2, 3}},       // never more than a squad
+        {"99999999999999,1", {-1, 1}},  // out of range
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SquadPresets::Parse(c.stored), c.ids) << c.stored;
