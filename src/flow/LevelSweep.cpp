@@ -41,6 +41,7 @@ std::vector<BattleSetup> SweepSetups(PlayerProfile& profile, GameController::Gal
         setup.squad.push_back(SquadHero(profile, id));
     }
     std::vector<BattleSetup> setups;
+    setups.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         setup.seed = static_cast<std::uint64_t>(MathHelper::RandomRange(0, std::numeric_limits<int>::max()));
         setups.push_back(setup);
@@ -161,6 +162,7 @@ void SweepWorker::Loop() {
             m_runner = std::make_unique<BattleRunner>(m_contentRoot);
         }
         std::vector<BattleResult> results;
+        results.reserve(setups.size());
         for (const BattleSetup& setup : setups) {
             results.push_back(m_runner->Run(setup));
         }

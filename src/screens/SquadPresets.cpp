@@ -69,6 +69,7 @@ std::vector<int> SquadPresets::Parse(const std::string& text) {
 
 std::vector<int> SquadPresets::Usable(const std::vector<int>& ids, const std::function<bool(int)>& owned) {
     std::vector<int> usable;
+    usable.reserve(ids.size());
     for (const int id : ids) {
         usable.push_back(owned(id) ? id : -1);
     }
