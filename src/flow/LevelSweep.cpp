@@ -74,9 +74,12 @@ SweptBattle GrantSweptBattle(GameController& game, PlayerProfile& profile, GameC
     // Everything the battle grants goes out in one write, as a fought one's.
     ProfileSaveBatch save(profile);
     profile.LevelStartEvent(LevelName(location, level));
-    profile.ChallengeData().currentProgress += static_cast<int>(kills);
-    profile.SaveProfile(SaveMode::Challenge);
-    game.RefreshChallengeBar();
+    // Kill by kill, as in a fought battle: each may reach the challenge's goal.
+    for (int k = 0; k < static_cast<int>(kills); ++k) {
+        ++profile.ChallengeData().currentProgress;
+        profile.SaveProfile(SaveMode::Challenge);
+        game.RefreshChallengeBar();
+    }
     profile.LevelEndEvent(LevelName(location, level), swept.won);
     if (!swept.won) {
         return swept;
