@@ -1,6 +1,8 @@
 #include "screens/SweepScreen.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "flow/GameController.h"
 #include "platform/engine/Engine.h"
@@ -83,6 +85,21 @@ void SweepScreen::Update() {
     }
 }
 
+void SweepScreen::OnDisable() {
+    FinishNow();
+}
+
+void SweepScreen::FinishNow() {
+    while (m_running && m_worker) {
+        if (std::optional<std::vector<BattleResult>> results = m_worker->Take()) {
+            ShowResults(*results);
+            SetRunning(false);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 void SweepScreen::ShowResults(const std::vector<BattleResult>& results) {
     GameController* game = GameController::instance;
     PlayerProfile* profile = PlayerProfile::instance.Get();
@@ -127,5 +144,6 @@ void SweepScreen::Close() {
 }
 
 void SweepScreen::OnDestroy() {
-    m_worker.reset();  // waits for a sweep in flight; its results are dropped with the game
+    FinishNow();
+    m_worker.reset();
 }

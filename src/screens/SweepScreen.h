@@ -32,11 +32,15 @@ public:
     static std::string ResultLine(int number, const SweptBattle& battle, const std::string& dropName);
 
     void Update() override;
+    // Hidden mid-sweep (Esc closed the level list under it): the sweep is
+    // waited for and granted now, so no battle goes ungranted.
+    void OnDisable() override;
     void OnDestroy() override;
     void VisitFields(engine::FieldVisitor& v) override;
 
 private:
     void ShowResults(const std::vector<BattleResult>& results);
+    void FinishNow();
     void SetRunning(bool running);
 
     std::unique_ptr<SweepWorker> m_worker;
