@@ -122,7 +122,7 @@ expect-no-text "GOT IT"
     EXPECT_GE(inventory, 6);  // every win of Mars 1 drops an item: the fought one and five swept
 }
 
-TEST(ScriptedCampaign, APresetLoadsWithoutAHeroThePlayerLacksAndAnEmptyStripSaysSo) {
+TEST(ScriptedCampaign, TheMapsCaptionOpensItAndAPresetLoadsWithoutAHeroThePlayerLacks) {
     GameFolder folder("campaign_presets");
     ShipReady(folder, 1, 1000);
     {
@@ -138,7 +138,9 @@ TEST(ScriptedCampaign, APresetLoadsWithoutAHeroThePlayerLacksAndAnEmptyStripSays
     const auto run = folder.Play("presets", std::string(ChooseName) + R"(
 press DailyRewardSlot.ShowDescription
 wait 0.3
-call GameController.OpenMap
+# the caption over the map table takes the tap like the table
+tap-component TextMesh
+wait-text "Choose a destination" 3
 press GameController.TryTravelToMars
 wait-text "Mars [LEVEL 1]"
 tap-text "TRAVEL"
