@@ -27,7 +27,7 @@ press GameController.SetUserName
 std::string ShipReady(const GameFolder& folder, int level, int credits) {
     const auto first = folder.Play("account", "wait-text \"Commander, your ship is under attack!\"\nstate\n");
     EXPECT_EQ(first.status, 0) << ScriptLines(first.output);
-    const std::string user = app_testing::PrintedUserId(first.output);
+    std::string user = app_testing::PrintedUserId(first.output);
     StoredProfile stored(folder, user);
     nlohmann::json heroes = {{"heroesData", nlohmann::json::array()}};
     for (int id = 0; id < 3; ++id) {
