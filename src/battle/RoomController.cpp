@@ -33,6 +33,7 @@ void RoomController::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_minMoneyReward", m_minMoneyReward);
     v.Field("m_maxMoneyReward", m_maxMoneyReward);
     v.Field("m_expReward", m_expReward);
+    v.Field("m_recommendedPower", m_recommendedPower);
 }
 
 void RoomController::Start() {

@@ -134,6 +134,10 @@ public:
     int m_minMoneyReward = 100;                                 // both ends included
     int m_maxMoneyReward = 120;
     int m_expReward = 100;
+    // The team power the level list recommends: that of a first-time
+    // player's squad arriving here (tools/sim/set_recommended_power.py
+    // writes it); 0 for none, when the list shows the enemies' power.
+    int m_recommendedPower = 0;
 
 private:
     engine::Coroutine BattleStartWait();

@@ -2,6 +2,7 @@
 
 #include "flow/FlowOperations.h"
 
+#include "flow/AskFirst.h"
 #include "flow/GameController.h"
 #include "flow/chat/ChatMessageSlot.h"
 #include "flow/popups/DescriptionPopup.h"
@@ -72,6 +73,21 @@ void RegisterFlowOperations() {
     Game(ops, "SetUserName", &GameController::SetUserName);
     Game(ops, "TryWaitForConnection", &GameController::TryWaitForConnection);
     Game(ops, "Relog", &GameController::Relog);
+    // The menu's buttons ask first.
+    ops.Register("Menu.AskQuitGame", [](const engine::OperationCall&) {
+        ask::First("Quit the game?", "QUIT", "CANCEL", [] {
+            if (GameController* game = GameController::instance) {
+                game->CloseGame();
+            }
+        });
+    });
+    ops.Register("Menu.AskSwitchAccount", [](const engine::OperationCall&) {
+        ask::First(ask::SwitchAccountQuestion, "SWITCH", "CANCEL", [] {
+            if (GameController* game = GameController::instance) {
+                game->Relog();
+            }
+        });
+    });
     Game(ops, "SwitchAutoBattle", &GameController::SwitchAutoBattle);
     Game(ops, "SwitchGameSpeed", &GameController::SwitchGameSpeed);
     Game(ops, "PauseUnpauseGame", &GameController::PauseUnpauseGame);

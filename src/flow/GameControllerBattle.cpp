@@ -346,7 +346,8 @@ void GameController::GrantVictoryRewards(PlayerProfile& profile) {
             profile.SaveProfile(SaveMode::All);
         }
     }
-    profile.LevelCompleted(static_cast<int>(m_currLocation), m_currLevelIdx, room != nullptr ? room->TurnsCount() : 0);
+    profile.LevelCompleted(static_cast<int>(m_currLocation), m_currLevelIdx, room != nullptr ? room->TurnsCount() : 0,
+                           room != nullptr ? room->GetAliveHeroesCount() : 0);
 }
 
 void GameController::ShowVictoryScreenOnceSaved() {

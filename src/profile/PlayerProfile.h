@@ -231,8 +231,11 @@ public:
 
     // ---- squad, levels, flags ----
     void SetSquadHero(int squadCell, int heroID);
-    void LevelCompleted(int locationID, int levelNumber, int turnsCount);
+    // Keeps the fewest turns and the most stars (squad members standing) of
+    // the level's wins.
+    void LevelCompleted(int locationID, int levelNumber, int turnsCount, int stars = 0);
     int GetLevelBestResult(int locationID, int levelNumber) const;
+    int GetLevelBestStars(int locationID, int levelNumber) const;
     std::map<GalaxyLocation, int>& LocationLevels() { return m_locationLevels; }
     bool IsFirstFightDone() const override { return m_firstFightDone; }
     // The furthest opened level of a location (a GalaxyLocation value); 0 when unknown.

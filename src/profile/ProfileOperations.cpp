@@ -211,32 +211,53 @@ std::vector<int> PlayerProfile::SquadHeroes() const {
     return m_squadData.squadHeroes.value_or(std::vector<int>{});
 }
 
-void PlayerProfile::LevelCompleted(int locationID, int levelNumber, int turnsCount) {
+void PlayerProfile::LevelCompleted(int locationID, int levelNumber, int turnsCount, int stars) {
     if (!m_levelsData.levelsInfo) {
         m_levelsData.levelsInfo.emplace();
     }
     for (LevelInfo& level : *m_levelsData.levelsInfo) {
         if (level.locationID == locationID && level.levelNumber == levelNumber) {
-            if (level.bestResult == 0 || turnsCount < level.bestResult) {
+            const bool fewerTurns = level.bestResult == 0 || turnsCount < level.bestResult;
+            const bool moreStars = stars > level.bestStars;
+            if (fewerTurns) {
                 level.bestResult = turnsCount;
+            }
+            if (moreStars) {
+                level.bestStars = stars;
+            }
+            if (fewerTurns || moreStars) {
                 SaveProfile(SaveMode::Locations);
             }
             return;
         }
     }
-    m_levelsData.levelsInfo->push_back(LevelInfo{locationID, levelNumber, turnsCount});
+    m_levelsData.levelsInfo->push_back(LevelInfo{locationID, levelNumber, turnsCount, stars});
     SaveProfile(SaveMode::Locations);
 }
 
-int PlayerProfile::GetLevelBestResult(int locationID, int levelNumber) const {
-    if (m_levelsData.levelsInfo) {
-        for (const LevelInfo& level : *m_levelsData.levelsInfo) {
+namespace {
+
+const LevelInfo* FindLevel(const LevelsInfo& levels, int locationID, int levelNumber) {
+    if (levels.levelsInfo) {
+        for (const LevelInfo& level : *levels.levelsInfo) {
             if (level.locationID == locationID && level.levelNumber == levelNumber) {
-                return level.bestResult;
+                return &level;
             }
         }
     }
-    return 0;
+    return nullptr;
+}
+
+}  // namespace
+
+int PlayerProfile::GetLevelBestResult(int locationID, int levelNumber) const {
+    const LevelInfo* level = FindLevel(m_levelsData, locationID, levelNumber);
+    return level != nullptr ? level->bestResult : 0;
+}
+
+int PlayerProfile::GetLevelBestStars(int locationID, int levelNumber) const {
+    const LevelInfo* level = FindLevel(m_levelsData, locationID, levelNumber);
+    return level != nullptr ? level->bestStars : 0;
 }
 
 void PlayerProfile::SetUserName(const std::string& name) {

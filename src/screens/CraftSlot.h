@@ -30,6 +30,8 @@ public:
     void CreateItem();
     bool EnoughResources() const { return m_enoughResources; }
     const std::shared_ptr<CraftScheme>& Scheme() const { return m_scheme; }
+    // Why the row cannot make its item now; empty when it can.
+    std::string Refusal() const;
     const std::vector<engine::Handle<engine::GameObject>>& ResourceCells() const { return m_slots; }
 
     void VisitFields(engine::FieldVisitor& v) override;
@@ -37,8 +39,6 @@ public:
 private:
     void RefreshInfo();
     void DisableCreateButton();
-    // Why the row cannot make its item now; empty when it can.
-    std::string Refusal() const;
 
     std::shared_ptr<ItemData> m_craftItem;
     std::shared_ptr<CraftScheme> m_scheme;

@@ -8,6 +8,7 @@
 
 void DailyRewardSlot::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_icon", m_icon);
+    v.Field("m_nameLabel", m_nameLabel);
     v.Field("m_bg", m_bg);
     v.Field("m_checkMark", m_checkMark);
     v.Field("m_frame", m_frame);
@@ -48,6 +49,7 @@ void DailyRewardSlot::Fill(std::shared_ptr<ItemData> data, int slotNumber, bool 
         }
         icon->sprite = data ? data->Icon() : m_currencyIcon;
     }
+    screens::SetText(m_nameLabel, data ? data->Name() : std::string("Credits"));
     m_itemData = std::move(data);
 }
 

@@ -21,6 +21,7 @@ public:
     engine::Handle<engine::GameObject> m_frame;
     engine::Handle<engine::Text> m_amountLabel;
     engine::Handle<engine::Text> m_dayLabel;
+    engine::Handle<engine::Text> m_nameLabel;  // optional: the reward's name
     std::shared_ptr<engine::Sprite> m_currencyIcon;
 
     void SetItemInfo(std::shared_ptr<ItemData> data, int amount, int slotNumber, bool claimed, bool active);

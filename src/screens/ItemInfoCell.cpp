@@ -67,6 +67,7 @@ void ItemInfoCell::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_icon", m_icon);
     v.Field("m_bg", m_bg);
     v.Field("m_amountLabel", m_amountLabel);
+    v.Field("m_nameLabel", m_nameLabel);
     v.Field("m_currencyIcon", m_currencyIcon);
 }
 
@@ -90,6 +91,7 @@ void ItemInfoCell::ShowItem(std::shared_ptr<ItemData> data) {
         }
         icon->sprite = data ? data->Icon() : m_currencyIcon;
     }
+    screens::SetText(m_nameLabel, data ? data->Name() : std::string("Credits"));
     m_itemData = std::move(data);
 }
 

@@ -25,6 +25,7 @@ public:
     engine::Handle<engine::Image> m_icon;
     engine::Handle<engine::Image> m_bg;
     engine::Handle<engine::Text> m_amountLabel;
+    engine::Handle<engine::Text> m_nameLabel;  // optional: the item's name under its icon
     std::shared_ptr<engine::Sprite> m_currencyIcon;
 
     void SetItemInfo(std::shared_ptr<ItemData> data, int amount);

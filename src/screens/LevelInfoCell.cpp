@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/HeroData.h"
+#include "battle/MathHelper.h"
 #include "flow/GameController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
+#include "profile/PlayerProfile.h"
 #include "screens/ItemInfoCell.h"
+#include "screens/LevelSelectionScreen.h"
+#include "screens/SweepScreen.h"
 
 namespace {
 
@@ -34,6 +39,9 @@ void LevelInfoCell::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_dropListTransform", m_dropListTransform);
     v.Field("m_itemSlotPrefab", m_itemSlotPrefab);
     v.Field("m_enemySlots", m_enemySlots);
+    v.Field("m_starsLabel", m_starsLabel);
+    v.Field("m_powerLabel", m_powerLabel);
+    v.Field("m_sweepButtons", m_sweepButtons);
 }
 
 std::string LevelInfoCell::BestResultText(int bestResult) {
@@ -56,6 +64,67 @@ void LevelInfoCell::SetLevelInfo(GalaxyLocation location, int levelNum, int expR
     SetText(m_bestResultLabel, BestResultText(bestResult));
     ShowEnemies();
     ShowDrops();
+    ShowStarsAndPower();
+}
+
+int LevelInfoCell::RecommendedPower(const RoomController& room) {
+    if (room.m_recommendedPower > 0) {
+        return room.m_recommendedPower;
+    }
+    const std::vector<HeroController*> enemies = room.EnemyHeroes();
+    const GameController* game = GameController::instance;
+    const std::vector<int> levels =
+        room.GetScaledEnemyLevels(game != nullptr ? game->GetSquadHeroes() : std::vector<HeroController*>{});
+    int power = 0;
+    for (std::size_t k = 0; k < enemies.size(); ++k) {
+        if (enemies[k] == nullptr) {
+            continue;
+        }
+        const int level = k < levels.size() && levels[k] > 0 ? levels[k] : enemies[k]->BaseLevel();
+        power += MathHelper::CeilToInt(enemies[k]->RarityCoef() * static_cast<float>(level * 100));
+    }
+    return power;
+}
+
+std::string LevelInfoCell::PowerText(int recommended, int squad) {
+    const char* colour = squad >= recommended ? "#7ee08a" : "#ff6b6b";
+    return "Recommended power: " + std::to_string(recommended) + "   Squad: <color=" + colour + ">" +
+           std::to_string(squad) + "</color>";
+}
+
+void LevelInfoCell::ShowStarsAndPower() {
+    const GameController* game = GameController::instance;
+    PlayerProfile* profile = PlayerProfile::instance.Get();
+    const int stars = profile != nullptr ? profile->GetLevelBestStars(static_cast<int>(m_location), m_levelNumber) : 0;
+    std::string starLine;
+    for (int i = 0; i < SweepStars; ++i) {
+        starLine += i < stars ? "\u2605" : "\u2606";
+    }
+    SetText(m_starsLabel, starLine);
+    if (engine::GameObject* sweep = m_sweepButtons.Get()) {
+        sweep->SetActive(stars >= SweepStars);
+    }
+    const std::vector<RoomController*> rooms =
+        game != nullptr ? game->GetLocationLevels(m_location) : std::vector<RoomController*>{};
+    if (profile == nullptr || m_levelNumber < 0 || static_cast<std::size_t>(m_levelNumber) >= rooms.size() ||
+        rooms[static_cast<std::size_t>(m_levelNumber)] == nullptr) {
+        return;
+    }
+    int squadPower = 0;
+    for (const int id : profile->SquadHeroes()) {
+        if (const std::shared_ptr<HeroData> record = id >= 0 ? profile->GetHeroData(id) : nullptr) {
+            squadPower += record->GetPower();
+        }
+    }
+    SetText(m_powerLabel, PowerText(RecommendedPower(*rooms[static_cast<std::size_t>(m_levelNumber)]), squadPower));
+}
+
+void LevelInfoCell::Sweep(int count) {
+    auto* list = GetGameObject().GetComponentInParent<LevelSelectionScreen>();
+    if (SweepScreen* screen = list != nullptr ? list->m_sweepScreen.Get() : nullptr) {
+        screen->Sweep(m_location, m_levelNumber, count);
+    }
+    PlayButtonSound();
 }
 
 void LevelInfoCell::ShowEnemies() {

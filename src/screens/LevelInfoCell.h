@@ -15,6 +15,8 @@
 #include "profile/records/GalaxyLocation.h"
 #include "screens/HeroInfoSlot.h"
 
+class RoomController;
+
 class LevelInfoCell : public engine::Component {
 public:
     engine::Handle<engine::Text> m_levelLabel;
@@ -25,12 +27,27 @@ public:
     engine::Handle<engine::GameObject> m_itemSlotPrefab;
     // Fixed slots of the template: no room may hold more enemies.
     std::vector<engine::Handle<HeroInfoSlot>> m_enemySlots;
+    // Stars of the best win, the power line and the sweep buttons (shown
+    // for a level won with three stars).
+    engine::Handle<engine::Text> m_starsLabel;
+    engine::Handle<engine::Text> m_powerLabel;
+    engine::Handle<engine::GameObject> m_sweepButtons;
 
     void SetLevelInfo(GalaxyLocation location, int levelNum, int expRewardMin, int expRewardMax, int moneyRewardMin,
                       int moneyRewardMax, int bestResult);
     // Opens the squad screen with RunLevel as what applying starts.
     void StartLevel();
     void RunLevel();
+    // Fights the level `count` times headless with the squad as it stands.
+    void Sweep(int count);
+
+    // The room's recommended power (a first-time player's squad on
+    // arrival); for a room without one, the enemy team's power at its
+    // scaled levels by the heroes' own formula (level x 100 times the
+    // rarity coefficient, rounded up).
+    static int RecommendedPower(const RoomController& room);
+    // "Recommended power: 600   Squad: 450", the squad's figure red below it.
+    static std::string PowerText(int recommended, int squad);
 
     // "Best result: 7 turns", or "Best result: none" for a level never won.
     static std::string BestResultText(int bestResult);
@@ -41,6 +58,7 @@ public:
 private:
     void ShowEnemies();
     void ShowDrops();
+    void ShowStarsAndPower();
 
     GalaxyLocation m_location = GalaxyLocation::Mars;
     int m_levelNumber = 0;

@@ -12,6 +12,7 @@
 void LevelSelectionScreen::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_scrollContent", m_scrollContent);
     v.Field("m_levelSlotPrefab", m_levelSlotPrefab);
+    v.Field("m_sweepScreen", m_sweepScreen);
 }
 
 int LevelSelectionScreen::MaxExpReward(int expReward) {

@@ -10,11 +10,13 @@
 #include "platform/engine/Fields.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "screens/SweepScreen.h"
 
 class LevelSelectionScreen : public engine::Component, public LevelSelectionLink {
 public:
     engine::Handle<engine::RectTransform> m_scrollContent;
     engine::Handle<engine::GameObject> m_levelSlotPrefab;
+    engine::Handle<SweepScreen> m_sweepScreen;  // over the list, hidden until a sweep
 
     void SetLocation(GalaxyLocation location, int levelNum) override;
     // Loads level `num` of the location at once, without the squad screen.

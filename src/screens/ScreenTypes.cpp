@@ -2,8 +2,10 @@
 
 #include <mutex>
 
+#include "flow/AskFirst.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/ui/Operations.h"
+#include "profile/PlayerProfile.h"
 #include "screens/AchievementSlot.h"
 #include "screens/AchievementsScreen.h"
 #include "screens/ArenaScreen.h"
@@ -11,6 +13,8 @@
 #include "screens/CraftSlot.h"
 #include "screens/DailyRewardSlot.h"
 #include "screens/DailyRewardsScreen.h"
+#include "screens/EmptyListText.h"
+#include "screens/FirstStepsHints.h"
 #include "screens/HeroEquipScreen.h"
 #include "screens/HeroInfoCell.h"
 #include "screens/HeroInfoSlot.h"
@@ -21,10 +25,13 @@
 #include "screens/LeaderboardScreen.h"
 #include "screens/LevelInfoCell.h"
 #include "screens/LevelSelectionScreen.h"
+#include "screens/MapProgressMarks.h"
 #include "screens/PlayerSlot.h"
 #include "screens/SkillInfoButton.h"
 #include "screens/SquadMemberSlot.h"
+#include "screens/SquadPresets.h"
 #include "screens/SquadScreen.h"
+#include "screens/SweepScreen.h"
 #include "screens/TavernScreen.h"
 #include "screens/VictoryScreen.h"
 
@@ -37,6 +44,26 @@ void RegisterWithNumber(engine::Operations& ops, const std::string& name, void (
         if (T* target = engine::Operations::FindInParents<T>(call.source)) {
             (target->*operation)(call.intArg);
         }
+    });
+}
+
+// A button that spends credits: `cost` tells what the tap would spend (0
+// when it would be refused, which then says why without asking); the
+// purchase itself checks everything again once accepted.
+template <class T, class Cost>
+void RegisterAskingFirst(engine::Operations& ops, const std::string& name, void (T::*operation)(), Cost cost) {
+    ops.Register(name, [operation, cost](const engine::OperationCall& call) {
+        T* target = engine::Operations::FindInParents<T>(call.source);
+        const PlayerProfile* profile = PlayerProfile::instance.Get();
+        if (target == nullptr) {
+            return;
+        }
+        const int credits = profile != nullptr ? cost(*target, *profile) : 0;
+        ask::BeforeSpending(credits, [self = engine::Handle<T>(target), operation] {
+            if (T* card = self.Get()) {
+                (card->*operation)();
+            }
+        });
     });
 }
 
@@ -58,11 +85,17 @@ void RegisterManagementScreens() {
 
     engine::Operations& ops = engine::Operations::Instance();
     ops.RegisterMember<HeroInfoSlot>("HeroInfoSlot.SelectHero", &HeroInfoSlot::SelectHero);
-    ops.RegisterMember<HeroInfoCell>("HeroInfoCell.UpgradeHero", &HeroInfoCell::UpgradeHero);
+    RegisterAskingFirst<HeroInfoCell>(ops, "HeroInfoCell.UpgradeHero", &HeroInfoCell::UpgradeHero,
+                                      [](const HeroInfoCell& cell, const PlayerProfile& profile) {
+                                          return profile.Money() >= cell.UpgradeCost() ? cell.UpgradeCost() : 0;
+                                      });
     ops.RegisterMember<HeroInfoCell>("HeroInfoCell.ShowEquipmentInfo", &HeroInfoCell::ShowEquipmentInfo);
     RegisterWithNumber<HeroCard>(ops, "HeroInfoCell.ShowSkillInfo", &HeroCard::ShowSkillInfo);
     RegisterWithNumber<HeroCard>(ops, "HeroPurchaseCell.ShowSkillInfo", &HeroCard::ShowSkillInfo);
-    ops.RegisterMember<HeroPurchaseCell>("HeroPurchaseCell.BuyHero", &HeroPurchaseCell::BuyHero);
+    RegisterAskingFirst<HeroPurchaseCell>(ops, "HeroPurchaseCell.BuyHero", &HeroPurchaseCell::BuyHero,
+                                          [](const HeroPurchaseCell& cell, const PlayerProfile& profile) {
+                                              return profile.Money() >= cell.PurchaseCost() ? cell.PurchaseCost() : 0;
+                                          });
     ops.RegisterMember<HeroPurchaseCell>("HeroPurchaseCell.CraftHero", &HeroPurchaseCell::CraftHero);
     ops.RegisterMember<ItemInfoCell>("ItemInfoCell.ShowDescription", &ItemInfoCell::ShowDescription);
     ops.RegisterMember<HeroEquipScreen>("HeroEquipScreen.OpenHeadItemsList", &HeroEquipScreen::OpenHeadItemsList);
@@ -70,7 +103,10 @@ void RegisterManagementScreens() {
                                         &HeroEquipScreen::OpenArmorItemsList);
     RegisterWithNumber<HeroEquipScreen>(ops, "HeroEquipScreen.OpenWeaponItemsList",
                                         &HeroEquipScreen::OpenWeaponItemsList);
-    ops.RegisterMember<CraftSlot>("CraftSlot.CreateItem", &CraftSlot::CreateItem);
+    RegisterAskingFirst<CraftSlot>(
+        ops, "CraftSlot.CreateItem", &CraftSlot::CreateItem, [](const CraftSlot& slot, const PlayerProfile&) {
+            return slot.Refusal().empty() && slot.Scheme() ? slot.Scheme()->CreationCost() : 0;
+        });
     ops.RegisterMember<DailyRewardSlot>("DailyRewardSlot.ShowDescription", &DailyRewardSlot::ShowDescription);
     ops.RegisterMember<DailyRewardsScreen>("DailyRewardsScreen.Close", &DailyRewardsScreen::Close);
 }
@@ -78,8 +114,18 @@ void RegisterManagementScreens() {
 void RegisterTravelScreens(engine::TypeRegistry& types, engine::Operations& ops) {
     types.RegisterComponent<SquadMemberSlot>("SquadMemberSlot");
     types.RegisterComponent<SquadScreen>("SquadScreen");
+    types.RegisterComponent<SquadPresets>("SquadPresets");
+    RegisterWithNumber<SquadPresets>(ops, "SquadPresets.Save", &SquadPresets::Save);
+    RegisterWithNumber<SquadPresets>(ops, "SquadPresets.Load", &SquadPresets::Load);
     types.RegisterComponent<LevelInfoCell>("LevelInfoCell");
     types.RegisterComponent<LevelSelectionScreen>("LevelSelectionScreen");
+    types.RegisterComponent<SweepScreen>("SweepScreen");
+    types.RegisterComponent<MapProgressMarks>("MapProgressMarks");
+    types.RegisterComponent<EmptyListText>("EmptyListText");
+    types.RegisterComponent<FirstStepsHints>("FirstStepsHints");
+    ops.RegisterMember<FirstStepsHints>("FirstStepsHints.Dismiss", &FirstStepsHints::Dismiss);
+    RegisterWithNumber<LevelInfoCell>(ops, "LevelInfoCell.Sweep", &LevelInfoCell::Sweep);
+    ops.RegisterMember<SweepScreen>("SweepScreen.Close", &SweepScreen::Close);
     ops.RegisterMember<SquadScreen>("SquadScreen.ApplySquad", &SquadScreen::ApplySquad);
     RegisterWithNumber<SquadScreen>(ops, "SquadScreen.RemoveSquadMember", &SquadScreen::RemoveSquadMember);
     ops.RegisterMember<LevelInfoCell>("LevelInfoCell.StartLevel", &LevelInfoCell::StartLevel);

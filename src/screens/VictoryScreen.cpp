@@ -147,6 +147,7 @@ void VictoryScreen::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_expLabel", m_expLabel);
     v.Field("m_coinsLabel", m_coinsLabel);
     v.Field("m_itemIcon", m_itemIcon);
+    v.Field("m_itemNameLabel", m_itemNameLabel);
     v.Field("m_onceAgainBtn", m_onceAgainBtn);
     v.Field("m_nextBtn", m_nextBtn);
     v.Field("m_shipBtn", m_shipBtn);
@@ -236,6 +237,9 @@ void VictoryScreen::SetRewards(int exp, int grantedExp, int coins, int itemID) {
     if (engine::Image* icon = m_itemIcon.Get()) {
         if (itemID >= 0 && game != nullptr) {
             if (const auto item = game->GetItemByID(itemID)) {
+                if (engine::Text* name = m_itemNameLabel.Get()) {
+                    name->text = item->Name();
+                }
                 icon->sprite = item->Icon();
                 const auto rarity = static_cast<std::size_t>(item->Rarity());
                 if (rarity < game->RarityColors().size()) {

@@ -66,6 +66,7 @@ public:
     engine::Handle<engine::Text> m_expLabel;
     engine::Handle<engine::Text> m_coinsLabel;
     engine::Handle<engine::Image> m_itemIcon;
+    engine::Handle<engine::Text> m_itemNameLabel;  // optional: the drop's name, shown with its icon
     engine::Handle<engine::Button> m_onceAgainBtn;
     engine::Handle<engine::Button> m_nextBtn;
     engine::Handle<engine::Button> m_shipBtn;

@@ -61,11 +61,20 @@ expect-text "5500"
 tap-component OnboardPC
 wait-text "HEROES" 2
 tap-text "UPGRADE"
+wait-text "Spend 500 credits?" 2
+tap-text "CANCEL"
+wait 0.2
+expect-text "5500"
+tap-text "UPGRADE"
+wait-text "Spend 500 credits?" 2
+press DialogPopup.Accept
 wait-text "5000" 2
 
 tap-text "TAVERN"
 wait-text "Brakka" 2
 tap-text "HIRE"
+wait-text "Spend 1500 credits?" 2
+press DialogPopup.Accept
 wait-text "3500" 2
 expect-no-text "Brakka"
 press GameController.CloseTavern
@@ -75,6 +84,8 @@ tap-component Workbench
 wait-text "Reactive Plating" 2
 expect-text "12/12"
 tap-text "CREATE"
+wait-text "Spend 300 credits?" 2
+press DialogPopup.Accept
 wait-text "3200" 2
 expect-text "0/12"
 press GameController.CloseCraftScreen

@@ -76,6 +76,8 @@ TEST(ScriptedScreenFlow, SwitchingAccountKeepsNoTextOfThePreviousOne) {
     const auto run = folder.Play("switch_account", std::string(OnTheShip) + R"(
 press GameController.OpenMenu
 tap-text "SWITCH ACCOUNT"
+wait-text "Switch account?"
+press DialogPopup.Accept
 wait-text "WELCOME, COMMANDER"
 tap-text "E-mail"
 type other@example.com
@@ -95,6 +97,8 @@ wait 0.2
 press DailyRewardsScreen.Close
 press GameController.OpenMenu
 tap-text "SWITCH ACCOUNT"
+wait-text "Switch account?"
+press DialogPopup.Accept
 wait-text "WELCOME, COMMANDER"
 expect-no-text "**********"
 )");

@@ -47,6 +47,8 @@ press GameController.OpenMenu
 tap-text "JOIN THE CHAT"
 wait-text "2500"
 tap-text "SWITCH ACCOUNT"
+wait-text "Switch account?"
+press DialogPopup.Accept
 wait-text "WELCOME, COMMANDER"
 
 tap-text "E-mail"
@@ -76,6 +78,8 @@ wait 0.5
 
 press GameController.OpenMenu
 tap-text "SWITCH ACCOUNT"
+wait-text "Switch account?"
+press DialogPopup.Accept
 wait-text "WELCOME, COMMANDER"
 tap-text "Password"
 clear

@@ -39,6 +39,8 @@ press GameController.OpenMenu
 wait 0.2
 screenshot )" + shot("menu") + R"(
 tap-text "SWITCH ACCOUNT"
+wait-text "Switch account?"
+press DialogPopup.Accept
 wait-text "WELCOME, COMMANDER"
 screenshot )" + shot("login") + R"(
 tap-text "E-mail"
@@ -133,13 +135,13 @@ screenshot )" + shot("squad") + "\n";
     EXPECT_GT(CountNear(levels, {150, 128, 140, 36}, Title), 100);   // LEVEL 1
     EXPECT_GT(CountNear(levels, {150, 262, 100, 32}, Accent), 60);   // the experience range
     EXPECT_GT(CountNear(levels, {345, 262, 110, 32}, Gold), 60);     // the credit range
-    EXPECT_GT(Coverage(levels, {980, 200, 25, 42}, Primary), 0.9f);  // START
+    EXPECT_GT(Coverage(levels, {980, 162, 25, 42}, Primary), 0.9f);  // START, above the sweep buttons
     EXPECT_EQ(CountNear(levels, {150, 400, 900, 150}, Title), 0);    // one level only on a new profile
 
     const FrameImage squad = engine::sdl::LoadImageFile(shot("squad"));
     EXPECT_GT(CountNear(squad, {300, 44, 680, 44}, Title), 150);      // SQUAD
     EXPECT_GT(CountNear(squad, {200, 290, 100, 28}, Title), 60);      // the first member's "lvl 1"
-    EXPECT_GT(CountNear(squad, {970, 232, 100, 48}, Gold), 60);       // the team's power
+    EXPECT_GT(CountNear(squad, {970, 156, 100, 44}, Gold), 60);       // the team's power, above the presets
     EXPECT_GT(Coverage(squad, {700, 620, 60, 40}, Good), 0.9f);       // FIGHT
     EXPECT_GT(Coverage(squad, {400, 620, 60, 40}, Secondary), 0.9f);  // BACK
 }

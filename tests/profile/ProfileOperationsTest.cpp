@@ -103,6 +103,17 @@ TEST_F(ProfileOperationsTest, LevelResultsKeepTheFewestTurnsAndSaveOnlyChanges) 
     EXPECT_EQ(profile->GetLevelBestResult(1, 2), 4);
     EXPECT_EQ(Stored(*profile, "LevelsData")["levelsInfo"][0]["bestResult"], 4);
     EXPECT_EQ(profile->GetLevelBestResult(2, 0), 0);
+
+    // Stars keep the most of any win, independently of the turns, and a
+    // record without them (as stored before they were kept) reads as none.
+    EXPECT_EQ(profile->GetLevelBestStars(1, 2), 0);
+    profile->LevelCompleted(1, 2, 9, 3);
+    EXPECT_EQ(profile->GetLevelBestStars(1, 2), 3);
+    EXPECT_EQ(profile->GetLevelBestResult(1, 2), 4);
+    EXPECT_EQ(Stored(*profile, "LevelsData")["levelsInfo"][0]["bestStars"], 3);
+    profile->LevelCompleted(1, 2, 3, 1);
+    EXPECT_EQ(profile->GetLevelBestStars(1, 2), 3);
+    EXPECT_EQ(profile->GetLevelBestResult(1, 2), 3);
 }
 
 TEST_F(ProfileOperationsTest, HeroRecords) {

@@ -43,6 +43,7 @@ std::string Shorten(const std::string& text) {
 
 bool IsOffLimits(const std::string& operation) {
     return operation == "GameController.CloseGame" || operation == "GameController.Relog" ||
+           operation == "Menu.AskQuitGame" || operation == "Menu.AskSwitchAccount" ||
            operation == "GameController.OpenFacebook" || operation == "GameController.OpenDiscord";
 }
 

@@ -34,6 +34,7 @@ void DialogPopup::ShowMessage(const std::string& msg, std::function<void()> call
             label->text = acceptButtonText;
         }
     }
+    SetBackButtonText("BACK");
     m_callback = std::move(callback);
     m_twoButtons = twoButtons;
     SetFullAreaButton(true);
@@ -46,6 +47,14 @@ void DialogPopup::ShowMessage(const std::string& msg, std::function<void()> call
     label->SetText(msg, [this] { ShowButtons(); });
     if (skipAnim) {
         SkipAnim();
+    }
+}
+
+void DialogPopup::SetBackButtonText(const std::string& text) {
+    if (engine::GameObject* back = m_backButton.Get()) {
+        if (auto* label = back->GetComponentInChildren<engine::Text>(true)) {
+            label->text = text;
+        }
     }
 }
 

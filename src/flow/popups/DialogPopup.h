@@ -23,6 +23,9 @@ public:
 
     void ShowMessage(const std::string& msg, std::function<void()> callback, bool skipAnim, bool twoButtons,
                      const std::string& acceptButtonText);
+    // The back button's label for the message now shown (each new message
+    // starts with "BACK").
+    void SetBackButtonText(const std::string& text);
     void SkipAnim();
     void Accept();
     void Close();

@@ -7,6 +7,9 @@ nlohmann::ordered_json ToJson(const LevelInfo& level) {
     json["locationID"] = level.locationID;
     json["levelNumber"] = level.levelNumber;
     json["bestResult"] = level.bestResult;
+    if (level.bestStars > 0) {
+        json["bestStars"] = level.bestStars;
+    }
     return json;
 }
 
@@ -34,6 +37,7 @@ LevelsInfo LevelsInfoFromJson(const nlohmann::json& json) {
             records::ReadField(entry, "locationID", level.locationID);
             records::ReadField(entry, "levelNumber", level.levelNumber);
             records::ReadField(entry, "bestResult", level.bestResult);
+            records::ReadField(entry, "bestStars", level.bestStars);
             levels.levelsInfo->push_back(level);
         }
     }

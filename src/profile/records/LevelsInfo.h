@@ -1,6 +1,8 @@
 #pragma once
 // Won levels ("LevelsData"): {"levelsInfo": [{"locationID", "levelNumber",
-// "bestResult"}, ...]}; bestResult is the fewest turns of a win, 0 for none.
+// "bestResult", "bestStars"}, ...]}; bestResult is the fewest turns of a win,
+// 0 for none; bestStars the most squad members standing at a win (written
+// only once earned: records from before it was kept read as 0).
 
 #include <optional>
 #include <vector>
@@ -11,6 +13,7 @@ struct LevelInfo {
     int locationID = 0;
     int levelNumber = 0;
     int bestResult = 0;
+    int bestStars = 0;
 };
 
 struct LevelsInfo {
