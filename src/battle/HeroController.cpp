@@ -351,6 +351,7 @@ void HeroController::TakeHit(const Hit& hit, const HeroController* creditTo) {
     } else {
         m_current.health -= d;
         events.DamageTaken(*this, creditTo, d, hit.critical);
+        ShowFlinch();
         PushAnnounce(AnnounceType::Damage, "", d, hit.critical);
         ActivatePassiveSkills(Skill::SkillTrigger::GotDamage);
         if (hit.critical) {
@@ -447,6 +448,18 @@ void HeroController::ShowState(HeroState newState, float animSpeed) {
             break;
         case HeroState::Death:
             break;
+    }
+}
+
+void HeroController::ShowFlinch() {
+    if (engine::Animator* animator = m_animator.Get(); animator != nullptr && BattlePresentation::Shown()) {
+        animator->SetTrigger("Hit");
+    }
+}
+
+void HeroController::ShowVictory() {
+    if (engine::Animator* animator = m_animator.Get(); animator != nullptr && BattlePresentation::Shown()) {
+        animator->SetBool("Victory", true);
     }
 }
 

@@ -263,6 +263,11 @@ void GameController::Win() {
     if (!ReportResult(BattleResult::Won)) {
         return;
     }
+    if (RoomController* room = CurrentRoom()) {
+        for (HeroController* hero : room->GetPlayerHeroes()) {
+            hero->ShowVictory();
+        }
+    }
     PlayerProfile* profile = ActiveProfile();
     if (profile != nullptr) {
         profile->LevelEndEvent(CurrentLevelName(), true);

@@ -19,8 +19,23 @@ struct UnitMesh {
     std::vector<MeshVertex> vertices;  // three per triangle
 };
 
-// The shared unit mesh of `shape` (box of side 1, sphere of diameter 1,
-// capsule of height 2 and diameter 1 along y, plane of 10 x 10 in xz).
-const UnitMesh& MeshFor(PrimitiveShape shape);
+// What a mesh is made from: the shape's parameters in range, rounded to a
+// hundredth, the segments at the shape's default when 0, and the ones the
+// shape does not use reset, so two draws of the same mesh have equal keys.
+struct ShapeKey {
+    PrimitiveShape shape = PrimitiveShape::Box;
+    ShapeParams params;
+
+    friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
+};
+ShapeKey KeyFor(PrimitiveShape shape, const ShapeParams& params);
+bool operator<(const ShapeKey& a, const ShapeKey& b);
+
+// The shared unit mesh of a shape (see MeshDraw for the sizes), built on
+// first use and kept for every later draw with the same key.
+const UnitMesh& MeshFor(const ShapeKey& key);
+inline const UnitMesh& MeshFor(PrimitiveShape shape, const ShapeParams& params = {}) {
+    return MeshFor(KeyFor(shape, params));
+}
 
 }  // namespace engine::sdl
