@@ -5,8 +5,8 @@
 // is computed on linear colour and written back as sRGB.
 
 #include "platform/engine/FrontEnd.h"
+#include "platform/engine/PrimitiveMeshes.h"
 #include "platform/sdl/GlObjects.h"
-#include "platform/sdl/PrimitiveMeshes.h"
 
 #include <glm/glm.hpp>
 

@@ -1,6 +1,6 @@
 #include "platform/sdl/SceneRasterizer.h"
 
-#include "platform/sdl/PrimitiveMeshes.h"
+#include "platform/engine/PrimitiveMeshes.h"
 #include "platform/sdl/SdlHandles.h"
 
 #include <algorithm>

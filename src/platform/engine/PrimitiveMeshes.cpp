@@ -1,6 +1,6 @@
-#include "platform/sdl/PrimitiveMeshes.h"
+#include "platform/engine/PrimitiveMeshes.h"
 
-#include "platform/sdl/ShapeMeshes.h"
+#include "platform/engine/ShapeMeshes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include <numbers>
 #include <tuple>
 
-namespace engine::sdl {
+namespace engine {
 namespace {
 
 constexpr float Pi = std::numbers::pi_v<float>;
@@ -194,4 +194,4 @@ const UnitMesh& MeshFor(const ShapeKey& key) {
     return *it->second;
 }
 
-}  // namespace engine::sdl
+}  // namespace engine

@@ -1,7 +1,7 @@
 // The generated shapes: closed, wound outwards, inside the unit box, and
 // built once per set of parameters.
 
-#include "platform/sdl/PrimitiveMeshes.h"
+#include "platform/engine/PrimitiveMeshes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <numbers>
 #include <string>
 
-namespace engine::sdl {
+namespace engine {
 namespace {
 
 constexpr float Pi = std::numbers::pi_v<float>;
@@ -128,4 +128,4 @@ TEST(ShapeMeshTest, MeshesAreSharedPerParameterSet) {
 }
 
 }  // namespace
-}  // namespace engine::sdl
+}  // namespace engine

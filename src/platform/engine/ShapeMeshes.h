@@ -3,9 +3,9 @@
 // cones and tori, all inside the box of side 1 around the origin.
 
 #include "platform/engine/FrontEnd.h"
-#include "platform/sdl/PrimitiveMeshes.h"
+#include "platform/engine/PrimitiveMeshes.h"
 
-namespace engine::sdl {
+namespace engine {
 
 // `params` already brought into range (see KeyFor).
 UnitMesh BuildRoundedBox(const ShapeParams& params);
@@ -13,4 +13,4 @@ UnitMesh BuildRoundedBox(const ShapeParams& params);
 UnitMesh BuildCylinder(const ShapeParams& params, bool cone);
 UnitMesh BuildTorus(const ShapeParams& params);
 
-}  // namespace engine::sdl
+}  // namespace engine

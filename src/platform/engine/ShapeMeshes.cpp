@@ -1,4 +1,4 @@
-#include "platform/sdl/ShapeMeshes.h"
+#include "platform/engine/ShapeMeshes.h"
 
 #include <glm/gtc/matrix_inverse.hpp>
 
@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-namespace engine::sdl {
+namespace engine {
 namespace {
 
 constexpr float Pi = std::numbers::pi_v<float>;
@@ -171,4 +171,4 @@ UnitMesh BuildTorus(const ShapeParams& params) {
     return mesh;
 }
 
-}  // namespace engine::sdl
+}  // namespace engine

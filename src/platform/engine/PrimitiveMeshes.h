@@ -1,6 +1,8 @@
 #pragma once
 // Unit meshes of the primitive shapes, built once: triangles wound counter-
 // clockwise seen from outside, with per-vertex normals for smooth shading.
+// Both renderers draw them, and whatever needs a model's true extent (its
+// screen bounds, for one) measures them.
 
 #include "platform/engine/FrontEnd.h"
 
@@ -8,7 +10,7 @@
 
 #include <vector>
 
-namespace engine::sdl {
+namespace engine {
 
 struct MeshVertex {
     glm::vec3 position;
@@ -38,4 +40,4 @@ inline const UnitMesh& MeshFor(PrimitiveShape shape, const ShapeParams& params =
     return MeshFor(KeyFor(shape, params));
 }
 
-}  // namespace engine::sdl
+}  // namespace engine
