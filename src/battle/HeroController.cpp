@@ -351,7 +351,9 @@ void HeroController::TakeHit(const Hit& hit, const HeroController* creditTo) {
     } else {
         m_current.health -= d;
         events.DamageTaken(*this, creditTo, d, hit.critical);
-        ShowFlinch();
+        if (m_current.health > 0) {
+            ShowFlinch();  // a fatal hit shows the fall alone
+        }
         PushAnnounce(AnnounceType::Damage, "", d, hit.critical);
         ActivatePassiveSkills(Skill::SkillTrigger::GotDamage);
         if (hit.critical) {
@@ -452,13 +454,19 @@ void HeroController::ShowState(HeroState newState, float animSpeed) {
 }
 
 void HeroController::ShowFlinch() {
-    if (engine::Animator* animator = m_animator.Get(); animator != nullptr && BattlePresentation::Shown()) {
+    if (!BattlePresentation::Shown()) {
+        return;
+    }
+    if (engine::Animator* animator = m_animator.Get()) {
         animator->SetTrigger("Hit");
     }
 }
 
 void HeroController::ShowVictory() {
-    if (engine::Animator* animator = m_animator.Get(); animator != nullptr && BattlePresentation::Shown()) {
+    if (!BattlePresentation::Shown()) {
+        return;
+    }
+    if (engine::Animator* animator = m_animator.Get()) {
         animator->SetBool("Victory", true);
     }
 }

@@ -263,7 +263,7 @@ void GameController::Win() {
     if (!ReportResult(BattleResult::Won)) {
         return;
     }
-    if (RoomController* room = CurrentRoom()) {
+    if (RoomController* room = CurrentRoom(); room != nullptr && BattlePresentation::Shown()) {
         for (HeroController* hero : room->GetPlayerHeroes()) {
             hero->ShowVictory();
         }
