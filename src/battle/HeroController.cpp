@@ -353,6 +353,9 @@ void HeroController::TakeHit(const Hit& hit, const HeroController* creditTo) {
     } else {
         m_current.health -= d;
         events.DamageTaken(*this, creditTo, d, hit.critical);
+        if (m_current.health > 0) {
+            ShowFlinch();  // a fatal hit shows the fall alone
+        }
         PushAnnounce(AnnounceType::Damage, "", d, hit.critical);
         ActivatePassiveSkills(Skill::SkillTrigger::GotDamage);
         if (hit.critical) {
@@ -449,6 +452,24 @@ void HeroController::ShowState(HeroState newState, float animSpeed) {
             break;
         case HeroState::Death:
             break;
+    }
+}
+
+void HeroController::ShowFlinch() {
+    if (!BattlePresentation::Shown()) {
+        return;
+    }
+    if (engine::Animator* animator = m_animator.Get()) {
+        animator->SetTrigger("Hit");
+    }
+}
+
+void HeroController::ShowVictory() {
+    if (!BattlePresentation::Shown()) {
+        return;
+    }
+    if (engine::Animator* animator = m_animator.Get()) {
+        animator->SetBool("Victory", true);
     }
 }
 

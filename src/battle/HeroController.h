@@ -164,6 +164,8 @@ public:
     void OnTurnStart();
     void OnTurnEnd();
     void ChangeState(HeroState newState, float animSpeed = 1.0f);
+    // The model cheers from now on (a won battle's survivors); only when seen.
+    void ShowVictory();
 
     // ---- buffs ----
     void PushBuff(const Buff& buff, HeroController* attacker, int level);
@@ -261,6 +263,8 @@ private:
     void SetHoverEnabled(bool enabled);
     // What a new state shows: the hover, the animator, the facing.
     void ShowState(HeroState newState, float animSpeed);
+    // The model flinches from a hit that took health; only when seen.
+    void ShowFlinch();
 
     // Battle state: modified = base + equipment + growth (the full values),
     // current = what damage, healing, buffs and turns change.

@@ -267,6 +267,11 @@ void GameController::FinishVictory() {
     if (!ReportResult(BattleResult::Won)) {
         return;
     }
+    if (RoomController* room = CurrentRoom(); room != nullptr && BattlePresentation::Shown()) {
+        for (HeroController* hero : room->GetPlayerHeroes()) {
+            hero->ShowVictory();
+        }
+    }
     PlayerProfile* profile = ActiveProfile();
     if (profile != nullptr) {
         profile->LevelEndEvent(CurrentLevelName(), true);

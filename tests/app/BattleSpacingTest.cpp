@@ -8,6 +8,7 @@
 #include "battle/HealthBar.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/MeshRenderer.h"
+#include "platform/engine/PrimitiveMeshes.h"
 #include "platform/engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -66,17 +67,31 @@ bool InsideHealthBar(const engine::GameObject& object) {
     return object.GetComponentInParent<HealthBar>() != nullptr;
 }
 
-void AddRenderer(const engine::MeshRenderer& renderer, const engine::Camera& camera, Combatant& into) {
-    // The unit primitives fill the cube of side 1, but the capsule is 2 high.
-    const float halfHeight = renderer.shape == engine::PrimitiveShape::Capsule ? 1.0f : 0.5f;
+// The room camera's mapping from the world to pixels, as WorldToScreenPoint
+// makes it, built once for the thousands of points a room's models have.
+class Projection {
+public:
+    explicit Projection(const engine::Camera& camera)
+        : m_viewProjection(camera.ProjectionMatrix(Screen) * camera.ViewMatrix()) {}
+    glm::vec2 operator()(glm::vec3 world) const {
+        const glm::vec4 clip = m_viewProjection * glm::vec4(world, 1.0f);
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        return {(ndc.x + 1.0f) * 0.5f * Screen.x, (1.0f - ndc.y) * 0.5f * Screen.y};
+    }
+
+private:
+    static constexpr glm::vec2 Screen{1280.0f, 720.0f};
+    glm::mat4 m_viewProjection;
+};
+
+// Every corner of the shape's drawn mesh: a rounded, tilted or tapered part
+// covers what it shows, not its unit box.
+void AddRenderer(const engine::MeshRenderer& renderer, const Projection& project, Combatant& into) {
     const glm::mat4 world = renderer.GetGameObject().GetTransform().LocalToWorldMatrix();
-    for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec3 local((corner & 1) != 0 ? 0.5f : -0.5f, (corner & 2) != 0 ? halfHeight : -halfHeight,
-                              (corner & 4) != 0 ? 0.5f : -0.5f);
-        const glm::vec3 p = glm::vec3(world * glm::vec4(local, 1.0f));
+    for (const engine::MeshVertex& vertex : engine::MeshFor(renderer.shape, renderer.params).vertices) {
+        const glm::vec3 p = glm::vec3(world * glm::vec4(vertex.position, 1.0f));
         into.world.Add(p);
-        const glm::vec3 screen = camera.WorldToScreenPoint(p);
-        into.model.Add(glm::vec2(screen.x, screen.y));
+        into.model.Add(project(p));
     }
 }
 
@@ -87,6 +102,7 @@ void AddRect(const engine::RectTransform& rect, Rect& into) {
 }
 
 Combatant Measure(HeroController& hero, const engine::Camera& camera) {
+    const Projection project(camera);
     Combatant c;
     c.name = hero.GetGameObject().Name();
     std::vector<engine::GameObject*> open{&hero.GetGameObject()};
@@ -98,7 +114,7 @@ Combatant Measure(HeroController& hero, const engine::Camera& camera) {
         }
         if (const auto* renderer = object->GetComponent<engine::MeshRenderer>();
             renderer != nullptr && !InsideHealthBar(*object)) {
-            AddRenderer(*renderer, camera, c);
+            AddRenderer(*renderer, project, c);
         }
         for (const auto& child : object->Children()) {
             open.push_back(child.get());

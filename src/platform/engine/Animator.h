@@ -1,12 +1,16 @@
 #pragma once
 // Animation parameters (bools, triggers, floats, ints) and playback speed.
 // There is no skeletal animation: game code sets parameters, tests and
-// simple procedural motions read them. With `procedural` on, the animator
-// moves the object's child named "Model" a little: a bob while the bool
-// "Move" is set, a short lunge on the trigger "Attack" and a fall on "Die".
+// procedural motions read them. With `procedural` on, the animator moves the
+// object's child named "Model" (a bob while the bool "Move" is set, a lunge
+// on the trigger "Attack", a flinch on "Hit", a fall on "Die", a hop while
+// "Victory" is set) and poses every `PartMotion` below it for the same
+// states, with a slow breathing sway while none of them plays. Nothing
+// moves while no front end draws the frame.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Fields.h"
+#include "platform/engine/Handle.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -20,8 +24,15 @@
 
 namespace engine {
 
+class PartMotion;
+
 class Animator final : public Component {
 public:
+    // How long the one-off motions last, in seconds at speed 1.
+    static constexpr float AttackSeconds = 0.5f;
+    static constexpr float HitSeconds = 0.35f;
+    static constexpr float DieSeconds = 0.5f;
+
     static constexpr std::string_view ModelChild = "Model";
     float speed = 1.0f;
     bool procedural = true;
@@ -47,6 +58,9 @@ public:
     void LateUpdate() override;
 
 private:
+    void PoseModel();
+    void PoseParts() const;
+
     // A handful of names each, set every few frames by every combatant: kept
     // sorted in place, with room for the usual few inside the animator.
     template <class T>
@@ -57,8 +71,13 @@ private:
     Parameters<int> m_ints;
     Parameters<int> m_triggers;  // frames left
     std::vector<std::string> m_history;
-    float m_phase = 0.0f;
-    float m_attackTime = 0.0f;
+    std::vector<Handle<PartMotion>> m_parts;
+    float m_clock = 0.0f;        // seconds shown, for the idle sway
+    float m_phase = 0.0f;        // of the run cycle, in radians
+    float m_running = 0.0f;      // 0 standing to 1 running, blended
+    float m_cheering = 0.0f;     // 0 to 1 once "Victory" is set
+    float m_attackTime = -1.0f;  // share of the attack played, -1 when none
+    float m_hitTime = -1.0f;
     float m_dieTime = -1.0f;
     bool m_hasRest = false;
     glm::vec3 m_restPosition{0.0f};

@@ -6,6 +6,7 @@
 #include "platform/engine/BuiltinAssets.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/MeshRenderer.h"
+#include "platform/engine/PartMotion.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/ui/Canvas.h"
@@ -31,6 +32,7 @@ void RegisterEngineTypes() {
         r.RegisterComponent<SphereCollider>("SphereCollider");
         r.RegisterComponent<BoxCollider>("BoxCollider");
         r.RegisterComponent<Animator>("Animator");
+        r.RegisterComponent<PartMotion>("PartMotion");
         r.RegisterComponent<AudioSource>("AudioSource");
         r.RegisterComponent<AudioListener>("AudioListener");
         r.RegisterComponent<Canvas>("Canvas");

@@ -150,8 +150,8 @@ void Engine::BuildRenderList() {
         m_renderList.camera.lightDirection = glm::vec3(-light.x, light.y, light.z);
     }
     for (MeshRenderer* mesh : m_scene->Registry().meshRenderers) {
-        m_renderList.meshes.push_back(
-            MeshDraw{mesh->shape, mirror * mesh->GetTransform().LocalToWorldMatrix() * mirror, mesh->color});
+        m_renderList.meshes.push_back(MeshDraw{mesh->shape, mirror * mesh->GetTransform().LocalToWorldMatrix() * mirror,
+                                               mesh->color, mesh->params});
     }
     m_ui->Build(*m_scene, glm::vec2(m_screenSize), m_renderList);
 }

@@ -37,15 +37,38 @@ struct ScreenRect {
     friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
 };
 
-enum class PrimitiveShape { Box, Sphere, Capsule, Plane };
+enum class PrimitiveShape { Box, Sphere, Capsule, Plane, RoundedBox, Cylinder, Cone, Torus };
+
+// How a generated shape is made; the plain box, sphere, capsule and plane
+// ignore it. Shapes with the same parameters share one mesh.
+//   roundness    radius of a rounded box's edges, 0 to 0.5 of its side
+//   taper        width of the top against the bottom (rounded box, cylinder),
+//                0 to 1; a cone always ends in a point
+//   innerRadius  a torus's hole against its outer radius, 0 to 0.95
+//   segments     steps around a round shape, or across a rounded edge;
+//                0 takes the shape's own default, at most 64
+//   smooth       normals blended across the surface, or one per flat facet
+//                (a bevel, a six-sided prism)
+struct ShapeParams {
+    float roundness = 0.1f;
+    float taper = 1.0f;
+    float innerRadius = 0.5f;
+    int segments = 0;
+    bool smooth = true;
+
+    friend bool operator==(const ShapeParams&, const ShapeParams&) = default;
+};
 
 // One shaded primitive in world space. Unit shapes: box of side 1, sphere of
 // diameter 1, capsule of height 2 and diameter 1 (along y), plane of 10 x 10
-// in the xz plane; `model` scales and places them.
+// in the xz plane; the rounded box, the cylinder and cone (diameter 1, height
+// 1, along y) and the torus (outer diameter 1, lying in xz) all fit in the
+// box of side 1 around the centre. `model` scales and places them.
 struct MeshDraw {
     PrimitiveShape shape = PrimitiveShape::Box;
     glm::mat4 model{1.0f};
     Color color;
+    ShapeParams params;
 };
 
 struct CameraView {

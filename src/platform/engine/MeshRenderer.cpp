@@ -5,6 +5,16 @@
 
 namespace engine {
 
+void MeshRenderer::VisitFields(FieldVisitor& v) {
+    v.Field("shape", shape);
+    v.Field("color", color);
+    v.Field("roundness", params.roundness);
+    v.Field("taper", params.taper);
+    v.Field("innerRadius", params.innerRadius);
+    v.Field("segments", params.segments);
+    v.Field("smooth", params.smooth);
+}
+
 void MeshRenderer::EngineEnable() {
     SceneRegistry::Add(GetGameObject().GetScene().Registry().meshRenderers, this);
 }

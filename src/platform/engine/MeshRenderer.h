@@ -9,18 +9,17 @@ namespace engine {
 
 template <>
 struct EnumTraits<PrimitiveShape> {
-    static constexpr EnumEntry Entries[] = {{"Box", 0}, {"Sphere", 1}, {"Capsule", 2}, {"Plane", 3}};
+    static constexpr EnumEntry Entries[] = {{"Box", 0},        {"Sphere", 1},   {"Capsule", 2}, {"Plane", 3},
+                                            {"RoundedBox", 4}, {"Cylinder", 5}, {"Cone", 6},    {"Torus", 7}};
 };
 
 class MeshRenderer final : public Component {
 public:
     PrimitiveShape shape = PrimitiveShape::Box;
     Color color{0.8f, 0.8f, 0.8f, 1.0f};
+    ShapeParams params;  // for the generated shapes, see ShapeParams
 
-    void VisitFields(FieldVisitor& v) override {
-        v.Field("shape", shape);
-        v.Field("color", color);
-    }
+    void VisitFields(FieldVisitor& v) override;
 
 protected:
     void EngineEnable() override;

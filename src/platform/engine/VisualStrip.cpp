@@ -3,6 +3,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/MeshRenderer.h"
+#include "platform/engine/PartMotion.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -45,8 +46,10 @@ private:
     std::unordered_set<const Object*>& m_out;
 };
 
+// A part's motion only moves what is drawn, so it goes with its shapes.
 bool IsDrawing(const Component& component) {
     return dynamic_cast<const MeshRenderer*>(&component) != nullptr ||
+           dynamic_cast<const PartMotion*>(&component) != nullptr ||
            dynamic_cast<const TextMesh*>(&component) != nullptr ||
            dynamic_cast<const Graphic*>(&component) != nullptr || dynamic_cast<const Canvas*>(&component) != nullptr ||
            dynamic_cast<const CanvasGroup*>(&component) != nullptr ||

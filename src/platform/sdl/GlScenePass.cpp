@@ -1,6 +1,6 @@
 #include "platform/sdl/GlScenePass.h"
 
-#include "platform/sdl/PrimitiveMeshes.h"
+#include "platform/engine/PrimitiveMeshes.h"
 
 #include <spdlog/spdlog.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -118,6 +118,11 @@ float UnitRadius(PrimitiveShape shape) {
             return 1.0f;
         case PrimitiveShape::Plane:
             return 7.0711f;
+        case PrimitiveShape::RoundedBox:
+        case PrimitiveShape::Cylinder:
+        case PrimitiveShape::Cone:
+        case PrimitiveShape::Torus:
+            return 0.8661f;  // inside the unit box
     }
     return 1.0f;
 }
@@ -164,27 +169,40 @@ SceneLights LightsFor(const CameraView& camera) {
     return lights;
 }
 
+const GlScenePass::ShapeMesh& GlScenePass::Upload(const ShapeKey& key) {
+    const std::vector<MeshVertex>& vertices = MeshFor(key).vertices;
+    ShapeMesh& mesh = m_shapes[key];
+    mesh.vertexArray = GlName::Make(GlKind::VertexArray);
+    mesh.buffer = GlName::Make(GlKind::Buffer);
+    mesh.vertexCount = static_cast<GLsizei>(vertices.size());
+    glBindVertexArray(mesh.vertexArray.Id());
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.buffer.Id());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    // GL takes offsets into the bound buffer in pointer form.
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(
+        0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+        reinterpret_cast<const void*>(offsetof(MeshVertex, position)));  // NOLINT(performance-no-int-to-ptr)
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(
+        1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+        reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));  // NOLINT(performance-no-int-to-ptr)
+    return mesh;
+}
+
+const GlScenePass::ShapeMesh& GlScenePass::MeshOf(const MeshDraw& mesh) {
+    const ShapeKey key = KeyFor(mesh.shape, mesh.params);
+    if (auto it = m_shapes.find(key); it != m_shapes.end()) {
+        return it->second;
+    }
+    return Upload(key);
+}
+
 bool GlScenePass::Init() {
     for (const PrimitiveShape shape :
          {PrimitiveShape::Box, PrimitiveShape::Sphere, PrimitiveShape::Capsule, PrimitiveShape::Plane}) {
-        const std::vector<MeshVertex>& vertices = MeshFor(shape).vertices;
-        ShapeMesh& mesh = m_shapes[static_cast<std::size_t>(shape)];
-        mesh.vertexArray = GlName::Make(GlKind::VertexArray);
-        mesh.buffer = GlName::Make(GlKind::Buffer);
-        mesh.vertexCount = static_cast<GLsizei>(vertices.size());
-        glBindVertexArray(mesh.vertexArray.Id());
-        glBindBuffer(GL_ARRAY_BUFFER, mesh.buffer.Id());
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
-                     GL_STATIC_DRAW);
-        // GL takes offsets into the bound buffer in pointer form.
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(
-            0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-            reinterpret_cast<const void*>(offsetof(MeshVertex, position)));  // NOLINT(performance-no-int-to-ptr)
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(
-            1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-            reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));  // NOLINT(performance-no-int-to-ptr)
+        Upload(KeyFor(shape, {}));
     }
     glBindVertexArray(0);
 
@@ -259,7 +277,7 @@ bool GlScenePass::DrawShadowMap(const RenderList& list, const glm::vec3& keyDire
         }
         const glm::mat4 transform = lightViewProjection * mesh.model;
         glUniformMatrix4fv(lightModel, 1, GL_FALSE, glm::value_ptr(transform));
-        const ShapeMesh& shape = MeshOf(mesh.shape);
+        const ShapeMesh& shape = MeshOf(mesh);
         glBindVertexArray(shape.vertexArray.Id());
         glDrawArrays(GL_TRIANGLES, 0, shape.vertexCount);
     }
@@ -309,7 +327,7 @@ void GlScenePass::Draw(const RenderList& list, glm::ivec2 viewport, GLuint targe
         glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
         glUniform3f(base, ToLinear(mesh.color.r), ToLinear(mesh.color.g), ToLinear(mesh.color.b));
         glUniform1f(alpha, std::min(mesh.color.a, 1.0f));
-        const ShapeMesh& shape = MeshOf(mesh.shape);
+        const ShapeMesh& shape = MeshOf(mesh);
         glBindVertexArray(shape.vertexArray.Id());
         glDrawArrays(GL_TRIANGLES, 0, shape.vertexCount);
     };

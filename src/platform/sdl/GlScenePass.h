@@ -5,11 +5,12 @@
 // is computed on linear colour and written back as sRGB.
 
 #include "platform/engine/FrontEnd.h"
+#include "platform/engine/PrimitiveMeshes.h"
 #include "platform/sdl/GlObjects.h"
 
 #include <glm/glm.hpp>
 
-#include <array>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -44,9 +45,11 @@ private:
     // Fits the key light's view around every shadow caster and renders their
     // depth; false when nothing casts a shadow.
     bool DrawShadowMap(const RenderList& list, const glm::vec3& keyDirection, glm::mat4& lightViewProjection);
-    const ShapeMesh& MeshOf(PrimitiveShape shape) const { return m_shapes[static_cast<std::size_t>(shape)]; }
+    // The buffer of the mesh a draw uses, uploaded the first time it is drawn.
+    const ShapeMesh& MeshOf(const MeshDraw& mesh);
+    const ShapeMesh& Upload(const ShapeKey& key);
 
-    std::array<ShapeMesh, 4> m_shapes;
+    std::map<ShapeKey, ShapeMesh> m_shapes;
     GlName m_litProgram;
     GlName m_depthProgram;
     GlName m_shadowMap;

@@ -1,6 +1,6 @@
 #include "platform/sdl/SceneRasterizer.h"
 
-#include "platform/sdl/PrimitiveMeshes.h"
+#include "platform/engine/PrimitiveMeshes.h"
 #include "platform/sdl/SdlHandles.h"
 
 #include <algorithm>
@@ -70,7 +70,7 @@ void SceneRasterizer::AddMesh(const MeshDraw& mesh, const CameraView& camera, gl
     const glm::vec3 base{mesh.color.r, mesh.color.g, mesh.color.b};
     const bool plane = mesh.shape == PrimitiveShape::Plane;
 
-    const std::vector<MeshVertex>& vertices = MeshFor(mesh.shape).vertices;
+    const std::vector<MeshVertex>& vertices = MeshFor(mesh.shape, mesh.params).vertices;
     for (std::size_t i = 0; i + 2 < vertices.size(); i += 3) {
         m_polygon.clear();
         float depth = 0.0f;

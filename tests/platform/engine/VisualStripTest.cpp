@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 
 #include "platform/engine/MeshRenderer.h"
+#include "platform/engine/PartMotion.h"
 #include "platform/engine/VisualStrip.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -30,7 +31,8 @@ protected:
     }
 };
 
-// A hero-like template: drawn body parts go, also the unreferenced fill
+// A hero-like template: drawn body parts go (a limb's moving pivot with
+// them), also the unreferenced fill
 // inside the kept bar; the referenced bar, a point under a drawn part, a
 // mixed part and an empty point stay.
 TEST_F(VisualStripTest, DropsOnlyUnreferencedDrawingSubtrees) {
@@ -39,6 +41,9 @@ TEST_F(VisualStripTest, DropsOnlyUnreferencedDrawingSubtrees) {
     GameObject& body = Child(hero, "Body");
     Add<MeshRenderer>(body);
     Add<MeshRenderer>(Child(body, "Arm"));
+    GameObject& leg = Child(hero, "Leg");
+    Add<PartMotion>(leg);
+    Add<MeshRenderer>(Child(leg, "Shin"));
     GameObject& gun = Child(hero, "Gun");
     Add<MeshRenderer>(gun);
     Child(gun, "ShootPoint");
@@ -52,7 +57,7 @@ TEST_F(VisualStripTest, DropsOnlyUnreferencedDrawingSubtrees) {
     Child(hero, "StandPoint");
     Add<TextMesh>(Child(hero, "Label"));
 
-    EXPECT_EQ(StripVisualChildren(hero), 4);  // Body, Arm, Label, HealthBar/Fill
+    EXPECT_EQ(StripVisualChildren(hero), 6);  // Body, Arm, Leg, Shin, Label, HealthBar/Fill
     std::vector<std::string> kept;
     for (const auto& child : hero.Children()) {
         kept.push_back(child->Name());

@@ -78,6 +78,47 @@ TEST_P(SceneRender, NearerSurfaceWinsWhateverTheListOrder) {
     }
 }
 
+TEST_P(SceneRender, GeneratedShapesShowTheirOwnSilhouettes) {
+    // Shapes of size 3 seen from 12 away: about 11 pixels per unit.
+    const CameraView front = CameraAt({0.0f, 0.0f, 12.0f}, {0.0f, 0.0f, 0.0f});
+    auto shaped = [](PrimitiveShape shape, ShapeParams params, glm::vec3 turn = glm::vec3{0.0f}) {
+        MeshDraw mesh = Mesh(shape, {0.0f, 0.0f, 0.0f}, glm::vec3{3.0f}, Red);
+        mesh.model = glm::rotate(mesh.model, turn.x, glm::vec3{1.0f, 0.0f, 0.0f});
+        mesh.params = params;
+        return mesh;
+    };
+    auto pixel = [](float x, float y) {
+        return glm::ivec2{W / 2 + static_cast<int>(x * 10.8f), H / 2 - static_cast<int>(y * 10.8f)};
+    };
+    const ShapeParams rounded{.roundness = 0.4f};
+    const glm::vec3 facing{glm::radians(90.0f), 0.0f, 0.0f};
+    const std::vector<DepthCase> cases{
+        {"a box fills its corner", front, {shaped(PrimitiveShape::Box, {})}, pixel(1.45f, 1.45f), Dominant::Red},
+        {"a rounded box leaves it",
+         front,
+         {shaped(PrimitiveShape::RoundedBox, rounded)},
+         pixel(1.45f, 1.45f),
+         Dominant::Clear},
+        {"a rounded box is full inside",
+         front,
+         {shaped(PrimitiveShape::RoundedBox, rounded)},
+         pixel(1.0f, 1.0f),
+         Dominant::Red},
+        {"a cone narrows to its tip", front, {shaped(PrimitiveShape::Cone, {})}, pixel(1.1f, 1.1f), Dominant::Clear},
+        {"a cone is wide at its base", front, {shaped(PrimitiveShape::Cone, {})}, pixel(0.9f, -1.2f), Dominant::Red},
+        {"a torus has a hole", front, {shaped(PrimitiveShape::Torus, {}, facing)}, pixel(0.0f, 0.0f), Dominant::Clear},
+        {"around its ring", front, {shaped(PrimitiveShape::Torus, {}, facing)}, pixel(1.1f, 0.0f), Dominant::Red},
+    };
+    for (const DepthCase& c : cases) {
+        RenderList list;
+        list.hasCamera = true;
+        list.camera = c.camera;
+        list.meshes = c.meshes;
+        window->Present(list);
+        EXPECT_EQ(DominantAt(window->CaptureFrame(), c.probe.x, c.probe.y), c.expected) << c.name;
+    }
+}
+
 TEST_P(SceneRender, LitFrontFacesShowTheirFullColour) {
     // Catches inverted culling: back faces would be lit from behind, i.e. ambient only.
     // (The GL path adds a white highlight where the face mirrors the light.)

@@ -1,9 +1,16 @@
-#include "platform/sdl/PrimitiveMeshes.h"
+#include "platform/engine/PrimitiveMeshes.h"
 
+#include "platform/engine/ShapeMeshes.h"
+
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <numbers>
+#include <tuple>
 
-namespace engine::sdl {
+namespace engine {
 namespace {
 
 constexpr float Pi = std::numbers::pi_v<float>;
@@ -112,24 +119,79 @@ UnitMesh BuildPlane() {
     return mesh;
 }
 
-}  // namespace
-
-const UnitMesh& MeshFor(PrimitiveShape shape) {
-    static const UnitMesh Box = BuildBox();
-    static const UnitMesh Sphere = BuildSphere();
-    static const UnitMesh Capsule = BuildCapsule();
-    static const UnitMesh Plane = BuildPlane();
-    switch (shape) {
-        case PrimitiveShape::Box:
-            return Box;
-        case PrimitiveShape::Sphere:
-            return Sphere;
-        case PrimitiveShape::Capsule:
-            return Capsule;
-        case PrimitiveShape::Plane:
-            return Plane;
-    }
-    return Box;
+float Hundredths(float value, float low, float high) {
+    return std::round(std::clamp(value, low, high) * 100.0f) / 100.0f;
 }
 
-}  // namespace engine::sdl
+UnitMesh Build(const ShapeKey& key) {
+    switch (key.shape) {
+        case PrimitiveShape::Box:
+            return BuildBox();
+        case PrimitiveShape::Sphere:
+            return BuildSphere();
+        case PrimitiveShape::Capsule:
+            return BuildCapsule();
+        case PrimitiveShape::Plane:
+            return BuildPlane();
+        case PrimitiveShape::RoundedBox:
+            return BuildRoundedBox(key.params);
+        case PrimitiveShape::Cylinder:
+            return BuildCylinder(key.params, false);
+        case PrimitiveShape::Cone:
+            return BuildCylinder(key.params, true);
+        case PrimitiveShape::Torus:
+            return BuildTorus(key.params);
+    }
+    return BuildBox();
+}
+
+}  // namespace
+
+ShapeKey KeyFor(PrimitiveShape shape, const ShapeParams& params) {
+    ShapeKey key{shape, ShapeParams{0.0f, 1.0f, 0.0f, 0, true}};
+    ShapeParams& p = key.params;
+    switch (shape) {
+        case PrimitiveShape::RoundedBox:
+            p.roundness = Hundredths(params.roundness, 0.0f, 0.5f);
+            p.taper = Hundredths(params.taper, 0.05f, 1.0f);
+            p.segments = params.segments <= 0 ? 3 : std::min(params.segments, 8);
+            p.smooth = params.smooth;
+            break;
+        case PrimitiveShape::Cylinder:
+        case PrimitiveShape::Cone:
+            p.taper = shape == PrimitiveShape::Cone ? 0.0f : Hundredths(params.taper, 0.0f, 1.0f);
+            p.segments = params.segments <= 0 ? 24 : std::clamp(params.segments, 3, 64);
+            p.smooth = params.smooth;
+            break;
+        case PrimitiveShape::Torus:
+            p.innerRadius = Hundredths(params.innerRadius, 0.0f, 0.95f);
+            p.segments = params.segments <= 0 ? 24 : std::clamp(params.segments, 3, 64);
+            p.smooth = params.smooth;
+            break;
+        default:
+            break;  // the fixed shapes take no parameters
+    }
+    return key;
+}
+
+bool operator<(const ShapeKey& a, const ShapeKey& b) {
+    const auto tie = [](const ShapeKey& k) {
+        return std::tie(k.shape, k.params.roundness, k.params.taper, k.params.innerRadius, k.params.segments,
+                        k.params.smooth);
+    };
+    return tie(a) < tie(b);
+}
+
+const UnitMesh& MeshFor(const ShapeKey& key) {
+    // Built once per key; the renderers of every window share them.
+    static std::mutex lock;
+    static std::map<ShapeKey, std::unique_ptr<const UnitMesh>> meshes;
+    const std::scoped_lock guard(lock);
+    auto [it, added] = meshes.try_emplace(key);
+    if (added) {
+        it->second = std::make_unique<const UnitMesh>(Build(key));
+    }
+    return *it->second;
+}
+
+}  // namespace engine
