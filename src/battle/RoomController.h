@@ -21,6 +21,9 @@
 #include "platform/engine/Handle.h"
 
 class Skill;
+namespace engine {
+class Camera;
+}
 
 class RoomController : public engine::Component {
 public:
@@ -82,6 +85,9 @@ public:
     int m_expReward = 100;
 
 private:
+    // Moves the camera, at the room's angle, to frame every stand point and enemy.
+    void FrameCombatants(engine::Camera& camera) const;
+
     engine::Coroutine BattleStartWait();
     void SpawnArenaOpponent(const ArenaOpponent& opponent);
     void RefreshTeams();
