@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Instantiate.h"
+#include "platform/engine/Particles.h"
 
 namespace {
 struct PresentationState {
@@ -15,6 +16,7 @@ bool BattlePresentation::Shown() {
 
 void BattlePresentation::SetShown(bool shown) {
     engine::ContextSlot<PresentationState>().shown = shown;
+    engine::ParticleBurst::SetEnabled(shown);  // shots and auras carry theirs into unseen battles too
 }
 
 void BattlePresentation::SpawnEffect(const engine::GameObject* effect, glm::vec3 position, engine::GameObject* parent) {

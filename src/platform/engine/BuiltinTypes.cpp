@@ -6,6 +6,7 @@
 #include "platform/engine/BuiltinAssets.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/MeshRenderer.h"
+#include "platform/engine/Particles.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/ui/Canvas.h"
@@ -28,6 +29,8 @@ void RegisterEngineTypes() {
         r.RegisterComponent<Camera>("Camera");
         r.RegisterComponent<MeshRenderer>("MeshRenderer");
         r.RegisterComponent<TextMesh>("TextMesh");
+        r.RegisterComponent<ParticleBurst>("ParticleBurst");
+        r.RegisterComponent<Pulse>("Pulse");
         r.RegisterComponent<SphereCollider>("SphereCollider");
         r.RegisterComponent<BoxCollider>("BoxCollider");
         r.RegisterComponent<Animator>("Animator");
