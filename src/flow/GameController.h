@@ -39,6 +39,7 @@
 class ChatMessageSlot;
 class DialogPopup;
 class DescriptionPopup;
+class FloatingText;
 class ItemDescriptionPopup;
 class GameController : public engine::Component, public CatalogLinks, public BattleFlowLinks, public ProfileFlowLinks {
 public:
@@ -405,7 +406,8 @@ private:
     // Why `roomTemplate` (named `what` in the reason) cannot be loaded, if it cannot.
     static services::Status CheckRoomTemplate(const engine::GameObject* roomTemplate, const std::string& what);
     void SelectTappedTarget();
-    void SpawnFloatingText(const engine::Handle<engine::GameObject>& prefab, const std::string& text, glm::vec3 pos);
+    FloatingText* SpawnFloatingText(const engine::Handle<engine::GameObject>& prefab, const std::string& text,
+                                    glm::vec3 pos);
     engine::Coroutine TurnAdvance(std::uint64_t advance);
     static bool IsFirstFightDone();
 

@@ -54,6 +54,7 @@ void ParticleBurst::VisitFields(FieldVisitor& v) {
     v.Field("spreadAngle", spreadAngle);
     v.Field("drag", drag);
     v.Field("gravity", gravity);
+    v.Field("offset", offset);
     v.Field("emitRadius", emitRadius);
     v.Field("emitTime", emitTime);
     v.Field("loop", loop);
@@ -110,7 +111,7 @@ void ParticleBurst::Emit(Particle& p) {
     const glm::vec3 scatter =
         emitRadius > 0.0f ? (side * (2.0f * NextUnit() - 1.0f) + other * (2.0f * NextUnit() - 1.0f)) * emitRadius
                           : glm::vec3(0.0f);
-    p.position = GetTransform().Position() + scatter;
+    p.position = GetTransform().Position() + offset + scatter;
     p.velocity = dir * s;
     p.age = 0.0f;
     p.alive = true;
@@ -180,8 +181,7 @@ void Pulse::Update() {
         GetTransform().Rotate(glm::vec3(0.0f, spinSpeed * dt, 0.0f));
     }
     const float breath = 0.5f + 0.5f * std::sin(m_clock * pulseRate * glm::two_pi<float>());
-    const glm::vec3 scale = m_baseScale * (1.0f + pulseAmount * breath);
-    GetTransform().SetLocalScale(glm::vec3(scale.x, m_baseScale.y, scale.z));
+    GetTransform().SetLocalScale(m_baseScale * (1.0f + pulseAmount * breath));
 }
 
 }  // namespace engine

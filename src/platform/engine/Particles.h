@@ -35,7 +35,8 @@ public:
     float spreadAngle = 180.0f;   // degrees off `direction`; 180 flies every way
     float drag = 2.0f;            // share of the speed lost per second
     float gravity = 0.0f;         // units per second squared, downwards
-    float emitRadius = 0.0f;      // birth places scatter this far around the effect
+    glm::vec3 offset{0.0f};       // where particles are born, from the object, in world units
+    float emitRadius = 0.0f;      // birth places scatter this far around that point
     float emitTime = 0.0f;        // 0: every particle at once; else spread over this time
     bool loop = false;            // keep emitting (auras, trails) until destroyed
     bool destroyWhenDone = true;  // a one-shot effect removes its object after the last particle
@@ -73,6 +74,7 @@ private:
 };
 
 // Spins an object about its up axis and breathes its scale, for markers.
+// Runs on unscaled time, so a paused battle still shows who acts.
 class Pulse final : public Component {
 public:
     float spinSpeed = 0.0f;    // degrees per second
