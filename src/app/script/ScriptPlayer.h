@@ -22,7 +22,8 @@
 //                              (SDL's name: Escape, Return, Backspace; needs a window)
 //   key-type TEXT              type TEXT through the window's keyboard (needs a window)
 //   network off|on             the device reports no network / a network
-//   screenshot FILE            write the current frame as PNG (needs a window)
+//   screenshot FILE            write the current frame as PNG (needs a window), once
+//                              the screens that just opened have faded in
 //   state                      print the game state, the user id and the money
 //   wait-quit [TIMEOUT]        run frames until the game ends itself
 //   call OPERATION             call a registered operation directly, as a tap

@@ -15,6 +15,7 @@
 #include "platform/engine/ui/Layout.h"
 #include "platform/engine/ui/Operations.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/ScreenFade.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Selectable.h"
 
@@ -38,6 +39,7 @@ void RegisterEngineTypes() {
         r.RegisterComponent<AudioListener>("AudioListener");
         r.RegisterComponent<Canvas>("Canvas");
         r.RegisterComponent<CanvasGroup>("CanvasGroup");
+        r.RegisterComponent<ScreenFade>("ScreenFade");
         r.RegisterComponent<RectMask2D>("RectMask2D");
         r.RegisterComponent<RectTransform>("RectTransform");
         r.RegisterComponent<Image>("Image");
