@@ -22,8 +22,8 @@ namespace engine {
 
 class ParticleBurst final : public Component {
 public:
-    int count = 12;  // particles in the pool, at most MaxParticles
-    PrimitiveShape shape = PrimitiveShape::Sphere;
+    int count = 12;                              // particles in the pool, at most MaxParticles
+    PrimitiveShape shape = PrimitiveShape::Box;  // 12 triangles: sparks stay cheap
     Color startColor{1.0f, 0.95f, 0.7f, 1.0f};
     Color endColor{1.0f, 0.5f, 0.1f, 0.0f};
     float startSize = 0.15f;
