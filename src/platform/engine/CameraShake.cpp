@@ -28,10 +28,11 @@ void CameraShake::Shake(float strength, float seconds) {
 }
 
 void CameraShake::TakeBack() {
-    if (m_applied != glm::vec3(0.0f)) {
-        GetTransform().SetPosition(GetTransform().Position() - m_applied);
-        m_applied = glm::vec3(0.0f);
+    // A camera placed anew meanwhile (a room's fit) keeps its new place.
+    if (m_applied != glm::vec3(0.0f) && GetTransform().Position() == m_shaken) {
+        GetTransform().SetPosition(m_base);
     }
+    m_applied = glm::vec3(0.0f);
 }
 
 void CameraShake::Update() {
@@ -51,7 +52,9 @@ void CameraShake::LateUpdate() {
     // Two incommensurate wobbles read as a jolt rather than a swing.
     m_applied = GetTransform().Right() * (a * std::sin(m_phase * 71.0f)) +
                 GetTransform().Up() * (a * std::sin(m_phase * 53.0f + 1.3f));
-    GetTransform().SetPosition(GetTransform().Position() + m_applied);
+    m_base = GetTransform().Position();
+    GetTransform().SetPosition(m_base + m_applied);
+    m_shaken = GetTransform().Position();
 }
 
 }  // namespace engine

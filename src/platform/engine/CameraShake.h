@@ -27,6 +27,8 @@ private:
     float m_left = 0.0f;
     float m_phase = 0.0f;
     glm::vec3 m_applied{0.0f};
+    glm::vec3 m_base{0.0f};    // where the camera stands
+    glm::vec3 m_shaken{0.0f};  // where the shake put it
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "EngineFixture.h"
 
+#include "platform/engine/Camera.h"
+#include "platform/engine/CameraShake.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/Particles.h"
@@ -61,6 +63,29 @@ TEST_F(ParticlesTest, ALoopingAuraKeepsItsPoolAlive) {
     EXPECT_TRUE(handle);
     EXPECT_GT(burst->LiveParticles(), 0);
     EXPECT_EQ(effect->Children().size(), static_cast<std::size_t>(burst->count)) << "reused, never more";
+}
+
+// The shake jolts the camera while it lasts and leaves it exactly where it
+// stood; a camera placed anew meanwhile keeps its new place.
+TEST_F(ParticlesTest, ACameraShakeEndsWhereTheCameraStands) {
+    GameObject* object = GameObject::Create("Camera");
+    object->AddComponent<Camera>();
+    const glm::vec3 home(0.0f, 8.0f, -12.0f);
+    object->GetTransform().SetPosition(home);
+    Frames(1);
+
+    CameraShake::Shake(0.2f, 0.3f);
+    Frames(3, 1.0f / 60.0f);
+    EXPECT_GT(glm::length(object->GetTransform().Position() - home), 0.0f);
+    RunSeconds(0.4f);
+    EXPECT_EQ(object->GetTransform().Position(), home);
+
+    CameraShake::Shake(0.2f, 0.3f);
+    Frames(3, 1.0f / 60.0f);
+    const glm::vec3 moved(1.0f, 6.0f, -9.0f);
+    object->GetTransform().SetPosition(moved);
+    RunSeconds(0.4f);
+    EXPECT_EQ(object->GetTransform().Position(), moved);
 }
 
 }  // namespace
