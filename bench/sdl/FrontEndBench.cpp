@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -78,6 +80,55 @@ RenderList BattleFrame() {
     return list;
 }
 
+// The battle's effects on top: the acting combatant's ring and glow, the
+// target's chevron, two hit bursts, a critical, a death burst with smoke, two
+// shots with trails and muzzle flashes, and two auras, every particle a
+// small box (as the game's particles are), most of them half transparent (about 180 shapes).
+void AddEffects(RenderList& list) {
+    const auto ring = [&](glm::vec3 at, int segments, float radius, Color color) {
+        for (int i = 0; i < segments; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(segments);
+            list.meshes.push_back(Mesh(PrimitiveShape::Box,
+                                       at + glm::vec3{radius * std::cos(a), 0.02f, radius * std::sin(a)},
+                                       {0.15f, 0.03f, 0.15f}, color));
+        }
+    };
+    // Particles scattered on a shell, fading with their index as they age.
+    const auto burst = [&](glm::vec3 at, int count, float spread, float size, Color color) {
+        for (int i = 0; i < count; ++i) {
+            const float a = 2.3999632f * static_cast<float>(i);  // golden angle
+            const float h = 1.0f - 2.0f * (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
+            const float r = std::sqrt(std::max(0.0f, 1.0f - h * h));
+            Color c = color;
+            c.a = 1.0f - 0.8f * static_cast<float>(i) / static_cast<float>(count);
+            list.meshes.push_back(Mesh(
+                PrimitiveShape::Box, at + spread * glm::vec3{r * std::cos(a), h, r * std::sin(a)}, glm::vec3{size}, c));
+        }
+    };
+    ring({-4.0f, 0.0f, 1.5f}, 16, 0.8f, {1.0f, 0.82f, 0.29f, 1.0f});
+    list.meshes.push_back(
+        Mesh(PrimitiveShape::Sphere, {-4.0f, 0.02f, 1.5f}, {1.45f, 0.01f, 1.45f}, {1.0f, 0.82f, 0.29f, 0.35f}));
+    for (int i = 0; i < 4; ++i) {
+        list.meshes.push_back(Mesh(PrimitiveShape::Box, {3.9f + 0.2f * static_cast<float>(i), 3.1f, -1.5f},
+                                   {0.12f, 0.38f, 0.08f}, {1.0f, 0.3f, 0.24f, 1.0f}));
+    }
+    burst({2.4f, 1.1f, -1.5f}, 13, 0.6f, 0.16f, {1.0f, 0.95f, 0.8f, 1.0f});
+    burst({-2.4f, 1.1f, 1.5f}, 13, 0.6f, 0.16f, {1.0f, 0.95f, 0.8f, 1.0f});
+    burst({4.0f, 1.1f, -1.5f}, 35, 1.2f, 0.2f, {1.0f, 0.5f, 0.2f, 1.0f});
+    burst({0.8f, 0.8f, -1.5f}, 36, 1.0f, 0.22f, {0.5f, 0.5f, 0.55f, 1.0f});
+    for (int shot = 0; shot < 2; ++shot) {
+        const glm::vec3 from{shot == 0 ? -2.0f : 2.0f, 1.5f, shot == 0 ? 1.5f : -1.5f};
+        const glm::vec3 step{shot == 0 ? 0.12f : -0.12f, 0.0f, shot == 0 ? -0.1f : 0.1f};
+        for (int i = 0; i < 12; ++i) {
+            list.meshes.push_back(Mesh(PrimitiveShape::Box, from + step * static_cast<float>(i),
+                                       glm::vec3{0.2f - 0.012f * static_cast<float>(i)}, {0.3f, 0.9f, 1.0f, 0.7f}));
+        }
+        burst(from, 7, 0.3f, 0.1f, {1.0f, 1.0f, 1.0f, 1.0f});
+    }
+    burst({-4.0f, 1.2f, -1.5f}, 14, 0.7f, 0.2f, {1.0f, 0.9f, 0.5f, 1.0f});
+    burst({4.0f, 1.2f, 1.5f}, 14, 0.7f, 0.2f, {0.8f, 0.6f, 1.0f, 1.0f});
+}
+
 void BM_SceneTransform(benchmark::State& state) {
     const RenderList list = BattleFrame();
     engine::sdl::SceneRasterizer scene;
@@ -108,9 +159,14 @@ void PresentFrames(benchmark::State& state, engine::sdl::RendererChoice renderer
         state.SkipWithError("no window for this renderer");
         return;
     }
-    // Argument 1: a health bar moves every frame, so the HUD changes too.
+    // First argument 1: a health bar moves every frame, so the HUD changes
+    // too; second argument 1: the battle's effects are in the frame.
     const bool changingHud = state.range(0) != 0;
     RenderList list = BattleFrame();
+    if (state.range(1) != 0) {
+        AddEffects(list);
+    }
+    state.counters["shapes"] = static_cast<double>(list.meshes.size());
     int frame = 0;
     for (auto _ : state) {
         if (changingHud) {
@@ -124,11 +180,11 @@ void PresentFrames(benchmark::State& state, engine::sdl::RendererChoice renderer
 void BM_PresentSoftware(benchmark::State& state) {
     PresentFrames(state, engine::sdl::RendererChoice::Software);
 }
-BENCHMARK(BM_PresentSoftware)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresentSoftware)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMillisecond);
 
 void BM_PresentGl(benchmark::State& state) {
     PresentFrames(state, engine::sdl::RendererChoice::Gl);
 }
-BENCHMARK(BM_PresentGl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresentGl)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,11 @@
 // it off: combatants then queue and show no announcements (texts over their
 // heads), which change nothing in a battle but cost a timed wait each, and
 // spawn no effects, move no animator and hover nothing.
+//
+// The looks of battle events live here too, each a template under
+// Prefabs/Effects spawned only when the battle is seen.
+
+#include <string_view>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -10,6 +15,7 @@
 namespace engine {
 class GameObject;
 }
+class HeroController;
 
 class BattlePresentation {
 public:
@@ -19,4 +25,12 @@ public:
     // A hit, death or buff effect at `position` under `parent`: a copy of
     // `effect` that only draws, so unseen battles make none.
     static void SpawnEffect(const engine::GameObject* effect, glm::vec3 position, engine::GameObject* parent);
+    // The same for the template at `path` (Prefabs/Effects/...).
+    static void SpawnEffect(std::string_view path, glm::vec3 position, engine::GameObject* parent);
+
+    // Damage landed on `victim`: sparks, a heavier burst for a critical, and
+    // a short camera shake when a boss struck.
+    static void ShowHit(const HeroController& victim, const HeroController* attacker, bool critical);
+    // Health restored to `target`: a rising green glow.
+    static void ShowHeal(const HeroController& target);
 };

@@ -23,6 +23,18 @@ void FloatingText::SetText(const std::string& text) {
     }
 }
 
+void FloatingText::MarkCritical() {
+    if (engine::TextMesh* mesh = m_textMesh.Get()) {
+        mesh->characterSize *= m_criticalScale;
+        mesh->color = m_criticalColor;
+    }
+    if (engine::Text* label = m_text.Get()) {
+        label->fontSize = static_cast<int>(static_cast<float>(label->fontSize) * m_criticalScale);
+        label->color = m_criticalColor;
+    }
+    m_timeToDeath = m_lifetime * 1.3f;
+}
+
 void FloatingText::SetOpacity(float alpha) {
     if (engine::TextMesh* mesh = m_textMesh.Get()) {
         mesh->color.a = alpha;

@@ -357,6 +357,7 @@ void HeroController::TakeHit(const Hit& hit, const HeroController* creditTo) {
             ShowFlinch();  // a fatal hit shows the fall alone
         }
         PushAnnounce(AnnounceType::Damage, "", d, hit.critical);
+        BattlePresentation::ShowHit(*this, attacker, hit.critical);
         ActivatePassiveSkills(Skill::SkillTrigger::GotDamage);
         if (hit.critical) {
             ActivatePassiveSkills(Skill::SkillTrigger::GotCriticalDamage);
@@ -382,6 +383,7 @@ void HeroController::Heal(int healAmount, const HeroController* healer) {
     m_current.health = std::min(m_current.health + healAmount, m_modified.health);
     GameLinks::Events().Healed(*this, healer, healAmount, m_current.health - before);
     PushAnnounce(AnnounceType::Healing, "", healAmount, false);
+    BattlePresentation::ShowHeal(*this);
     ActivatePassiveSkills(Skill::SkillTrigger::GotHealing);
     ActivatePassiveSkills(Skill::SkillTrigger::BiggerHealthPercentage);
 }

@@ -5,11 +5,14 @@
 
 #include <spdlog/spdlog.h>
 
+#include "battle/BattleCamera.h"
 #include "battle/BattlePresentation.h"
 #include "battle/GameLinks.h"
+#include "battle/HealthBar.h"
 #include "battle/MathHelper.h"
 #include "battle/Skill.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/RenderSettings.h"
 
@@ -42,11 +45,33 @@ void RoomController::Start() {
             camera->GetTransform().SetPosition(point->GetTransform().Position());
             camera->GetTransform().SetRotation(point->GetTransform().Rotation());
         }
+        FrameCombatants(*camera);
     }
     if (m_customSkybox) {
         engine::RenderSettings::SetSkybox(m_customSkybox);
     } else if (m_view != nullptr) {
         m_view->ResetSkybox();
+    }
+}
+
+void RoomController::FrameCombatants(engine::Camera& camera) const {
+    std::vector<battle_camera::Spot> spots;
+    for (const auto& stand : m_standPoints) {
+        if (const engine::GameObject* point = stand.Get()) {
+            spots.push_back({point->GetTransform().Position()});
+        }
+    }
+    for (const HeroController* enemy : EnemyHeroes()) {
+        battle_camera::Spot spot{enemy->GetTransform().Position()};
+        if (const HealthBar* bar = enemy->GetHealthBar()) {
+            // Room for the target marker over the bar.
+            spot.top = std::max(spot.top, bar->GetTransform().Position().y - spot.feet.y + 0.6f);
+        }
+        spots.push_back(spot);
+    }
+    const glm::vec2 screen(engine::Engine::Current()->ScreenSize());
+    if (screen.y > 0.0f) {
+        camera.GetTransform().SetPosition(battle_camera::FitPosition(camera, spots, screen.x / screen.y));
     }
 }
 

@@ -32,6 +32,9 @@
 #include "platform/engine/Handle.h"
 
 class Skill;
+namespace engine {
+class Camera;
+}
 
 class RoomController : public engine::Component, public Battlefield {
 public:
@@ -140,6 +143,9 @@ public:
     int m_recommendedPower = 0;
 
 private:
+    // Moves the camera, at the room's angle, to frame every stand point and enemy.
+    void FrameCombatants(engine::Camera& camera) const;
+
     engine::Coroutine BattleStartWait();
     engine::Coroutine TurnAdvance(std::uint64_t advance);
     void SpawnArenaOpponent(const ArenaOpponent& opponent);

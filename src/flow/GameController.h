@@ -42,6 +42,7 @@
 class ChatMessageSlot;
 class DialogPopup;
 class DescriptionPopup;
+class FloatingText;
 class ItemDescriptionPopup;
 class GameController : public engine::Component,
                        public CatalogLinks,
@@ -435,7 +436,8 @@ private:
     void RememberBattleChoices() const;
     void ReplaceRoom(const engine::GameObject* roomTemplate);
     void SelectTappedTarget();
-    void SpawnFloatingText(const engine::Handle<engine::GameObject>& prefab, const std::string& text, glm::vec3 pos);
+    FloatingText* SpawnFloatingText(const engine::Handle<engine::GameObject>& prefab, const std::string& text,
+                                    glm::vec3 pos);
     static bool IsFirstFightDone();
 
     engine::Handle<RoomController> m_currRoom;

@@ -48,23 +48,28 @@ std::string GameController::HealingText(int healing) {
     return text;
 }
 
-void GameController::SpawnFloatingText(const engine::Handle<engine::GameObject>& prefab, const std::string& text,
-                                       glm::vec3 pos) {
+FloatingText* GameController::SpawnFloatingText(const engine::Handle<engine::GameObject>& prefab,
+                                                const std::string& text, glm::vec3 pos) {
     if (!prefab) {
-        return;
+        return nullptr;
     }
     engine::Handle<engine::GameObject> copy = engine::Instantiate(prefab, pos, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     if (!copy) {
-        return;
+        return nullptr;
     }
     copy->GetTransform().SetPosition(pos);
-    if (FloatingText* floating = copy->GetComponent<FloatingText>()) {
+    FloatingText* floating = copy->GetComponent<FloatingText>();
+    if (floating != nullptr) {
         floating->SetText(text);
     }
+    return floating;
 }
 
 void GameController::ShowDamageText(int damage, bool critical, glm::vec3 pos) {
-    SpawnFloatingText(m_floatingTextDamage, DamageText(damage, critical), pos);
+    FloatingText* floating = SpawnFloatingText(m_floatingTextDamage, DamageText(damage, critical), pos);
+    if (floating != nullptr && critical) {
+        floating->MarkCritical();
+    }
 }
 
 void GameController::ShowHealingText(int healing, glm::vec3 pos) {

@@ -157,6 +157,21 @@ protected:
             }
         }
         ASSERT_GE(combatants.size(), 4u) << room;
+        // Both teams fill most of the screen between the HUD's bars.
+        Rect all;
+        for (const Combatant& c : combatants) {
+            all.Add(c.model.min);
+            all.Add(c.model.max);
+            all.Add(c.bar.min);
+            all.Add(c.bar.max);
+        }
+        const glm::vec2 screen(engine->ScreenSize());
+        EXPECT_GT(std::max((all.max.x - all.min.x) / screen.x, (all.max.y - all.min.y) / screen.y), 0.65f)
+            << room << ": the combatants take " << Describe(all);
+        EXPECT_GE(all.min.x, 0.0f) << room << Describe(all);
+        EXPECT_LE(all.max.x, screen.x) << room << Describe(all);
+        EXPECT_GE(all.min.y, 0.0f) << room << Describe(all);
+        EXPECT_LE(all.max.y, screen.y) << room << Describe(all);
         for (std::size_t i = 0; i < combatants.size(); ++i) {
             const Combatant& a = combatants[i];
             for (std::size_t j = i + 1; j < combatants.size(); ++j) {

@@ -170,9 +170,9 @@ state
     EXPECT_THAT(states[0], HasSubstr("acting=\"Lyra Voss\" target=\"\" speed=1 auto=off"));
     EXPECT_EQ(states[1], states[0]) << "no key acts under the description";
     // Enemies from left to right on the screen, round again from the last.
-    EXPECT_THAT(states[2], HasSubstr("target=\"Centarius Raider\""));
-    EXPECT_THAT(states[3], HasSubstr("target=\"Dust Crawler\""));
-    EXPECT_THAT(states[4], HasSubstr("target=\"Centarius Raider\""));
+    EXPECT_THAT(states[2], HasSubstr("target=\"Dust Crawler\""));
+    EXPECT_THAT(states[3], HasSubstr("target=\"Centarius Raider\""));
+    EXPECT_THAT(states[4], HasSubstr("target=\"Dust Crawler\""));
     EXPECT_THAT(states[5], Not(HasSubstr("acting=\"Lyra Voss\""))) << "key 1 used the skill and the turn went on";
     EXPECT_THAT(states[6], HasSubstr("speed=1 auto=off")) << "S and A wait while paused";
     EXPECT_THAT(states[7], HasSubstr("speed=3 auto=on"));

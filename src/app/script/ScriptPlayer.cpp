@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/InputField.h"
 #include "platform/engine/ui/Operations.h"
+#include "platform/engine/ui/ScreenFade.h"
 #include "platform/engine/ui/UiSystem.h"
 
 #include <charconv>
@@ -344,6 +345,8 @@ void ScriptPlayer::Execute(const std::string& command, const std::string& rest, 
         if (!m_hooks.screenshot) {
             throw Failure{"a screenshot needs a window (run without --headless)"};
         }
+        // A screen that just opened is pictured once its fade-in has ended.
+        RunUntil([] { return engine::ScreenFade::Running() == 0; }, engine::ScreenFade::MaxDuration);
         if (!m_hooks.screenshot(file)) {
             throw Failure{"the screenshot could not be written to " + file};
         }

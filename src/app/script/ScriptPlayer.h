@@ -29,7 +29,8 @@
 //                              Shift+, Ctrl+, Alt+ hold a modifier; needs a window)
 //   key-type TEXT              type TEXT through the window's keyboard (needs a window)
 //   network off|on             the device reports no network / a network
-//   screenshot FILE            write the current frame as PNG (needs a window)
+//   screenshot FILE            write the current frame as PNG (needs a window), once
+//                              the screens that just opened have faded in
 //   state                      print the game state, the user id and the money
 //                              (in a battle also who acts, the target, the speed
 //                              and auto battle)

@@ -7,6 +7,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/PartMotion.h"
+#include "platform/engine/Particles.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/ui/Canvas.h"
@@ -15,6 +16,7 @@
 #include "platform/engine/ui/Layout.h"
 #include "platform/engine/ui/Operations.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/ScreenFade.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Selectable.h"
 
@@ -29,6 +31,8 @@ void RegisterEngineTypes() {
         r.RegisterComponent<Camera>("Camera");
         r.RegisterComponent<MeshRenderer>("MeshRenderer");
         r.RegisterComponent<TextMesh>("TextMesh");
+        r.RegisterComponent<ParticleBurst>("ParticleBurst");
+        r.RegisterComponent<Pulse>("Pulse");
         r.RegisterComponent<SphereCollider>("SphereCollider");
         r.RegisterComponent<BoxCollider>("BoxCollider");
         r.RegisterComponent<Animator>("Animator");
@@ -37,6 +41,7 @@ void RegisterEngineTypes() {
         r.RegisterComponent<AudioListener>("AudioListener");
         r.RegisterComponent<Canvas>("Canvas");
         r.RegisterComponent<CanvasGroup>("CanvasGroup");
+        r.RegisterComponent<ScreenFade>("ScreenFade");
         r.RegisterComponent<RectMask2D>("RectMask2D");
         r.RegisterComponent<RectTransform>("RectTransform");
         r.RegisterComponent<Image>("Image");

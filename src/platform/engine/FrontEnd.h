@@ -166,8 +166,11 @@ struct InputFrame {
     bool pointerDown = false;         // went down this frame
     bool pointerUp = false;           // went up this frame
     bool pointerHeld = false;         // is down now
-    float wheel = 0.0f;               // scroll wheel steps this frame (up positive)
-    std::string typedText;            // UTF-8 text typed this frame
+    // A mouse moved over the window since the last press: buttons under the
+    // pointer may show that they can be pressed. Touches and taps never hover.
+    bool pointerHovers = false;
+    float wheel = 0.0f;     // scroll wheel steps this frame (up positive)
+    std::string typedText;  // UTF-8 text typed this frame
     int backspaces = 0;
     bool submit = false;         // Enter
     bool back = false;           // Esc (a phone's back button): close the topmost screen

@@ -4,6 +4,7 @@
 #include "platform/engine/Fields.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/PartMotion.h"
+#include "platform/engine/Particles.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -51,7 +52,9 @@ bool IsDrawing(const Component& component) {
     return dynamic_cast<const MeshRenderer*>(&component) != nullptr ||
            dynamic_cast<const PartMotion*>(&component) != nullptr ||
            dynamic_cast<const TextMesh*>(&component) != nullptr ||
-           dynamic_cast<const Graphic*>(&component) != nullptr || dynamic_cast<const Canvas*>(&component) != nullptr ||
+           dynamic_cast<const ParticleBurst*>(&component) != nullptr ||
+           dynamic_cast<const Pulse*>(&component) != nullptr || dynamic_cast<const Graphic*>(&component) != nullptr ||
+           dynamic_cast<const Canvas*>(&component) != nullptr ||
            dynamic_cast<const CanvasGroup*>(&component) != nullptr ||
            dynamic_cast<const RectTransform*>(&component) != nullptr;
 }

@@ -56,6 +56,7 @@ void InputTranslator::BeginFrame(glm::ivec2 screenSize) {
 void InputTranslator::PointerDown(glm::vec2 at) {
     m_frame.pointerPosition = at;
     m_frame.pointerDown = true;
+    m_frame.pointerHovers = false;
     m_frame.pointerHeld = true;
 }
 
@@ -85,6 +86,7 @@ void InputTranslator::Handle(const SDL_Event& event) {
         case SDL_MOUSEMOTION:
             if (event.motion.which != SDL_TOUCH_MOUSEID && !m_finger) {
                 m_frame.pointerPosition = {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
+                m_frame.pointerHovers = !m_mouseHeld;
             }
             break;
         case SDL_FINGERDOWN:

@@ -1,5 +1,7 @@
 #include "EngineFixture.h"
 
+#include "platform/engine/ui/ScreenFade.h"
+
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -400,6 +402,62 @@ TEST(ColorTagsTest, ParsesTagsIntoRuns) {
     EXPECT_EQ(StripColorTags("Deal <color=#ffcc00>40</color> damage"), "Deal 40 damage");
     EXPECT_EQ(ParseHexColor("#4aa3ff"), (Color{74 / 255.0f, 163 / 255.0f, 1.0f, 1.0f}));
     EXPECT_FALSE(ParseHexColor("4aa3ff"));
+}
+
+// A hovering mouse lights a button up, holding it darkens it; taps and
+// touches, which have no hover, leave it as it is.
+TEST_F(UiTest, ButtonsLightUpUnderAHoveringMouseAndDarkenWhileHeld) {
+    int clicks = 0;
+    Button* button = MakeButton("Play", {640, 360}, {200, 60}, clicks);
+    const auto tint = [&] { return frontEnd->LastRenderList().ui.back().quad.tint; };
+    Frames(1);
+    EXPECT_EQ(tint(), button->normalColor);
+
+    InputFrame hover;
+    hover.pointerPosition = {640, 360};
+    hover.pointerHovers = true;
+    frontEnd->QueueInput(hover);
+    Frames(1);
+    EXPECT_EQ(tint(), button->highlightedColor);
+    hover.pointerPosition = {100, 100};
+    frontEnd->QueueInput(hover);
+    Frames(1);
+    EXPECT_EQ(tint(), button->normalColor) << "the mouse moved off";
+
+    frontEnd->QueuePointerDown({640, 360});
+    Frames(1);
+    EXPECT_EQ(tint(), button->pressedColor);
+    frontEnd->QueuePointerUp({640, 360});
+    Frames(2);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(tint(), button->normalColor) << "a tap leaves no hover behind";
+}
+
+// An opening screen fades in over at most 0.15 s, and its buttons take taps
+// from the first frame they are laid out, long before the fade ends.
+TEST_F(UiTest, AScreenFadesInAndTakesTapsWhileItFades) {
+    GameObject* screen = Widget("Screen", canvas, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    screen->SetActive(false);
+    screen->AddComponent<ScreenFade>();
+    int clicks = 0;
+    MakeButton("Close", {640, 360}, {200, 60}, clicks, screen);
+    Frames(1);
+
+    screen->SetActive(true);
+    Frames(1, 1.0f / 60.0f);
+    frontEnd->QueueClick({640, 360});
+    Frames(2, 1.0f / 60.0f);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(ScreenFade::Running(), 1);
+    EXPECT_LT(frontEnd->LastRenderList().ui.back().quad.tint.a, 1.0f);
+
+    Frames(8, 1.0f / 60.0f);  // 0.183 s in all
+    EXPECT_EQ(ScreenFade::Running(), 0);
+    EXPECT_EQ(frontEnd->LastRenderList().ui.back().quad.tint.a, 1.0f);
+
+    screen->SetActive(false);  // closes at once, and fades in again next time
+    screen->SetActive(true);
+    EXPECT_EQ(ScreenFade::Running(), 1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ void Selectable::VisitFields(FieldVisitor& v) {
     v.Field("interactable", interactable);
     v.Field("targetGraphic", targetGraphic);
     v.Field("normalColor", normalColor);
+    v.Field("highlightedColor", highlightedColor);
     v.Field("pressedColor", pressedColor);
     v.Field("disabledColor", disabledColor);
 }
@@ -40,7 +41,11 @@ void Selectable::ApplyStateTint() {
         return;
     }
     const bool usable = IsInteractable();
-    targetGraphic->SetStateTint(!usable ? disabledColor : (m_pressed ? pressedColor : normalColor));
+    const Color& state = !usable     ? disabledColor
+                         : m_pressed ? pressedColor
+                         : m_hovered ? highlightedColor
+                                     : normalColor;
+    targetGraphic->SetStateTint(state);
 }
 
 void Button::OnPointerClick(const PointerEventData&) {

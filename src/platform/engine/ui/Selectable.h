@@ -18,6 +18,7 @@ public:
     bool interactable = true;
     Handle<Graphic> targetGraphic;  // defaults to the graphic on the same object
     Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
+    Color highlightedColor{1.18f, 1.18f, 1.18f, 1.0f};  // under a hovering mouse
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
@@ -25,6 +26,8 @@ public:
     bool IsInteractable() const;
     bool IsPressed() const { return m_pressed; }
     void SetPressed(bool pressed) { m_pressed = pressed; }
+    bool IsHovered() const { return m_hovered; }
+    void SetHovered(bool hovered) { m_hovered = hovered; }
     // Sets the tint of the target graphic for the current state.
     void ApplyStateTint();
 
@@ -33,6 +36,7 @@ public:
 
 private:
     bool m_pressed = false;
+    bool m_hovered = false;
 };
 
 class Button final : public Selectable, public IPointerClickHandler {

@@ -120,6 +120,19 @@ void UiSystem::RouteInput(const InputFrame& input, const InputFrame& previous) {
     m_pointerOverUI = hit != nullptr;
     GameObject* hitObject = hit ? &hit->GetGameObject() : nullptr;
 
+    // The button a hovering mouse is over lights up; one that is held keeps
+    // its pressed look instead.
+    Component* hovered = input.pointerHovers && !input.pointerHeld && hitObject ? FindPressHandler(hitObject) : nullptr;
+    if (m_hoverTarget.Get() != hovered) {
+        if (auto* old = dynamic_cast<Selectable*>(m_hoverTarget.Get())) {
+            old->SetHovered(false);
+        }
+        if (auto* now = dynamic_cast<Selectable*>(hovered)) {
+            now->SetHovered(true);
+        }
+        m_hoverTarget = hovered;
+    }
+
     PointerEventData data;
     data.position = input.pointerPosition;
     data.delta = input.pointerPosition - previous.pointerPosition;

@@ -87,6 +87,7 @@ private:
     bool m_pointerOverUI = false;
 
     Handle<Component> m_pressTarget;
+    Handle<Component> m_hoverTarget;  // under a hovering mouse
     Handle<Component> m_dragTarget;
     Handle<Component> m_dragCandidate;
     glm::vec2 m_pressPosition{0.0f};
