@@ -9,6 +9,7 @@
 #include "flow/popups/DescriptionPopup.h"
 #include "flow/popups/DialogPopup.h"
 #include "flow/popups/PrintingText.h"
+#include "flow/settings/OptionsController.h"
 #include "platform/engine/Registry.h"
 #include "profile/PlayerProfile.h"
 
@@ -25,5 +26,6 @@ void RegisterFlowTypes() {
         r.RegisterComponent<ItemDescriptionPopup>("ItemDescriptionPopup");
         r.RegisterComponent<ChatMessageSlot>("ChatMessageSlot");
         RegisterFlowOperations();
+        RegisterOptionsTypes();
     });
 }

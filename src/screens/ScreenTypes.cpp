@@ -22,6 +22,7 @@
 #include "screens/LevelInfoCell.h"
 #include "screens/LevelSelectionScreen.h"
 #include "screens/PlayerSlot.h"
+#include "screens/SettingsScreen.h"
 #include "screens/SkillInfoButton.h"
 #include "screens/SquadMemberSlot.h"
 #include "screens/SquadScreen.h"
@@ -55,6 +56,8 @@ void RegisterManagementScreens() {
     registry.RegisterComponent<CraftSlot>("CraftSlot");
     registry.RegisterComponent<DailyRewardsScreen>("DailyRewardsScreen");
     registry.RegisterComponent<DailyRewardSlot>("DailyRewardSlot");
+
+    SettingsScreen::Register();
 
     engine::Operations& ops = engine::Operations::Instance();
     ops.RegisterMember<HeroInfoSlot>("HeroInfoSlot.SelectHero", &HeroInfoSlot::SelectHero);

@@ -23,6 +23,11 @@
 //   key-type TEXT              type TEXT through the window's keyboard (needs a window)
 //   network off|on             the device reports no network / a network
 //   screenshot FILE            write the current frame as PNG (needs a window)
+//   slide OPERATION PERCENT    drag the first shown slider whose changes call
+//                              OPERATION from its handle to PERCENT of its track
+//   settings                   print the options in force (volumes, sound, full
+//                              screen, UI scale, colour-safe marks, text speed,
+//                              purchase questions)
 //   state                      print the game state, the user id and the money
 //   wait-quit [TIMEOUT]        run frames until the game ends itself
 //   call OPERATION             call a registered operation directly, as a tap
@@ -50,6 +55,7 @@ class ScriptedFrontEnd;
 struct ScriptHooks {
     std::function<std::string()> stateName;              // the game controller's state
     std::function<std::string()> stateLine;              // what `state` prints
+    std::function<std::string()> settingsLine;           // what `settings` prints
     std::function<bool(const std::string&)> screenshot;  // null without a window
     std::function<void(bool)> setNetwork;                // the device's reachability
     // Real key events into the window's queue; null without a window.

@@ -13,6 +13,24 @@ void ScriptedFrontEnd::QueueTap(glm::vec2 position) {
     m_queued.push_back(up);
 }
 
+void ScriptedFrontEnd::QueueDrag(glm::vec2 from, glm::vec2 to) {
+    constexpr int Steps = 6;
+    Scripted down;
+    down.down = true;
+    down.position = from;
+    m_queued.push_back(down);
+    for (int step = 1; step <= Steps; ++step) {
+        Scripted move;
+        move.held = true;
+        move.position = from + (to - from) * (static_cast<float>(step) / static_cast<float>(Steps));
+        m_queued.push_back(move);
+    }
+    Scripted up;
+    up.up = true;
+    up.position = to;
+    m_queued.push_back(up);
+}
+
 void ScriptedFrontEnd::QueueTyping(std::string text, bool submit) {
     Scripted typing;
     typing.position = m_pointer;
@@ -49,7 +67,7 @@ engine::InputFrame ScriptedFrontEnd::Poll() {
         m_pointer = next.position;
         frame.pointerDown = next.down;
         frame.pointerUp = next.up;
-        frame.pointerHeld = next.down;
+        frame.pointerHeld = next.down || next.held;
         frame.typedText += next.typed;
         frame.backspaces += next.backspaces;
         frame.submit = frame.submit || next.submit;

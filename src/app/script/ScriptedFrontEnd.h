@@ -17,6 +17,8 @@ public:
     // Input for the coming frames, one entry per frame; the pointer keeps its
     // last position between them.
     void QueueTap(glm::vec2 position);
+    // Presses at `from`, moves held to `to` over a few frames and releases there.
+    void QueueDrag(glm::vec2 from, glm::vec2 to);
     void QueueTyping(std::string text, bool submit);
     void QueueBackspaces(int count);
     // Esc (a phone's back button) for one frame.
@@ -29,6 +31,10 @@ public:
     void PlayOneShot(const std::string& clip, float volume) override { m_inner->PlayOneShot(clip, volume); }
     void SetMasterVolume(float volume) override { m_inner->SetMasterVolume(volume); }
     void SetAudioPaused(bool paused) override { m_inner->SetAudioPaused(paused); }
+    void SetChannelVolumes(float music, float effects) override { m_inner->SetChannelVolumes(music, effects); }
+    void PlayMusic(const std::string& clip) override { m_inner->PlayMusic(clip); }
+    bool SetFullscreen(bool on) override { return m_inner->SetFullscreen(on); }
+    bool IsFullscreen() const override { return m_inner->IsFullscreen(); }
     glm::ivec2 ScreenSize() const override { return m_inner->ScreenSize(); }
     glm::vec2 MeasureText(const std::string& text, int fontSize) const override {
         return m_inner->MeasureText(text, fontSize);
@@ -42,6 +48,7 @@ public:
 private:
     struct Scripted {
         bool down = false;
+        bool held = false;
         bool up = false;
         glm::vec2 position{0.0f};
         std::string typed;

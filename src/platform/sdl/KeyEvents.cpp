@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace engine::sdl {
 namespace {
@@ -22,7 +23,11 @@ std::size_t CharacterBytes(unsigned char lead) {
 }  // namespace
 
 bool PushKeyPress(const std::string& name) {
-    const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+    // "Alt+Return": the key held with Alt, as a keyboard reports it.
+    constexpr std::string_view AltPrefix = "Alt+";
+    const bool alt =
+        name.size() > AltPrefix.size() && SDL_strncasecmp(name.c_str(), AltPrefix.data(), AltPrefix.size()) == 0;
+    const SDL_Keycode key = SDL_GetKeyFromName(name.c_str() + (alt ? AltPrefix.size() : 0));
     if (key == SDLK_UNKNOWN) {
         return false;
     }
@@ -31,6 +36,7 @@ bool PushKeyPress(const std::string& name) {
     press.key.state = SDL_PRESSED;
     press.key.keysym.sym = key;
     press.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    press.key.keysym.mod = alt ? KMOD_LALT : KMOD_NONE;
     SDL_PushEvent(&press);
     SDL_Event release = press;
     release.type = SDL_KEYUP;

@@ -7,7 +7,8 @@
 namespace engine::sdl {
 
 // Presses and releases the key SDL calls `name` ("Escape", "Return",
-// "Backspace"; any case). False for a name SDL does not know.
+// "Backspace"; any case), held with Alt for "Alt+NAME". False for a name SDL
+// does not know.
 bool PushKeyPress(const std::string& name);
 // Types `text` (UTF-8) as one text input event per character.
 void PushTyping(const std::string& text);

@@ -1,10 +1,26 @@
 #include "platform/engine/ui/Canvas.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
+
+namespace {
+struct UiScaleState {
+    float scale = 1.0f;
+};
+}  // namespace
+
+float Canvas::UiScale() {
+    return ContextSlot<UiScaleState>().scale;
+}
+
+void Canvas::SetUiScale(float scale) {
+    ContextSlot<UiScaleState>().scale = std::isfinite(scale) ? std::clamp(scale, 0.5f, 2.0f) : 1.0f;
+}
 
 float Canvas::ScaleFactor(glm::vec2 screen) const {
     if (!scaleWithScreenSize || referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) {
@@ -12,7 +28,7 @@ float Canvas::ScaleFactor(glm::vec2 screen) const {
     }
     const float logWidth = std::log2(screen.x / referenceResolution.x);
     const float logHeight = std::log2(screen.y / referenceResolution.y);
-    return std::exp2(logWidth + (logHeight - logWidth) * matchWidthOrHeight);
+    return std::exp2(logWidth + (logHeight - logWidth) * matchWidthOrHeight) * UiScale();
 }
 
 void Canvas::VisitFields(FieldVisitor& v) {

@@ -4,7 +4,9 @@
 // usual engine's "scale with screen size"), so the UI stays anchored when the
 // window changes size. A world-space canvas sits at its object's position
 // (health bars over heads): `sizeDelta` of its RectTransform in canvas units,
-// one canvas unit = the object's world scale in world units.
+// one canvas unit = the object's world scale in world units. A fixed-size
+// panel that the interface size makes larger than its screen is shrunk to
+// fit inside it (see UiSystem).
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Fields.h"
@@ -23,8 +25,14 @@ public:
     bool scaleWithScreenSize = true;
     int sortingOrder = 0;
 
-    // Screen pixels per canvas unit for a screen-space canvas.
+    // Screen pixels per canvas unit for a screen-space canvas: the screen's
+    // scale times the player's interface size when the canvas scales with
+    // the screen.
     float ScaleFactor(glm::vec2 screenSize) const;
+
+    // The player's interface size for the running engine (1 = as authored).
+    static float UiScale();
+    static void SetUiScale(float scale);  // clamped to 0.5..2
 
     void VisitFields(FieldVisitor& v) override;
 

@@ -257,6 +257,8 @@ void UiSystem::Build(Scene& scene, glm::vec2 screenSize, RenderList& list) {
             state.affine.offset = glm::vec2(0.0f, screenSize.y);
             state.affine.scale = glm::vec2(s);
             const LocalRect rect{glm::vec2(0.0f), screenSize / s};
+            state.fitsScreen = true;
+            state.screenBounds = rect;
             PrepareNode(object);
             if (rt) {
                 rt->SetLayoutResult(rect, state.affine.Map(rect), state.affine.scale);
@@ -366,14 +368,42 @@ void UiSystem::LayoutChildren(GameObject& object, const LocalRect& rect, const N
     }
 }
 
+void UiSystem::FitInsideScreen(const RectTransform& rt, const LocalRect& rect, NodeState& state) {
+    const bool wholeScreen = rt.anchorMin == glm::vec2(0.0f) && rt.anchorMax == glm::vec2(1.0f) &&
+                             rt.sizeDelta == glm::vec2(0.0f) && rt.anchoredPosition == glm::vec2(0.0f);
+    if (wholeScreen) {
+        state.screenBounds = rect;  // a screen's root: its panels fit the same screen
+        return;
+    }
+    state.fitsScreen = false;
+    const LocalRect& bounds = state.screenBounds;
+    if (rect.size.x <= bounds.size.x && rect.size.y <= bounds.size.y) {
+        return;
+    }
+    // Shrink the panel about its centre until it fits, and keep it inside:
+    // a screen enlarged by the interface size never leaves the window.
+    const float k = std::min(bounds.size.x / std::max(rect.size.x, 1.0f), bounds.size.y / std::max(rect.size.y, 1.0f));
+    const glm::vec2 centre = rect.min + rect.size * 0.5f;
+    const glm::vec2 half = rect.size * (0.5f * k);
+    const glm::vec2 placed = glm::clamp(centre, bounds.min + half, bounds.Max() - half);
+    const glm::vec2 shift = placed - centre * k;
+    state.affine.offset.x += shift.x * state.affine.scale.x;
+    state.affine.offset.y -= shift.y * state.affine.scale.y;
+    state.affine.scale *= k;
+}
+
 void UiSystem::LayoutNode(GameObject& object, RectTransform& rt, const LocalRect& rect, const NodeState& parent,
                           RenderList& list) {
     NodeState state = parent;
+    if (parent.fitsScreen) {
+        FitInsideScreen(rt, rect, state);
+    }
     const glm::vec3 scale = object.GetTransform().LocalScale();
     if (scale.x != 1.0f || scale.y != 1.0f) {
         const glm::vec2 pivotPoint = rect.min + rect.size * rt.pivot;
-        state.affine.offset.x += pivotPoint.x * parent.affine.scale.x * (1.0f - scale.x);
-        state.affine.offset.y -= pivotPoint.y * parent.affine.scale.y * (1.0f - scale.y);
+        const glm::vec2 outer = state.affine.scale;
+        state.affine.offset.x += pivotPoint.x * outer.x * (1.0f - scale.x);
+        state.affine.offset.y -= pivotPoint.y * outer.y * (1.0f - scale.y);
         state.affine.scale *= glm::vec2(scale.x, scale.y);
     }
     const ScreenRect screen = state.affine.Map(rect);

@@ -62,11 +62,17 @@ private:
         ScreenRect clip;  // empty: none
         float alpha = 1.0f;
         bool blocksRaycasts = true;
+        // Under a screen-space canvas through whole-screen rectangles only:
+        // the first fixed-size panel below must fit inside `screenBounds`.
+        bool fitsScreen = false;
+        LocalRect screenBounds;
     };
 
     void RouteInput(const InputFrame& input, const InputFrame& previous);
     void LayoutNode(GameObject& object, RectTransform& rt, const LocalRect& rect, const NodeState& parent,
                     RenderList& list);
+    // Shrinks a fixed-size panel that is larger than its screen (see NodeState).
+    static void FitInsideScreen(const RectTransform& rt, const LocalRect& rect, NodeState& state);
     void LayoutChildren(GameObject& object, const LocalRect& rect, const NodeState& state, RenderList& list);
     glm::vec2 PreferredSize(GameObject& object);
     void PrepareNode(GameObject& object);
