@@ -68,6 +68,8 @@ FrontEndChoice CreateFrontEnd(const ClientOptions& options) {
         windowOptions.hidden = screenshot;
         windowOptions.offscreenFallback = screenshot;
         windowOptions.soundsFolder = engine::sdl::DefaultSoundsFolder();
+        windowOptions.minimumWidth = engine::sdl::MinimumWindowWidth;
+        windowOptions.minimumHeight = engine::sdl::MinimumWindowHeight;
         if (auto window = engine::sdl::SdlFrontEnd::Create(windowOptions)) {
             choice.window = window.get();
             choice.frontEnd = std::move(window);

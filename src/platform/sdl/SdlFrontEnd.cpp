@@ -87,7 +87,9 @@ bool SdlFrontEnd::Open(const SdlFrontEndOptions& options) {
             return false;
         }
     }
-    SDL_SetWindowMinimumSize(m_window.get(), MinimumWindowWidth, MinimumWindowHeight);
+    if (options.minimumWidth > 0 && options.minimumHeight > 0) {
+        SDL_SetWindowMinimumSize(m_window.get(), options.minimumWidth, options.minimumHeight);
+    }
     m_windowed = Placement();
     if (!m_text.HasFont()) {
         spdlog::error("texts will not show: no UI font at {}", options.fontFile.string());

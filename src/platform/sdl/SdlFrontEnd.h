@@ -30,6 +30,10 @@ struct SdlFrontEndOptions {
     int width = 1280;
     int height = 720;
     bool hidden = false;  // no visible window (tests, screenshots)
+    // The player cannot make the window smaller (the game's: MinimumWindowWidth x
+    // MinimumWindowHeight); 0 x 0 leaves it free.
+    int minimumWidth = 0;
+    int minimumHeight = 0;
     RendererChoice renderer = RendererChoice::Gl;
     // On the Software path: SDL's software rasteriser even when SDL has an
     // accelerated renderer, so the pixels do not depend on the driver.
