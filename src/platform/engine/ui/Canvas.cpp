@@ -31,11 +31,22 @@ float Canvas::ScaleFactor(glm::vec2 screen) const {
     return std::exp2(logWidth + (logHeight - logWidth) * matchWidthOrHeight) * UiScale();
 }
 
+float Canvas::LayoutScale(glm::vec2 screen) const {
+    const float full = ScaleFactor(screen);
+    if (!scaleWithScreenSize || minimumLayoutSize.x <= 0.0f || minimumLayoutSize.y <= 0.0f) {
+        return full;
+    }
+    const float unscaled = full / UiScale();
+    const float largest = std::min(screen.x / minimumLayoutSize.x, screen.y / minimumLayoutSize.y);
+    return std::min(full, std::max(unscaled, largest));
+}
+
 void Canvas::VisitFields(FieldVisitor& v) {
     v.Field("renderMode", renderMode);
     v.Field("referenceResolution", referenceResolution);
     v.Field("matchWidthOrHeight", matchWidthOrHeight);
     v.Field("scaleWithScreenSize", scaleWithScreenSize);
+    v.Field("minimumLayoutSize", minimumLayoutSize);
     v.Field("sortingOrder", sortingOrder);
 }
 

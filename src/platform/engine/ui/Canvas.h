@@ -30,6 +30,18 @@ public:
     // the screen.
     float ScaleFactor(glm::vec2 screenSize) const;
 
+    // The smallest canvas, in canvas units, that the layouts filling the
+    // window are made for: the interface size grows them only as far as
+    // the canvas keeps this size (see LayoutScale).
+    glm::vec2 minimumLayoutSize{1024.0f, 576.0f};
+
+    // Screen pixels per canvas unit for the canvas's own layout: the scale
+    // factor, lowered where the interface size would make the canvas
+    // smaller than `minimumLayoutSize` (never below the screen's own scale).
+    // Fixed-size panels on it still grow to the full scale factor, as far as
+    // they fit the window (see UiSystem).
+    float LayoutScale(glm::vec2 screenSize) const;
+
     // The player's interface size for the running engine (1 = as authored).
     static float UiScale();
     static void SetUiScale(float scale);  // clamped to 0.5..2

@@ -253,12 +253,13 @@ void UiSystem::Build(Scene& scene, glm::vec2 screenSize, RenderList& list) {
             EmitGraphics(object, rt->GetScreenRect(), state, list);
             LayoutChildren(object, rect, state, list);
         } else {
-            const float s = canvas->ScaleFactor(screenSize);
+            const float s = canvas->LayoutScale(screenSize);
             state.affine.offset = glm::vec2(0.0f, screenSize.y);
             state.affine.scale = glm::vec2(s);
             const LocalRect rect{glm::vec2(0.0f), screenSize / s};
             state.fitsScreen = true;
             state.screenBounds = rect;
+            state.panelGrowth = canvas->ScaleFactor(screenSize) / s;
             PrepareNode(object);
             if (rt) {
                 rt->SetLayoutResult(rect, state.affine.Map(rect), state.affine.scale);
@@ -368,6 +369,21 @@ void UiSystem::LayoutChildren(GameObject& object, const LocalRect& rect, const N
     }
 }
 
+bool UiSystem::IsOnlyPanel(const RectTransform& rt) {
+    const GameObject* parent = rt.GetGameObject().Parent();
+    if (parent == nullptr) {
+        return false;
+    }
+    int panels = 0;
+    for (const auto& child : parent->Children()) {
+        const RectTransform* other = child->ActiveSelf() ? child->GetComponent<RectTransform>() : nullptr;
+        if (other != nullptr && other->anchorMin == other->anchorMax) {
+            ++panels;
+        }
+    }
+    return panels == 1;
+}
+
 void UiSystem::FitInsideScreen(const RectTransform& rt, const LocalRect& rect, NodeState& state) {
     const bool wholeScreen = rt.anchorMin == glm::vec2(0.0f) && rt.anchorMax == glm::vec2(1.0f) &&
                              rt.sizeDelta == glm::vec2(0.0f) && rt.anchoredPosition == glm::vec2(0.0f);
@@ -376,17 +392,26 @@ void UiSystem::FitInsideScreen(const RectTransform& rt, const LocalRect& rect, N
         return;
     }
     state.fitsScreen = false;
+    if (rt.anchorMin != rt.anchorMax) {
+        return;  // a bar along an edge: laid out with the canvas
+    }
+    // A panel grows to the full interface size about its anchor (so the
+    // buttons of a row anchored at one point grow together and keep their
+    // places), but only as far as it fits, and is kept inside: no screen
+    // ever leaves the window.
+    // Only a screen's one panel grows: free widgets side by side (the map's
+    // planets, the battle's buttons) would grow into their neighbours.
     const LocalRect& bounds = state.screenBounds;
-    if (rect.size.x <= bounds.size.x && rect.size.y <= bounds.size.y) {
+    const float fit =
+        std::min(bounds.size.x / std::max(rect.size.x, 1.0f), bounds.size.y / std::max(rect.size.y, 1.0f));
+    const float k = std::min(IsOnlyPanel(rt) ? state.panelGrowth : 1.0f, fit);
+    if (k == 1.0f) {
         return;
     }
-    // Shrink the panel about its centre until it fits, and keep it inside:
-    // a screen enlarged by the interface size never leaves the window.
-    const float k = std::min(bounds.size.x / std::max(rect.size.x, 1.0f), bounds.size.y / std::max(rect.size.y, 1.0f));
-    const glm::vec2 centre = rect.min + rect.size * 0.5f;
-    const glm::vec2 half = rect.size * (0.5f * k);
-    const glm::vec2 placed = glm::clamp(centre, bounds.min + half, bounds.Max() - half);
-    const glm::vec2 shift = placed - centre * k;
+    const glm::vec2 anchor = bounds.min + rt.anchorMin * bounds.size;
+    const glm::vec2 grownMin = anchor + (rect.min - anchor) * k;
+    const glm::vec2 inside = glm::clamp(grownMin, bounds.min, bounds.Max() - rect.size * k);
+    const glm::vec2 shift = anchor * (1.0f - k) + (inside - grownMin);
     state.affine.offset.x += shift.x * state.affine.scale.x;
     state.affine.offset.y -= shift.y * state.affine.scale.y;
     state.affine.scale *= k;
