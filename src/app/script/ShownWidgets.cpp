@@ -113,6 +113,8 @@ std::vector<ShownWidget> FindWidgets(engine::Engine& engine, const std::function
             shown.width = rect.w;
             if (const auto* slider = dynamic_cast<const engine::Slider*>(widget)) {
                 shown.handle = slider->NormalizedValue();
+                shown.x = slider->TrackRect().x;
+                shown.width = slider->TrackRect().w;
             }
             bool drawn = false;
             constexpr int Grid = 7;
