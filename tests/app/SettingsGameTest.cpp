@@ -68,9 +68,10 @@ tap-text "ASK BEFORE PURCHASES: YES"
 wait 0.2
 expect-text "UI SCALE: 125 %"
 settings
-tap-text "CLOSE"
+key Escape
 wait 0.2
 expect-no-text "COLOUR-SAFE MARKS"
+expect-no-text "SWITCH ACCOUNT"
 )",
                                    true);
     ASSERT_EQ(first.status, 0) << ScriptLines(first.output);
