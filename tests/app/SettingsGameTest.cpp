@@ -100,12 +100,7 @@ TEST(SettingsGame, DamagedStoredOptionsStartWithTheDefaults) {
                         {"UiScale", 130},
                         {"ColourSafe", 2.5},
                         {"TextSpeed", -1},
-                        {"ConfirmPurchases", "never"},
-                        // A place on a monitor unplugged since.
-                        {"WindowX", 40000},
-                        {"WindowY", -9000},
-                        {"WindowWidth", 1280},
-                        {"WindowHeight", 720}});
+                        {"ConfirmPurchases", "never"}});
     const auto run = folder.Play("settings_damaged", std::string(OnTheShip) + OpenSettings + R"(
 expect-text "UI SCALE: 100 %"
 expect-text "70 %"
@@ -116,11 +111,39 @@ settings
     EXPECT_EQ(LastSettingsLine(run.output),
               "music=70 effects=100 sound=on playing=ship_music fullscreen=off ui-scale=100 colour-safe=off "
               "text-speed=normal confirm-purchases=on");
-    // The window opened where it can be seen, and that place is what is kept.
-    const nlohmann::json stored = ReadPrefs(folder);
-    ASSERT_TRUE(stored.is_object());
-    EXPECT_LT(stored.value("WindowX", 40000), 1280);
-    EXPECT_GT(stored.value("WindowY", -9000), -720);
+}
+
+// The place the window had is where it opens next time; a place it could not
+// be seen at, or a damaged record, opens it centred at 1280 x 720 (the whole
+// virtual display here) and that is what is kept.
+TEST(SettingsGame, TheWindowOpensWhereItWasOrWhereItCanBeSeen) {
+    struct Case {
+        const char* what;
+        nlohmann::json x;
+        int y, width, height;
+        std::vector<int> opened;  // x, y, width, height
+    };
+    const Case cases[] = {
+        {"a place on the display", 100, 50, 1000, 600, {100, 50, 1000, 600}},
+        {"a monitor unplugged since", 40000, -9000, 1280, 720, {0, 0, 1280, 720}},
+        {"smaller than the game allows", 10, 10, 300, 200, {0, 0, 1280, 720}},
+        {"a mistyped coordinate", "left", 50, 1000, 600, {0, 0, 1280, 720}},
+    };
+    for (const Case& c : cases) {
+        GameFolder folder("settings_window");
+        WritePrefs(folder, {{"firstFightDone", 1},
+                            {"WindowX", c.x},
+                            {"WindowY", c.y},
+                            {"WindowWidth", c.width},
+                            {"WindowHeight", c.height}});
+        const auto run = folder.Play("window", "wait-text \"CHOOSE YOUR NAME\" 30\n", true);
+        ASSERT_EQ(run.status, 0) << c.what << "\n" << ScriptLines(run.output);
+        const nlohmann::json stored = ReadPrefs(folder);
+        ASSERT_TRUE(stored.is_object()) << c.what;
+        const std::vector<int> kept = {stored.value("WindowX", -1), stored.value("WindowY", -1),
+                                       stored.value("WindowWidth", -1), stored.value("WindowHeight", -1)};
+        EXPECT_EQ(kept, c.opened) << c.what;
+    }
 }
 
 // A dialog at each text speed, 0.2 s after it opened: typing, or whole.

@@ -259,11 +259,12 @@ bool PlacementFitsADisplay(const WindowPlacement& placement) {
         if (SDL_GetDisplayUsableBounds(display, &bounds) != 0 && SDL_GetDisplayBounds(display, &bounds) != 0) {
             continue;
         }
-        // Enough of the window (its title bar's middle, and a good share of
-        // it) on this display that the player can grab it and see the game.
+        // The window's top edge (where its title bar hangs) and at least half
+        // of it on this display, so the player can see the game and grab it.
         const SDL_Rect window{placement.x, placement.y, placement.width, placement.height};
+        const bool topOnDisplay = placement.y >= bounds.y && placement.y < bounds.y + bounds.h;
         SDL_Rect shown;
-        if (placement.width <= bounds.w && placement.height <= bounds.h &&
+        if (topOnDisplay && placement.width <= bounds.w && placement.height <= bounds.h &&
             SDL_IntersectRect(&window, &bounds, &shown) == SDL_TRUE && shown.w * 2 >= placement.width &&
             shown.h * 2 >= placement.height) {
             return true;

@@ -61,9 +61,10 @@ struct WindowPlacement {
 inline constexpr int MinimumWindowWidth = 800;
 inline constexpr int MinimumWindowHeight = 450;
 
-// True when the window at `placement` would show at least half of itself on
-// one display and fit inside it: a place remembered from a display that is
-// gone, or a damaged record, fails this and the window opens centred.
+// True when the window at `placement` fits inside one display and shows its
+// top edge and at least half of itself there: a place remembered from a
+// display that is gone, or a damaged record, fails this and the window opens
+// centred.
 bool PlacementFitsADisplay(const WindowPlacement& placement);
 
 // Starts SDL's video and events and SDL2_ttf, and shuts them down after every

@@ -395,12 +395,11 @@ void UiSystem::FitInsideScreen(const RectTransform& rt, const LocalRect& rect, N
     if (rt.anchorMin != rt.anchorMax) {
         return;  // a bar along an edge: laid out with the canvas
     }
-    // A panel grows to the full interface size about its anchor (so the
-    // buttons of a row anchored at one point grow together and keep their
-    // places), but only as far as it fits, and is kept inside: no screen
-    // ever leaves the window.
-    // Only a screen's one panel grows: free widgets side by side (the map's
-    // planets, the battle's buttons) would grow into their neighbours.
+    // A screen's one panel grows to the full interface size about its
+    // anchor, but only as far as it fits, and is kept inside: no screen ever
+    // leaves the window. Free widgets side by side (the map's planets, the
+    // battle's buttons) would grow into their neighbours, so they only shrink
+    // when one alone is larger than the window.
     const LocalRect& bounds = state.screenBounds;
     const float fit =
         std::min(bounds.size.x / std::max(rect.size.x, 1.0f), bounds.size.y / std::max(rect.size.y, 1.0f));
