@@ -72,8 +72,10 @@ void PlayerOptions::SetEffectsVolume(int percent, bool save) {
 }
 
 void PlayerOptions::SetFullScreen(bool on) {
-    Store(FullScreenKey, on ? 1 : 0);
-    engine::Engine::Current()->GetFrontEnd().SetFullscreen(on);
+    // Only what the window did is kept: a run without a window stores nothing.
+    if (engine::Engine::Current()->GetFrontEnd().SetFullscreen(on)) {
+        Store(FullScreenKey, on ? 1 : 0);
+    }
 }
 
 void PlayerOptions::SetUiScale(int percent) {
