@@ -1,23 +1,29 @@
 #include "app/Client.h"
 
 #include "app/GameScene.h"
+#include "app/WindowMemory.h"
 #include "app/script/AnalyticsTap.h"
 #include "app/script/MonkeyPlayer.h"
 #include "app/script/MonkeyRelaunch.h"
 #include "app/script/ScriptPlayer.h"
 #include "app/script/ScriptedFrontEnd.h"
 #include "app/script/StoredProgress.h"
+#include "battle/ColourSafe.h"
 #include "battle/MathHelper.h"
 #include "battle/RoomController.h"
 #include "flow/GameController.h"
+#include "flow/settings/PlayerOptions.h"
 #include "platform/device/DeviceCredentials.h"
 #include "platform/device/DeviceId.h"
 #include "platform/device/DeviceKey.h"
 #include "platform/device/Reachability.h"
+#include "platform/engine/Audio.h"
 #include "platform/engine/GameEngine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/NullFrontEnd.h"
 #include "platform/engine/Paths.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/online/StartEmbeddedBackend.h"
 #include "platform/online/embedded/EmbeddedBackend.h"
 #include "platform/online/network/NetworkBackend.h"
@@ -30,6 +36,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -62,6 +69,8 @@ FrontEndChoice CreateFrontEnd(const ClientOptions& options) {
         windowOptions.hidden = screenshot;
         windowOptions.offscreenFallback = screenshot;
         windowOptions.soundsFolder = engine::sdl::DefaultSoundsFolder();
+        windowOptions.minimumWidth = engine::sdl::MinimumWindowWidth;
+        windowOptions.minimumHeight = engine::sdl::MinimumWindowHeight;
         if (auto window = engine::sdl::SdlFrontEnd::Create(windowOptions)) {
             choice.window = window.get();
             choice.frontEnd = std::move(window);
@@ -120,6 +129,25 @@ std::string StateLine() {
     return line;
 }
 
+// The options in force, as the player meets them (not only as stored).
+std::string SettingsLine() {
+    const auto percent = [](float fraction) {
+        return std::to_string(static_cast<int>(std::lround(fraction * 100.0f)));
+    };
+    const auto onOff = [](bool on) { return std::string(on ? "on" : "off"); };
+    static constexpr const char* Speeds[] = {"normal", "fast", "instant"};
+    std::string line = "music=" + percent(engine::AudioListener::MusicVolume());
+    line += " effects=" + percent(engine::AudioListener::EffectsVolume());
+    line += " sound=" + onOff(engine::AudioListener::Volume() > 0.0f);
+    line += " playing=" + (engine::AudioListener::Music().empty() ? std::string("-") : engine::AudioListener::Music());
+    line += " fullscreen=" + onOff(engine::Engine::Current()->GetFrontEnd().IsFullscreen());
+    line += " ui-scale=" + percent(engine::Canvas::UiScale());
+    line += " colour-safe=" + onOff(ColourSafe::Enabled());
+    line += std::string(" text-speed=") + Speeds[static_cast<int>(PlayerOptions::DialogTextSpeed())];
+    line += " confirm-purchases=" + onOff(PlayerOptions::ConfirmPurchases());
+    return line;
+}
+
 void SetNetwork(bool on) {
     device::OverrideReachability(on ? device::NetworkReachability::ReachableViaLocalAreaNetwork
                                     : device::NetworkReachability::NotReachable);
@@ -135,6 +163,7 @@ int RunScript(engine::Engine& engine, ScriptedFrontEnd& frontEnd, engine::sdl::S
     ScriptHooks hooks;
     hooks.stateName = [] { return std::string(GameStateName()); };
     hooks.stateLine = StateLine;
+    hooks.settingsLine = SettingsLine;
     hooks.setNetwork = SetNetwork;
     if (window != nullptr) {
         hooks.screenshot = [window](const std::string& path) { return window->SaveScreenshot(path); };
@@ -208,6 +237,11 @@ int RunSession(const ClientOptions& options) {
     config.dataDir = paths.dataDir;
     config.configDir = paths.configDir;
     engine::Engine engine(std::move(choice.frontEnd), config);
+    // Screenshots draw into a hidden window of their own size and keep no place.
+    const bool keepsWindowPlace = window != nullptr && options.screenshotFile.empty();
+    if (keepsWindowPlace) {
+        RestoreWindowPlace(*window, engine.GetPreferences());
+    }
     // Drops and rolls differ from launch to launch (STARSQUAD_SEED fixes them).
     spdlog::info("random seed {}", MathHelper::SeedForLaunch());
 
@@ -262,6 +296,9 @@ int RunSession(const ClientOptions& options) {
         if (!options.screenshotFile.empty() && !window->SaveScreenshot(options.screenshotFile)) {
             status = 1;
         }
+    }
+    if (keepsWindowPlace) {
+        RememberWindowPlace(*window, engine.GetPreferences());
     }
     engine.Quit();
     spdlog::info("ran {} frames", engine.GetTime().frameCount);

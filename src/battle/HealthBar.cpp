@@ -2,6 +2,7 @@
 
 #include "battle/BattlePresentation.h"
 #include "battle/Buff.h"
+#include "battle/ColourSafe.h"
 #include "battle/GameLinks.h"
 #include "battle/HeroController.h"
 #include "platform/engine/Camera.h"
@@ -18,6 +19,7 @@ void BuffStatusIcon::SetBuffStatus(Buff& buff) {
     if (engine::Text* label = m_lifetimeLabel.Get()) {
         label->text = std::to_string(buff.GetCurrLifetime());
     }
+    ColourSafe::MarkBuffIcon(*this, buff.IsNegative());
 }
 
 void HealthBar::VisitFields(engine::FieldVisitor& v) {
@@ -70,6 +72,8 @@ void HealthBar::SetPercent(float percent) {
     } else {
         fill->color = m_highValueColor;
     }
+    const HeroController* owner = m_owner.Get();
+    ColourSafe::MarkHealthBar(*this, owner != nullptr && owner->IsAI(), percent);
 }
 
 void HealthBar::RefreshBuffs() {

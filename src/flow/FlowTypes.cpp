@@ -11,6 +11,7 @@
 #include "flow/popups/DescriptionPopup.h"
 #include "flow/popups/DialogPopup.h"
 #include "flow/popups/PrintingText.h"
+#include "flow/settings/OptionsController.h"
 #include "platform/engine/Registry.h"
 #include "profile/PlayerProfile.h"
 
@@ -29,5 +30,6 @@ void RegisterFlowTypes() {
         r.RegisterComponent<BattleKeys>("BattleKeys");
         r.RegisterComponent<GameSpeedFace>("GameSpeedFace");
         RegisterFlowOperations();
+        RegisterOptionsTypes();
     });
 }

@@ -271,8 +271,7 @@ public:
     void CloseGame() override;
     void OpenLeaderboardScreen() override;
     static constexpr const char* CreditsText =
-        "Sound effects: synthesised for starsquad by the starsquad team with starsquad-synth.\n"
-        "Music and ambience: none yet.\n"
+        "Sound effects and music: synthesised for starsquad by the starsquad team with starsquad-synth.\n"
         "Font: DejaVu Sans, by the DejaVu fonts team.\n"
         "Thank you for playing!";
 

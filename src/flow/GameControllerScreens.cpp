@@ -10,6 +10,7 @@
 #include "flow/Shown.h"
 #include "flow/popups/DescriptionPopup.h"
 #include "flow/popups/DialogPopup.h"
+#include "flow/settings/OptionsController.h"
 #include "platform/device/Application.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -131,6 +132,9 @@ bool GameController::IsAnyPopupOpened() const {
             return true;
         }
     }
+    if (const OptionsController* options = OptionsController::Current(); options && options->IsSettingsShown()) {
+        return true;
+    }
     const auto popupShown = [](const auto& popup) { return popup && popup->GetGameObject().ActiveInHierarchy(); };
     return popupShown(m_dialogPopup) || popupShown(m_descPopup) || popupShown(m_itemDescPopup);
 }
@@ -147,6 +151,10 @@ bool GameController::CloseTopmost() {
                            (m_itemDescPopup && m_itemDescPopup->GetGameObject().ActiveInHierarchy());
     if (infoShown) {
         HideInfoPopup();
+        return true;
+    }
+    if (OptionsController* options = OptionsController::Current(); options && options->IsSettingsShown()) {
+        options->CloseSettings();  // opened from the menu, over every other screen
         return true;
     }
     struct Closable {

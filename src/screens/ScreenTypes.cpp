@@ -27,6 +27,7 @@
 #include "screens/LevelSelectionScreen.h"
 #include "screens/MapProgressMarks.h"
 #include "screens/PlayerSlot.h"
+#include "screens/SettingsScreen.h"
 #include "screens/SkillInfoButton.h"
 #include "screens/SquadMemberSlot.h"
 #include "screens/SquadPresets.h"
@@ -82,6 +83,8 @@ void RegisterManagementScreens() {
     registry.RegisterComponent<CraftSlot>("CraftSlot");
     registry.RegisterComponent<DailyRewardsScreen>("DailyRewardsScreen");
     registry.RegisterComponent<DailyRewardSlot>("DailyRewardSlot");
+
+    SettingsScreen::Register();
 
     engine::Operations& ops = engine::Operations::Instance();
     ops.RegisterMember<HeroInfoSlot>("HeroInfoSlot.SelectHero", &HeroInfoSlot::SelectHero);

@@ -9,6 +9,7 @@
 #include "platform/engine/ui/ScreenFade.h"
 #include "platform/engine/ui/UiSystem.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -245,6 +246,35 @@ void ScriptPlayer::Execute(const std::string& command, const std::string& rest, 
             throw Failure{"\"" + args.text + "\" is covered by \"" + widget.coveredBy + "\""};
         }
         Tap(widget.centre);
+    } else if (command == "slide") {
+        const TextAndNumber args = SplitTextAndNumber(rest);
+        needText(args.text);
+        if (!args.number || *args.number < 0.0f || *args.number > 100.0f) {
+            throw std::invalid_argument("expected the slider's operation and a position from 0 to 100");
+        }
+        const std::vector<ShownWidget> sliders = FindSlidersByOperation(m_engine, args.text);
+        if (sliders.empty()) {
+            throw Failure{"no shown, interactable slider bound to \"" + args.text + "\""};
+        }
+        const ShownWidget& slider = sliders.front();
+        if (!slider.reachable) {
+            throw Failure{"\"" + args.text + "\" is covered by \"" + slider.coveredBy + "\""};
+        }
+        // From the handle along the track, as a mouse drags it.
+        // A handle at an end is pressed just inside the track.
+        const float start =
+            std::clamp(slider.x + slider.width * slider.handle, slider.x + 1.0f, slider.x + slider.width - 1.0f);
+        const glm::vec2 from(start, slider.centre.y);
+        const glm::vec2 to(slider.x + slider.width * (*args.number / 100.0f), slider.centre.y);
+        m_frontEnd.QueueDrag(from, to);
+        while (m_frontEnd.HasQueuedInput()) {
+            RunFrame();
+        }
+    } else if (command == "settings") {
+        if (!m_hooks.settingsLine) {
+            throw Failure{"this run has no options to print"};
+        }
+        out << m_hooks.settingsLine() << std::endl;
     } else if (command == "wait-state") {
         const TextAndNumber args = SplitTextAndNumber(rest);
         needText(args.text);

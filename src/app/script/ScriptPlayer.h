@@ -31,6 +31,11 @@
 //   network off|on             the device reports no network / a network
 //   screenshot FILE            write the current frame as PNG (needs a window), once
 //                              the screens that just opened have faded in
+//   slide OPERATION PERCENT    drag the first shown slider whose changes call
+//                              OPERATION from its handle to PERCENT of its track
+//   settings                   print the options in force (volumes, sound, full
+//                              screen, UI scale, colour-safe marks, text speed,
+//                              purchase questions)
 //   state                      print the game state, the user id and the money
 //                              (in a battle also who acts, the target, the speed
 //                              and auto battle)
@@ -60,6 +65,7 @@ class ScriptedFrontEnd;
 struct ScriptHooks {
     std::function<std::string()> stateName;              // the game controller's state
     std::function<std::string()> stateLine;              // what `state` prints
+    std::function<std::string()> settingsLine;           // what `settings` prints
     std::function<bool(const std::string&)> screenshot;  // null without a window
     std::function<void(bool)> setNetwork;                // the device's reachability
     // Real key events into the window's queue; null without a window.

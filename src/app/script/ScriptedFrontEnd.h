@@ -25,8 +25,8 @@ public:
     void QueueMove(glm::vec2 position);
     // Wheel steps (up positive) at the pointer, for one frame.
     void QueueWheel(float steps);
-    // Pressed at `from`, moved in `steps` frames to `to`, released there.
-    void QueueDrag(glm::vec2 from, glm::vec2 to, int steps);
+    // Pressed at `from`, moved held in `steps` frames to `to`, released there.
+    void QueueDrag(glm::vec2 from, glm::vec2 to, int steps = 6);
     glm::vec2 Pointer() const { return m_pointer; }
     bool HasQueuedInput() const { return !m_queued.empty(); }
     engine::FrontEnd& Inner() { return *m_inner; }
@@ -36,6 +36,10 @@ public:
     void PlayOneShot(const std::string& clip, float volume) override { m_inner->PlayOneShot(clip, volume); }
     void SetMasterVolume(float volume) override { m_inner->SetMasterVolume(volume); }
     void SetAudioPaused(bool paused) override { m_inner->SetAudioPaused(paused); }
+    void SetChannelVolumes(float music, float effects) override { m_inner->SetChannelVolumes(music, effects); }
+    void PlayMusic(const std::string& clip) override { m_inner->PlayMusic(clip); }
+    bool SetFullscreen(bool on) override { return m_inner->SetFullscreen(on); }
+    bool IsFullscreen() const override { return m_inner->IsFullscreen(); }
     glm::ivec2 ScreenSize() const override { return m_inner->ScreenSize(); }
     glm::vec2 MeasureText(const std::string& text, int fontSize) const override {
         return m_inner->MeasureText(text, fontSize);
@@ -49,8 +53,8 @@ public:
 private:
     struct Scripted {
         bool down = false;
-        bool up = false;
         bool held = false;
+        bool up = false;
         float wheel = 0.0f;
         glm::vec2 position{0.0f};
         std::string typed;

@@ -117,6 +117,13 @@ std::vector<ShownWidget> FindWidgets(engine::Engine& engine, const std::function
             shown.reachable = false;
             shown.label = WidgetLabels(*widget);
             shown.operation = ClickOperation(*widget);
+            shown.x = rect.x;
+            shown.width = rect.w;
+            if (const auto* slider = dynamic_cast<const engine::Slider*>(widget)) {
+                shown.handle = slider->NormalizedValue();
+                shown.x = slider->TrackRect().x;
+                shown.width = slider->TrackRect().w;
+            }
             bool drawn = false;
             constexpr int Grid = 7;
             for (int k = 0; k < Grid * Grid && !shown.reachable; ++k) {
@@ -244,6 +251,20 @@ std::vector<ShownWidget> FindWidgetsByOperation(engine::Engine& engine, std::str
         }
         for (engine::UiBinding* binding : widget.GetComponents<engine::UiBinding>()) {
             if (binding->trigger == engine::UiBinding::Trigger::Click && binding->operation == operation) {
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+std::vector<ShownWidget> FindSlidersByOperation(engine::Engine& engine, std::string_view operation) {
+    return FindWidgets(engine, [operation](engine::Selectable& widget) {
+        if (dynamic_cast<engine::Slider*>(&widget) == nullptr) {
+            return false;
+        }
+        for (engine::UiBinding* binding : widget.GetComponents<engine::UiBinding>()) {
+            if (binding->trigger == engine::UiBinding::Trigger::ValueChanged && binding->operation == operation) {
                 return true;
             }
         }

@@ -31,12 +31,17 @@ struct ShownWidget {
     std::string coveredBy;   // else the object that takes the press
     std::string label;       // its labels (see FindWidgetsByLabel), for reports
     std::string operation;   // the operation a click calls; empty when none
+    float x = 0.0f;          // its left edge and width on the screen (slider tracks)
+    float width = 0.0f;
+    float handle = 0.0f;  // a slider's value between its ends, 0..1
 };
 
 // Shown, interactable buttons and input fields in reading order, by the
 // text of their labels (or placeholder), or by the operation they call.
 std::vector<ShownWidget> FindWidgetsByLabel(engine::Engine& engine, std::string_view needle);
 std::vector<ShownWidget> FindWidgetsByOperation(engine::Engine& engine, std::string_view operation);
+// Shown, interactable sliders whose changes call `operation`, in reading order.
+std::vector<ShownWidget> FindSlidersByOperation(engine::Engine& engine, std::string_view operation);
 // Every shown, interactable button and input field, in reading order.
 std::vector<ShownWidget> FindAllWidgets(engine::Engine& engine);
 

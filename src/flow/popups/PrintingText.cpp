@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "flow/popups/Utf16.h"
+#include "flow/settings/PlayerOptions.h"
 
 void PrintingText::Awake() {
     m_text = GetComponent<engine::Text>();
@@ -27,10 +28,12 @@ void PrintingText::SetText(const std::string& msg, std::function<void()> callbac
 engine::Coroutine PrintingText::TypingPass(std::function<void()> callback) {
     // The pass takes the whole text from the text component and empties it.
     const std::u16string full = m_shown;
+    // The player's text speed, read when the text starts.
+    const float delay = PlayerOptions::CharacterDelay(CharacterDelay);
     m_shown.clear();
     m_text->text.clear();
     while (true) {
-        if (m_shown.size() >= full.size() || m_skipAnim) {
+        if (m_shown.size() >= full.size() || m_skipAnim || delay <= 0.0f) {
             m_shown = full;
             m_text->text = FromUtf16(full);
             if (callback) {
@@ -40,6 +43,6 @@ engine::Coroutine PrintingText::TypingPass(std::function<void()> callback) {
         }
         m_shown.push_back(full[m_shown.size()]);
         m_text->text = FromUtf16(m_shown);
-        co_await engine::WaitForSeconds(CharacterDelay);
+        co_await engine::WaitForSeconds(delay);
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A text that types itself: one UTF-16 code unit every 0.04 s of game time
-// (paused with the game, twice as fast at double speed), shown whole at
-// once after SkipAnim. Setting a new text while one is typing starts a second
+// at the player's normal text speed, four times as often at fast speed and
+// all at once at instant (paused with the game, twice as fast at double
+// speed), shown whole at once after SkipAnim. Setting a new text while one is typing starts a second
 // pass beside the first; each pass appends the next character at every step
 // and runs its own completion callback.
 

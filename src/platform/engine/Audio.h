@@ -1,11 +1,13 @@
 #pragma once
-// Sound: sources play clips once; the listener holds the master volume and
-// the master pause.
+// Sound: sources play clips once on the effects channel; the listener holds
+// the master volume and pause, the volumes of the music and effects channels,
+// and the one music loop.
 
 #include "platform/engine/BuiltinAssets.h"
 #include "platform/engine/Component.h"
 
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -38,6 +40,12 @@ public:
     static void SetVolume(float volume);
     static bool Pause();
     static void SetPause(bool paused);
+    static float MusicVolume();
+    static float EffectsVolume();
+    static void SetChannelVolumes(float music, float effects);  // each clamped to 0..1
+    // Loops `clip` on the music channel in place of the last; empty stops it.
+    static void PlayMusic(const std::string& clip);
+    static std::string Music();
 };
 
 }  // namespace engine

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace engine {
 
@@ -56,6 +57,9 @@ struct TimeState {
 
 struct AudioState {
     float masterVolume = 1.0f;
+    float musicVolume = 1.0f;
+    float effectsVolume = 1.0f;
+    std::string music;  // the clip looping on the music channel; empty: none
     bool paused = false;
 };
 

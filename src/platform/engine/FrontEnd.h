@@ -172,9 +172,10 @@ struct InputFrame {
     float wheel = 0.0f;     // scroll wheel steps this frame (up positive)
     std::string typedText;  // UTF-8 text typed this frame
     int backspaces = 0;
-    bool submit = false;         // Enter
-    bool back = false;           // Esc (a phone's back button): close the topmost screen
-    std::vector<KeyPress> keys;  // pressed this frame, in order
+    bool submit = false;            // Enter
+    bool back = false;              // Esc (a phone's back button): close the topmost screen
+    bool toggleFullscreen = false;  // F11 or Alt+Enter
+    std::vector<KeyPress> keys;     // pressed this frame, in order
     bool quitRequested = false;
     glm::ivec2 screenSize{1280, 720};
     // The application went to the background (minimised, sent away on a
@@ -191,6 +192,15 @@ public:
     virtual void PlayOneShot(const std::string& clip, float volume) = 0;
     virtual void SetMasterVolume(float volume) = 0;
     virtual void SetAudioPaused(bool paused) = 0;
+    // The two channels under the master volume: music (one looping clip)
+    // and effects (every one-shot). Front ends without sound ignore them.
+    virtual void SetChannelVolumes(float /*music*/, float /*effects*/) {}
+    // Loops `clip` on the music channel in place of the last one; empty stops it.
+    virtual void PlayMusic(const std::string& /*clip*/) {}
+    // The window's full screen; a front end without a window has none and
+    // answers false.
+    virtual bool SetFullscreen(bool /*on*/) { return false; }
+    virtual bool IsFullscreen() const { return false; }
     // Size of the drawable area in pixels.
     virtual glm::ivec2 ScreenSize() const = 0;
     // Width and height in pixels of `text` (without colour tags) at `fontSize`;

@@ -39,12 +39,20 @@ public:
     const std::vector<OneShot>& OneShots() const { return m_oneShots; }
     float MasterVolume() const { return m_masterVolume; }
     bool AudioPaused() const { return m_paused; }
+    float MusicVolume() const { return m_musicVolume; }
+    float EffectsVolume() const { return m_effectsVolume; }
+    const std::string& Music() const { return m_music; }
 
     InputFrame Poll() override;
     void Present(const RenderList& list) override;
     void PlayOneShot(const std::string& clip, float volume) override;
     void SetMasterVolume(float volume) override { m_masterVolume = volume; }
     void SetAudioPaused(bool paused) override { m_paused = paused; }
+    void SetChannelVolumes(float music, float effects) override {
+        m_musicVolume = music;
+        m_effectsVolume = effects;
+    }
+    void PlayMusic(const std::string& clip) override { m_music = clip; }
     glm::ivec2 ScreenSize() const override { return m_screenSize; }
     // 0.6 × font size per character, 1.2 × font size per line.
     glm::vec2 MeasureText(const std::string& text, int fontSize) const override;
@@ -58,6 +66,9 @@ private:
     int m_presents = 0;
     std::vector<OneShot> m_oneShots;
     float m_masterVolume = 1.0f;
+    float m_musicVolume = 1.0f;
+    float m_effectsVolume = 1.0f;
+    std::string m_music;
     bool m_paused = false;
     bool m_wantsRenderList = true;
 };

@@ -19,6 +19,18 @@ void AudioMixer::SetMasterVolume(float volume) {
     m_masterVolume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
 }
 
+void AudioMixer::SetChannelVolumes(float music, float effects) {
+    m_musicVolume = std::isfinite(music) ? std::clamp(music, 0.0f, 1.0f) : 0.0f;
+    m_effectsVolume = std::isfinite(effects) ? std::clamp(effects, 0.0f, 1.0f) : 0.0f;
+}
+
+void AudioMixer::SetMusic(std::shared_ptr<const SoundClip> clip) {
+    if (clip && clip->samples.empty()) {
+        clip.reset();
+    }
+    m_music = Voice{std::move(clip), 0, 1.0f};
+}
+
 void AudioMixer::SetPaused(bool paused) {
     m_paused = paused;
 }
@@ -33,7 +45,7 @@ void AudioMixer::Mix(std::span<float> out, int channels) {
     for (Voice& voice : m_voices) {
         const std::vector<float>& samples = voice.clip->samples;
         const std::size_t count = std::min(frames, samples.size() - voice.position);
-        const float gain = voice.volume * m_masterVolume;
+        const float gain = voice.volume * m_effectsVolume * m_masterVolume;
         for (std::size_t f = 0; f < count; ++f) {
             const float s = samples[voice.position + f] * gain;
             for (std::size_t c = 0; c < step; ++c) {
@@ -43,6 +55,17 @@ void AudioMixer::Mix(std::span<float> out, int channels) {
         voice.position += count;
     }
     std::erase_if(m_voices, [](const Voice& v) { return v.position >= v.clip->samples.size(); });
+    if (m_music.clip) {
+        const std::vector<float>& samples = m_music.clip->samples;
+        const float gain = m_musicVolume * m_masterVolume;
+        for (std::size_t f = 0; f < frames; ++f) {
+            const float s = samples[m_music.position] * gain;
+            for (std::size_t c = 0; c < step; ++c) {
+                out[f * step + c] += s;
+            }
+            m_music.position = (m_music.position + 1) % samples.size();
+        }
+    }
     for (float& s : out) {
         s = std::clamp(s, -1.0f, 1.0f);
     }

@@ -48,6 +48,7 @@ void InputTranslator::BeginFrame(glm::ivec2 screenSize) {
     m_frame.submit = false;
     m_frame.back = false;
     m_frame.keys.clear();
+    m_frame.toggleFullscreen = false;
     m_frame.quitRequested = false;
     m_frame.pauseChange = InputFrame::PauseChange::None;
     m_frame.screenSize = screenSize;
@@ -115,7 +116,11 @@ void InputTranslator::Handle(const SDL_Event& event) {
             m_frame.typedText += event.text.text;
             break;
         case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_BACKSPACE) {
+            if (event.key.keysym.sym == SDLK_F11 ||
+                ((event.key.keysym.mod & KMOD_ALT) != 0 && event.key.keysym.sym == SDLK_RETURN)) {
+                // Full screen is the window's business: Alt+Enter submits nothing.
+                m_frame.toggleFullscreen = m_frame.toggleFullscreen || event.key.repeat == 0;
+            } else if (event.key.keysym.sym == SDLK_BACKSPACE) {
                 ++m_frame.backspaces;
             } else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) {
                 m_frame.submit = true;

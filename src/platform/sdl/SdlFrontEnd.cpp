@@ -87,6 +87,10 @@ bool SdlFrontEnd::Open(const SdlFrontEndOptions& options) {
             return false;
         }
     }
+    if (options.minimumWidth > 0 && options.minimumHeight > 0) {
+        SDL_SetWindowMinimumSize(m_window.get(), options.minimumWidth, options.minimumHeight);
+    }
+    m_windowed = Placement();
     if (!m_text.HasFont()) {
         spdlog::error("texts will not show: no UI font at {}", options.fontFile.string());
     }
@@ -201,6 +205,74 @@ void SdlFrontEnd::PushMouseButton(glm::vec2 position, bool pressed) {
     }
 }
 
+bool SdlFrontEnd::IsFullscreen() const {
+    return (SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+bool SdlFrontEnd::SetFullscreen(bool on) {
+    if (on == IsFullscreen()) {
+        return true;
+    }
+    if (on) {
+        m_windowed = Placement();
+    }
+    if (SDL_SetWindowFullscreen(m_window.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        spdlog::error("full screen cannot be {}: {}", on ? "entered" : "left", SDL_GetError());
+        return false;
+    }
+    if (!on) {
+        Place(m_windowed);
+    }
+    spdlog::info("full screen {}", on ? "on" : "off");
+    return true;
+}
+
+WindowPlacement SdlFrontEnd::Placement() const {
+    if (IsFullscreen()) {
+        return m_windowed;
+    }
+    WindowPlacement placement;
+    SDL_GetWindowPosition(m_window.get(), &placement.x, &placement.y);
+    SDL_GetWindowSize(m_window.get(), &placement.width, &placement.height);
+    return placement;
+}
+
+bool SdlFrontEnd::Place(const WindowPlacement& placement) {
+    if (!PlacementFitsADisplay(placement)) {
+        spdlog::info("window place {},{} {}x{} is off every display; kept where it is", placement.x, placement.y,
+                     placement.width, placement.height);
+        return false;
+    }
+    SDL_SetWindowSize(m_window.get(), placement.width, placement.height);
+    SDL_SetWindowPosition(m_window.get(), placement.x, placement.y);
+    m_windowed = placement;
+    return true;
+}
+
+bool PlacementFitsADisplay(const WindowPlacement& placement) {
+    if (placement.width < MinimumWindowWidth || placement.height < MinimumWindowHeight) {
+        return false;
+    }
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int display = 0; display < displays; ++display) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayUsableBounds(display, &bounds) != 0 && SDL_GetDisplayBounds(display, &bounds) != 0) {
+            continue;
+        }
+        // The window's top edge (where its title bar hangs) and at least half
+        // of it on this display, so the player can see the game and grab it.
+        const SDL_Rect window{placement.x, placement.y, placement.width, placement.height};
+        const bool topOnDisplay = placement.y >= bounds.y && placement.y < bounds.y + bounds.h;
+        SDL_Rect shown;
+        if (topOnDisplay && placement.width <= bounds.w && placement.height <= bounds.h &&
+            SDL_IntersectRect(&window, &bounds, &shown) == SDL_TRUE && shown.w * 2 >= placement.width &&
+            shown.h * 2 >= placement.height) {
+            return true;
+        }
+    }
+    return false;
+}
+
 FrameImage LoadImageFile(const std::filesystem::path& path) {
     SurfaceHandle loaded(IMG_Load(path.c_str()));
     if (!loaded) {
@@ -239,6 +311,18 @@ void SdlFrontEnd::SetMasterVolume(float volume) {
 void SdlFrontEnd::SetAudioPaused(bool paused) {
     if (m_sound) {
         m_sound->SetPaused(paused);
+    }
+}
+
+void SdlFrontEnd::SetChannelVolumes(float music, float effects) {
+    if (m_sound) {
+        m_sound->SetChannelVolumes(music, effects);
+    }
+}
+
+void SdlFrontEnd::PlayMusic(const std::string& clip) {
+    if (m_sound) {
+        m_sound->PlayMusic(clip);
     }
 }
 

@@ -30,6 +30,10 @@ struct SdlFrontEndOptions {
     int width = 1280;
     int height = 720;
     bool hidden = false;  // no visible window (tests, screenshots)
+    // The player cannot make the window smaller (the game's: MinimumWindowWidth x
+    // MinimumWindowHeight); 0 x 0 leaves it free.
+    int minimumWidth = 0;
+    int minimumHeight = 0;
     RendererChoice renderer = RendererChoice::Gl;
     // On the Software path: SDL's software rasteriser even when SDL has an
     // accelerated renderer, so the pixels do not depend on the driver.
@@ -43,6 +47,25 @@ struct SdlFrontEndOptions {
     std::filesystem::path fontFile = DefaultFontFile;
     std::filesystem::path boldFontFile = DefaultBoldFontFile;
 };
+
+// Where the window sits on the desktop when it is not full screen.
+struct WindowPlacement {
+    int x = 0;
+    int y = 0;
+    int width = 1280;
+    int height = 720;
+    friend bool operator==(const WindowPlacement&, const WindowPlacement&) = default;
+};
+
+// The smallest window the game's screens are laid out for.
+inline constexpr int MinimumWindowWidth = 800;
+inline constexpr int MinimumWindowHeight = 450;
+
+// True when the window at `placement` fits inside one display and shows its
+// top edge and at least half of itself there: a place remembered from a
+// display that is gone, or a damaged record, fails this and the window opens
+// centred.
+bool PlacementFitsADisplay(const WindowPlacement& placement);
 
 // Starts SDL's video and events and SDL2_ttf, and shuts them down after every
 // other part of the front end is gone.
@@ -76,6 +99,11 @@ public:
     void PlayOneShot(const std::string& clip, float volume) override;
     void SetMasterVolume(float volume) override;
     void SetAudioPaused(bool paused) override;
+    void SetChannelVolumes(float music, float effects) override;
+    void PlayMusic(const std::string& clip) override;
+    // Borderless full screen on the window's display (the desktop's own mode).
+    bool SetFullscreen(bool on) override;
+    bool IsFullscreen() const override;
     glm::ivec2 ScreenSize() const override;
     glm::vec2 MeasureText(const std::string& text, int fontSize) const override;
     glm::vec2 MeasureWrappedText(const std::string& text, int fontSize, float wrapWidth) const override;
@@ -88,6 +116,13 @@ public:
     // `position` (window pixels) in SDL's event queue, so the next Poll sees
     // it as it would a player's.
     void PushMouseButton(glm::vec2 position, bool pressed);
+
+    // The window's place when not full screen (while full screen: the place
+    // it had before and will go back to).
+    WindowPlacement Placement() const;
+    // Moves and sizes the window there; a place that shows too little of the
+    // window on every display is refused (false) and the window stays.
+    bool Place(const WindowPlacement& placement);
 
     // For tests and tools that drive the window directly; owned by this object.
     SDL_Window* Window() const { return m_window.get(); }
@@ -112,6 +147,7 @@ private:
     UiPainter m_ui;
     InputTranslator m_input;
     std::unique_ptr<SoundPlayer> m_sound;
+    WindowPlacement m_windowed;  // the place before going full screen
     RenderList m_lastFrame;
     std::uint64_t m_frame = 0;
 };

@@ -82,6 +82,26 @@ void SoundPlayer::SetMasterVolume(float volume) {
     }
 }
 
+template <class Change>
+void SoundPlayer::Locked(Change change) {
+    if (m_device != 0) {
+        SDL_LockAudioDevice(m_device);
+    }
+    change(m_mixer);
+    if (m_device != 0) {
+        SDL_UnlockAudioDevice(m_device);
+    }
+}
+
+void SoundPlayer::SetChannelVolumes(float music, float effects) {
+    Locked([music, effects](AudioMixer& mixer) { mixer.SetChannelVolumes(music, effects); });
+}
+
+void SoundPlayer::PlayMusic(const std::string& clip) {
+    std::shared_ptr<const SoundClip> samples = clip.empty() || m_device == 0 ? nullptr : Clip(clip);
+    Locked([&samples](AudioMixer& mixer) { mixer.SetMusic(std::move(samples)); });
+}
+
 void SoundPlayer::SetPaused(bool paused) {
     if (m_device != 0) {
         SDL_LockAudioDevice(m_device);

@@ -27,6 +27,11 @@ public:
 
     void PlayOneShot(const std::string& clip, float volume);
     void SetMasterVolume(float volume);
+    void SetChannelVolumes(float music, float effects);
+    // Loops the clip on the music channel; empty (or a clip that cannot be loaded) stops it.
+    void PlayMusic(const std::string& clip);
+    float MusicVolume() const { return m_mixer.MusicVolume(); }
+    float EffectsVolume() const { return m_mixer.EffectsVolume(); }
     void SetPaused(bool paused);
 
     bool HasDevice() const { return m_device != 0; }
@@ -37,6 +42,9 @@ public:
 
 private:
     static void Callback(void* self, Uint8* stream, int length);
+    // Runs `change` on the mixer with the audio thread held off.
+    template <class Change>
+    void Locked(Change change);
     std::shared_ptr<const SoundClip> Load(const std::string& name);
 
     std::filesystem::path m_folder;

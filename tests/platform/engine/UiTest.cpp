@@ -378,6 +378,62 @@ TEST_F(UiTest, WorldSpaceWidgetsFollowTheirObjectOnScreen) {
     EXPECT_TRUE(EventSystem::IsPointerOverUI() == false);
 }
 
+// The player's interface size over a 1280 x 720 window: a screen's one panel
+// grows with it as far as it fits and stays inside the window, widgets side
+// by side grow only with the canvas, and the canvas keeps 1024 x 576 units.
+TEST_F(UiTest, TheInterfaceSizeGrowsAScreensOnePanelAndKeepsItInsideTheWindow) {
+    struct Case {
+        float uiScale;
+        glm::vec2 panelSize;
+        bool alone;  // the screen's only fixed-size child
+        ScreenRect expected;
+    };
+    const Case cases[] = {
+        {1.0f, {1000, 640}, true, {140, 40, 1000, 640}},
+        // 1.25: the canvas is 1024 x 576 units; the panel shrinks to fit its height.
+        {1.25f, {1000, 640}, true, {77.5f, 0, 1125, 720}},
+        // 1.5: the canvas stays at 1.25, and the panel can grow no further.
+        {1.5f, {1000, 640}, true, {77.5f, 0, 1125, 720}},
+        {1.5f, {400, 200}, true, {340, 210, 600, 300}},
+        {1.5f, {400, 200}, false, {390, 235, 500, 250}},
+    };
+    for (const Case& c : cases) {
+        GameObject* screen = Widget("Screen", canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        GameObject* panel = Widget("Panel", screen, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, c.panelSize);
+        panel->AddComponent<Image>();
+        if (!c.alone) {
+            Widget("Neighbour", screen, {0, 0}, {0, 0}, {0, 0}, {10, 10}, {50, 50});
+        }
+        Canvas::SetUiScale(c.uiScale);
+        Frames(1);
+        const ScreenRect r = RectOf(panel);
+        EXPECT_NEAR(r.x, c.expected.x, 0.01f) << c.uiScale << " " << c.panelSize.x;
+        EXPECT_NEAR(r.y, c.expected.y, 0.01f) << c.uiScale << " " << c.panelSize.x;
+        EXPECT_NEAR(r.w, c.expected.w, 0.01f) << c.uiScale << " " << c.panelSize.x;
+        EXPECT_NEAR(r.h, c.expected.h, 0.01f) << c.uiScale << " " << c.panelSize.x;
+        Object::Destroy(screen);
+        Frames(1);
+    }
+    Canvas::SetUiScale(1.0f);
+}
+
+// The handle rides an area inset by half its width: a tap at the end of that
+// area is the slider's end, whatever the slider's own margins.
+TEST_F(UiTest, ASliderTakesItsValueFromTheAreaItsHandleRides) {
+    GameObject* bar = Widget("Slider", canvas, {0, 1}, {0, 1}, {0, 1}, {100, -100}, {220, 40});
+    auto* slider = bar->AddComponent<Slider>();
+    slider->maxValue = 100.0f;
+    GameObject* track = Widget("Track", bar, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, 0});
+    track->AddComponent<Image>();
+    GameObject* area = Widget("HandleArea", bar, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, 0});
+    GameObject* handle = Widget("Handle", area, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {20, 40});
+    slider->handleRect = handle->GetComponent<RectTransform>();
+    Frames(1);
+    Drag({150, 120}, {290, 120});
+    EXPECT_FLOAT_EQ(slider->Value(), 90.0f) << "180 of the area's 200 pixels";
+    EXPECT_FLOAT_EQ(RectOf(handle).x + RectOf(handle).w / 2.0f, 290.0f);
+}
+
 TEST(ColorTagsTest, ParsesTagsIntoRuns) {
     const Color white{1, 1, 1, 1};
     const Color red{1, 0, 0, 1};

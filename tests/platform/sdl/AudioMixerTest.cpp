@@ -70,5 +70,29 @@ TEST(AudioMixer, BadRequestsPlayNothing) {
     EXPECT_EQ(mixer.ActiveVoices(), AudioMixer::MaxVoices);
 }
 
+void ExpectNear(const std::vector<float>& actual, const std::vector<float>& expected, const char* what = "") {
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_NEAR(actual[i], expected[i], 1e-6f) << what << " at frame " << i;
+    }
+}
+
+TEST(AudioMixer, MusicLoopsOnItsOwnChannelBesideTheEffects) {
+    AudioMixer mixer;
+    mixer.SetMusic(std::make_shared<SoundClip>(SoundClip{{0.1f, 0.2f}}));
+    mixer.Play(Constant(0.5f, 2), 1.0f);
+    mixer.SetChannelVolumes(0.5f, 0.5f);
+    // The effect plays once at half volume; the music repeats at half volume.
+    ExpectNear(MixLeft(mixer, 5), {0.3f, 0.35f, 0.05f, 0.1f, 0.05f});
+    mixer.SetChannelVolumes(1.0f, 0.0f);
+    mixer.Play(Constant(0.5f, 1), 1.0f);
+    ExpectNear(MixLeft(mixer, 2), {0.2f, 0.1f}, "effects at 0 are unheard, music goes on");
+    mixer.SetMasterVolume(0.0f);
+    ExpectNear(MixLeft(mixer, 1), {0.0f}, "the sound switch mutes the music too");
+    mixer.SetMasterVolume(1.0f);
+    mixer.SetMusic(nullptr);
+    EXPECT_EQ(MixLeft(mixer, 1), (std::vector<float>{0.0f}));
+}
+
 }  // namespace
 }  // namespace engine::sdl

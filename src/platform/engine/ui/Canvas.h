@@ -4,7 +4,9 @@
 // usual engine's "scale with screen size"), so the UI stays anchored when the
 // window changes size. A world-space canvas sits at its object's position
 // (health bars over heads): `sizeDelta` of its RectTransform in canvas units,
-// one canvas unit = the object's world scale in world units.
+// one canvas unit = the object's world scale in world units. A fixed-size
+// panel that the interface size makes larger than its screen is shrunk to
+// fit inside it (see UiSystem).
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Fields.h"
@@ -23,8 +25,26 @@ public:
     bool scaleWithScreenSize = true;
     int sortingOrder = 0;
 
-    // Screen pixels per canvas unit for a screen-space canvas.
+    // Screen pixels per canvas unit for a screen-space canvas: the screen's
+    // scale times the player's interface size when the canvas scales with
+    // the screen.
     float ScaleFactor(glm::vec2 screenSize) const;
+
+    // The smallest canvas, in canvas units, that the layouts filling the
+    // window are made for: the interface size grows them only as far as
+    // the canvas keeps this size (see LayoutScale).
+    glm::vec2 minimumLayoutSize{1024.0f, 576.0f};
+
+    // Screen pixels per canvas unit for the canvas's own layout: the scale
+    // factor, lowered where the interface size would make the canvas
+    // smaller than `minimumLayoutSize` (never below the screen's own scale).
+    // Fixed-size panels on it still grow to the full scale factor, as far as
+    // they fit the window (see UiSystem).
+    float LayoutScale(glm::vec2 screenSize) const;
+
+    // The player's interface size for the running engine (1 = as authored).
+    static float UiScale();
+    static void SetUiScale(float scale);  // clamped to 0.5..2
 
     void VisitFields(FieldVisitor& v) override;
 

@@ -63,6 +63,16 @@ void UiBinding::Awake() {
             button->onClick.AddListener(this, [call] { call({}); });
             return;
         }
+    } else if (Slider* slider = GetComponent<Slider>(); slider && trigger == Trigger::ValueChanged) {
+        slider->onValueChanged.AddListener(this, [this](float value) {
+            OperationCall c;
+            c.source = &GetGameObject();
+            c.intArg = intArg;
+            c.stringArg = stringArg;
+            c.value = value;
+            Operations::Instance().Invoke(operation, c);
+        });
+        return;
     } else if (InputField* field = GetComponent<InputField>()) {
         Event<const std::string&>& event = trigger == Trigger::Submit ? field->onSubmit : field->onValueChanged;
         event.AddListener(this, [call](const std::string& text) { call(text); });

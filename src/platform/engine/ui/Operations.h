@@ -22,7 +22,8 @@ struct OperationCall {
     GameObject* source = nullptr;  // the bound widget's object
     int intArg = 0;
     std::string stringArg;
-    std::string text;  // the input field's text, for change and submit events
+    std::string text;    // the input field's text, for change and submit events
+    float value = 0.0f;  // the slider's value, for its change events
 };
 
 class Operations {
@@ -56,7 +57,7 @@ private:
 };
 
 // Connects a widget's event (a button's click, an input field's change or
-// submit) on the same object to a named operation.
+// submit, a slider's change) on the same object to a named operation.
 class UiBinding final : public Component {
 public:
     enum class Trigger { Click, ValueChanged, Submit };

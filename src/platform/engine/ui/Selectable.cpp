@@ -99,13 +99,27 @@ void Slider::SetFromPointer(glm::vec2 position) {
     if (!IsInteractable()) {
         return;
     }
-    const RectTransform* rt = GetComponent<RectTransform>();
-    if (!rt || rt->GetScreenRect().w <= 0.0f) {
+    const ScreenRect r = TrackRect();
+    if (r.w <= 0.0f) {
         return;
     }
-    const ScreenRect& r = rt->GetScreenRect();
     const float t = std::clamp((position.x - r.x) / r.w, 0.0f, 1.0f);
     SetValue(minValue + (maxValue - minValue) * t);
+}
+
+ScreenRect Slider::TrackRect() const {
+    for (const RectTransform* part : {handleRect.Get(), fillRect.Get()}) {
+        if (part == nullptr || part->GetGameObject().Parent() == &GetGameObject()) {
+            continue;
+        }
+        if (const GameObject* area = part->GetGameObject().Parent()) {
+            if (const auto* rt = area->GetComponent<RectTransform>(); rt && rt->GetScreenRect().w > 0.0f) {
+                return rt->GetScreenRect();
+            }
+        }
+    }
+    const RectTransform* own = GetComponent<RectTransform>();
+    return own ? own->GetScreenRect() : ScreenRect{};
 }
 
 void Slider::OnPointerDown(const PointerEventData& data) {

@@ -64,6 +64,9 @@ public:
     void SetValue(float value);  // clamps, rounds when wholeNumbers, fires onValueChanged on change
     void SetValueWithoutNotify(float value);
     float NormalizedValue() const;
+    // Where the pointer sets the value on the screen: the area the handle
+    // rides (the handle's parent), else the fill's parent, else the slider.
+    ScreenRect TrackRect() const;
 
     void OnPointerDown(const PointerEventData& data) override;
     void OnDrag(const PointerEventData& data) override;

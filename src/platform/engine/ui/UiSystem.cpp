@@ -310,10 +310,13 @@ void UiSystem::Build(Scene& scene, glm::vec2 screenSize, RenderList& list) {
             EmitGraphics(object, rt->GetScreenRect(), state, list);
             LayoutChildren(object, rect, state, list);
         } else {
-            const float s = canvas->ScaleFactor(screenSize);
+            const float s = canvas->LayoutScale(screenSize);
             state.affine.offset = glm::vec2(0.0f, screenSize.y);
             state.affine.scale = glm::vec2(s);
             const LocalRect rect{glm::vec2(0.0f), screenSize / s};
+            state.fitsScreen = true;
+            state.screenBounds = rect;
+            state.panelGrowth = canvas->ScaleFactor(screenSize) / s;
             PrepareNode(object);
             if (rt) {
                 rt->SetLayoutResult(rect, state.affine.Map(rect), state.affine.scale);
@@ -424,14 +427,65 @@ void UiSystem::LayoutChildren(GameObject& object, const LocalRect& rect, const N
     }
 }
 
+bool UiSystem::IsOnlyPanel(const RectTransform& rt) {
+    const GameObject* parent = rt.GetGameObject().Parent();
+    if (parent == nullptr) {
+        return false;
+    }
+    int panels = 0;
+    for (const auto& child : parent->Children()) {
+        const RectTransform* other = child->ActiveSelf() ? child->GetComponent<RectTransform>() : nullptr;
+        if (other != nullptr && other->anchorMin == other->anchorMax) {
+            ++panels;
+        }
+    }
+    return panels == 1;
+}
+
+void UiSystem::FitInsideScreen(const RectTransform& rt, const LocalRect& rect, NodeState& state) {
+    const bool wholeScreen = rt.anchorMin == glm::vec2(0.0f) && rt.anchorMax == glm::vec2(1.0f) &&
+                             rt.sizeDelta == glm::vec2(0.0f) && rt.anchoredPosition == glm::vec2(0.0f);
+    if (wholeScreen) {
+        state.screenBounds = rect;  // a screen's root: its panels fit the same screen
+        return;
+    }
+    state.fitsScreen = false;
+    if (rt.anchorMin != rt.anchorMax) {
+        return;  // a bar along an edge: laid out with the canvas
+    }
+    // A screen's one panel grows to the full interface size about its
+    // anchor, but only as far as it fits, and is kept inside: no screen ever
+    // leaves the window. Free widgets side by side (the map's planets, the
+    // battle's buttons) would grow into their neighbours, so they only shrink
+    // when one alone is larger than the window.
+    const LocalRect& bounds = state.screenBounds;
+    const float fit =
+        std::min(bounds.size.x / std::max(rect.size.x, 1.0f), bounds.size.y / std::max(rect.size.y, 1.0f));
+    const float k = std::min(IsOnlyPanel(rt) ? state.panelGrowth : 1.0f, fit);
+    if (k == 1.0f) {
+        return;
+    }
+    const glm::vec2 anchor = bounds.min + rt.anchorMin * bounds.size;
+    const glm::vec2 grownMin = anchor + (rect.min - anchor) * k;
+    const glm::vec2 inside = glm::clamp(grownMin, bounds.min, bounds.Max() - rect.size * k);
+    const glm::vec2 shift = anchor * (1.0f - k) + (inside - grownMin);
+    state.affine.offset.x += shift.x * state.affine.scale.x;
+    state.affine.offset.y -= shift.y * state.affine.scale.y;
+    state.affine.scale *= k;
+}
+
 void UiSystem::LayoutNode(GameObject& object, RectTransform& rt, const LocalRect& rect, const NodeState& parent,
                           RenderList& list) {
     NodeState state = parent;
+    if (parent.fitsScreen) {
+        FitInsideScreen(rt, rect, state);
+    }
     const glm::vec3 scale = object.GetTransform().LocalScale();
     if (scale.x != 1.0f || scale.y != 1.0f) {
         const glm::vec2 pivotPoint = rect.min + rect.size * rt.pivot;
-        state.affine.offset.x += pivotPoint.x * parent.affine.scale.x * (1.0f - scale.x);
-        state.affine.offset.y -= pivotPoint.y * parent.affine.scale.y * (1.0f - scale.y);
+        const glm::vec2 outer = state.affine.scale;
+        state.affine.offset.x += pivotPoint.x * outer.x * (1.0f - scale.x);
+        state.affine.offset.y -= pivotPoint.y * outer.y * (1.0f - scale.y);
         state.affine.scale *= glm::vec2(scale.x, scale.y);
     }
     const ScreenRect screen = state.affine.Map(rect);

@@ -64,6 +64,13 @@ private:
         ScreenRect clip;  // empty: none
         float alpha = 1.0f;
         bool blocksRaycasts = true;
+        // Under a screen-space canvas through whole-screen rectangles only:
+        // the first fixed-size panel below grows by `panelGrowth` (the part
+        // of the interface size the canvas's layout could not take) and must
+        // fit inside `screenBounds`.
+        bool fitsScreen = false;
+        LocalRect screenBounds;
+        float panelGrowth = 1.0f;
     };
 
     void RouteInput(const InputFrame& input, const InputFrame& previous);
@@ -73,6 +80,10 @@ private:
     ScrollRect* PagedScrollView(GameObject* hitObject) const;
     void LayoutNode(GameObject& object, RectTransform& rt, const LocalRect& rect, const NodeState& parent,
                     RenderList& list);
+    // Grows or shrinks the first fixed-size panel of a screen (see NodeState).
+    static void FitInsideScreen(const RectTransform& rt, const LocalRect& rect, NodeState& state);
+    // True when `rt` is the one fixed-size child of its parent.
+    static bool IsOnlyPanel(const RectTransform& rt);
     void LayoutChildren(GameObject& object, const LocalRect& rect, const NodeState& state, RenderList& list);
     glm::vec2 PreferredSize(GameObject& object);
     void PrepareNode(GameObject& object);

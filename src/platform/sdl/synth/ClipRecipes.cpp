@@ -475,6 +475,43 @@ Clip AmbientHum() {
     return c;
 }
 
+// The ship's music: four slow chords of soft pads under a quiet arpeggio,
+// 16 s that loop (each chord swells in and out, so the seam is a breath).
+Clip ShipMusic() {
+    Clip c;
+    constexpr float ChordLength = 4.0f;
+    const float chords[4][3] = {
+        {220.0f, 261.63f, 329.63f},  // A minor
+        {174.61f, 220.0f, 261.63f},  // F major
+        {261.63f, 329.63f, 392.0f},  // C major
+        {196.0f, 246.94f, 293.66f},  // G major
+    };
+    for (int chord = 0; chord < 4; ++chord) {
+        const float start = static_cast<float>(chord) * ChordLength;
+        for (const float pitch : chords[chord]) {
+            Tone pad = Make(Wave::Triangle, pitch, pitch, ChordLength);
+            pad.delay = start;
+            pad.attack = 1.2f;
+            pad.release = 1.4f;
+            pad.vibratoHz = 0.2f;
+            pad.vibratoDepth = 0.003f;
+            pad.volume = 0.35f;
+            c.Add(pad);
+        }
+        Tone bass = Make(Wave::Sine, chords[chord][0] / 2.0f, chords[chord][0] / 2.0f, ChordLength);
+        bass.delay = start;
+        bass.attack = 0.8f;
+        bass.release = 1.2f;
+        bass.volume = 0.5f;
+        c.Add(bass);
+        for (int note = 0; note < 8; ++note) {
+            const float pitch = chords[chord][note % 3] * (note >= 3 && note < 6 ? 2.0f : 1.0f);
+            c.Add(Pluck(Wave::Sine, pitch * 2.0f, pitch * 2.0f, 0.6f, 0.12f, start + static_cast<float>(note) * 0.5f));
+        }
+    }
+    return c;
+}
+
 struct Recipe {
     const char* name;
     Clip (*build)();
@@ -520,6 +557,7 @@ const Recipe Recipes[] = {
     {"announce", Announce, 0.6f},
     {"travel_warp", TravelWarp, 0.7f},
     {"ambient_hum", AmbientHum, 0.35f},
+    {"ship_music", ShipMusic, 0.4f},
 };
 
 }  // namespace
