@@ -53,6 +53,15 @@ std::vector<int> PrintedMoney(const std::string& output) {
 TEST(ScriptedCampaign, HintsLeadToMarsWhoseThreeStarWinCanBeSweptWithTheRewardsOfFoughtBattles) {
     GameFolder folder("campaign_sweep");
     const std::string user = ShipReady(folder, 5, 1000);
+    {
+        // Auto battle from the first turn: the fought win is the same battle
+        // however quickly the script's taps arrive, so its three stars are too.
+        const auto prefs = folder.Data() / "prefs.json";
+        nlohmann::json values = nlohmann::json::parse(std::ifstream(prefs));
+        values["autoBattle"] = 1;
+        values["gameSpeed"] = 3;
+        std::ofstream(prefs) << values.dump();
+    }
     const auto run = folder.Play("sweep", std::string(ChooseName) + R"(
 wait-text "each day in a row for its reward" 5
 tap-text "GOT IT"
@@ -76,8 +85,6 @@ tap-text "START"
 wait-text "TEAM POWER"
 press SquadScreen.ApplySquad
 wait-state Battle 20
-press GameController.SwitchAutoBattle
-press GameController.SwitchGameSpeed
 wait-text "VICTORY" 300
 tap-text "TO THE SHIP"
 wait-state HomeScreen 20
