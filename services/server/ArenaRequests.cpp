@@ -43,11 +43,20 @@ RequestHandler::Response RequestHandler::ArenaStart(ClientSession& session, cons
 
 RequestHandler::Response RequestHandler::ArenaFinish(ClientSession& session, const protocol::Request& request) {
     auto fight = TextField(request.body, "fight");
-    auto won = BoolField(request.body, "won");
-    if (!fight || !won) {
-        return !fight ? fight.GetStatus() : won.GetStatus();
+    if (!fight) {
+        return fight.GetStatus();
     }
-    auto result = m_core.Arenas().FinishFight(session.caller, fight.Value(), won.Value());
+    // A game that reports only a verdict predates refereed fights.
+    const auto log = request.body.find("log");
+    if (log == request.body.end()) {
+        return Status::Error(ErrorCode::OutdatedClient,
+                             "An arena result needs the fight's input log: this version of the game is too old "
+                             "for the arena, please update it");
+    }
+    if (!log->is_object()) {
+        return Status::Error(ErrorCode::InvalidArgument, "\"log\" must be the fight's input log, an object.");
+    }
+    auto result = m_core.Arenas().FinishFight(session.caller, fight.Value(), nlohmann::json(*log));
     if (!result) {
         return result.GetStatus();
     }

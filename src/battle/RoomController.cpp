@@ -350,13 +350,15 @@ void RoomController::NextTurn() {
     if (!current->IsAI()) {
         ++m_turnsCount;  // auto battle turns count too
     }
-    if (current->IsAI() || flow.AutoBattle()) {
+    const bool automatic = current->IsAI() || flow.AutoBattle();
+    if (automatic) {
         current->AI_UseSkill();
     } else {
         ShowSkillButtons(*current);
     }
     flow.ShowActiveHeroIndicator();
-    m_actionPerformed = false;
+    // An automatic turn has chosen: no skill button may act in it as well.
+    m_actionPerformed = automatic;
     if (m_enemyHeroes.empty()) {
         flow.Win();
     }
@@ -394,6 +396,13 @@ void RoomController::UseSkill(int number, HeroController* target) {
     }
     current->SetInitiative(current->Initiative() - 100);
     m_actionPerformed = true;
+}
+
+void RoomController::PlayAwaitedTurnByAI() {
+    if (AwaitsPlayerChoice()) {
+        m_actionPerformed = true;
+        m_currentHero.Get()->AI_UseSkill();
+    }
 }
 
 void RoomController::RepeatHeroTurn(const HeroController& hero) {

@@ -13,6 +13,7 @@
 #include "battle/MathHelper.h"
 #include "battle/Skill.h"
 #include "flow/FlowTypes.h"
+#include "flow/InputLogDriver.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Camera.h"
@@ -547,7 +548,7 @@ void RegisterCombatants(const BattleSetup& setup, const RoomController& room, Re
 
 // Frames until the battle reports its result or the time limit is reached.
 void StepUntilResult(const BattleSetup& setup, engine::Engine& engine, const GameController& game, Recorder& recorder,
-                     BattleResult& result) {
+                     InputLogDriver* driver, BattleResult& result) {
     engine::TimeState& time = engine.GetTime();
     const double origin = time.gameTime;
     const double step = setup.frameStep > 0.0f ? static_cast<double>(setup.frameStep) : 0.25;
@@ -568,6 +569,10 @@ void StepUntilResult(const BattleSetup& setup, engine::Engine& engine, const Gam
         ++result.frames;
         if (result.frames == 1) {
             recorder.RefreshLevels();  // the squad's levels are applied at its first frame
+        }
+        if (driver != nullptr && !driver->Step()) {
+            result.error = driver->Error();
+            break;
         }
     }
     result.gameSeconds = time.gameTime - origin;
@@ -615,11 +620,17 @@ BattleResult BattleRunner::Run(const BattleSetup& setup, const std::function<voi
         result.error = "the room could not be copied";
         return result;
     }
-    if (!game->AutoBattle()) {
+    std::optional<InputLogDriver> driver;
+    if (setup.inputLog != nullptr) {
+        driver.emplace(*setup.inputLog, *game).Begin();
+    } else if (!game->AutoBattle()) {
         game->SwitchAutoBattle();
     }
     RegisterCombatants(setup, *room, recorder);
-    StepUntilResult(setup, *m_engine, *game, recorder, result);
+    StepUntilResult(setup, *m_engine, *game, recorder, driver ? &*driver : nullptr, result);
     CollectOutcome(*game, *room, result);
+    if (driver && result.error.empty() && result.outcome != BattleResult::Outcome::Unfinished && !driver->End()) {
+        result.error = driver->Error();
+    }
     return result;
 }

@@ -50,6 +50,7 @@ namespace engine {
 class Engine;
 }
 class MemoryProfile;
+struct BattleInputLog;
 
 // A hero as the profile would hold it for one battle.
 struct BattleHero {
@@ -74,6 +75,10 @@ struct BattleSetup {
     float frameStep = 0.25f;    // largest game-time step of a frame, seconds
     double timeLimit = 1800.0;  // game seconds before the battle counts as unfinished
     bool recordLog = false;
+    // When given, the squad is played from this log (its choices, its auto
+    // battle switches and surrender) instead of by the automatic choice; a
+    // log the battle cannot follow ends the run with `error`.
+    const BattleInputLog* inputLog = nullptr;
 
     bool IsArena() const { return arenaRoom >= 0; }
 };

@@ -86,10 +86,16 @@ void GameController::RunArenaLevel() {
         return;
     }
     const int roomIdx = MathHelper::RandomRange(0, static_cast<int>(m_arenaLevels.size()));
-    if (services::Status loaded = LoadArenaRoom(roomIdx, ToArenaOpponent(m_currArenaOpponent)); !loaded) {
+    // The fight rolls from a seed of its own, so the services can replay it.
+    const std::uint64_t seed =
+        ((std::uint64_t{MathHelper::Rng().NextU32()} << 32) | MathHelper::Rng().NextU32()) % BattleInputLog::MaxSeed;
+    MathHelper::SetSeed(seed);
+    const ArenaOpponent opponent = ToArenaOpponent(m_currArenaOpponent);
+    if (services::Status loaded = LoadArenaRoom(roomIdx, opponent); !loaded) {
         TellBattleRefused(loaded);
         return;
     }
+    BeginArenaLog(seed, roomIdx, opponent);
     CloseMap();
     SetShown(m_levelSelectionScreen, false);
     PlayUiSound(SoundType::UI_Button);

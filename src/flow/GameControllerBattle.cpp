@@ -449,6 +449,7 @@ bool GameController::ReportResult(BattleResult result) {
     m_actionRunning = false;
     m_state = GameState::Results;
     m_battleResult = result;
+    HandOverArenaLog();
     return true;
 }
 
@@ -493,7 +494,13 @@ void GameController::UseSkill(int number) {
     if (RoomController* room = m_currRoom.Get()) {
         // A selection whose combatant has died (or is falling) reads as none.
         HeroController* target = m_selectedHero.Get();
-        room->UseSkill(number, target != nullptr && !target->HasFallen() ? target : nullptr);
+        target = target != nullptr && !target->HasFallen() ? target : nullptr;
+        const bool awaited = room->AwaitsPlayerChoice();
+        const LoggedInput choice{LoggedInput::Kind::Skill, 0, number, EnemyPlace(*room, target), false};
+        room->UseSkill(number, target);
+        if (awaited && !room->AwaitsPlayerChoice()) {
+            RecordArenaInput(choice);
+        }
     }
 }
 
@@ -502,11 +509,12 @@ void GameController::SwitchAutoBattle() {
         return;  // can only be switched off while an action runs
     }
     m_autoBattle = !m_autoBattle;
+    RecordArenaInput(LoggedInput{LoggedInput::Kind::Auto, 0, -1, -1, m_autoBattle});
     if (m_autoBattle) {
+        // Only a squad hero still waiting for its choice is played now; any
+        // other turn has chosen already (an enemy's must not act twice).
         if (RoomController* room = m_currRoom.Get()) {
-            if (HeroController* current = room->GetCurrentHero()) {
-                current->AI_UseSkill();
-            }
+            room->PlayAwaitedTurnByAI();
         }
         for (engine::GameObject* button : GetSkillsButtons()) {
             if (button != nullptr) {
@@ -539,6 +547,7 @@ void GameController::PauseUnpauseGame() {
 }
 
 void GameController::Surrender() {
+    RecordArenaInput(LoggedInput{LoggedInput::Kind::Surrender, 0, -1, -1, false});
     PauseUnpauseGame();
     Loss();
 }

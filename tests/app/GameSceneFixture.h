@@ -8,6 +8,7 @@
 #include "flow/GameController.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/online/StartEmbeddedBackend.h"
+#include "referee/ArenaReplayReferee.h"
 #include "platform/online/embedded/EmbeddedBackend.h"
 #include "tests/app/GameProcess.h"
 #include "tests/platform/engine/EngineFixture.h"
@@ -34,8 +35,10 @@ protected:
         frontEnd = fe.get();
         engine = std::make_unique<engine::Engine>(std::move(fe),
                                                   engine::EngineConfig{app_testing::ContentRoot(), m_data, m_data});
-        embedded = online::StartEmbeddedBackend(m_data, "device-" + std::to_string(s_count),
-                                                TestDeviceKey("device-" + std::to_string(s_count)))
+        embedded = online::StartEmbeddedBackend(
+                       m_data, "device-" + std::to_string(s_count), TestDeviceKey("device-" + std::to_string(s_count)),
+                       online::DefaultSeedFolder(),
+                       std::make_shared<referee::ArenaReplayReferee>(app_testing::ContentRoot()))
                        .backend;
         ASSERT_TRUE(embedded);
     }

@@ -46,8 +46,8 @@ public:
     online::Task<online::Unit> StartFightAsync(const std::string& id, const std::string& opponent) override {
         return m_real.StartFightAsync(id, opponent);
     }
-    online::Task<online::ArenaFightResult> FinishFightAsync(const std::string& id, bool won) override {
-        return m_real.FinishFightAsync(id, won);
+    online::Task<online::ArenaFightResult> FinishFightAsync(const std::string& id, const std::string& log) override {
+        return m_real.FinishFightAsync(id, log);
     }
     std::vector<std::pair<std::int64_t, std::int64_t>> Windows() {
         std::lock_guard lock(m_mutex);

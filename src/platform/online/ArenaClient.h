@@ -28,7 +28,10 @@ public:
     virtual Task<DataSnapshot> FindOpponentsAsync(std::int64_t low, std::int64_t high, std::size_t limit) = 0;
     // Starts a fight against an opponent of the last search; `fightId` is the client's own.
     virtual Task<Unit> StartFightAsync(const std::string& fightId, const std::string& opponentUid) = 0;
-    virtual Task<ArenaFightResult> FinishFightAsync(const std::string& fightId, bool playerWon) = 0;
+    // The fight's end: its input log (JSON text, see battle/BattleInputLog.h),
+    // which the back end replays to settle both ratings. A log that does not
+    // replay is refused; OutdatedClient when the back end has other content.
+    virtual Task<ArenaFightResult> FinishFightAsync(const std::string& fightId, const std::string& logJson) = 0;
 };
 
 }  // namespace online

@@ -17,7 +17,7 @@ public:
     Task<Unit> StartFightAsync(const std::string&, const std::string&) override {
         return Task<Unit>::FromError(Missing);
     }
-    Task<ArenaFightResult> FinishFightAsync(const std::string&, bool) override {
+    Task<ArenaFightResult> FinishFightAsync(const std::string&, const std::string&) override {
         return Task<ArenaFightResult>::FromError(Missing);
     }
 

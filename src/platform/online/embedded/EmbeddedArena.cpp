@@ -31,11 +31,18 @@ Task<Unit> EmbeddedArena::StartFightAsync(const std::string& fightId, const std:
     return source.GetTask();
 }
 
-Task<ArenaFightResult> EmbeddedArena::FinishFightAsync(const std::string& fightId, bool playerWon) {
+Task<ArenaFightResult> EmbeddedArena::FinishFightAsync(const std::string& fightId, const std::string& logJson) {
     TaskSource<ArenaFightResult> source;
     EmbeddedContext* context = m_context.get();
-    context->DatabaseWorker().Post([context, source, fightId, playerWon, token = context->SessionToken()]() mutable {
-        auto result = context->Core().Arenas().FinishFight(context->CallerFor(token), fightId, playerWon);
+    // The replay runs on the database worker like every request of the
+    // embedded services; a fight takes it a few milliseconds.
+    context->DatabaseWorker().Post([context, source, fightId, logJson, token = context->SessionToken()]() mutable {
+        const nlohmann::json log = nlohmann::json::parse(logJson, nullptr, false);
+        if (log.is_discarded()) {
+            source.SetError("The fight log is not JSON", services::ErrorCode::InvalidArgument);
+            return;
+        }
+        auto result = context->Core().Arenas().FinishFight(context->CallerFor(token), fightId, log);
         if (result) {
             source.SetResult(ArenaFightResult{result->ratingChange, result->playerRating, result->opponentRating});
         } else {

@@ -41,11 +41,15 @@ Task<Unit> NetworkArena::StartFightAsync(const std::string& fightId, const std::
                          [](const Json&) -> services::Result<Unit> { return Unit{}; });
 }
 
-Task<ArenaFightResult> NetworkArena::FinishFightAsync(const std::string& fightId, bool playerWon) {
-    // The server applies a fight's result once; one sent again after it was
-    // applied is refused, never counted twice.
+Task<ArenaFightResult> NetworkArena::FinishFightAsync(const std::string& fightId, const std::string& logJson) {
+    Json log = Json::parse(logJson, nullptr, false);
+    if (log.is_discarded()) {
+        return Task<ArenaFightResult>::FromError("The fight log is not JSON", services::ErrorCode::InvalidArgument);
+    }
+    // The server replays the log and applies the fight's result once; one
+    // sent again after it was applied is refused, never counted twice.
     return CallFor<ArenaFightResult>(
-        *m_context, Json{{"op", "arenaFinish"}, {"fight", fightId}, {"won", playerWon}},
+        *m_context, Json{{"op", "arenaFinish"}, {"fight", fightId}, {"log", std::move(log)}},
         [](const Json& wire) -> services::Result<ArenaFightResult> {
             auto change = IntegerOf(wire, "ratingChange");
             auto player = IntegerOf(wire, "playerRating");
