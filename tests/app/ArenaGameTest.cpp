@@ -149,8 +149,11 @@ TEST_F(ArenaGameTest, AFoughtOutFightSettlesTheStoredRatingsAsTheGameShowedThem)
         ASSERT_FALSE(Game()->CurrentRoom()->AwaitsPlayerChoice()) << "turn " << turn;
         ++chosen;
     }
+    // Auto battle goes on between actions: at the next squad turn it plays that turn.
+    ASSERT_TRUE(RunUntil([&] { return Game()->CurrentRoom()->AwaitsPlayerChoice(); }, 120.0f));
     ASSERT_TRUE(Press("GameController.SwitchAutoBattle"));
-    ASSERT_TRUE(RunUntil([&] { return Game()->LastBattleResult() != GameController::BattleResult::None; }, 1200.0f));
+    ASSERT_TRUE(Game()->AutoBattle());
+    ASSERT_TRUE(RunUntil([&] { return Game()->LastBattleResult() != GameController::BattleResult::None; }, 900.0f));
     const bool won = Game()->LastBattleResult() == GameController::BattleResult::Won;
     const int shown = profile->ArenaRating();
     EXPECT_NE(shown, 1000);
