@@ -310,15 +310,15 @@ Result<ArenaResult> Arena::FinishFight(const Caller& caller, std::string_view fi
         Refuse(uid, id, TextOf(open->Child("opponent")), verdict.GetStatus());
         return verdict.GetStatus();
     }
-    return Settle(uid, id, IntegerOf(open->Child("started")).value_or(0), verdict.Value());
+    return Settle(uid, id, IntegerOf(open->Child("started")).value_or(0), verdict.Value(), log.dump());
 }
 
 Result<ArenaResult> Arena::Settle(const std::string& uid, const std::string& id, std::int64_t openedAt,
-                                  const RefereeVerdict& verdict) {
+                                  const RefereeVerdict& verdict, const std::string& logText) {
     const bool playerWon = verdict.playerWon;
     auto result = std::make_shared<ArenaResult>();
     Status status =
-        m_database.Transact(Caller::Operator(), [this, uid, id, openedAt, playerWon, turns = verdict.turns,
+        m_database.Transact(Caller::Operator(), [this, uid, id, openedAt, playerWon, turns = verdict.turns, &logText,
                                                  result](TreeTransaction& tx) -> Status {
             *result = ArenaResult{};  // the body may run twice (see Database::Transact)
             Result<NodePtr> fight = tx.Read("arena/fights/" + uid);
@@ -397,12 +397,132 @@ Result<ArenaResult> Arena::Settle(const std::string& uid, const std::string& id,
             if (Status recorded = RecordResult(tx, uid, record); !recorded) {
                 return recorded;
             }
+            if (Status kept = RecordHistory(tx, uid, record, logText); !kept) {
+                return kept;
+            }
             return tx.Write("arena/fights/" + uid, nullptr);
         });
     if (!status) {
         return status;
     }
     return *result;
+}
+
+namespace {
+
+ArenaResultRecord RecordOf(const std::string& key, const NodePtr& node);
+
+// Drops the oldest children of `branch` beyond `kept` (keys sort oldest first).
+Status KeepNewest(TreeTransaction& tx, const std::string& branch, std::size_t kept) {
+    Result<NodePtr> all = tx.Read(branch);
+    if (!all) {
+        return all.GetStatus();
+    }
+    if (all.Value() && !all.Value()->IsLeaf() && all.Value()->GetChildren().size() > kept) {
+        const auto& children = all.Value()->GetChildren();
+        for (std::size_t i = 0; i + kept < children.size(); ++i) {
+            if (Status drop = tx.Write(branch + "/" + children[i].first, nullptr); !drop) {
+                return drop;
+            }
+        }
+    }
+    return Status::Ok();
+}
+
+}  // namespace
+
+Status Arena::RecordHistory(TreeTransaction& tx, const std::string& uid, const ArenaResultRecord& record,
+                            const std::string& logText) const {
+    // The log, for both players to watch again; the opponent's side of the fight.
+    if (Status write = tx.Write("arena/logs/" + uid + "/" + record.key, Node::Leaf(PlainValue(logText))); !write) {
+        return write;
+    }
+    if (Status trimmed = KeepNewest(tx, "arena/logs/" + uid, m_limits.keptLogs); !trimmed) {
+        return trimmed;
+    }
+    Node::Children defence;
+    defence.emplace_back("attacker", Node::Leaf(PlainValue(uid)));
+    defence.emplace_back("change", IntegerLeaf(record.opponentChange));
+    defence.emplace_back("finished", IntegerLeaf(record.finished));
+    defence.emplace_back("won", Node::Leaf(PlainValue(!record.won)));
+    const std::string defences = "arena/defences/" + record.opponent;
+    if (Status write = tx.Write(defences + "/" + record.key, Node::Branch(std::move(defence))); !write) {
+        return write;
+    }
+    return KeepNewest(tx, defences, m_limits.keptLogs);
+}
+
+Result<std::vector<ArenaHistoryEntry>> Arena::History(const Caller& caller) {
+    if (Status status = NeedsPlayer(caller); !status) {
+        return status;
+    }
+    const std::string& uid = caller.Uid();
+    Result<Snapshot> attacks = m_database.Read(Caller::Operator(), ResultsOf(uid));
+    Result<Snapshot> defences = m_database.Read(Caller::Operator(), "arena/defences/" + uid);
+    if (!attacks || !defences) {
+        return !attacks ? attacks.GetStatus() : defences.GetStatus();
+    }
+    std::vector<ArenaHistoryEntry> history;
+    if (const NodePtr& node = attacks->GetNode(); node && !node->IsLeaf()) {
+        const auto& children = node->GetChildren();
+        const std::size_t from = children.size() > m_limits.keptLogs ? children.size() - m_limits.keptLogs : 0;
+        for (std::size_t i = from; i < children.size(); ++i) {
+            const ArenaResultRecord record = RecordOf(children[i].first, children[i].second);
+            history.push_back({record.key, uid, record.opponent, true, record.won, record.playerChange,
+                               record.finished, ""});
+        }
+    }
+    if (const NodePtr& node = defences->GetNode(); node && !node->IsLeaf()) {
+        for (const auto& [key, entry] : node->GetChildren()) {
+            const NodePtr won = entry ? entry->Child("won") : nullptr;
+            history.push_back({key, TextOf(entry ? entry->Child("attacker") : nullptr), uid, false,
+                               won && won->IsLeaf() && std::holds_alternative<bool>(*won->Value()) &&
+                                   std::get<bool>(*won->Value()),
+                               IntegerOf(entry ? entry->Child("change") : nullptr).value_or(0),
+                               IntegerOf(entry ? entry->Child("finished") : nullptr).value_or(0), ""});
+        }
+    }
+    std::sort(history.begin(), history.end(), [](const auto& a, const auto& b) { return a.finished > b.finished; });
+    if (history.size() > m_limits.keptLogs) {
+        history.resize(m_limits.keptLogs);
+    }
+    for (ArenaHistoryEntry& entry : history) {
+        const std::string other = entry.attack ? entry.defender : entry.attacker;
+        Result<Snapshot> name = m_database.Read(Caller::Operator(), "users/" + other + "/username");
+        entry.otherName = name ? TextOf(name->GetNode()) : std::string();
+    }
+    return history;
+}
+
+Result<std::string> Arena::FightLog(const Caller& caller, std::string_view attacker, std::string_view key) {
+    if (Status status = NeedsPlayer(caller); !status) {
+        return status;
+    }
+    if (Status valid = CheckKey(attacker); !valid) {
+        return valid;
+    }
+    if (Status valid = CheckKey(key); !valid) {
+        return valid;
+    }
+    const std::string owner(attacker);
+    Result<Snapshot> result = m_database.Read(Caller::Operator(), ResultsOf(owner) + "/" + std::string(key));
+    if (!result) {
+        return result.GetStatus();
+    }
+    const NodePtr& node = result->GetNode();
+    // Only the two players of the fight may watch it.
+    if (!node || (caller.Uid() != owner && TextOf(node->Child("opponent")) != caller.Uid())) {
+        return Status::Error(ErrorCode::NotFound, "No such arena fight of yours");
+    }
+    Result<Snapshot> log = m_database.Read(Caller::Operator(), "arena/logs/" + owner + "/" + std::string(key));
+    if (!log) {
+        return log.GetStatus();
+    }
+    const std::string text = TextOf(log->GetNode());
+    if (text.empty()) {
+        return Status::Error(ErrorCode::NotFound, "This arena fight is too old to be watched again");
+    }
+    return text;
 }
 
 void Arena::Refuse(const std::string& uid, const std::string& id, const std::string& opponent, const Status& why) {

@@ -19,6 +19,9 @@
 //       and revert (starsquad-admin arena results / revert)
 //   arena/against/<uid>/<finished ms>_<fight id>: {"player"}: the results
 //       that named the account as the opponent in the last hour
+//   arena/logs/<uid>/<result key>: the fight's input log (JSON text), the last 20
+//   arena/defences/<uid>/<result key>: {"attacker", "won", "change", "finished"}:
+//       the last 20 fights of others against the account (its history)
 //   arena/refused/<uid>/<at ms>_<fight id>: {"fight", "opponent", "code", "reason", "at"}:
 //       fight logs that did not replay (starsquad-admin arena refused)
 // A player has at most one open fight; starting another replaces it.
@@ -66,6 +69,8 @@ struct ArenaLimits {
     std::size_t keptResults = 200;
     // Refused logs kept per account for operators.
     std::size_t keptRefusals = 50;
+    // Fights per account kept with their logs, for the players to watch again.
+    std::size_t keptLogs = 20;
 };
 
 // One recorded result, as operators see it.
@@ -80,6 +85,19 @@ struct ArenaResultRecord {
     std::int64_t started = 0;
     std::int64_t finished = 0;
     bool reverted = false;
+};
+
+// One fight of a player's history: an attack (the player started it) or a
+// defence (another player fought the player's saved squad).
+struct ArenaHistoryEntry {
+    std::string key;       // with `attacker`: the fight's log (Arena::FightLog)
+    std::string attacker;  // uid
+    std::string defender;  // uid
+    bool attack = false;
+    bool won = false;  // the player's win
+    std::int64_t ratingChange = 0;  // added to the player's rating
+    std::int64_t finished = 0;
+    std::string otherName;  // the other player's "username"
 };
 
 // A fight log that did not replay, as operators see it.
@@ -109,6 +127,11 @@ public:
     // Settles the open fight `fightId` by replaying `log` (see ArenaReferee).
     Result<ArenaResult> FinishFight(const Caller& caller, std::string_view fightId, const nlohmann::json& log);
 
+    // The player's last fights, attacks and defences, newest first.
+    Result<std::vector<ArenaHistoryEntry>> History(const Caller& caller);
+    // A fight's log (JSON text), for the two players of that fight only.
+    Result<std::string> FightLog(const Caller& caller, std::string_view attacker, std::string_view key);
+
     // Operators: the fight logs of an account that were refused, oldest first.
     Result<std::vector<ArenaRefusal>> Refusals(std::string_view uid);
     // Operators: an account's recorded results, oldest first.
@@ -124,7 +147,10 @@ private:
     Status RecordResult(TreeTransaction& tx, const std::string& uid, const ArenaResultRecord& record) const;
     // Applies a replay's verdict to the fight `id` if it is still the open one.
     Result<ArenaResult> Settle(const std::string& uid, const std::string& id, std::int64_t started,
-                               const RefereeVerdict& verdict);
+                               const RefereeVerdict& verdict, const std::string& logText);
+    // Keeps the fight's log for both players, and the opponent's side of it.
+    Status RecordHistory(TreeTransaction& tx, const std::string& uid, const ArenaResultRecord& record,
+                         const std::string& logText) const;
     // Closes the fight without a change and keeps why its log was refused.
     void Refuse(const std::string& uid, const std::string& id, const std::string& opponent, const Status& why);
 

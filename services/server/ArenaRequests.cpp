@@ -65,4 +65,36 @@ RequestHandler::Response RequestHandler::ArenaFinish(ClientSession& session, con
                                   {"opponentRating", result->opponentRating}};
 }
 
+RequestHandler::Response RequestHandler::ArenaHistory(ClientSession& session, const protocol::Request&) {
+    auto history = m_core.Arenas().History(session.caller);
+    if (!history) {
+        return history.GetStatus();
+    }
+    nlohmann::ordered_json fights = nlohmann::ordered_json::array();
+    for (const ArenaHistoryEntry& fight : history.Value()) {
+        fights.push_back({{"key", fight.key},
+                          {"attacker", fight.attacker},
+                          {"defender", fight.defender},
+                          {"attack", fight.attack},
+                          {"won", fight.won},
+                          {"ratingChange", fight.ratingChange},
+                          {"finished", fight.finished},
+                          {"name", fight.otherName}});
+    }
+    return fights;
+}
+
+RequestHandler::Response RequestHandler::ArenaLog(ClientSession& session, const protocol::Request& request) {
+    auto attacker = TextField(request.body, "attacker");
+    auto key = TextField(request.body, "key");
+    if (!attacker || !key) {
+        return !attacker ? attacker.GetStatus() : key.GetStatus();
+    }
+    auto log = m_core.Arenas().FightLog(session.caller, attacker.Value(), key.Value());
+    if (!log) {
+        return log.GetStatus();
+    }
+    return nlohmann::ordered_json{{"log", nlohmann::ordered_json::parse(log.Value(), nullptr, false)}};
+}
+
 }  // namespace services::server

@@ -49,6 +49,10 @@ public:
     online::Task<online::ArenaFightResult> FinishFightAsync(const std::string& id, const std::string& log) override {
         return m_real.FinishFightAsync(id, log);
     }
+    online::Task<std::vector<online::ArenaFightRecord>> HistoryAsync() override { return m_real.HistoryAsync(); }
+    online::Task<std::string> FightLogAsync(const std::string& attacker, const std::string& key) override {
+        return m_real.FightLogAsync(attacker, key);
+    }
     std::vector<std::pair<std::int64_t, std::int64_t>> Windows() {
         std::lock_guard lock(m_mutex);
         return windows;
@@ -219,8 +223,10 @@ TEST_F(ArenaSearchTest, AFightsResultChangesBothStoredRatingsAndTheOwnFollowsThe
     // Another player's fight lowers the rival meanwhile.
     FlushAll();
     OperatorWrite("users/" + rival + "/arenaRating", "1380");
-    // The battle flow's victory: +40 for the player, -40 for the opponent.
+    // The battle flow's victory: +40 for the player, -40 for the opponent,
+    // sent with the fight's log (here one the test's referee settles as won).
     profile->SetArenaRating(profile->ArenaRating() + 40);
+    profile->SetArenaFightLog(R"({"won":true})");
     profile->ChangeOpponentRating(opponent, -40);
     ASSERT_TRUE(WaitFor([&] { return Stored(*profile, "arenaRating") == 1040; }));
     EXPECT_EQ(backend->Core().Db().Read(services::Caller::Operator(), "users/" + rival + "/arenaRating")->JsonText(),

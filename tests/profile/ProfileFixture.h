@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "tests/services/VerdictReferee.h"
 #include "battle/GameLinks.h"
 #include "battle/HeroController.h"
 #include "platform/online/embedded/EmbeddedBackend.h"
@@ -69,6 +70,7 @@ protected:
         options.service.clock = clock;
         options.service.passwordCost = {services::OwaspMinimumPasses, services::OwaspMinimumMemory};
         options.service.durability = services::Durability::Normal;
+        options.service.arenaReferee = std::make_shared<services::VerdictReferee>();
         options.deviceId = "device-A";
         options.deviceKey = TestDeviceKey("device-A");
         options.dispatcher = engine->GetDispatcher();

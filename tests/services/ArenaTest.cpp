@@ -87,6 +87,38 @@ TEST_F(ArenaTest, AResultChangesBothStoredRatingsOnceFromTheRatingsAtTheStart) {
     EXPECT_EQ(Rating(me), "1040");
 }
 
+// Both players see the fight in their history, and only they may read its log.
+TEST_F(ArenaTest, AFightIsInBothPlayersHistoryAndItsLogIsTheirsAlone) {
+    const Caller me = Player("me", 1000);
+    const Caller rival = Player("rival", 1400);
+    const Caller stranger = Player("stranger", 1000);
+    Fight(me, rival, "fight-1");
+    ASSERT_TRUE(Arenas().FinishFight(me, "fight-1", Verdict(true)));
+
+    auto mine = Arenas().History(me);
+    auto theirs = Arenas().History(rival);
+    ASSERT_TRUE(mine && theirs);
+    ASSERT_EQ(mine->size(), 1u);
+    ASSERT_EQ(theirs->size(), 1u);
+    EXPECT_TRUE(mine->front().attack);
+    EXPECT_TRUE(mine->front().won);
+    EXPECT_EQ(mine->front().ratingChange, 40);
+    EXPECT_FALSE(theirs->front().attack);
+    EXPECT_FALSE(theirs->front().won);
+    EXPECT_EQ(theirs->front().ratingChange, -40);
+    EXPECT_EQ(theirs->front().otherName, "me");
+    EXPECT_EQ(theirs->front().key, mine->front().key);
+
+    const std::string key = mine->front().key;
+    for (const Caller* player : {&me, &rival}) {
+        auto log = Arenas().FightLog(*player, me.Uid(), key);
+        ASSERT_TRUE(log) << log.Message();
+        EXPECT_EQ(nlohmann::json::parse(log.Value()), Verdict(true));
+    }
+    EXPECT_EQ(Arenas().FightLog(stranger, me.Uid(), key).Code(), ErrorCode::NotFound);
+    EXPECT_TRUE(Arenas().History(stranger)->empty());
+}
+
 TEST_F(ArenaTest, TheOpponentStopsAtZeroAndThePlayerHasNoLowerBound) {
     const Caller me = Player("me", 10);
     const Caller weak = Player("weak", 5);

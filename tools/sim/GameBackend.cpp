@@ -62,6 +62,7 @@ public:
         battle.seed = seed;
         battle.frameStep = setup.frameStep;
         battle.recordLog = setup.recordLog;
+        battle.inputLog = setup.inputLog;
 
         BattleResult ran = m_runner->Run(battle);
         result.error = std::move(ran.error);

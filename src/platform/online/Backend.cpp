@@ -20,6 +20,12 @@ public:
     Task<ArenaFightResult> FinishFightAsync(const std::string&, const std::string&) override {
         return Task<ArenaFightResult>::FromError(Missing);
     }
+    Task<std::vector<ArenaFightRecord>> HistoryAsync() override {
+        return Task<std::vector<ArenaFightRecord>>::FromError(Missing);
+    }
+    Task<std::string> FightLogAsync(const std::string&, const std::string&) override {
+        return Task<std::string>::FromError(Missing);
+    }
 
 private:
     static constexpr const char* Missing = "This online back end has no arena.";

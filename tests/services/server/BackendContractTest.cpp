@@ -422,6 +422,22 @@ TEST_P(BackendContractTest, ArenaFightsAreSettledByReplayingTheirLog) {
     ASSERT_EQ(results->size(), 1u);
     EXPECT_EQ(results->back().won, won);
     EXPECT_EQ(results->back().turns, honest.result.turns);
+
+    // The fight is in the player's history with its log, which only the two
+    // players of the fight may read.
+    const std::vector<online::ArenaFightRecord> history = Await(device.Arena().HistoryAsync());
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_TRUE(history.front().attack);
+    EXPECT_EQ(history.front().won, won);
+    EXPECT_EQ(history.front().defender, rival.Key());
+    EXPECT_EQ(history.front().ratingChange, settled.playerRating - 1000);
+    const std::string log = Await(device.Arena().FightLogAsync(uid, history.front().key));
+    EXPECT_EQ(Json::parse(log), Json(ToJson(honest.log)));
+    online::Backend& stranger = Device("device-s");
+    SignUp(stranger, "gus");
+    const online::Task<std::string> peeked = stranger.Arena().FightLogAsync(uid, history.front().key);
+    peeked.Wait();
+    EXPECT_EQ(peeked.FaultCode(), ErrorCode::NotFound);
 }
 
 }  // namespace

@@ -52,4 +52,36 @@ Task<ArenaFightResult> EmbeddedArena::FinishFightAsync(const std::string& fightI
     return source.GetTask();
 }
 
+Task<std::vector<ArenaFightRecord>> EmbeddedArena::HistoryAsync() {
+    TaskSource<std::vector<ArenaFightRecord>> source;
+    EmbeddedContext* context = m_context.get();
+    context->DatabaseWorker().Post([context, source, token = context->SessionToken()]() mutable {
+        auto history = context->Core().Arenas().History(context->CallerFor(token));
+        if (!history) {
+            source.SetError(history.Message(), history.Code());
+            return;
+        }
+        std::vector<ArenaFightRecord> fights;
+        for (const services::ArenaHistoryEntry& f : history.Value()) {
+            fights.push_back({f.key, f.attacker, f.defender, f.attack, f.won, f.ratingChange, f.finished, f.otherName});
+        }
+        source.SetResult(std::move(fights));
+    });
+    return source.GetTask();
+}
+
+Task<std::string> EmbeddedArena::FightLogAsync(const std::string& attacker, const std::string& key) {
+    TaskSource<std::string> source;
+    EmbeddedContext* context = m_context.get();
+    context->DatabaseWorker().Post([context, source, attacker, key, token = context->SessionToken()]() mutable {
+        auto log = context->Core().Arenas().FightLog(context->CallerFor(token), attacker, key);
+        if (log) {
+            source.SetResult(log.Value());
+        } else {
+            source.SetError(log.Message(), log.Code());
+        }
+    });
+    return source.GetTask();
+}
+
 }  // namespace online::embedded

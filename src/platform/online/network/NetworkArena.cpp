@@ -63,4 +63,36 @@ Task<ArenaFightResult> NetworkArena::FinishFightAsync(const std::string& fightId
         });
 }
 
+Task<std::vector<ArenaFightRecord>> NetworkArena::HistoryAsync() {
+    return CallFor<std::vector<ArenaFightRecord>>(
+        *m_context, Json{{"op", "arenaHistory"}}, [](const Json& wire) -> services::Result<std::vector<ArenaFightRecord>> {
+            if (!wire.is_array()) {
+                return services::Status::Error(services::ErrorCode::InvalidArgument,
+                                               "The server's arena history is not a list.");
+            }
+            std::vector<ArenaFightRecord> fights;
+            for (const Json& f : wire) {
+                if (!f.is_object()) {
+                    continue;
+                }
+                fights.push_back({f.value("key", ""), f.value("attacker", ""), f.value("defender", ""),
+                                  f.value("attack", false), f.value("won", false),
+                                  f.value("ratingChange", std::int64_t{0}), f.value("finished", std::int64_t{0}),
+                                  f.value("name", "")});
+            }
+            return fights;
+        });
+}
+
+Task<std::string> NetworkArena::FightLogAsync(const std::string& attacker, const std::string& key) {
+    return CallFor<std::string>(*m_context, Json{{"op", "arenaLog"}, {"attacker", attacker}, {"key", key}},
+                                [](const Json& wire) -> services::Result<std::string> {
+                                    if (!wire.is_object() || !wire.contains("log") || !wire["log"].is_object()) {
+                                        return services::Status::Error(services::ErrorCode::InvalidArgument,
+                                                                       "The server's answer lacks \"log\".");
+                                    }
+                                    return wire["log"].dump();
+                                });
+}
+
 }  // namespace online::network
