@@ -317,9 +317,9 @@ Result<ArenaResult> Arena::Settle(const std::string& uid, const std::string& id,
                                   const RefereeVerdict& verdict, const std::string& logText) {
     const bool playerWon = verdict.playerWon;
     auto result = std::make_shared<ArenaResult>();
-    Status status =
-        m_database.Transact(Caller::Operator(), [this, uid, id, openedAt, playerWon, turns = verdict.turns, &logText,
-                                                 result](TreeTransaction& tx) -> Status {
+    Status status = m_database.Transact(
+        Caller::Operator(),
+        [this, uid, id, openedAt, playerWon, turns = verdict.turns, &logText, result](TreeTransaction& tx) -> Status {
             *result = ArenaResult{};  // the body may run twice (see Database::Transact)
             Result<NodePtr> fight = tx.Read("arena/fights/" + uid);
             if (!fight) {
@@ -468,18 +468,18 @@ Result<std::vector<ArenaHistoryEntry>> Arena::History(const Caller& caller) {
         const std::size_t from = children.size() > m_limits.keptLogs ? children.size() - m_limits.keptLogs : 0;
         for (std::size_t i = from; i < children.size(); ++i) {
             const ArenaResultRecord record = RecordOf(children[i].first, children[i].second);
-            history.push_back({record.key, uid, record.opponent, true, record.won, record.playerChange,
-                               record.finished, ""});
+            history.push_back(
+                {record.key, uid, record.opponent, true, record.won, record.playerChange, record.finished, ""});
         }
     }
     if (const NodePtr& node = defences->GetNode(); node && !node->IsLeaf()) {
         for (const auto& [key, entry] : node->GetChildren()) {
             const NodePtr won = entry ? entry->Child("won") : nullptr;
-            history.push_back({key, TextOf(entry ? entry->Child("attacker") : nullptr), uid, false,
-                               won && won->IsLeaf() && std::holds_alternative<bool>(*won->Value()) &&
-                                   std::get<bool>(*won->Value()),
-                               IntegerOf(entry ? entry->Child("change") : nullptr).value_or(0),
-                               IntegerOf(entry ? entry->Child("finished") : nullptr).value_or(0), ""});
+            history.push_back(
+                {key, TextOf(entry ? entry->Child("attacker") : nullptr), uid, false,
+                 won && won->IsLeaf() && std::holds_alternative<bool>(*won->Value()) && std::get<bool>(*won->Value()),
+                 IntegerOf(entry ? entry->Child("change") : nullptr).value_or(0),
+                 IntegerOf(entry ? entry->Child("finished") : nullptr).value_or(0), ""});
         }
     }
     std::sort(history.begin(), history.end(), [](const auto& a, const auto& b) { return a.finished > b.finished; });

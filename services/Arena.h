@@ -94,7 +94,7 @@ struct ArenaHistoryEntry {
     std::string attacker;  // uid
     std::string defender;  // uid
     bool attack = false;
-    bool won = false;  // the player's win
+    bool won = false;               // the player's win
     std::int64_t ratingChange = 0;  // added to the player's rating
     std::int64_t finished = 0;
     std::string otherName;  // the other player's "username"

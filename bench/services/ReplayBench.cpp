@@ -19,8 +19,11 @@ std::string HeroesJson(const std::vector<LoggedHero>& heroes) {
     nlohmann::json list = nlohmann::json::array();
     for (const LoggedHero& hero : heroes) {
         if (hero.id >= 0) {
-            list.push_back({{"ID", hero.id}, {"Level", hero.level}, {"Experience", 0},
-                            {"UpgradeLevel", hero.upgradeLevel}, {"SkillLevels", hero.skillLevels},
+            list.push_back({{"ID", hero.id},
+                            {"Level", hero.level},
+                            {"Experience", 0},
+                            {"UpgradeLevel", hero.upgradeLevel},
+                            {"SkillLevels", hero.skillLevels},
                             {"Locked", false}});
         }
     }

@@ -1,5 +1,5 @@
-#include "referee/ArenaReplayReferee.h"
 #include "app/Client.h"
+#include "referee/ArenaReplayReferee.h"
 
 #include "app/GameScene.h"
 #include "app/script/AnalyticsTap.h"

@@ -41,6 +41,12 @@ void GameController::OpenArena() {
         StopCoroutine(m_matchmakingCoroutine);
     }
     m_matchmakingCoroutine = StartCoroutine(ArenaLoadingCoroutine());
+    // The last fight could not be counted because the game is out of date.
+    if (PlayerProfile* profile = m_playerProfile.Get()) {
+        if (const std::string notice = profile->TakeArenaNotice(); !notice.empty()) {
+            ShowNotice(notice);
+        }
+    }
 }
 
 void GameController::CloseArena() {

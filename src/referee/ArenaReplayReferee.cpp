@@ -138,9 +138,9 @@ services::Result<services::RefereeVerdict> ArenaReplayReferee::Judge(const servi
         return Refused("the log is malformed: " + malformed);
     }
     if (log.contentVersion != m_contentVersion) {
-        return Status::Error(ErrorCode::OutdatedClient,
-                             "The arena fight was fought on other game content (" + log.contentVersion +
-                                 ") than the arena has (" + m_contentVersion + "): please update the game");
+        return Status::Error(ErrorCode::OutdatedClient, "The arena fight was fought on other game content (" +
+                                                            log.contentVersion + ") than the arena has (" +
+                                                            m_contentVersion + "): please update the game");
     }
     if (std::string differs = CompareSquads("the squad", log.squad, StoredSquad(fight.playerHeroes, fight.playerSquad));
         !differs.empty()) {

@@ -238,6 +238,26 @@ TEST_F(ArenaSearchTest, AFightsResultChangesBothStoredRatingsAndTheOwnFollowsThe
     EXPECT_EQ(profile->ArenaRating(), 1040);
 }
 
+// A fight the services cannot replay for want of the same content leaves
+// the ratings and tells the player, once, to update the game.
+TEST_F(ArenaSearchTest, AFightOnOtherContentAsksThePlayerToUpdateTheGame) {
+    PlayerProfile* profile = Player(1000);
+    Rival("Rival", 1000);
+    ASSERT_TRUE(Search(*profile, 500));
+    const OpponentData opponent = profile->CurrArenaOpponents().at(0);
+    profile->BeginArenaFight(opponent);
+    profile->SetArenaFightLog(R"({"content":"other"})");
+    profile->ChangeOpponentRating(opponent, -20);
+    std::string notice;
+    ASSERT_TRUE(WaitFor([&] {
+        notice = profile->TakeArenaNotice();
+        return !notice.empty();
+    }));
+    EXPECT_NE(notice.find("update the game"), std::string::npos) << notice;
+    EXPECT_EQ(profile->TakeArenaNotice(), "") << "told once";
+    EXPECT_EQ(Stored(*profile, "arenaRating"), 1000);
+}
+
 TEST_F(ArenaSearchTest, APlayerCardIsReadOnDemand) {
     PlayerProfile* profile = Player(1000);
     const std::string uid = Rival("Card", 1234);

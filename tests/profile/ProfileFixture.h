@@ -12,7 +12,6 @@
 
 #include <unistd.h>
 
-#include "tests/services/VerdictReferee.h"
 #include "battle/GameLinks.h"
 #include "battle/HeroController.h"
 #include "platform/online/embedded/EmbeddedBackend.h"
@@ -20,6 +19,7 @@
 #include "services/Clock.h"
 #include "tests/battle/FakeCatalog.h"
 #include "tests/platform/engine/EngineFixture.h"
+#include "tests/services/VerdictReferee.h"
 #include "tests/support/DeviceKeys.h"
 
 namespace profile_testing {

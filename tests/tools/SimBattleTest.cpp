@@ -158,7 +158,8 @@ TEST(SimBattle, ThreadsGiveTheResultsOfOneThread) {
 // result the arena settles it by; one that does not replay is refused.
 TEST(SimBattle, AFightLogPrintsItsBattleTurnByTurn) {
     const std::unique_ptr<BattleRunner> runner = arena_testing::MakeRunner();
-    const std::vector<LoggedHero> squad = {{0, 6, 0, {1, 1, 1}, {}}, {1, 6, 0, {1, 1, 1}, {}}, {2, 6, 0, {1, 1, 1}, {}}};
+    const std::vector<LoggedHero> squad = {
+        {0, 6, 0, {1, 1, 1}, {}}, {1, 6, 0, {1, 1, 1}, {}}, {2, 6, 0, {1, 1, 1}, {}}};
     const std::vector<LoggedHero> rivals = {{3, 6, 0, {1, 1, 1}, {}}, {4, 6, 0, {1, 1, 1}, {}}};
     const arena_testing::PlayedFight fight = arena_testing::PlayFight(*runner, squad, rivals, 5, 2);
     ASSERT_TRUE(fight.result.error.empty()) << fight.result.error;

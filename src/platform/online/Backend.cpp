@@ -20,9 +20,13 @@ public:
     Task<ArenaFightResult> FinishFightAsync(const std::string&, const std::string&) override {
         return Task<ArenaFightResult>::FromError(Missing);
     }
+// GCC 12 at -O3 takes the empty result of a refused task for uninitialised.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
     Task<std::vector<ArenaFightRecord>> HistoryAsync() override {
         return Task<std::vector<ArenaFightRecord>>::FromError(Missing);
     }
+#pragma GCC diagnostic pop
     Task<std::string> FightLogAsync(const std::string&, const std::string&) override {
         return Task<std::string>::FromError(Missing);
     }

@@ -352,10 +352,11 @@ TEST_P(BackendContractTest, ArenaFightsAreSettledByReplayingTheirLog) {
     EXPECT_EQ(unoffered.FaultCode(), online::ErrorCode::PermissionDenied);
 
     const std::unique_ptr<BattleRunner> runner = arena_testing::MakeRunner();
-    const arena_testing::PlayedFight honest = arena_testing::PlayFight(
-        *runner, arena_testing::LoggedSquad(heroes, squad),
-        arena_testing::LoggedSquad(rival.Child("HeroesData").GetRawJsonValue(), rival.Child("SquadData").GetRawJsonValue()),
-        7, 3);
+    const arena_testing::PlayedFight honest =
+        arena_testing::PlayFight(*runner, arena_testing::LoggedSquad(heroes, squad),
+                                 arena_testing::LoggedSquad(rival.Child("HeroesData").GetRawJsonValue(),
+                                                            rival.Child("SquadData").GetRawJsonValue()),
+                                 7, 3);
     ASSERT_TRUE(honest.result.error.empty()) << honest.result.error;
     ASSERT_NE(honest.result.outcome, BattleResult::Outcome::Unfinished);
     ASSERT_GE(honest.log.inputs.size(), 2u) << "the player chose some turns";
@@ -368,20 +369,30 @@ TEST_P(BackendContractTest, ArenaFightsAreSettledByReplayingTheirLog) {
         const char* says;
     };
     const std::vector<Forgery> forgeries = {
-        {"a verdict alone", [](Json& log) { log = {{"won", true}}; }, ErrorCode::InvalidArgument, "malformed"},
+        {"a verdict alone",
+         [](Json& log) {
+             log = {{"won", true}};
+         },
+         ErrorCode::InvalidArgument, "malformed"},
         {"a stronger hero", [](Json& log) { log["squad"][0]["level"] = 60; }, ErrorCode::InvalidArgument,
          "differs from its stored record"},
-        {"another squad", [](Json& log) { log["squad"][2] = {{"id", 1}, {"level", 5}, {"upgrade", 0},
-                                                             {"skills", {1, 1, 1}}, {"items", Json::array()}}; },
+        {"another squad",
+         [](Json& log) {
+             log["squad"][2] = {
+                 {"id", 1}, {"level", 5}, {"upgrade", 0}, {"skills", {1, 1, 1}}, {"items", Json::array()}};
+         },
          ErrorCode::InvalidArgument, "the squad slot 2 holds hero 1"},
-        {"a weaker opponent", [](Json& log) { log["opponent"][0] = {{"id", -1}}; }, ErrorCode::InvalidArgument,
-         "the opponent slot 0"},
+        {"a weaker opponent",
+         [](Json& log) {
+             log["opponent"][0] = {{"id", -1}};
+         },
+         ErrorCode::InvalidArgument, "the opponent slot 0"},
         {"a choice for a turn that is over", [](Json& log) { log["inputs"][0]["turn"] = 0; },
          ErrorCode::InvalidArgument, "which is over"},
         {"a skill the hero has not", [](Json& log) { log["inputs"][0]["skill"] = 99; }, ErrorCode::InvalidArgument,
          "which the hero cannot use"},
-        {"a target nobody stands on", [](Json& log) { log["inputs"][0]["target"] = 9; },
-         ErrorCode::InvalidArgument, "not standing"},
+        {"a target nobody stands on", [](Json& log) { log["inputs"][0]["target"] = 9; }, ErrorCode::InvalidArgument,
+         "not standing"},
         {"turns without a choice", [](Json& log) { log["inputs"] = Json::array(); }, ErrorCode::InvalidArgument,
          "has no choice"},
         {"other content", [](Json& log) { log["content"] = "0000000000000000"; }, ErrorCode::OutdatedClient,
@@ -398,8 +409,8 @@ TEST_P(BackendContractTest, ArenaFightsAreSettledByReplayingTheirLog) {
         EXPECT_NE(FaultOf(refused).find(forgeries[i].says), std::string::npos)
             << forgeries[i].what << ": " << FaultOf(refused);
         // A refused log closes its fight: it cannot be sent again, mended.
-        EXPECT_EQ(FaultOf(device.Arena().FinishFightAsync(fight, Json(ToJson(honest.log)).dump()))
-                      .find("not open") != std::string::npos,
+        EXPECT_EQ(FaultOf(device.Arena().FinishFightAsync(fight, Json(ToJson(honest.log)).dump())).find("not open") !=
+                      std::string::npos,
                   true)
             << forgeries[i].what;
     }

@@ -154,9 +154,12 @@ TEST_F(ServerProtocolTest, ClaimedArenaWinsCannotDrainAnotherPlayer) {
         if (!client->Call({{"op", "arenaStart"}, {"fight", fight}, {"opponent", victim}}).value("ok", false)) {
             continue;
         }
-        EXPECT_EQ(CodeOf(client->Call({{"op", "arenaFinish"}, {"fight", fight}, {"log", {{"won", true}}}})), "InvalidArgument");
+        EXPECT_EQ(CodeOf(client->Call({{"op", "arenaFinish"}, {"fight", fight}, {"log", {{"won", true}}}})),
+                  "InvalidArgument");
         clock->Advance(ArenaLimits{}.minFightMs);
-        counted += client->Call({{"op", "arenaFinish"}, {"fight", fight}, {"log", {{"won", true}}}}).value("ok", false) ? 1 : 0;
+        counted += client->Call({{"op", "arenaFinish"}, {"fight", fight}, {"log", {{"won", true}}}}).value("ok", false)
+                       ? 1
+                       : 0;
     }
     EXPECT_EQ(counted, ArenaLimits{}.fightsAgainstPerHour);
     const std::int64_t after = client->Ok({{"op", "read"}, {"path", "users/" + victim + "/arenaRating"}});

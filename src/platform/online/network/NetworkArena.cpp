@@ -65,7 +65,8 @@ Task<ArenaFightResult> NetworkArena::FinishFightAsync(const std::string& fightId
 
 Task<std::vector<ArenaFightRecord>> NetworkArena::HistoryAsync() {
     return CallFor<std::vector<ArenaFightRecord>>(
-        *m_context, Json{{"op", "arenaHistory"}}, [](const Json& wire) -> services::Result<std::vector<ArenaFightRecord>> {
+        *m_context, Json{{"op", "arenaHistory"}},
+        [](const Json& wire) -> services::Result<std::vector<ArenaFightRecord>> {
             if (!wire.is_array()) {
                 return services::Status::Error(services::ErrorCode::InvalidArgument,
                                                "The server's arena history is not a list.");
