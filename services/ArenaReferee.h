@@ -15,6 +15,7 @@ namespace services {
 // A fight as the services stored it when it was opened: the squads and hero
 // records of both accounts ("SquadData" and "HeroesData" as JSON text, empty
 // when the account had none), and the log the player's game sent.
+// NOLINTNEXTLINE(bugprone-exception-escape): its implicit moves are nlohmann::json's, which do not throw
 struct RefereeCase {
     nlohmann::json log;
     std::string playerHeroes;

@@ -38,7 +38,7 @@ std::string SquadJson(const std::vector<LoggedHero>& heroes) {
     return nlohmann::json{{"squadHeroes", ids}}.dump();
 }
 
-std::vector<LoggedHero> Squad(std::vector<int> ids, int level) {
+std::vector<LoggedHero> Squad(const std::vector<int>& ids, int level) {
     std::vector<LoggedHero> squad;
     for (int id : ids) {
         squad.push_back(LoggedHero{id, level, (level - 1) / 10, {1, 1, 1}, {}});

@@ -77,6 +77,12 @@ engine::Coroutine GameController::ArenaLoadingCoroutine() {
     } else {
         view->ShowNoOpponents();
     }
+    // Then the player's last fights, below the list.
+    profile->LoadArenaHistory();
+    co_await engine::WaitUntil([profile] { return profile->ArenaHistoryLoaded(); });
+    if (ArenaScreenView* shown = ArenaView(m_arenaScreen)) {
+        shown->SetHistory(profile->ArenaHistory(), profile->NowMs());
+    }
 }
 
 void GameController::StartArenaFight(const OpponentData& opponent) {

@@ -137,6 +137,23 @@ void PlayerProfile::ChangeOpponentRating(const OpponentData& od, int ratingChang
         }));
 }
 
+void PlayerProfile::LoadArenaHistory() {
+    m_arenaHistoryLoaded.store(false, std::memory_order_release);
+    if (!m_backend) {
+        return;
+    }
+    m_backend->Arena().HistoryAsync().ContinueWith(
+        m_lifetime.Wrap([this](const online::Task<std::vector<online::ArenaFightRecord>>& task) {
+            if (!task.IsCompletedSuccessfully()) {
+                spdlog::info("the arena history could not be read: {}", task.Error());
+                return;
+            }
+            m_arenaHistory.store(std::make_shared<const std::vector<online::ArenaFightRecord>>(task.Result()),
+                                 std::memory_order_release);
+            m_arenaHistoryLoaded.store(true, std::memory_order_release);
+        }));
+}
+
 std::string PlayerProfile::TakeArenaNotice() {
     return *m_arenaNotice.exchange(std::make_shared<const std::string>(), std::memory_order_acq_rel);
 }

@@ -161,6 +161,12 @@ TEST_F(ArenaGameTest, AFoughtOutFightSettlesTheStoredRatingsAsTheGameShowedThem)
         << (won ? "won" : "lost") << ", stored " << StoredRating(profile->UserId()) << ", shown " << shown;
     const std::int64_t change = shown - 1000;
     EXPECT_EQ(StoredRating(rival.userID), std::max<std::int64_t>(0, rivalBefore - change));
+
+    // Back in the arena, the fight heads the player's last fights.
+    Game()->GoToShip(true);
+    const std::string line =
+        std::string("ATTACK on ") + rival.name + ", just now: " + (won ? "WON +" : "LOST ") + std::to_string(change);
+    EXPECT_TRUE(RunUntil([&] { return !app::FindShownTexts(*engine, line).empty(); }, 10.0f)) << line;
 }
 
 TEST_F(ArenaGameTest, ASurrenderLowersThePlayerAndRaisesTheRivalFromTheirStoredRatings) {

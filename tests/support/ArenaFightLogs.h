@@ -11,13 +11,18 @@
 #include "battle/BattleInputLog.h"
 #include "flow/BattleRunner.h"
 #include "flow/ContentVersion.h"
+#include "platform/engine/Paths.h"
 #include "profile/records/HeroesData.h"
 #include "profile/records/SquadInfo.h"
 
 namespace arena_testing {
 
 inline std::filesystem::path RepoContent() {
+#ifdef STARSQUAD_SOURCE_DIR
     return std::filesystem::path(STARSQUAD_SOURCE_DIR) / "Prefabs";
+#else
+    return engine::DefaultContentRoot();  // the repository's, from a build tree
+#endif
 }
 
 // A runner on the repository's content, with the game scene's types known.

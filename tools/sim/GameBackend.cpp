@@ -11,6 +11,7 @@ namespace {
 
 std::vector<BattleHero> Heroes(const std::vector<SquadMember>& members) {
     std::vector<BattleHero> heroes;
+    heroes.reserve(members.size());
     for (const SquadMember& m : members) {
         heroes.push_back({m.id, m.level, m.upgradeLevel, m.skillLevels, m.items});
     }

@@ -14,6 +14,7 @@ namespace {
 
 std::vector<SquadMember> Members(const std::vector<LoggedHero>& heroes) {
     std::vector<SquadMember> members;
+    members.reserve(heroes.size());
     for (const LoggedHero& hero : heroes) {
         members.push_back(SquadMember{hero.id, hero.level, hero.upgradeLevel, hero.skillLevels, hero.items});
     }
