@@ -32,6 +32,7 @@ std::string HeroesJson(const std::vector<LoggedHero>& heroes) {
 
 std::string SquadJson(const std::vector<LoggedHero>& heroes) {
     std::vector<int> ids;
+    ids.reserve(heroes.size());
     for (const LoggedHero& hero : heroes) {
         ids.push_back(hero.id);
     }
@@ -40,6 +41,7 @@ std::string SquadJson(const std::vector<LoggedHero>& heroes) {
 
 std::vector<LoggedHero> Squad(const std::vector<int>& ids, int level) {
     std::vector<LoggedHero> squad;
+    squad.reserve(ids.size());
     for (int id : ids) {
         squad.push_back(LoggedHero{id, level, (level - 1) / 10, {1, 1, 1}, {}});
     }
