@@ -87,6 +87,18 @@ int CountSince(const NodePtr& branch, const char* timeKey, std::int64_t since) {
     return count;
 }
 
+// How operators read a refusal's kind.
+const char* RefusalCodeName(ErrorCode code) {
+    switch (code) {
+        case ErrorCode::InvalidArgument:
+            return "InvalidArgument";
+        case ErrorCode::OutdatedClient:
+            return "OutdatedClient";
+        default:
+            return "Other";
+    }
+}
+
 Status TooMany(const std::string& why) {
     return Status::Error(ErrorCode::LimitExceeded, why);
 }
@@ -173,11 +185,24 @@ Status Arena::StartFight(const Caller& caller, std::string_view fightId, std::st
         if (Status bounded = CheckHourlyLimits(tx, uid, opponent); !bounded) {
             return bounded;
         }
+        // The squads as they stand now are the ones the fight's replay must match.
+        Node::Children squads;
+        for (const auto& [name, path] : {std::pair{"opponentHeroes", "users/" + opponent + "/HeroesData"},
+                                         std::pair{"opponentSquad", "users/" + opponent + "/SquadData"},
+                                         std::pair{"playerHeroes", "users/" + uid + "/HeroesData"},
+                                         std::pair{"playerSquad", "users/" + uid + "/SquadData"}}) {
+            Result<NodePtr> stored = tx.Read(path);
+            if (!stored) {
+                return stored.GetStatus();
+            }
+            squads.emplace_back(name, Node::Leaf(PlainValue(NodeToJsonText(stored.Value()))));
+        }
         Node::Children fight;
         fight.emplace_back("id", Node::Leaf(PlainValue(id)));
         fight.emplace_back("opponent", Node::Leaf(PlainValue(opponent)));
         fight.emplace_back("opponentRating", IntegerLeaf(*opponentRating));
         fight.emplace_back("playerRating", IntegerLeaf(*playerRating));
+        fight.emplace_back("squads", Node::Branch(std::move(squads)));
         fight.emplace_back("started", IntegerLeaf(tx.NowMs()));
         return tx.Write("arena/fights/" + uid, Node::Branch(std::move(fight)));
     });
@@ -211,6 +236,7 @@ Status Arena::RecordResult(TreeTransaction& tx, const std::string& uid, const Ar
     fields.emplace_back("opponentChange", IntegerLeaf(record.opponentChange));
     fields.emplace_back("playerChange", IntegerLeaf(record.playerChange));
     fields.emplace_back("started", IntegerLeaf(record.started));
+    fields.emplace_back("turns", IntegerLeaf(record.turns));
     fields.emplace_back("won", Node::Leaf(PlainValue(record.won)));
     if (Status write = tx.Write(ResultsOf(uid) + "/" + record.key, Node::Branch(std::move(fields))); !write) {
         return write;
@@ -248,26 +274,63 @@ Status Arena::RecordResult(TreeTransaction& tx, const std::string& uid, const Ar
     return tx.Write(AgainstOf(record.opponent) + "/" + record.key, Node::Branch(std::move(entry)));
 }
 
-Result<ArenaResult> Arena::FinishFight(const Caller& caller, std::string_view fightId, bool playerWon) {
+Result<ArenaResult> Arena::FinishFight(const Caller& caller, std::string_view fightId, const nlohmann::json& log) {
     if (Status status = NeedsPlayer(caller); !status) {
         return status;
     }
     const std::string& uid = caller.Uid();
     const std::string id(fightId);
+    if (!log.is_object()) {
+        return Status::Error(ErrorCode::OutdatedClient,
+                             "An arena result needs the fight's input log: this version of the game is too old "
+                             "for the arena, please update it");
+    }
+    Result<Snapshot> opened = m_database.Read(Caller::Operator(), "arena/fights/" + uid);
+    if (!opened) {
+        return opened.GetStatus();
+    }
+    const NodePtr& open = opened->GetNode();
+    if (!open || TextOf(open->Child("id")) != id) {
+        return Status::Error(ErrorCode::NotFound, "This arena fight is not open (its result may be in already)");
+    }
+    if (!m_referee) {
+        return Status::Error(ErrorCode::Storage, "These services cannot replay arena fights");
+    }
+    // The replay runs outside any transaction: it takes milliseconds, and
+    // the fight is checked to be still open when its verdict is applied.
+    const NodePtr squads = open->Child("squads");
+    RefereeCase fight;
+    fight.log = log;
+    fight.playerHeroes = TextOf(squads ? squads->Child("playerHeroes") : nullptr);
+    fight.playerSquad = TextOf(squads ? squads->Child("playerSquad") : nullptr);
+    fight.opponentHeroes = TextOf(squads ? squads->Child("opponentHeroes") : nullptr);
+    fight.opponentSquad = TextOf(squads ? squads->Child("opponentSquad") : nullptr);
+    Result<RefereeVerdict> verdict = m_referee->Judge(fight);
+    if (!verdict) {
+        Refuse(uid, id, TextOf(open->Child("opponent")), verdict.GetStatus());
+        return verdict.GetStatus();
+    }
+    return Settle(uid, id, IntegerOf(open->Child("started")).value_or(0), verdict.Value(), log.dump());
+}
+
+Result<ArenaResult> Arena::Settle(const std::string& uid, const std::string& id, std::int64_t openedAt,
+                                  const RefereeVerdict& verdict, const std::string& logText) {
+    const bool playerWon = verdict.playerWon;
     auto result = std::make_shared<ArenaResult>();
-    Status status =
-        m_database.Transact(Caller::Operator(), [this, uid, id, playerWon, result](TreeTransaction& tx) -> Status {
+    Status status = m_database.Transact(
+        Caller::Operator(),
+        [this, uid, id, openedAt, playerWon, turns = verdict.turns, &logText, result](TreeTransaction& tx) -> Status {
             *result = ArenaResult{};  // the body may run twice (see Database::Transact)
             Result<NodePtr> fight = tx.Read("arena/fights/" + uid);
             if (!fight) {
                 return fight.GetStatus();
             }
             const NodePtr& open = fight.Value();
-            if (!open || TextOf(open->Child("id")) != id) {
+            const std::int64_t started = open ? IntegerOf(open->Child("started")).value_or(0) : 0;
+            if (!open || TextOf(open->Child("id")) != id || started != openedAt) {
                 return Status::Error(ErrorCode::NotFound,
                                      "This arena fight is not open (its result may be in already)");
             }
-            const std::int64_t started = IntegerOf(open->Child("started")).value_or(0);
             if (tx.NowMs() - started < m_limits.minFightMs) {
                 return Status::Error(ErrorCode::InvalidArgument, "An arena fight lasts at least " +
                                                                      std::to_string(m_limits.minFightMs / 1000) +
@@ -307,6 +370,7 @@ Result<ArenaResult> Arena::FinishFight(const Caller& caller, std::string_view fi
             record.fight = id;
             record.opponent = opponent;
             record.won = playerWon;
+            record.turns = turns;
             record.started = started;
             record.finished = tx.NowMs();
             const std::int64_t before = IntegerOf(own.Value()).value_or(*startPlayer);
@@ -333,12 +397,200 @@ Result<ArenaResult> Arena::FinishFight(const Caller& caller, std::string_view fi
             if (Status recorded = RecordResult(tx, uid, record); !recorded) {
                 return recorded;
             }
+            if (Status kept = RecordHistory(tx, uid, record, logText); !kept) {
+                return kept;
+            }
             return tx.Write("arena/fights/" + uid, nullptr);
         });
     if (!status) {
         return status;
     }
     return *result;
+}
+
+namespace {
+
+ArenaResultRecord RecordOf(const std::string& key, const NodePtr& node);
+
+// Drops the oldest children of `branch` beyond `kept` (keys sort oldest first).
+Status KeepNewest(TreeTransaction& tx, const std::string& branch, std::size_t kept) {
+    Result<NodePtr> all = tx.Read(branch);
+    if (!all) {
+        return all.GetStatus();
+    }
+    if (all.Value() && !all.Value()->IsLeaf() && all.Value()->GetChildren().size() > kept) {
+        const auto& children = all.Value()->GetChildren();
+        for (std::size_t i = 0; i + kept < children.size(); ++i) {
+            if (Status drop = tx.Write(branch + "/" + children[i].first, nullptr); !drop) {
+                return drop;
+            }
+        }
+    }
+    return Status::Ok();
+}
+
+}  // namespace
+
+Status Arena::RecordHistory(TreeTransaction& tx, const std::string& uid, const ArenaResultRecord& record,
+                            const std::string& logText) const {
+    // The log, for both players to watch again; the opponent's side of the fight.
+    if (Status write = tx.Write("arena/logs/" + uid + "/" + record.key, Node::Leaf(PlainValue(logText))); !write) {
+        return write;
+    }
+    if (Status trimmed = KeepNewest(tx, "arena/logs/" + uid, m_limits.keptLogs); !trimmed) {
+        return trimmed;
+    }
+    Node::Children defence;
+    defence.emplace_back("attacker", Node::Leaf(PlainValue(uid)));
+    defence.emplace_back("change", IntegerLeaf(record.opponentChange));
+    defence.emplace_back("finished", IntegerLeaf(record.finished));
+    defence.emplace_back("won", Node::Leaf(PlainValue(!record.won)));
+    const std::string defences = "arena/defences/" + record.opponent;
+    if (Status write = tx.Write(defences + "/" + record.key, Node::Branch(std::move(defence))); !write) {
+        return write;
+    }
+    return KeepNewest(tx, defences, m_limits.keptLogs);
+}
+
+Result<std::vector<ArenaHistoryEntry>> Arena::History(const Caller& caller) {
+    if (Status status = NeedsPlayer(caller); !status) {
+        return status;
+    }
+    const std::string& uid = caller.Uid();
+    Result<Snapshot> attacks = m_database.Read(Caller::Operator(), ResultsOf(uid));
+    Result<Snapshot> defences = m_database.Read(Caller::Operator(), "arena/defences/" + uid);
+    if (!attacks || !defences) {
+        return !attacks ? attacks.GetStatus() : defences.GetStatus();
+    }
+    std::vector<ArenaHistoryEntry> history;
+    if (const NodePtr& node = attacks->GetNode(); node && !node->IsLeaf()) {
+        const auto& children = node->GetChildren();
+        const std::size_t from = children.size() > m_limits.keptLogs ? children.size() - m_limits.keptLogs : 0;
+        for (std::size_t i = from; i < children.size(); ++i) {
+            const ArenaResultRecord record = RecordOf(children[i].first, children[i].second);
+            history.push_back(
+                {record.key, uid, record.opponent, true, record.won, record.playerChange, record.finished, ""});
+        }
+    }
+    if (const NodePtr& node = defences->GetNode(); node && !node->IsLeaf()) {
+        for (const auto& [key, entry] : node->GetChildren()) {
+            const NodePtr won = entry ? entry->Child("won") : nullptr;
+            history.push_back(
+                {key, TextOf(entry ? entry->Child("attacker") : nullptr), uid, false,
+                 won && won->IsLeaf() && std::holds_alternative<bool>(*won->Value()) && std::get<bool>(*won->Value()),
+                 IntegerOf(entry ? entry->Child("change") : nullptr).value_or(0),
+                 IntegerOf(entry ? entry->Child("finished") : nullptr).value_or(0), ""});
+        }
+    }
+    std::sort(history.begin(), history.end(), [](const auto& a, const auto& b) { return a.finished > b.finished; });
+    if (history.size() > m_limits.keptLogs) {
+        history.resize(m_limits.keptLogs);
+    }
+    for (ArenaHistoryEntry& entry : history) {
+        const std::string other = entry.attack ? entry.defender : entry.attacker;
+        Result<Snapshot> name = m_database.Read(Caller::Operator(), "users/" + other + "/username");
+        entry.otherName = name ? TextOf(name->GetNode()) : std::string();
+    }
+    return history;
+}
+
+Result<std::string> Arena::FightLog(const Caller& caller, std::string_view attacker, std::string_view key) {
+    if (Status status = NeedsPlayer(caller); !status) {
+        return status;
+    }
+    if (Status valid = CheckKey(attacker); !valid) {
+        return valid;
+    }
+    if (Status valid = CheckKey(key); !valid) {
+        return valid;
+    }
+    const std::string owner(attacker);
+    Result<Snapshot> result = m_database.Read(Caller::Operator(), ResultsOf(owner) + "/" + std::string(key));
+    if (!result) {
+        return result.GetStatus();
+    }
+    const NodePtr& node = result->GetNode();
+    // Only the two players of the fight may watch it.
+    if (!node || (caller.Uid() != owner && TextOf(node->Child("opponent")) != caller.Uid())) {
+        return Status::Error(ErrorCode::NotFound, "No such arena fight of yours");
+    }
+    Result<Snapshot> log = m_database.Read(Caller::Operator(), "arena/logs/" + owner + "/" + std::string(key));
+    if (!log) {
+        return log.GetStatus();
+    }
+    const std::string text = TextOf(log->GetNode());
+    if (text.empty()) {
+        return Status::Error(ErrorCode::NotFound, "This arena fight is too old to be watched again");
+    }
+    return text;
+}
+
+void Arena::Refuse(const std::string& uid, const std::string& id, const std::string& opponent, const Status& why) {
+    spdlog::warn("arena fight {} of {} refused: {}", id, uid, why.Message());
+    const std::size_t kept = m_limits.keptRefusals;
+    Status recorded = m_database.Transact(Caller::Operator(), [uid, id, opponent, why, kept](TreeTransaction& tx) {
+        Result<NodePtr> open = tx.Read("arena/fights/" + uid + "/id");
+        if (!open) {
+            return open.GetStatus();
+        }
+        if (TextOf(open.Value()) == id) {
+            if (Status closed = tx.Write("arena/fights/" + uid, nullptr); !closed) {
+                return closed;
+            }
+        }
+        Node::Children fields;
+        fields.emplace_back("at", IntegerLeaf(tx.NowMs()));
+        fields.emplace_back("code", Node::Leaf(PlainValue(std::string(RefusalCodeName(why.Code())))));
+        fields.emplace_back("fight", Node::Leaf(PlainValue(id)));
+        fields.emplace_back("opponent", Node::Leaf(PlainValue(opponent)));
+        fields.emplace_back("reason", Node::Leaf(PlainValue(why.Message().substr(0, 500))));
+        const std::string branch = "arena/refused/" + uid;
+        if (Status write = tx.Write(branch + "/" + ResultKey(tx.NowMs(), id), Node::Branch(std::move(fields)));
+            !write) {
+            return write;
+        }
+        Result<NodePtr> all = tx.Read(branch);
+        if (!all) {
+            return all.GetStatus();
+        }
+        if (all.Value() && !all.Value()->IsLeaf() && all.Value()->GetChildren().size() > kept) {
+            const auto& children = all.Value()->GetChildren();
+            for (std::size_t i = 0; i + kept < children.size(); ++i) {
+                if (Status drop = tx.Write(branch + "/" + children[i].first, nullptr); !drop) {
+                    return drop;
+                }
+            }
+        }
+        return Status::Ok();
+    });
+    if (!recorded) {
+        spdlog::error("the refusal of arena fight {} could not be recorded: {}", id, recorded.Message());
+    }
+}
+
+Result<std::vector<ArenaRefusal>> Arena::Refusals(std::string_view uid) {
+    if (Status key = CheckKey(uid); !key) {
+        return key;
+    }
+    Result<Snapshot> refused = m_database.Read(Caller::Operator(), "arena/refused/" + std::string(uid));
+    if (!refused) {
+        return refused.GetStatus();
+    }
+    std::vector<ArenaRefusal> refusals;
+    const NodePtr& node = refused->GetNode();
+    if (node && !node->IsLeaf()) {
+        for (const auto& [key, entry] : node->GetChildren()) {
+            ArenaRefusal refusal;
+            refusal.key = key;
+            refusal.fight = TextOf(entry ? entry->Child("fight") : nullptr);
+            refusal.opponent = TextOf(entry ? entry->Child("opponent") : nullptr);
+            refusal.code = TextOf(entry ? entry->Child("code") : nullptr);
+            refusal.reason = TextOf(entry ? entry->Child("reason") : nullptr);
+            refusal.at = IntegerOf(entry ? entry->Child("at") : nullptr).value_or(0);
+            refusals.push_back(std::move(refusal));
+        }
+    }
+    return refusals;
 }
 
 namespace {
@@ -353,6 +605,7 @@ ArenaResultRecord RecordOf(const std::string& key, const NodePtr& node) {
     record.opponent = TextOf(node->Child("opponent"));
     const NodePtr won = node->Child("won");
     record.won = won && won->IsLeaf() && std::holds_alternative<bool>(*won->Value()) && std::get<bool>(*won->Value());
+    record.turns = static_cast<int>(IntegerOf(node->Child("turns")).value_or(0));
     record.playerChange = IntegerOf(node->Child("playerChange")).value_or(0);
     record.opponentChange = IntegerOf(node->Child("opponentChange")).value_or(0);
     record.started = IntegerOf(node->Child("started")).value_or(0);

@@ -85,7 +85,7 @@ Result<std::unique_ptr<ServiceCore>> ServiceCore::Open(ServiceOptions options) {
     if (Status status = core->m_database->Open(); !status) {
         return status;
     }
-    core->m_arena = std::make_unique<Arena>(*core->m_database, options.arena);
+    core->m_arena = std::make_unique<Arena>(*core->m_database, options.arena, options.arenaReferee);
     core->m_options = std::move(options);
     if (!core->m_options.seedDir.empty()) {
         Result<bool> seeded = LoadSeedIfNew(*core, core->m_options.seedDir);

@@ -27,6 +27,8 @@ struct ServiceOptions {
     // Bytes of keys and values in one account's record (users/<uid>); 0: no limit.
     std::size_t maxRecordBytes = DefaultMaxRecordBytes;
     ArenaLimits arena;
+    // Replays arena fights to settle them; null: no arena result is accepted.
+    std::shared_ptr<ArenaReferee> arenaReferee;
     std::shared_ptr<const Clock> clock;  // null: the system clock
 };
 

@@ -24,6 +24,7 @@ enum class ErrorCode {
     Unauthenticated,  // missing or expired session token
     Conflict,         // compare-and-set saw another value
     Storage,          // the database file failed
+    OutdatedClient,   // the request needs a newer game (other content, an older way of asking)
 };
 
 // Both are [[nodiscard]]: a failure that nobody reads is a bug. Where a

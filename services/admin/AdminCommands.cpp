@@ -172,6 +172,22 @@ int ListArenaResults(ServiceCore& core, const std::string& emailOrUid, AdminIo i
     return 0;
 }
 
+int ListArenaRefusals(ServiceCore& core, const std::string& emailOrUid, AdminIo io) {
+    auto account = core.Accounts().FindAccount(emailOrUid);
+    if (!account) {
+        return Refused(io, account.GetStatus());
+    }
+    auto refusals = core.Arenas().Refusals(account->uid);
+    if (!refusals) {
+        return Refused(io, refusals.GetStatus());
+    }
+    io.out << "refused\topponent\tcode\treason\n";
+    for (const ArenaRefusal& r : refusals.Value()) {
+        io.out << r.key << "\t" << r.opponent << "\t" << r.code << "\t" << r.reason << "\n";
+    }
+    return 0;
+}
+
 int RevertArenaResults(ServiceCore& core, const std::string& emailOrUid, const std::vector<std::string>& keys,
                        AdminIo io) {
     auto account = core.Accounts().FindAccount(emailOrUid);

@@ -35,6 +35,8 @@ int RevokeSessions(ServiceCore& core, const std::string& emailOrUid, AdminIo io)
 int CountEvents(ServiceCore& core, const std::string& event, int days, AdminIo io);
 // An account's recorded arena results, oldest first.
 int ListArenaResults(ServiceCore& core, const std::string& emailOrUid, AdminIo io);
+// An account's arena fight logs that were refused (they did not replay), oldest first.
+int ListArenaRefusals(ServiceCore& core, const std::string& emailOrUid, AdminIo io);
 // Takes back the given results of the account (all of them when `keys` is empty).
 int RevertArenaResults(ServiceCore& core, const std::string& emailOrUid, const std::vector<std::string>& keys,
                        AdminIo io);

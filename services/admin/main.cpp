@@ -78,6 +78,9 @@ static int Run(int argc, char** argv) {
     arena->require_subcommand(1);
     auto* arenaResults = arena->add_subcommand("results", "An account's recorded arena results, oldest first");
     arenaResults->add_option("account", text, "E-mail or user id")->required();
+    auto* arenaRefused =
+        arena->add_subcommand("refused", "An account's arena fight logs that did not replay, oldest first");
+    arenaRefused->add_option("account", text, "E-mail or user id")->required();
     auto* arenaRevert = arena->add_subcommand(
         "revert", "Take back an account's arena results from both ratings (all of them unless results are named)");
     arenaRevert->add_option("account", text, "E-mail or user id")->required();
@@ -140,6 +143,9 @@ static int Run(int argc, char** argv) {
     }
     if (arenaResults->parsed()) {
         return admin::ListArenaResults(services, text, io);
+    }
+    if (arenaRefused->parsed()) {
+        return admin::ListArenaRefusals(services, text, io);
     }
     if (arenaRevert->parsed()) {
         return admin::RevertArenaResults(services, text, keys, io);

@@ -11,7 +11,7 @@ namespace services::protocol {
 
 namespace {
 
-constexpr std::array<std::pair<ErrorCode, const char*>, 13> ErrorNames{{
+constexpr std::array<std::pair<ErrorCode, const char*>, 14> ErrorNames{{
     {ErrorCode::None, "None"},
     {ErrorCode::InvalidArgument, "InvalidArgument"},
     {ErrorCode::LimitExceeded, "LimitExceeded"},
@@ -25,6 +25,7 @@ constexpr std::array<std::pair<ErrorCode, const char*>, 13> ErrorNames{{
     {ErrorCode::Unauthenticated, "Unauthenticated"},
     {ErrorCode::Conflict, "Conflict"},
     {ErrorCode::Storage, "Storage"},
+    {ErrorCode::OutdatedClient, "OutdatedClient"},
 }};
 
 Status Malformed(std::string message) {

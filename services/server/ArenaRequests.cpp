@@ -43,17 +43,58 @@ RequestHandler::Response RequestHandler::ArenaStart(ClientSession& session, cons
 
 RequestHandler::Response RequestHandler::ArenaFinish(ClientSession& session, const protocol::Request& request) {
     auto fight = TextField(request.body, "fight");
-    auto won = BoolField(request.body, "won");
-    if (!fight || !won) {
-        return !fight ? fight.GetStatus() : won.GetStatus();
+    if (!fight) {
+        return fight.GetStatus();
     }
-    auto result = m_core.Arenas().FinishFight(session.caller, fight.Value(), won.Value());
+    // A game that reports only a verdict predates refereed fights.
+    const auto log = request.body.find("log");
+    if (log == request.body.end()) {
+        return Status::Error(ErrorCode::OutdatedClient,
+                             "An arena result needs the fight's input log: this version of the game is too old "
+                             "for the arena, please update it");
+    }
+    if (!log->is_object()) {
+        return Status::Error(ErrorCode::InvalidArgument, "\"log\" must be the fight's input log, an object.");
+    }
+    auto result = m_core.Arenas().FinishFight(session.caller, fight.Value(), nlohmann::json(*log));
     if (!result) {
         return result.GetStatus();
     }
     return nlohmann::ordered_json{{"ratingChange", result->ratingChange},
                                   {"playerRating", result->playerRating},
                                   {"opponentRating", result->opponentRating}};
+}
+
+RequestHandler::Response RequestHandler::ArenaHistory(ClientSession& session, const protocol::Request&) {
+    auto history = m_core.Arenas().History(session.caller);
+    if (!history) {
+        return history.GetStatus();
+    }
+    nlohmann::ordered_json fights = nlohmann::ordered_json::array();
+    for (const ArenaHistoryEntry& fight : history.Value()) {
+        fights.push_back({{"key", fight.key},
+                          {"attacker", fight.attacker},
+                          {"defender", fight.defender},
+                          {"attack", fight.attack},
+                          {"won", fight.won},
+                          {"ratingChange", fight.ratingChange},
+                          {"finished", fight.finished},
+                          {"name", fight.otherName}});
+    }
+    return fights;
+}
+
+RequestHandler::Response RequestHandler::ArenaLog(ClientSession& session, const protocol::Request& request) {
+    auto attacker = TextField(request.body, "attacker");
+    auto key = TextField(request.body, "key");
+    if (!attacker || !key) {
+        return !attacker ? attacker.GetStatus() : key.GetStatus();
+    }
+    auto log = m_core.Arenas().FightLog(session.caller, attacker.Value(), key.Value());
+    if (!log) {
+        return log.GetStatus();
+    }
+    return nlohmann::ordered_json{{"log", nlohmann::ordered_json::parse(log.Value(), nullptr, false)}};
 }
 
 }  // namespace services::server

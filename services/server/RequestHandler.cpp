@@ -46,6 +46,8 @@ RequestHandler::RequestHandler(ServiceCore& core, ServerMetrics& metrics, const 
           {"arenaOpponents", &RequestHandler::ArenaOpponents},
           {"arenaStart", &RequestHandler::ArenaStart},
           {"arenaFinish", &RequestHandler::ArenaFinish},
+          {"arenaHistory", &RequestHandler::ArenaHistory},
+          {"arenaLog", &RequestHandler::ArenaLog},
       } {}
 
 std::string RequestHandler::Handle(ClientSession& session, const protocol::Request& request) {

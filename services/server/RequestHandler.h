@@ -80,6 +80,8 @@ private:
     Response ArenaOpponents(ClientSession& session, const protocol::Request& request);
     Response ArenaStart(ClientSession& session, const protocol::Request& request);
     Response ArenaFinish(ClientSession& session, const protocol::Request& request);
+    Response ArenaHistory(ClientSession& session, const protocol::Request& request);
+    Response ArenaLog(ClientSession& session, const protocol::Request& request);
 
     // Game service and analytics (GameRequests.cpp).
     Response GamesSignIn(ClientSession& session, const protocol::Request& request);

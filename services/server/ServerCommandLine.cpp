@@ -49,6 +49,9 @@ CommandLineOutcome ParseServerCommandLine(int argc, char** argv, ServerOptions& 
         ->check(CLI::ExistingFile);
     cli.add_option("--tls-key", options.tlsKey, "PEM private key of the certificate")->check(CLI::ExistingFile);
     cli.add_option("--seed", options.service.seedDir, "Seed folder loaded into a new database");
+    cli.add_option("--content-root", options.contentRoot,
+                   "Game content (Prefabs) arena fights are replayed on (default: the installed content)")
+        ->check(CLI::ExistingDirectory);
     cli.add_option("--rules", options.service.rulesFile, "Access rules file (default: the built-in rules)")
         ->check(CLI::ExistingFile);
     cli.add_option("--server-id", options.serverId, "This process's name in the database")->capture_default_str();

@@ -64,6 +64,9 @@ struct ServerOptions {
     std::string metricsHost = "127.0.0.1";
     int metricsPort = -1;
     std::string database = "sqlite:starsquad-server.db";
+    // The game content arena fights are replayed on (empty: the installed or
+    // repository Prefabs, as the game finds them).
+    std::string contentRoot;
     std::string tlsCertificate;  // PEM files; both set: wss only
     std::string tlsKey;
     std::string serverId = "main";  // names this process's claims and pending writes in the database

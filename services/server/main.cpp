@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "referee/ArenaReplayReferee.h"
 #include "services/server/Server.h"
 #include "services/server/ServerCommandLine.h"
 
@@ -22,6 +23,15 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     spdlog::set_pattern("%Y-%m-%dT%H:%M:%S.%e%z level=%l %v");
+    // Arena fights are settled by replaying them on the game's content,
+    // loaded here once; each service thread keeps a runner of its own.
+    auto referee = std::make_shared<referee::ArenaReplayReferee>(options.contentRoot);
+    if (services::Status content = referee->CheckContent(); !content) {
+        std::fprintf(stderr, "starsquad-server: %s\n", content.Message().c_str());
+        return 1;
+    }
+    spdlog::info("event=content version={}", referee->ContentVersion());
+    options.service.arenaReferee = referee;
     auto server = services::server::Server::Start(options);
     if (!server) {
         std::fprintf(stderr, "starsquad-server: %s\n", server.Message().c_str());

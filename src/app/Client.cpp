@@ -1,4 +1,5 @@
 #include "app/Client.h"
+#include "referee/ArenaReplayReferee.h"
 
 #include "app/GameScene.h"
 #include "app/WindowMemory.h"
@@ -86,13 +87,20 @@ FrontEndChoice CreateFrontEnd(const ClientOptions& options) {
 // seeded on first start; or a starsquad-server's, with --server. Returns what
 // the player must be told about a damaged database that was set aside (empty
 // when nothing was).
+std::filesystem::path ContentRootOf(const ClientOptions& options) {
+    return options.contentDir.empty() ? engine::DefaultContentRoot() : std::filesystem::path(options.contentDir);
+}
+
 std::string StartBackend(const engine::GamePaths& paths, const ClientOptions& options) {
     const std::string deviceId = device::LoadOrCreateDeviceId(paths.dataDir);
     const std::string deviceKey = device::LoadOrCreateDeviceKey(*device::OpenCredentialStore(paths.dataDir));
     std::shared_ptr<online::Backend> backend;
     std::string notice;
     if (options.serverUrl.empty()) {
-        online::EmbeddedStart started = online::StartEmbeddedBackend(paths.dataDir, deviceId, deviceKey);
+        // The embedded services referee arena fights on the content the game plays.
+        online::EmbeddedStart started =
+            online::StartEmbeddedBackend(paths.dataDir, deviceId, deviceKey, online::DefaultSeedFolder(),
+                                         std::make_shared<referee::ArenaReplayReferee>(ContentRootOf(options)));
         backend = std::move(started.backend);
         notice = std::move(started.recoveryNotice);
     } else {
@@ -232,8 +240,7 @@ int RunSession(const ClientOptions& options) {
     }
 
     engine::EngineConfig config;
-    config.contentRoot =
-        options.contentDir.empty() ? engine::DefaultContentRoot() : std::filesystem::path(options.contentDir);
+    config.contentRoot = ContentRootOf(options);
     config.dataDir = paths.dataDir;
     config.configDir = paths.configDir;
     engine::Engine engine(std::move(choice.frontEnd), config);

@@ -113,6 +113,11 @@ public:
     // Every living combatant, in the order of the last turn choice.
     std::vector<HeroController*> GetHeroesOrder() const;
     bool IsPlayersTurn() const;
+    // A squad hero's turn whose action is still to be chosen by the player
+    // (a turn played by the automatic choice counts as chosen).
+    bool AwaitsPlayerChoice() const { return IsPlayersTurn() && !m_actionPerformed; }
+    // Auto battle switched on during such a turn: the automatic choice plays it.
+    void PlayAwaitedTurnByAI();
 
     int MinMoneyReward() const { return m_minMoneyReward; }
     int MaxMoneyReward() const { return m_maxMoneyReward; }

@@ -154,7 +154,8 @@ void RoomController::NextTurn() {
     if (m_view != nullptr) {
         m_view->ShowActiveHeroIndicator();
     }
-    m_actionPerformed = false;
+    // An automatic turn has chosen: no skill button may act in it as well.
+    m_actionPerformed = chosenHere;
     if (m_enemyHeroes.empty()) {
         EndBattle(BattleOutcome::Won);
         return;
@@ -210,12 +211,19 @@ bool RoomController::SwitchAutoBattle() {
     }
     m_autoBattle = !m_autoBattle;
     if (m_autoBattle) {
-        if (HeroController* current = m_currentHero.Get()) {
-            current->AI_UseSkill();
-        }
+        // Only a squad hero still waiting for its choice is played now; any
+        // other turn has chosen already (an enemy's must not act twice).
+        PlayAwaitedTurnByAI();
         HideSkillButtons();
     }
     return true;
+}
+
+void RoomController::PlayAwaitedTurnByAI() {
+    if (AwaitsPlayerChoice()) {
+        m_actionPerformed = true;
+        m_currentHero.Get()->AI_UseSkill();
+    }
 }
 
 // ---- deaths -------------------------------------------------------------------------

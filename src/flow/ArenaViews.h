@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/GameObject.h"
+#include "platform/online/ArenaClient.h"
 #include "profile/records/OpponentData.h"
 
 class ArenaScreenView {
@@ -19,6 +20,8 @@ public:
     virtual void SetInfo(const std::vector<OpponentData>& opponents) = 0;
     // The search found nobody at any rating: says so and offers a retry.
     virtual void ShowNoOpponents() = 0;
+    // The player's last fights, attacks and defences, newest first.
+    virtual void SetHistory(const std::vector<online::ArenaFightRecord>& fights, std::int64_t nowMs) = 0;
 };
 
 class PlayerCardView {

@@ -13,6 +13,7 @@
 #include "battle/MathHelper.h"
 #include "battle/RoomController.h"
 #include "battle/Skill.h"
+#include "flow/InputLogDriver.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Camera.h"
@@ -532,7 +533,7 @@ void RegisterCombatants(const BattleSetup& setup, const RoomController& room, Re
 
 // Frames until the battle reports its result or the time limit is reached.
 void StepUntilResult(const BattleSetup& setup, engine::Engine& engine, const RoomController& room, Recorder& recorder,
-                     BattleResult& result) {
+                     InputLogDriver* logDriver, BattleResult& result) {
     engine::TimeState& time = engine.GetTime();
     const double origin = time.gameTime;
     const double step = setup.frameStep > 0.0f ? static_cast<double>(setup.frameStep) : 0.25;
@@ -553,6 +554,10 @@ void StepUntilResult(const BattleSetup& setup, engine::Engine& engine, const Roo
         ++result.frames;
         if (result.frames == 1) {
             recorder.RefreshLevels();  // the squad's levels are applied at its first frame
+        }
+        if (logDriver != nullptr && !logDriver->Step()) {
+            result.error = logDriver->Error();
+            break;
         }
     }
     result.gameSeconds = time.gameTime - origin;
@@ -594,11 +599,23 @@ BattleResult BattleRunner::Run(const BattleSetup& setup, const std::function<voi
         result.error = "the room could not be copied";
         return result;
     }
-    // Without a driver the squad is played by the same automatic choice as the enemies.
-    room->SetAutoBattle(setup.driver == nullptr);
+    std::optional<InputLogDriver> logDriver;
+    if (setup.inputLog != nullptr) {
+        logDriver.emplace(*setup.inputLog, *room);
+    }
+    // Without a driver or a log the squad is played by the same automatic
+    // choice as the enemies.
+    room->SetAutoBattle(setup.driver == nullptr && !logDriver);
     room->SpawnHeroes(SquadTemplates(setup, *m_catalogs), setup.IsArena() ? &opponent : nullptr);
+    if (logDriver) {
+        logDriver->Begin();
+    }
     RegisterCombatants(setup, *room, recorder);
-    StepUntilResult(setup, *m_engine, *room, recorder, result);
+    StepUntilResult(setup, *m_engine, *room, recorder, logDriver ? &*logDriver : nullptr, result);
     CollectOutcome(*room, result);
+    if (logDriver && result.error.empty() && result.outcome != BattleResult::Outcome::Unfinished &&
+        !logDriver->End()) {
+        result.error = logDriver->Error();
+    }
     return result;
 }

@@ -52,6 +52,7 @@ namespace engine {
 class Engine;
 }
 class MemoryProfile;
+struct BattleInputLog;
 
 // A hero as the profile would hold it for one battle.
 struct BattleHero {
@@ -90,6 +91,10 @@ struct BattleSetup {
     bool recordLog = false;
     // Null: the squad is played by auto battle. Not owned; it must outlive Run.
     BattleDriver* driver = nullptr;
+    // When given, the squad is played from this log (its choices, its auto
+    // battle switches and surrender) instead of by the automatic choice; a
+    // log the battle cannot follow ends the run with `error`.
+    const BattleInputLog* inputLog = nullptr;
 
     bool IsArena() const { return arenaRoom >= 0; }
 };

@@ -15,11 +15,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "battle/ArenaOpponent.h"
+#include "battle/BattleInputLog.h"
 #include "battle/CraftScheme.h"
 #include "battle/GameCatalogs.h"
 #include "battle/GameLinks.h"
@@ -503,6 +505,14 @@ private:
 
     // Arena.
     void RunArenaLevel();
+    // The arena fight's input log (GameControllerArenaLog.cpp): begun when
+    // the room is loaded, filled where the player's inputs are taken, and
+    // handed to the profile with the result, which sends it to be refereed.
+    void BeginArenaLog(std::uint64_t seed, int roomIdx, const ArenaOpponent& opponent);
+    void RecordArenaInput(LoggedInput input);
+    void HandOverArenaLog();
+    static int EnemyPlace(const RoomController& room, const HeroController* target);
+    std::optional<BattleInputLog> m_arenaLog;
     engine::Coroutine ArenaLoadingCoroutine();
     engine::CoroutineHandle m_matchmakingCoroutine;
 

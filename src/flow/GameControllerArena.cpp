@@ -41,6 +41,12 @@ void GameController::OpenArena() {
         StopCoroutine(m_matchmakingCoroutine);
     }
     m_matchmakingCoroutine = StartCoroutine(ArenaLoadingCoroutine());
+    // The last fight could not be counted because the game is out of date.
+    if (PlayerProfile* profile = m_playerProfile.Get()) {
+        if (const std::string notice = profile->TakeArenaNotice(); !notice.empty()) {
+            ShowNotice(notice);
+        }
+    }
 }
 
 void GameController::CloseArena() {
@@ -71,6 +77,12 @@ engine::Coroutine GameController::ArenaLoadingCoroutine() {
     } else {
         view->ShowNoOpponents();
     }
+    // Then the player's last fights, below the list.
+    profile->LoadArenaHistory();
+    co_await engine::WaitUntil([profile] { return profile->ArenaHistoryLoaded(); });
+    if (ArenaScreenView* shown = ArenaView(m_arenaScreen)) {
+        shown->SetHistory(profile->ArenaHistory(), profile->NowMs());
+    }
 }
 
 void GameController::StartArenaFight(const OpponentData& opponent) {
@@ -86,10 +98,16 @@ void GameController::RunArenaLevel() {
         return;
     }
     const int roomIdx = MathHelper::RandomRange(0, static_cast<int>(m_arenaLevels.size()));
-    if (services::Status loaded = LoadArenaRoom(roomIdx, ToArenaOpponent(m_currArenaOpponent)); !loaded) {
+    // The fight rolls from a seed of its own, so the services can replay it.
+    const std::uint64_t seed =
+        ((std::uint64_t{MathHelper::Rng().NextU32()} << 32) | MathHelper::Rng().NextU32()) % BattleInputLog::MaxSeed;
+    MathHelper::SetSeed(seed);
+    const ArenaOpponent opponent = ToArenaOpponent(m_currArenaOpponent);
+    if (services::Status loaded = LoadArenaRoom(roomIdx, opponent); !loaded) {
         TellBattleRefused(loaded);
         return;
     }
+    BeginArenaLog(seed, roomIdx, opponent);
     CloseMap();
     SetShown(m_levelSelectionScreen, false);
     PlayUiSound(SoundType::UI_Button);

@@ -460,6 +460,7 @@ bool GameController::ReportResult(BattleResult result) {
     ResetGameSpeed();
     m_state = GameState::Results;
     m_battleResult = result;
+    HandOverArenaLog();
     return true;
 }
 
@@ -504,7 +505,13 @@ void GameController::UseSkill(int number) {
     if (RoomController* room = m_currRoom.Get()) {
         // A selection whose combatant has died (or is falling) reads as none.
         HeroController* target = m_selectedHero.Get();
-        room->UseSkill(number, target != nullptr && !target->HasFallen() ? target : nullptr);
+        target = target != nullptr && !target->HasFallen() ? target : nullptr;
+        const bool awaited = room->AwaitsPlayerChoice();
+        const LoggedInput choice{LoggedInput::Kind::Skill, 0, number, EnemyPlace(*room, target), false};
+        room->UseSkill(number, target);
+        if (awaited && !room->AwaitsPlayerChoice()) {
+            RecordArenaInput(choice);
+        }
     }
 }
 
@@ -514,6 +521,7 @@ void GameController::SwitchAutoBattle() {
         return;
     }
     m_autoBattle = room->AutoBattle();
+    RecordArenaInput(LoggedInput{LoggedInput::Kind::Auto, 0, -1, -1, m_autoBattle});
     SetShown(m_autoBattleIndicator, m_autoBattle);
     RememberBattleChoices();
 }
@@ -542,6 +550,7 @@ void GameController::PauseUnpauseGame() {
 }
 
 void GameController::Surrender() {
+    RecordArenaInput(LoggedInput{LoggedInput::Kind::Surrender, 0, -1, -1, false});
     PauseUnpauseGame();
     Loss();
 }

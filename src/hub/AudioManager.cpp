@@ -17,8 +17,12 @@ void AudioManager::OnDestroy() {
 }
 
 std::shared_ptr<engine::AudioClip> AudioManager::ClipFor(SoundType type) const {
-    const auto pick = [](const ClipList& clips) {
-        return clips.empty() ? nullptr : MathHelper::GetRandomElement(clips);
+    const auto pick = [this](const ClipList& clips) {
+        if (clips.empty()) {
+            return std::shared_ptr<engine::AudioClip>();
+        }
+        const auto bound = static_cast<std::uint32_t>(clips.size());
+        return clips[m_clipRng.NextU32() % bound];
     };
     switch (type) {
         case SoundType::RobotDeath:

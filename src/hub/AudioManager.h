@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/GameLinks.h"
+#include "battle/MathHelper.h"
 #include "platform/engine/GameEngine.h"
 #include "platform/engine/PerEngine.h"
 
@@ -42,4 +43,8 @@ public:
 
 private:
     std::shared_ptr<engine::AudioClip> ClipFor(SoundType type) const;
+    // Which clip sounds is no part of the battle: it rolls on a generator of
+    // its own, so a fight's random stream is the same heard or silent (the
+    // services replay arena fights without sound).
+    mutable Pcg32 m_clipRng;
 };

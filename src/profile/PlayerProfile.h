@@ -200,6 +200,19 @@ public:
     // The result of the fight begun last: the back end changes both stored
     // ratings (a negative change to the opponent is the player's win).
     void ChangeOpponentRating(const OpponentData& od, int ratingChange);
+    // The fight's input log (its JSON text), sent with its result: the back
+    // end replays it and settles both ratings by what the replay gives.
+    void SetArenaFightLog(std::string logJson) { m_arenaFightLog = std::move(logJson); }
+    // Reads the player's last arena fights (ArenaHistoryLoaded once they are in).
+    void LoadArenaHistory();
+    std::int64_t NowMs() const { return m_clock->NowMs(); }
+    bool ArenaHistoryLoaded() const { return m_arenaHistoryLoaded.load(std::memory_order_acquire); }
+    std::vector<online::ArenaFightRecord> ArenaHistory() const {
+        return *m_arenaHistory.load(std::memory_order_acquire);
+    }
+    // What the player must be told about the last arena result (the game
+    // needs an update), once; empty when nothing.
+    std::string TakeArenaNotice();
     // Reads the account `userId` once into CurrPlayerInfo.
     void GetPlayerInfo(const std::string& userId);
     void LoadPlayerDataFromSnapshot(const online::DataSnapshot& snapshot);
@@ -475,6 +488,11 @@ private:
     // The fight begun last at the back end (main thread).
     std::string m_arenaFightId;
     std::string m_arenaFightOpponent;
+    std::string m_arenaFightLog;
+    std::atomic<bool> m_arenaHistoryLoaded{false};
+    std::atomic<std::shared_ptr<const std::vector<online::ArenaFightRecord>>> m_arenaHistory{
+        std::make_shared<const std::vector<online::ArenaFightRecord>>()};
+    std::atomic<std::shared_ptr<const std::string>> m_arenaNotice{std::make_shared<const std::string>()};
     std::atomic<std::shared_ptr<const std::vector<online::AchievementState>>> m_achievementsState;
     std::atomic<std::shared_ptr<const std::vector<online::AchievementDescription>>> m_achievementsDesc;
     std::atomic<std::shared_ptr<const LeaderboardTable>> m_leaderboard;

@@ -113,17 +113,49 @@ void PlayerProfile::ChangeOpponentRating(const OpponentData& od, int ratingChang
         return;
     }
     const std::string fightId = std::exchange(m_arenaFightId, std::string());
+    const std::string log = std::exchange(m_arenaFightLog, std::string());
+    if (log.empty()) {
+        spdlog::error("the arena fight against {} has no input log: its result is not sent", od.userID);
+        return;
+    }
     m_backend->Arena()
-        .FinishFightAsync(fightId, ratingChange < 0)
+        .FinishFightAsync(fightId, log)
         .ContinueWith(m_lifetime.Wrap([this](const online::Task<online::ArenaFightResult>& task) {
             if (!task.IsCompletedSuccessfully()) {
                 spdlog::error("the arena result could not be recorded: {}", task.Error());
+                if (task.FaultCode() == online::ErrorCode::OutdatedClient) {
+                    m_arenaNotice.store(std::make_shared<const std::string>(
+                                            "Your arena fight could not be counted: the arena plays a newer version "
+                                            "of the game. Please update the game."),
+                                        std::memory_order_release);
+                }
                 return;
             }
             const online::ArenaFightResult result = task.Result();
             // The stored rating also holds what other players' fights against us changed.
             OnMainThread([this, rating = result.playerRating] { m_arenaRating = static_cast<int>(rating); });
         }));
+}
+
+void PlayerProfile::LoadArenaHistory() {
+    m_arenaHistoryLoaded.store(false, std::memory_order_release);
+    if (!m_backend) {
+        return;
+    }
+    m_backend->Arena().HistoryAsync().ContinueWith(
+        m_lifetime.Wrap([this](const online::Task<std::vector<online::ArenaFightRecord>>& task) {
+            if (!task.IsCompletedSuccessfully()) {
+                spdlog::info("the arena history could not be read: {}", task.Error());
+                return;
+            }
+            m_arenaHistory.store(std::make_shared<const std::vector<online::ArenaFightRecord>>(task.Result()),
+                                 std::memory_order_release);
+            m_arenaHistoryLoaded.store(true, std::memory_order_release);
+        }));
+}
+
+std::string PlayerProfile::TakeArenaNotice() {
+    return *m_arenaNotice.exchange(std::make_shared<const std::string>(), std::memory_order_acq_rel);
 }
 
 void PlayerProfile::GetPlayerInfo(const std::string& userId) {

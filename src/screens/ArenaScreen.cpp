@@ -13,6 +13,7 @@ void ArenaScreen::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_loadingIcon", m_loadingIcon);
     v.Field("m_ratingLabel", m_ratingLabel);
     v.Field("m_noOpponentsPanel", m_noOpponentsPanel);
+    v.Field("m_historyLabel", m_historyLabel);
     v.Field("m_firstRowPosition", m_firstRowPosition);
     v.Field("m_rowPitch", m_rowPitch);
     v.Field("m_contentBaseHeight", m_contentBaseHeight);
@@ -72,4 +73,30 @@ void ArenaScreen::ShowNoOpponents() {
     ClearSlots();
     SetShown(m_loadingIcon, false);
     SetShown(m_noOpponentsPanel, true);
+}
+
+std::string ArenaScreen::HistoryLine(const online::ArenaFightRecord& fight, std::int64_t nowMs) {
+    constexpr std::int64_t Hour = 60;
+    constexpr std::int64_t Day = 24 * Hour;
+    const std::int64_t minutes = std::max<std::int64_t>(0, nowMs - fight.finished) / 60'000;
+    const std::string when = minutes < 1         ? "just now"
+                             : minutes < Hour    ? std::to_string(minutes) + " min ago"
+                             : minutes < 2 * Day ? std::to_string(minutes / Hour) + " h ago"
+                                                 : std::to_string(minutes / Day) + " days ago";
+    const std::string who = fight.otherName.empty() ? std::string("a commander") : fight.otherName;
+    const std::string change = (fight.ratingChange >= 0 ? "+" : "") + std::to_string(fight.ratingChange);
+    return std::string(fight.attack ? "ATTACK on " : "DEFENCE against ") + who + ", " + when + ": " +
+           (fight.won ? "WON " : "LOST ") + change;
+}
+
+void ArenaScreen::SetHistory(const std::vector<online::ArenaFightRecord>& fights, std::int64_t nowMs) {
+    engine::Text* label = m_historyLabel.Get();
+    if (label == nullptr) {
+        return;
+    }
+    std::string text;
+    for (std::size_t i = 0; i < fights.size() && i < HistoryLines; ++i) {
+        text += (i == 0 ? "" : "\n") + HistoryLine(fights[i], nowMs);
+    }
+    label->text = text;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The arena screen: the player's own rating, a loading icon while opponents
 // are searched, and one PlayerSlot row per opponent found. When the search
-// finds nobody at any rating it says so and offers a retry.
+// finds nobody at any rating it says so and offers a retry. Below the list,
+// the player's last fights.
 
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -20,6 +22,8 @@ public:
     engine::Handle<engine::Text> m_ratingLabel;
     // Shown when the search found nobody: the sentence and its retry button.
     engine::Handle<engine::GameObject> m_noOpponentsPanel;
+    // The last fights, one line each: who, when, result, rating change.
+    engine::Handle<engine::Text> m_historyLabel;
     // Where row i goes: m_firstRowPosition + i * (0, -m_rowPitch); the
     // content is m_contentBaseHeight + m_contentRowHeight * rows high.
     glm::vec2 m_firstRowPosition{130.0f, -200.0f};
@@ -31,6 +35,10 @@ public:
     void ClearSlots() override;
     void SetInfo(const std::vector<OpponentData>& opponents) override;
     void ShowNoOpponents() override;
+    void SetHistory(const std::vector<online::ArenaFightRecord>& fights, std::int64_t nowMs) override;
+    // "ATTACK on Vex, 2 h ago: WON +15" (a defence: "DEFENCE against ...").
+    static std::string HistoryLine(const online::ArenaFightRecord& fight, std::int64_t nowMs);
+    static constexpr std::size_t HistoryLines = 3;
     const std::vector<engine::Handle<engine::GameObject>>& Slots() const { return m_slots; }
 
     void VisitFields(engine::FieldVisitor& v) override;

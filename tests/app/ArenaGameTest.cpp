@@ -89,12 +89,23 @@ TEST_F(ArenaGameTest, AVictoryMovesBothStoredRatingsAndPaysArenaCreditsButNoItem
     FightFirstOpponent();
     EXPECT_FALSE(Shown("ARENA")) << "the arena screen closes for the fight";
 
+    // A victory the fight never reached: the game grants it, but the
+    // services replay the fight's log, find the squad's first turn without
+    // a choice, and move no stored rating.
     Game()->Win();
     const BalanceInfo balance = profile->Balance();
     const int change = rewards::ArenaVictoryRatingChange(balance, 1000, rival.rating);
     EXPECT_EQ(profile->ArenaRating(), 1000 + change);
-    ASSERT_TRUE(RunUntil([&] { return StoredRating(profile->UserId()) == 1000 + change; }, 5.0f));
-    EXPECT_EQ(StoredRating(rival.userID), std::max<std::int64_t>(0, rivalBefore - change));
+    auto* backend = dynamic_cast<online::embedded::EmbeddedBackend*>(embedded.get());
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            backend->Flush();
+            auto refused = backend->Core().Arenas().Refusals(profile->UserId());
+            return refused && !refused->empty();
+        },
+        5.0f));
+    EXPECT_EQ(StoredRating(profile->UserId()), 1000);
+    EXPECT_EQ(StoredRating(rival.userID), rivalBefore);
     const rewards::CreditBounds bounds = rewards::ArenaCreditBounds(1000 + change);
     const int paid = profile->Money() - money;
     EXPECT_GE(paid, rewards::GrantedCredits(balance.currencyModArena, bounds.low));
@@ -119,6 +130,43 @@ TEST_F(ArenaGameTest, AVictoryMovesBothStoredRatingsAndPaysArenaCreditsButNoItem
     ASSERT_TRUE(RunUntil([&] { return Press("GameController.GoToShip"); }, 5.0f));
     EXPECT_FALSE(Game()->IsArenaFight());
     EXPECT_TRUE(RunUntil([&] { return Shown("YOUR RATING") && Shown(std::to_string(1000 + change)); }, 10.0f));
+}
+
+// A fight played out: the player picks the first turns' skills, then hands
+// over to auto battle. The services replay the fight's log and settle both
+// stored ratings exactly as the game did.
+TEST_F(ArenaGameTest, AFoughtOutFightSettlesTheStoredRatingsAsTheGameShowedThem) {
+    OpenArenaAsNewPlayer();
+    const OpponentData rival = opponents.front();
+    const std::int64_t rivalBefore = StoredRating(rival.userID);
+    FightFirstOpponent();
+    for (int chosen = 0; chosen < 2;) {
+        ASSERT_TRUE(RunUntil([&] { return Game()->CurrentRoom()->AwaitsPlayerChoice(); }, 120.0f));
+        const int turn = Game()->CurrentRoom()->TurnsCount();
+        for (int skill = 0; skill < 4 && Game()->CurrentRoom()->AwaitsPlayerChoice(); ++skill) {
+            Game()->UseSkill(skill);  // as the skill buttons do; one cooling down does nothing
+        }
+        ASSERT_FALSE(Game()->CurrentRoom()->AwaitsPlayerChoice()) << "turn " << turn;
+        ++chosen;
+    }
+    // Auto battle goes on between actions: at the next squad turn it plays that turn.
+    ASSERT_TRUE(RunUntil([&] { return Game()->CurrentRoom()->AwaitsPlayerChoice(); }, 120.0f));
+    ASSERT_TRUE(Press("GameController.SwitchAutoBattle"));
+    ASSERT_TRUE(Game()->AutoBattle());
+    ASSERT_TRUE(RunUntil([&] { return Game()->LastBattleResult() != GameController::BattleResult::None; }, 900.0f));
+    const bool won = Game()->LastBattleResult() == GameController::BattleResult::Won;
+    const int shown = profile->ArenaRating();
+    EXPECT_NE(shown, 1000);
+    ASSERT_TRUE(RunUntil([&] { return StoredRating(profile->UserId()) == shown; }, 10.0f))
+        << (won ? "won" : "lost") << ", stored " << StoredRating(profile->UserId()) << ", shown " << shown;
+    const std::int64_t change = shown - 1000;
+    EXPECT_EQ(StoredRating(rival.userID), std::max<std::int64_t>(0, rivalBefore - change));
+
+    // Back in the arena, the fight heads the player's last fights.
+    Game()->GoToShip(true);
+    const std::string line =
+        std::string("ATTACK on ") + rival.name + ", just now: " + (won ? "WON +" : "LOST ") + std::to_string(change);
+    EXPECT_TRUE(RunUntil([&] { return !app::FindShownTexts(*engine, line).empty(); }, 10.0f)) << line;
 }
 
 TEST_F(ArenaGameTest, ASurrenderLowersThePlayerAndRaisesTheRivalFromTheirStoredRatings) {

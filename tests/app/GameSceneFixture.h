@@ -9,6 +9,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/online/StartEmbeddedBackend.h"
 #include "platform/online/embedded/EmbeddedBackend.h"
+#include "referee/ArenaReplayReferee.h"
 #include "tests/app/GameProcess.h"
 #include "tests/platform/engine/EngineFixture.h"
 #include "tests/support/DeviceKeys.h"
@@ -34,9 +35,11 @@ protected:
         frontEnd = fe.get();
         engine = std::make_unique<engine::Engine>(std::move(fe),
                                                   engine::EngineConfig{app_testing::ContentRoot(), m_data, m_data});
-        embedded = online::StartEmbeddedBackend(m_data, "device-" + std::to_string(s_count),
-                                                TestDeviceKey("device-" + std::to_string(s_count)))
-                       .backend;
+        embedded =
+            online::StartEmbeddedBackend(
+                m_data, "device-" + std::to_string(s_count), TestDeviceKey("device-" + std::to_string(s_count)),
+                online::DefaultSeedFolder(), std::make_shared<referee::ArenaReplayReferee>(app_testing::ContentRoot()))
+                .backend;
         ASSERT_TRUE(embedded);
     }
     void TearDown() override {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "referee/ArenaReplayReferee.h"
 #include "services/server/Server.h"
 #include "tests/app/GameProcess.h"
 #include "tests/app/StoredProfile.h"
@@ -26,6 +27,8 @@ protected:
         options.service.passwordCost = {services::OwaspMinimumPasses, services::OwaspMinimumMemory};
         options.service.durability = services::Durability::Normal;
         options.service.arena.minFightMs = 0;  // the scripted fight is fast-forwarded
+        // The server replays the client's fight on the content the client plays.
+        options.service.arenaReferee = std::make_shared<referee::ArenaReplayReferee>(app_testing::ContentRoot());
         auto server = services::server::Server::Start(options);
         ASSERT_TRUE(server) << server.Message();
         m_server = std::move(server).Value();

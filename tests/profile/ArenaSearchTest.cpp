@@ -46,8 +46,12 @@ public:
     online::Task<online::Unit> StartFightAsync(const std::string& id, const std::string& opponent) override {
         return m_real.StartFightAsync(id, opponent);
     }
-    online::Task<online::ArenaFightResult> FinishFightAsync(const std::string& id, bool won) override {
-        return m_real.FinishFightAsync(id, won);
+    online::Task<online::ArenaFightResult> FinishFightAsync(const std::string& id, const std::string& log) override {
+        return m_real.FinishFightAsync(id, log);
+    }
+    online::Task<std::vector<online::ArenaFightRecord>> HistoryAsync() override { return m_real.HistoryAsync(); }
+    online::Task<std::string> FightLogAsync(const std::string& attacker, const std::string& key) override {
+        return m_real.FightLogAsync(attacker, key);
     }
     std::vector<std::pair<std::int64_t, std::int64_t>> Windows() {
         std::lock_guard lock(m_mutex);
@@ -219,8 +223,10 @@ TEST_F(ArenaSearchTest, AFightsResultChangesBothStoredRatingsAndTheOwnFollowsThe
     // Another player's fight lowers the rival meanwhile.
     FlushAll();
     OperatorWrite("users/" + rival + "/arenaRating", "1380");
-    // The battle flow's victory: +40 for the player, -40 for the opponent.
+    // The battle flow's victory: +40 for the player, -40 for the opponent,
+    // sent with the fight's log (here one the test's referee settles as won).
     profile->SetArenaRating(profile->ArenaRating() + 40);
+    profile->SetArenaFightLog(R"({"won":true})");
     profile->ChangeOpponentRating(opponent, -40);
     ASSERT_TRUE(WaitFor([&] { return Stored(*profile, "arenaRating") == 1040; }));
     EXPECT_EQ(backend->Core().Db().Read(services::Caller::Operator(), "users/" + rival + "/arenaRating")->JsonText(),
@@ -230,6 +236,26 @@ TEST_F(ArenaSearchTest, AFightsResultChangesBothStoredRatingsAndTheOwnFollowsThe
     Settle();
     EXPECT_EQ(Stored(*profile, "arenaRating"), 1040);
     EXPECT_EQ(profile->ArenaRating(), 1040);
+}
+
+// A fight the services cannot replay for want of the same content leaves
+// the ratings and tells the player, once, to update the game.
+TEST_F(ArenaSearchTest, AFightOnOtherContentAsksThePlayerToUpdateTheGame) {
+    PlayerProfile* profile = Player(1000);
+    Rival("Rival", 1000);
+    ASSERT_TRUE(Search(*profile, 500));
+    const OpponentData opponent = profile->CurrArenaOpponents().at(0);
+    profile->BeginArenaFight(opponent);
+    profile->SetArenaFightLog(R"({"content":"other"})");
+    profile->ChangeOpponentRating(opponent, -20);
+    std::string notice;
+    ASSERT_TRUE(WaitFor([&] {
+        notice = profile->TakeArenaNotice();
+        return !notice.empty();
+    }));
+    EXPECT_NE(notice.find("update the game"), std::string::npos) << notice;
+    EXPECT_EQ(profile->TakeArenaNotice(), "") << "told once";
+    EXPECT_EQ(Stored(*profile, "arenaRating"), 1000);
 }
 
 TEST_F(ArenaSearchTest, APlayerCardIsReadOnDemand) {

@@ -19,6 +19,7 @@
 #include "services/Clock.h"
 #include "tests/battle/FakeCatalog.h"
 #include "tests/platform/engine/EngineFixture.h"
+#include "tests/services/VerdictReferee.h"
 #include "tests/support/DeviceKeys.h"
 
 namespace profile_testing {
@@ -69,6 +70,7 @@ protected:
         options.service.clock = clock;
         options.service.passwordCost = {services::OwaspMinimumPasses, services::OwaspMinimumMemory};
         options.service.durability = services::Durability::Normal;
+        options.service.arenaReferee = std::make_shared<services::VerdictReferee>();
         options.deviceId = "device-A";
         options.deviceKey = TestDeviceKey("device-A");
         options.dispatcher = engine->GetDispatcher();

@@ -77,28 +77,60 @@ TEST_F(ArenaTest, AResultChangesBothStoredRatingsOnceFromTheRatingsAtTheStart) {
     Fight(me, rival, "fight-1");
     // Meanwhile the rival's rating changes elsewhere: that change is kept.
     ASSERT_TRUE(Db().SetJson(Admin, "users/" + rival.Uid() + "/arenaRating", "1390"));
-    auto won = Arenas().FinishFight(me, "fight-1", true);
+    auto won = Arenas().FinishFight(me, "fight-1", Verdict(true));
     ASSERT_TRUE(won) << won.Message();
     EXPECT_EQ(won->ratingChange, 40);
     EXPECT_EQ(Rating(me), "1040");
     EXPECT_EQ(Rating(rival), "1350");
-    EXPECT_EQ(Arenas().FinishFight(me, "fight-1", true).Code(), ErrorCode::NotFound) << "a result counts once";
-    EXPECT_EQ(Arenas().FinishFight(me, "never-started", true).Code(), ErrorCode::NotFound);
+    EXPECT_EQ(Arenas().FinishFight(me, "fight-1", Verdict(true)).Code(), ErrorCode::NotFound) << "a result counts once";
+    EXPECT_EQ(Arenas().FinishFight(me, "never-started", Verdict(true)).Code(), ErrorCode::NotFound);
     EXPECT_EQ(Rating(me), "1040");
+}
+
+// Both players see the fight in their history, and only they may read its log.
+TEST_F(ArenaTest, AFightIsInBothPlayersHistoryAndItsLogIsTheirsAlone) {
+    const Caller me = Player("me", 1000);
+    const Caller rival = Player("rival", 1400);
+    const Caller stranger = Player("stranger", 1000);
+    Fight(me, rival, "fight-1");
+    ASSERT_TRUE(Arenas().FinishFight(me, "fight-1", Verdict(true)));
+
+    auto mine = Arenas().History(me);
+    auto theirs = Arenas().History(rival);
+    ASSERT_TRUE(mine && theirs);
+    ASSERT_EQ(mine->size(), 1u);
+    ASSERT_EQ(theirs->size(), 1u);
+    EXPECT_TRUE(mine->front().attack);
+    EXPECT_TRUE(mine->front().won);
+    EXPECT_EQ(mine->front().ratingChange, 40);
+    EXPECT_FALSE(theirs->front().attack);
+    EXPECT_FALSE(theirs->front().won);
+    EXPECT_EQ(theirs->front().ratingChange, -40);
+    EXPECT_EQ(theirs->front().otherName, "me");
+    EXPECT_EQ(theirs->front().key, mine->front().key);
+
+    const std::string key = mine->front().key;
+    for (const Caller* player : {&me, &rival}) {
+        auto log = Arenas().FightLog(*player, me.Uid(), key);
+        ASSERT_TRUE(log) << log.Message();
+        EXPECT_EQ(nlohmann::json::parse(log.Value()), Verdict(true));
+    }
+    EXPECT_EQ(Arenas().FightLog(stranger, me.Uid(), key).Code(), ErrorCode::NotFound);
+    EXPECT_TRUE(Arenas().History(stranger)->empty());
 }
 
 TEST_F(ArenaTest, TheOpponentStopsAtZeroAndThePlayerHasNoLowerBound) {
     const Caller me = Player("me", 10);
     const Caller weak = Player("weak", 5);
     Fight(me, weak, "win");
-    ASSERT_TRUE(Arenas().FinishFight(me, "win", true));
+    ASSERT_TRUE(Arenas().FinishFight(me, "win", Verdict(true)));
     EXPECT_EQ(Rating(weak), "0");
     EXPECT_EQ(Rating(me), "25");
 
     const Caller strong = Player("strong", 900);
     ASSERT_TRUE(Db().SetJson(Admin, "users/" + me.Uid() + "/arenaRating", "3"));
     Fight(me, strong, "loss");
-    ASSERT_TRUE(Arenas().FinishFight(me, "loss", false));
+    ASSERT_TRUE(Arenas().FinishFight(me, "loss", Verdict(false)));
     EXPECT_EQ(Rating(me), "-7");
     EXPECT_EQ(Rating(strong), "910");
 }
@@ -109,8 +141,8 @@ TEST_F(ArenaTest, TwoPlayersFightingOneOpponentAtOnceBothLand) {
     const Caller b = Player("b", 1000);
     Fight(a, rival, "a-fight");
     Fight(b, rival, "b-fight");
-    std::thread first([&] { EXPECT_TRUE(Arenas().FinishFight(a, "a-fight", true)); });
-    std::thread second([&] { EXPECT_TRUE(Arenas().FinishFight(b, "b-fight", false)); });
+    std::thread first([&] { EXPECT_TRUE(Arenas().FinishFight(a, "a-fight", Verdict(true))); });
+    std::thread second([&] { EXPECT_TRUE(Arenas().FinishFight(b, "b-fight", Verdict(false))); });
     first.join();
     second.join();
     EXPECT_EQ(Rating(rival), "995") << "-15 from a's win, +10 from b's loss";
@@ -127,12 +159,13 @@ TEST_F(ArenaTest, ANewFightReplacesAnOpenOne) {
     const Caller rival = Player("rival", 1000);
     Fight(me, rival, "first");
     Fight(me, rival, "second");
-    EXPECT_EQ(Arenas().FinishFight(me, "first", true).Code(), ErrorCode::NotFound);
-    EXPECT_TRUE(Arenas().FinishFight(me, "second", true));
+    EXPECT_EQ(Arenas().FinishFight(me, "first", Verdict(true)).Code(), ErrorCode::NotFound);
+    EXPECT_TRUE(Arenas().FinishFight(me, "second", Verdict(true)));
 }
 
 TEST_F(ArenaTest, ClaimedResultsAreBoundedByLengthPerAccountAndPerOpponent) {
-    Arena arena(Db(), ArenaLimits{.minFightMs = 10'000, .resultsPerHour = 3, .fightsAgainstPerHour = 2});
+    Arena arena(Db(), ArenaLimits{.minFightMs = 10'000, .resultsPerHour = 3, .fightsAgainstPerHour = 2},
+                std::make_shared<VerdictReferee>());
     const Caller victim = Player("victim", 1000);
     const Caller other = Player("other", 1000);
     const Caller a = Player("a", 1000);
@@ -142,10 +175,10 @@ TEST_F(ArenaTest, ClaimedResultsAreBoundedByLengthPerAccountAndPerOpponent) {
     ASSERT_TRUE(arena.FindOpponents(a, 0, 5000, 20));
     ASSERT_TRUE(arena.StartFight(a, "quick", victim.Uid()));
     m_clock->Advance(9'999);
-    EXPECT_EQ(arena.FinishFight(a, "quick", true).Code(), ErrorCode::InvalidArgument);
+    EXPECT_EQ(arena.FinishFight(a, "quick", Verdict(true)).Code(), ErrorCode::InvalidArgument);
     EXPECT_EQ(Rating(victim), "1000");
     m_clock->Advance(1);
-    ASSERT_TRUE(arena.FinishFight(a, "quick", true));
+    ASSERT_TRUE(arena.FinishFight(a, "quick", Verdict(true)));
     EXPECT_EQ(Rating(victim), "985");
 
     // b starts against the victim, a takes the victim's last result of the hour
@@ -153,9 +186,9 @@ TEST_F(ArenaTest, ClaimedResultsAreBoundedByLengthPerAccountAndPerOpponent) {
     ASSERT_TRUE(arena.FindOpponents(b, 0, 5000, 20));
     ASSERT_TRUE(arena.StartFight(b, "late", victim.Uid()));
     Fight(a, victim, "second", &arena);
-    ASSERT_TRUE(arena.FinishFight(a, "second", true));
+    ASSERT_TRUE(arena.FinishFight(a, "second", Verdict(true)));
     EXPECT_EQ(Rating(victim), "970");
-    auto late = arena.FinishFight(b, "late", true);
+    auto late = arena.FinishFight(b, "late", Verdict(true));
     ASSERT_TRUE(late) << late.Message();
     EXPECT_EQ(Rating(victim), "970");
     EXPECT_EQ(Rating(b), "1015");
@@ -165,7 +198,7 @@ TEST_F(ArenaTest, ClaimedResultsAreBoundedByLengthPerAccountAndPerOpponent) {
     EXPECT_EQ(arena.StartFight(b, "third", victim.Uid()).Code(), ErrorCode::LimitExceeded);
     // Three results of a's own this hour: a may fight nobody.
     Fight(a, other, "own-third", &arena);
-    ASSERT_TRUE(arena.FinishFight(a, "own-third", false));
+    ASSERT_TRUE(arena.FinishFight(a, "own-third", Verdict(false)));
     ASSERT_TRUE(arena.FindOpponents(a, 0, 5000, 20));
     EXPECT_EQ(arena.StartFight(a, "own-fourth", b.Uid()).Code(), ErrorCode::LimitExceeded);
 
@@ -179,9 +212,9 @@ TEST_F(ArenaTest, OperatorsSeeEachResultAndRevertItFromTheStoredRatings) {
     const Caller cheat = Player("cheat", 1000);
     const Caller victim = Player("victim", 1000);
     Fight(cheat, victim, "w1");
-    ASSERT_TRUE(Arenas().FinishFight(cheat, "w1", true));
+    ASSERT_TRUE(Arenas().FinishFight(cheat, "w1", Verdict(true)));
     Fight(cheat, victim, "w2");
-    ASSERT_TRUE(Arenas().FinishFight(cheat, "w2", true));
+    ASSERT_TRUE(Arenas().FinishFight(cheat, "w2", Verdict(true)));
     EXPECT_EQ(Rating(victim), "970");
     ASSERT_TRUE(Db().SetJson(Admin, "users/" + victim.Uid() + "/arenaRating", "900"));  // a later, real loss
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "services/ServiceCore.h"
+#include "tests/services/VerdictReferee.h"
 #include "tests/support/PostgresCluster.h"
 
 namespace services::testing {
@@ -83,6 +84,7 @@ inline ServiceOptions TestOptions(const TempFolder& folder, std::shared_ptr<Manu
                                   const std::string& postgres = "") {
     ServiceOptions options;
     options.file = folder.File("services.db");
+    options.arenaReferee = std::make_shared<VerdictReferee>();
     options.postgres = postgres;
     options.clock = std::move(clock);
     options.passwordCost = {OwaspMinimumPasses, OwaspMinimumMemory};  // the cheapest cost allowed

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Paths.h"
+#include "tests/support/ArenaFightLogs.h"
 #include "tools/sim/Batch.h"
 #include "tools/sim/GameBackend.h"
 #include "tools/sim/Match.h"
@@ -153,6 +154,38 @@ TEST(SimBattle, ThreadsGiveTheResultsOfOneThread) {
 
 // Match-ups the game could not have, and command-line mistakes, are refused
 // with a message and status 2 before anything runs.
+// An arena fight's input log prints as its battle, turn by turn, with the
+// result the arena settles it by; one that does not replay is refused.
+TEST(SimBattle, AFightLogPrintsItsBattleTurnByTurn) {
+    const std::unique_ptr<BattleRunner> runner = arena_testing::MakeRunner();
+    const std::vector<LoggedHero> squad = {
+        {0, 6, 0, {1, 1, 1}, {}}, {1, 6, 0, {1, 1, 1}, {}}, {2, 6, 0, {1, 1, 1}, {}}};
+    const std::vector<LoggedHero> rivals = {{3, 6, 0, {1, 1, 1}, {}}, {4, 6, 0, {1, 1, 1}, {}}};
+    const arena_testing::PlayedFight fight = arena_testing::PlayFight(*runner, squad, rivals, 5, 2);
+    ASSERT_TRUE(fight.result.error.empty()) << fight.result.error;
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "ss_sim_fight_log.json";
+    const auto write = [&file](const nlohmann::ordered_json& log) {
+        std::FILE* out = std::fopen(file.c_str(), "w");
+        std::fputs(log.dump().c_str(), out);
+        std::fclose(out);
+    };
+    write(ToJson(fight.log));
+    const std::string printed = RunSim("--replay-log " + file.string());
+    const char* outcome = fight.result.outcome == BattleResult::Outcome::Won ? "won" : "lost";
+    EXPECT_THAT(printed, ::testing::HasSubstr("result: " + std::string(outcome) + " after " +
+                                              std::to_string(fight.result.turns) + " squad turns"));
+    EXPECT_THAT(printed, ::testing::HasSubstr("seed 5"));
+    EXPECT_GT(std::count(printed.begin(), printed.end(), '\n'), 10) << printed;
+
+    nlohmann::ordered_json tampered = ToJson(fight.log);
+    tampered["inputs"][0]["skill"] = 99;
+    write(tampered);
+    const auto [status, err] = RunSimStatus("--replay-log " + file.string());
+    std::filesystem::remove(file);
+    EXPECT_EQ(status, 1);
+    EXPECT_THAT(err, ::testing::HasSubstr("does not replay"));
+}
+
 TEST(SimBattle, RefusesWhatTheGameCouldNotField) {
     const struct {
         const char* arguments;

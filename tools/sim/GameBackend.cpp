@@ -11,6 +11,7 @@ namespace {
 
 std::vector<BattleHero> Heroes(const std::vector<SquadMember>& members) {
     std::vector<BattleHero> heroes;
+    heroes.reserve(members.size());
     for (const SquadMember& m : members) {
         heroes.push_back({m.id, m.level, m.upgradeLevel, m.skillLevels, m.items});
     }
@@ -62,6 +63,7 @@ public:
         battle.seed = seed;
         battle.frameStep = setup.frameStep;
         battle.recordLog = setup.recordLog;
+        battle.inputLog = setup.inputLog;
 
         BattleResult ran = m_runner->Run(battle);
         result.error = std::move(ran.error);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct BattleInputLog;
+
 namespace sim {
 
 // A hero as a profile would hold it for this battle.
@@ -35,6 +37,8 @@ struct MatchSetup {
 
     float frameStep = 1.0f;  // the longest game-time step of a simulated frame
     bool recordLog = false;  // fill MatchResult::log (the replay)
+    // An arena fight's input log: the squad plays its choices instead of auto battle.
+    const BattleInputLog* inputLog = nullptr;
 
     bool IsArena() const { return arenaRoom >= 0; }
 };

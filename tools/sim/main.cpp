@@ -26,6 +26,7 @@
 #include "tools/sim/ContentSummary.h"
 #include "tools/sim/GameBackend.h"
 #include "tools/sim/ProgressBar.h"
+#include "tools/sim/ReplayLog.h"
 #include "tools/sim/Report.h"
 
 namespace {
@@ -152,6 +153,7 @@ int main(int argc, char** argv) {
     int runs = 1000;
     std::uint64_t seed = 1;
     int replay = -1;
+    std::string replayLog;
     bool table = false;
     bool markdown = false;
     std::string svgFile;
@@ -193,6 +195,8 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", seed, "Seed of the batch; run N uses a seed derived from it and N");
     cli.add_option("--replay", replay, "Print the turn-by-turn log of run N of the batch")
         ->check(CLI::NonNegativeNumber);
+    cli.add_option("--replay-log", replayLog, "Print the turn-by-turn battle of an arena fight's input log")
+        ->type_name("FILE");
     auto* tableFlag =
         cli.add_flag("--table", table, "Run every level of every location with the squad a player would have there");
     cli.add_flag("--markdown", markdown, "With --table: print the table as Markdown");
@@ -235,6 +239,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path root = content.empty() ? engine::DefaultContentRoot() : std::filesystem::path(content);
     if (check) {
         return RunCheck(root);
+    }
+    if (!replayLog.empty()) {
+        return sim::PrintReplayLog(root, replayLog);
     }
     if (!table && location.empty() && arenaRoom < 0) {
         std::fputs(cli.help().c_str(), stdout);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/online/DataSnapshot.h"
 #include "platform/online/DatabaseValue.h"
@@ -19,6 +20,18 @@ struct ArenaFightResult {
     std::int64_t opponentRating = 0;
 };
 
+// One fight of the player's arena history (newest first).
+struct ArenaFightRecord {
+    std::string key;       // with `attacker`, names the fight's log
+    std::string attacker;  // uid of the player who started the fight
+    std::string defender;  // uid of the player whose saved squad was fought
+    bool attack = false;   // the player started it
+    bool won = false;      // the player won
+    std::int64_t ratingChange = 0;
+    std::int64_t finished = 0;  // ms since the epoch
+    std::string otherName;
+};
+
 class ArenaClient {
 public:
     virtual ~ArenaClient() = default;
@@ -28,7 +41,14 @@ public:
     virtual Task<DataSnapshot> FindOpponentsAsync(std::int64_t low, std::int64_t high, std::size_t limit) = 0;
     // Starts a fight against an opponent of the last search; `fightId` is the client's own.
     virtual Task<Unit> StartFightAsync(const std::string& fightId, const std::string& opponentUid) = 0;
-    virtual Task<ArenaFightResult> FinishFightAsync(const std::string& fightId, bool playerWon) = 0;
+    // The fight's end: its input log (JSON text, see battle/BattleInputLog.h),
+    // which the back end replays to settle both ratings. A log that does not
+    // replay is refused; OutdatedClient when the back end has other content.
+    virtual Task<ArenaFightResult> FinishFightAsync(const std::string& fightId, const std::string& logJson) = 0;
+    // The player's last fights, attacks and defences.
+    virtual Task<std::vector<ArenaFightRecord>> HistoryAsync() = 0;
+    // A fight's input log (JSON text); only its two players may read it.
+    virtual Task<std::string> FightLogAsync(const std::string& attacker, const std::string& key) = 0;
 };
 
 }  // namespace online

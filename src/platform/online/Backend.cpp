@@ -17,8 +17,22 @@ public:
     Task<Unit> StartFightAsync(const std::string&, const std::string&) override {
         return Task<Unit>::FromError(Missing);
     }
-    Task<ArenaFightResult> FinishFightAsync(const std::string&, bool) override {
+    Task<ArenaFightResult> FinishFightAsync(const std::string&, const std::string&) override {
         return Task<ArenaFightResult>::FromError(Missing);
+    }
+// GCC 12 at -O3 takes the empty result of a refused task for uninitialised.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+    Task<std::vector<ArenaFightRecord>> HistoryAsync() override {
+        return Task<std::vector<ArenaFightRecord>>::FromError(Missing);
+    }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+    Task<std::string> FightLogAsync(const std::string&, const std::string&) override {
+        return Task<std::string>::FromError(Missing);
     }
 
 private:

@@ -18,7 +18,8 @@ std::filesystem::path DefaultSeedFolder() {
 }
 
 EmbeddedStart StartEmbeddedBackend(const std::filesystem::path& dataDir, const std::string& deviceId,
-                                   const std::string& deviceKey, const std::filesystem::path& seedDir) {
+                                   const std::string& deviceKey, const std::filesystem::path& seedDir,
+                                   std::shared_ptr<services::ArenaReferee> arenaReferee) {
     EmbeddedStart start;
     std::error_code error;
     std::filesystem::create_directories(dataDir, error);
@@ -43,6 +44,7 @@ EmbeddedStart StartEmbeddedBackend(const std::filesystem::path& dataDir, const s
     } else {
         spdlog::error("no seed data at {}: a new database starts empty", seedDir.string());
     }
+    options.service.arenaReferee = std::move(arenaReferee);
     options.deviceId = deviceId;
     options.deviceKey = deviceKey;
     // Taken here, on the main thread: watches hand their notifications to it.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/online/Backend.h"
+#include "services/ArenaReferee.h"
 
 namespace online {
 
@@ -28,8 +29,10 @@ struct EmbeddedStart {
 // file is kept beside it under a new name and replaced by what could be
 // recovered from it; a file written by a newer build is left alone and
 // reported. Without a backend the game stays off line.
+// `arenaReferee` settles the arena fights (null: none is settled).
 EmbeddedStart StartEmbeddedBackend(const std::filesystem::path& dataDir, const std::string& deviceId,
                                    const std::string& deviceKey,
-                                   const std::filesystem::path& seedDir = DefaultSeedFolder());
+                                   const std::filesystem::path& seedDir = DefaultSeedFolder(),
+                                   std::shared_ptr<services::ArenaReferee> arenaReferee = nullptr);
 
 }  // namespace online

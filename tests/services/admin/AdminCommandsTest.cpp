@@ -98,7 +98,7 @@ TEST_F(AdminCommandsTest, ArenaResultsAreListedAndReverted) {
     ASSERT_TRUE(m_core->Arenas().FindOpponents(cheat, 0, 5000, 20));
     ASSERT_TRUE(m_core->Arenas().StartFight(cheat, "claimed", victim.Uid()));
     m_clock->Advance(ArenaLimits{}.minFightMs);
-    ASSERT_TRUE(m_core->Arenas().FinishFight(cheat, "claimed", true));
+    ASSERT_TRUE(m_core->Arenas().FinishFight(cheat, "claimed", Verdict(true)));
 
     auto listed = Run(
         [](ServiceCore& core, admin::AdminIo io) { return admin::ListArenaResults(core, "cheat@example.com", io); });
@@ -115,6 +115,17 @@ TEST_F(AdminCommandsTest, ArenaResultsAreListedAndReverted) {
                   return admin::RevertArenaResults(core, "cheat@example.com", {"unknown"}, io);
               }).first,
               1);
+
+    // A log that does not replay is listed beside the results.
+    ASSERT_TRUE(m_core->Arenas().StartFight(cheat, "forged", victim.Uid()));
+    m_clock->Advance(ArenaLimits{}.minFightMs);
+    EXPECT_FALSE(m_core->Arenas().FinishFight(cheat, "forged", nlohmann::json::object()));
+    auto refused = Run(
+        [](ServiceCore& core, admin::AdminIo io) { return admin::ListArenaRefusals(core, "cheat@example.com", io); });
+    EXPECT_EQ(refused.first, 0) << refused.second;
+    EXPECT_NE(refused.second.find("_forged\t" + victim.Uid() + "\tInvalidArgument\tThe arena fight does not replay"),
+              std::string::npos)
+        << refused.second;
 }
 
 TEST_F(AdminCommandsTest, AccountsAreFoundTheirClaimsReleasedAndPasswordsReset) {

@@ -9,7 +9,9 @@
 #include "platform/engine/Dispatcher.h"
 #include "platform/online/embedded/EmbeddedBackend.h"
 #include "platform/online/network/NetworkBackend.h"
+#include "referee/ArenaReplayReferee.h"
 #include "tests/services/server/ServerFixture.h"
+#include "tests/support/ArenaFightLogs.h"
 #include "tests/support/DeviceKeys.h"
 
 namespace services::server::testing {
@@ -41,6 +43,7 @@ public:
     virtual std::shared_ptr<online::Backend> OpenDevice(const std::string& deviceId, const std::string& deviceKey) = 0;
     // The stored value as an operator reads it.
     virtual std::string Stored(const std::string& path) = 0;
+    virtual ServiceCore& Core() = 0;
 
     std::shared_ptr<engine::Dispatcher> dispatcher = std::make_shared<engine::Dispatcher>();
 };
@@ -53,6 +56,7 @@ public:
         options.service.seedDir = SeedFolder();
         options.service.passwordCost = {OwaspMinimumPasses, OwaspMinimumMemory};
         options.service.durability = Durability::Normal;
+        options.service.arenaReferee = std::make_shared<referee::ArenaReplayReferee>(arena_testing::RepoContent());
         options.deviceId = "operator-device";
         options.deviceKey = TestDeviceKey("operator-device");
         options.dispatcher = dispatcher;
@@ -67,6 +71,7 @@ public:
     std::string Stored(const std::string& path) override {
         return m_first->Core().Db().Read(Caller::Operator(), path)->JsonText();
     }
+    ServiceCore& Core() override { return m_first->Core(); }
 
 private:
     std::shared_ptr<online::embedded::EmbeddedBackend> m_first;
@@ -84,6 +89,7 @@ public:
         // The embedded services hold no fight length (one device's own game);
         // the server's, which guards other players' ratings, is its own test.
         options.service.arena.minFightMs = 0;
+        options.service.arenaReferee = std::make_shared<referee::ArenaReplayReferee>(arena_testing::RepoContent());
         options.serviceThreads = 4;
         auto server = Server::Start(options);
         EXPECT_TRUE(server) << server.Message();
@@ -103,6 +109,7 @@ public:
     std::string Stored(const std::string& path) override {
         return m_server->Core().Db().Read(Caller::Operator(), path)->JsonText();
     }
+    ServiceCore& Core() override { return m_server->Core(); }
 
 private:
     std::unique_ptr<Server> m_server;
@@ -314,34 +321,134 @@ TEST_P(BackendContractTest, KeptWritesAreMadeWhenTheDeviceGoesAndCancelledOnesAr
     EXPECT_EQ(m_world->Stored("users/" + uid + "/username"), R"("Eli")");
 }
 
-TEST_P(BackendContractTest, AnArenaFightIsAgainstAnOfferedRivalAndMovesBothStoredRatings) {
+// Arena fights are settled by replaying their input log with the game's own
+// battle code: a log from a real fight moves both stored ratings by the
+// replay's outcome; a forged verdict and any tampered log are refused with
+// the reason, move nothing, and are kept for operators.
+TEST_P(BackendContractTest, ArenaFightsAreSettledByReplayingTheirLog) {
     online::Backend& device = Device();
     const std::string uid = SignUp(device, "fay");
     const DatabaseReference me = device.RootReference().Child("users").Child(uid);
+    const std::string heroes =
+        R"({"heroesData":[{"ID":0,"Level":6,"Experience":0,"UpgradeLevel":0,"SkillLevels":[2,1,1],"Locked":false},)"
+        R"({"ID":1,"Level":5,"Experience":0,"UpgradeLevel":0,"SkillLevels":[1,1,1],"Locked":false}]})";
+    const std::string squad = R"({"squadHeroes":[0,1,-1]})";
     Await(me.Child("username").SetValueAsync(std::string("Fay")));
     Await(me.Child("arenaRating").SetValueAsync(std::int64_t{1000}));  // a new account's initial rating
+    Await(me.Child("HeroesData").SetRawJsonValueAsync(heroes));
+    Await(me.Child("SquadData").SetRawJsonValueAsync(squad));
 
     const DataSnapshot offered = Await(device.Arena().FindOpponentsAsync(900, 1100, 5));
-    std::string rival;
+    DataSnapshot rival;
     for (const DataSnapshot& account : offered.Children()) {
         if (account.Key() != uid) {
-            rival = account.Key();
+            rival = account;
             break;
         }
     }
-    ASSERT_FALSE(rival.empty()) << "the seeded rivals are offered";
+    ASSERT_TRUE(rival.Exists()) << "the seeded rivals are offered";
     const online::Task<online::Unit> unoffered = device.Arena().StartFightAsync("fight-0", "nobody");
     unoffered.Wait();
     EXPECT_EQ(unoffered.FaultCode(), online::ErrorCode::PermissionDenied);
 
-    const std::string rivalBefore = m_world->Stored("users/" + rival + "/arenaRating");
-    Await(device.Arena().StartFightAsync("fight-1", rival));
-    const online::ArenaFightResult lost = Await(device.Arena().FinishFightAsync("fight-1", false));
-    EXPECT_GT(lost.ratingChange, 0);
-    EXPECT_EQ(lost.playerRating, 1000 - lost.ratingChange);
-    EXPECT_EQ(m_world->Stored("users/" + uid + "/arenaRating"), std::to_string(lost.playerRating));
-    EXPECT_EQ(m_world->Stored("users/" + rival + "/arenaRating"), std::to_string(lost.opponentRating));
-    EXPECT_EQ(std::stoll(rivalBefore) + lost.ratingChange, lost.opponentRating);
+    const std::unique_ptr<BattleRunner> runner = arena_testing::MakeRunner();
+    const arena_testing::PlayedFight honest =
+        arena_testing::PlayFight(*runner, arena_testing::LoggedSquad(heroes, squad),
+                                 arena_testing::LoggedSquad(rival.Child("HeroesData").GetRawJsonValue(),
+                                                            rival.Child("SquadData").GetRawJsonValue()),
+                                 7, 3);
+    ASSERT_TRUE(honest.result.error.empty()) << honest.result.error;
+    ASSERT_NE(honest.result.outcome, BattleResult::Outcome::Unfinished);
+    ASSERT_GE(honest.log.inputs.size(), 2u) << "the player chose some turns";
+
+    using Json = nlohmann::json;
+    struct Forgery {
+        const char* what;
+        std::function<void(Json&)> tamper;
+        online::ErrorCode code;
+        const char* says;
+    };
+    const std::vector<Forgery> forgeries = {
+        {"a verdict alone",
+         [](Json& log) {
+             log = {{"won", true}};
+         },
+         ErrorCode::InvalidArgument, "malformed"},
+        {"a stronger hero", [](Json& log) { log["squad"][0]["level"] = 60; }, ErrorCode::InvalidArgument,
+         "differs from its stored record"},
+        {"another squad",
+         [](Json& log) {
+             log["squad"][2] = {
+                 {"id", 1}, {"level", 5}, {"upgrade", 0}, {"skills", {1, 1, 1}}, {"items", Json::array()}};
+         },
+         ErrorCode::InvalidArgument, "the squad slot 2 holds hero 1"},
+        {"a weaker opponent",
+         [](Json& log) {
+             log["opponent"][0] = {{"id", -1}};
+         },
+         ErrorCode::InvalidArgument, "the opponent slot 0"},
+        {"a choice for a turn that is over", [](Json& log) { log["inputs"][0]["turn"] = 0; },
+         ErrorCode::InvalidArgument, "which is over"},
+        {"a skill the hero has not", [](Json& log) { log["inputs"][0]["skill"] = 99; }, ErrorCode::InvalidArgument,
+         "which the hero cannot use"},
+        {"a target nobody stands on", [](Json& log) { log["inputs"][0]["target"] = 9; }, ErrorCode::InvalidArgument,
+         "not standing"},
+        {"turns without a choice", [](Json& log) { log["inputs"] = Json::array(); }, ErrorCode::InvalidArgument,
+         "has no choice"},
+        {"other content", [](Json& log) { log["content"] = "0000000000000000"; }, ErrorCode::OutdatedClient,
+         "update the game"},
+    };
+    for (std::size_t i = 0; i < forgeries.size(); ++i) {
+        const std::string fight = "forged-" + std::to_string(i);
+        Await(device.Arena().StartFightAsync(fight, rival.Key()));
+        Json log = Json(ToJson(honest.log));
+        forgeries[i].tamper(log);
+        const online::Task<online::ArenaFightResult> refused = device.Arena().FinishFightAsync(fight, log.dump());
+        refused.Wait();
+        EXPECT_EQ(refused.FaultCode(), forgeries[i].code) << forgeries[i].what << ": " << FaultOf(refused);
+        EXPECT_NE(FaultOf(refused).find(forgeries[i].says), std::string::npos)
+            << forgeries[i].what << ": " << FaultOf(refused);
+        // A refused log closes its fight: it cannot be sent again, mended.
+        EXPECT_EQ(FaultOf(device.Arena().FinishFightAsync(fight, Json(ToJson(honest.log)).dump())).find("not open") !=
+                      std::string::npos,
+                  true)
+            << forgeries[i].what;
+    }
+    EXPECT_EQ(m_world->Stored("users/" + uid + "/arenaRating"), "1000") << "no refused log moves a rating";
+    auto refusals = m_world->Core().Arenas().Refusals(uid);
+    ASSERT_TRUE(refusals);
+    EXPECT_EQ(refusals->size(), forgeries.size()) << "each refusal is kept for operators";
+
+    const std::string rivalBefore = m_world->Stored("users/" + rival.Key() + "/arenaRating");
+    Await(device.Arena().StartFightAsync("honest", rival.Key()));
+    const online::ArenaFightResult settled =
+        Await(device.Arena().FinishFightAsync("honest", Json(ToJson(honest.log)).dump()));
+    const bool won = honest.result.outcome == BattleResult::Outcome::Won;
+    EXPECT_GT(settled.ratingChange, 0);
+    EXPECT_EQ(settled.playerRating, won ? 1000 + settled.ratingChange : 1000 - settled.ratingChange);
+    EXPECT_EQ(m_world->Stored("users/" + uid + "/arenaRating"), std::to_string(settled.playerRating));
+    EXPECT_EQ(std::stoll(rivalBefore) + (won ? -settled.ratingChange : settled.ratingChange), settled.opponentRating);
+    auto results = m_world->Core().Arenas().Results(uid);
+    ASSERT_TRUE(results);
+    ASSERT_EQ(results->size(), 1u);
+    EXPECT_EQ(results->back().won, won);
+    EXPECT_EQ(results->back().turns, honest.result.turns);
+
+    // The fight is in the player's history with its log, which only the two
+    // players of the fight may read.
+    const std::vector<online::ArenaFightRecord> history = Await(device.Arena().HistoryAsync());
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_TRUE(history.front().attack);
+    EXPECT_EQ(history.front().won, won);
+    EXPECT_EQ(history.front().defender, rival.Key());
+    EXPECT_EQ(history.front().ratingChange, settled.playerRating - 1000);
+    const std::string log = Await(device.Arena().FightLogAsync(uid, history.front().key));
+    EXPECT_EQ(Json::parse(log), Json(ToJson(honest.log)));
+    online::Backend& stranger = Device("device-s");
+    SignUp(stranger, "gus");
+    const online::Task<std::string> peeked = stranger.Arena().FightLogAsync(uid, history.front().key);
+    peeked.Wait();
+    EXPECT_EQ(peeked.FaultCode(), ErrorCode::NotFound);
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ TEST_F(NetworkClientTest, ChatWritesAndArenaFightsGoThroughTheServer) {
     unoffered.Wait();
     EXPECT_EQ(unoffered.FaultCode(), online::ErrorCode::PermissionDenied);
     Await(backend->Arena().StartFightAsync("fight-1", rival));
-    const online::ArenaFightResult lost = Await(backend->Arena().FinishFightAsync("fight-1", false));
+    const online::ArenaFightResult lost = Await(backend->Arena().FinishFightAsync("fight-1", R"({"won":false})"));
     EXPECT_GT(lost.ratingChange, 0);
     EXPECT_EQ(lost.playerRating, 1000 - lost.ratingChange);
     EXPECT_EQ(Stored("users/" + uid + "/arenaRating"), std::to_string(lost.playerRating));

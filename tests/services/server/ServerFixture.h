@@ -32,6 +32,9 @@ protected:
         options.service.passwordCost = {OwaspMinimumPasses, OwaspMinimumMemory};
         options.service.durability = Durability::Normal;
         options.service.seedDir = seeded ? SeedFolder() : "";
+        if (!options.service.arenaReferee) {
+            options.service.arenaReferee = std::make_shared<VerdictReferee>();
+        }
         options.serviceThreads = 4;
         auto server = Server::Start(options);
         ASSERT_TRUE(server) << server.Message();

@@ -108,8 +108,11 @@ TEST_F(ServerProtocolTest, ArenaRequestsOfferOpponentsAndApplyAFightsResultOnce)
         {{{"op", "arenaOpponents"}, {"low", 10}, {"high", "x"}, {"limit", 3}}, "InvalidArgument"},
         {{{"op", "arenaStart"}, {"fight", "f1"}, {"opponent", "someoneNotOffered"}}, "PermissionDenied"},
         {{{"op", "arenaStart"}, {"fight", "f/1"}, {"opponent", rival}}, "InvalidArgument"},
-        {{{"op", "arenaFinish"}, {"fight", "f1"}, {"won", true}}, "NotFound"},
-        {{{"op", "arenaFinish"}, {"fight", "f1"}}, "InvalidArgument"},
+        // A game that sends a verdict instead of the fight's log is told to update.
+        {{{"op", "arenaFinish"}, {"fight", "f1"}, {"won", true}}, "OutdatedClient"},
+        {{{"op", "arenaFinish"}, {"fight", "f1"}}, "OutdatedClient"},
+        {{{"op", "arenaFinish"}, {"fight", "f1"}, {"log", "won"}}, "InvalidArgument"},
+        {{{"op", "arenaFinish"}, {"fight", "f1"}, {"log", {{"won", true}}}}, "NotFound"},
     };
     for (const Refusal& refusal : refusals) {
         EXPECT_EQ(CodeOf(client->Call(refusal.request)), refusal.code) << refusal.request.dump();
@@ -117,13 +120,13 @@ TEST_F(ServerProtocolTest, ArenaRequestsOfferOpponentsAndApplyAFightsResultOnce)
 
     client->Ok({{"op", "arenaStart"}, {"fight", "f1"}, {"opponent", rival}});
     clock->Advance(ArenaLimits{}.minFightMs);
-    Json result = client->Ok({{"op", "arenaFinish"}, {"fight", "f1"}, {"won", true}});
+    Json result = client->Ok({{"op", "arenaFinish"}, {"fight", "f1"}, {"log", {{"won", true}}}});
     EXPECT_GT(result["ratingChange"].get<int>(), 0);
     EXPECT_EQ(result["playerRating"], 1000 + result["ratingChange"].get<int>());
     EXPECT_EQ(client->Ok({{"op", "read"}, {"path", "users/" + uid + "/arenaRating"}}), result["playerRating"]);
     EXPECT_EQ(client->Ok({{"op", "read"}, {"path", "users/" + rival + "/arenaRating"}}), result["opponentRating"]);
     // The same result again changes nothing.
-    EXPECT_EQ(CodeOf(client->Call({{"op", "arenaFinish"}, {"fight", "f1"}, {"won", true}})), "NotFound");
+    EXPECT_EQ(CodeOf(client->Call({{"op", "arenaFinish"}, {"fight", "f1"}, {"log", {{"won", true}}}})), "NotFound");
     EXPECT_EQ(client->Ok({{"op", "read"}, {"path", "users/" + uid + "/arenaRating"}}), result["playerRating"]);
 }
 
@@ -151,9 +154,12 @@ TEST_F(ServerProtocolTest, ClaimedArenaWinsCannotDrainAnotherPlayer) {
         if (!client->Call({{"op", "arenaStart"}, {"fight", fight}, {"opponent", victim}}).value("ok", false)) {
             continue;
         }
-        EXPECT_EQ(CodeOf(client->Call({{"op", "arenaFinish"}, {"fight", fight}, {"won", true}})), "InvalidArgument");
+        EXPECT_EQ(CodeOf(client->Call({{"op", "arenaFinish"}, {"fight", fight}, {"log", {{"won", true}}}})),
+                  "InvalidArgument");
         clock->Advance(ArenaLimits{}.minFightMs);
-        counted += client->Call({{"op", "arenaFinish"}, {"fight", fight}, {"won", true}}).value("ok", false) ? 1 : 0;
+        counted += client->Call({{"op", "arenaFinish"}, {"fight", fight}, {"log", {{"won", true}}}}).value("ok", false)
+                       ? 1
+                       : 0;
     }
     EXPECT_EQ(counted, ArenaLimits{}.fightsAgainstPerHour);
     const std::int64_t after = client->Ok({{"op", "read"}, {"path", "users/" + victim + "/arenaRating"}});

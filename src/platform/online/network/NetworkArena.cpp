@@ -41,11 +41,15 @@ Task<Unit> NetworkArena::StartFightAsync(const std::string& fightId, const std::
                          [](const Json&) -> services::Result<Unit> { return Unit{}; });
 }
 
-Task<ArenaFightResult> NetworkArena::FinishFightAsync(const std::string& fightId, bool playerWon) {
-    // The server applies a fight's result once; one sent again after it was
-    // applied is refused, never counted twice.
+Task<ArenaFightResult> NetworkArena::FinishFightAsync(const std::string& fightId, const std::string& logJson) {
+    Json log = Json::parse(logJson, nullptr, false);
+    if (log.is_discarded()) {
+        return Task<ArenaFightResult>::FromError("The fight log is not JSON", services::ErrorCode::InvalidArgument);
+    }
+    // The server replays the log and applies the fight's result once; one
+    // sent again after it was applied is refused, never counted twice.
     return CallFor<ArenaFightResult>(
-        *m_context, Json{{"op", "arenaFinish"}, {"fight", fightId}, {"won", playerWon}},
+        *m_context, Json{{"op", "arenaFinish"}, {"fight", fightId}, {"log", std::move(log)}},
         [](const Json& wire) -> services::Result<ArenaFightResult> {
             auto change = IntegerOf(wire, "ratingChange");
             auto player = IntegerOf(wire, "playerRating");
@@ -57,6 +61,39 @@ Task<ArenaFightResult> NetworkArena::FinishFightAsync(const std::string& fightId
             }
             return ArenaFightResult{static_cast<int>(change.Value()), player.Value(), opponent.Value()};
         });
+}
+
+Task<std::vector<ArenaFightRecord>> NetworkArena::HistoryAsync() {
+    return CallFor<std::vector<ArenaFightRecord>>(
+        *m_context, Json{{"op", "arenaHistory"}},
+        [](const Json& wire) -> services::Result<std::vector<ArenaFightRecord>> {
+            if (!wire.is_array()) {
+                return services::Status::Error(services::ErrorCode::InvalidArgument,
+                                               "The server's arena history is not a list.");
+            }
+            std::vector<ArenaFightRecord> fights;
+            for (const Json& f : wire) {
+                if (!f.is_object()) {
+                    continue;
+                }
+                fights.push_back({f.value("key", ""), f.value("attacker", ""), f.value("defender", ""),
+                                  f.value("attack", false), f.value("won", false),
+                                  f.value("ratingChange", std::int64_t{0}), f.value("finished", std::int64_t{0}),
+                                  f.value("name", "")});
+            }
+            return fights;
+        });
+}
+
+Task<std::string> NetworkArena::FightLogAsync(const std::string& attacker, const std::string& key) {
+    return CallFor<std::string>(*m_context, Json{{"op", "arenaLog"}, {"attacker", attacker}, {"key", key}},
+                                [](const Json& wire) -> services::Result<std::string> {
+                                    if (!wire.is_object() || !wire.contains("log") || !wire["log"].is_object()) {
+                                        return services::Status::Error(services::ErrorCode::InvalidArgument,
+                                                                       "The server's answer lacks \"log\".");
+                                    }
+                                    return wire["log"].dump();
+                                });
 }
 
 }  // namespace online::network

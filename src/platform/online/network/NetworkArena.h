@@ -15,7 +15,9 @@ public:
 
     Task<DataSnapshot> FindOpponentsAsync(std::int64_t low, std::int64_t high, std::size_t limit) override;
     Task<Unit> StartFightAsync(const std::string& fightId, const std::string& opponentUid) override;
-    Task<ArenaFightResult> FinishFightAsync(const std::string& fightId, bool playerWon) override;
+    Task<ArenaFightResult> FinishFightAsync(const std::string& fightId, const std::string& logJson) override;
+    Task<std::vector<ArenaFightRecord>> HistoryAsync() override;
+    Task<std::string> FightLogAsync(const std::string& attacker, const std::string& key) override;
 
 private:
     std::shared_ptr<NetworkContext> m_context;
