@@ -613,8 +613,7 @@ BattleResult BattleRunner::Run(const BattleSetup& setup, const std::function<voi
     RegisterCombatants(setup, *room, recorder);
     StepUntilResult(setup, *m_engine, *room, recorder, logDriver ? &*logDriver : nullptr, result);
     CollectOutcome(*room, result);
-    if (logDriver && result.error.empty() && result.outcome != BattleResult::Outcome::Unfinished &&
-        !logDriver->End()) {
+    if (logDriver && result.error.empty() && result.outcome != BattleResult::Outcome::Unfinished && !logDriver->End()) {
         result.error = logDriver->Error();
     }
     return result;
