@@ -549,19 +549,7 @@ void Arena::Refuse(const std::string& uid, const std::string& id, const std::str
             !write) {
             return write;
         }
-        Result<NodePtr> all = tx.Read(branch);
-        if (!all) {
-            return all.GetStatus();
-        }
-        if (all.Value() && !all.Value()->IsLeaf() && all.Value()->GetChildren().size() > kept) {
-            const auto& children = all.Value()->GetChildren();
-            for (std::size_t i = 0; i + kept < children.size(); ++i) {
-                if (Status drop = tx.Write(branch + "/" + children[i].first, nullptr); !drop) {
-                    return drop;
-                }
-            }
-        }
-        return Status::Ok();
+        return KeepNewest(tx, branch, kept);
     });
     if (!recorded) {
         spdlog::error("the refusal of arena fight {} could not be recorded: {}", id, recorded.Message());

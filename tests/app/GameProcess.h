@@ -132,6 +132,17 @@ inline void RecordTutorialDone(const GameFolder& folder) {
     std::ofstream(prefs) << values.dump();
 }
 
+// Script steps: a new player names themselves on the ship and closes the
+// daily rewards.
+inline constexpr const char* OnTheShip = R"(
+wait-text "CHOOSE YOUR NAME" 30
+tap-text "Player"
+type Nova
+press GameController.SetUserName
+wait 0.2
+press DailyRewardsScreen.Close
+)";
+
 // Script steps: the first fight's opening dialog read and accepted.
 inline constexpr const char* SkipTutorialDialog = R"(
 wait-text "Commander, your ship is under attack!"

@@ -27,14 +27,7 @@ std::vector<std::string> StateLines(const std::string& output) {
 
 // Script steps: a new name chosen on the ship, then into Mars level 1.
 std::string OnTheShipIntoMars() {
-    return std::string(R"(
-wait-text "CHOOSE YOUR NAME" 30
-tap-text "Player"
-type Nova
-press GameController.SetUserName
-wait 0.2
-press DailyRewardsScreen.Close
-)") + app_testing::IntoMarsLevelOne;
+    return std::string(app_testing::OnTheShip) + app_testing::IntoMarsLevelOne;
 }
 
 // On the ship: typing a name, Esc closing one screen at a time while the
@@ -81,13 +74,7 @@ expect-text "Type a message"
 TEST(KeyboardWindowTest, InAFightEscPausesAndResumesOnce) {
     GameFolder folder("keys_fight");
     app_testing::RecordFirstFightDone(folder);
-    const auto run = folder.Play("keys_fight", R"(
-wait-text "CHOOSE YOUR NAME" 30
-tap-text "Player"
-type Nova
-press GameController.SetUserName
-wait 0.2
-press DailyRewardsScreen.Close
+    const auto run = folder.Play("keys_fight", std::string(app_testing::OnTheShip) + R"(
 call GameController.OpenMap
 press GameController.TryTravelToMars
 wait-text "Mars [LEVEL 1]"
@@ -198,13 +185,7 @@ state
 TEST(KeyboardWindowTest, TheTavernListScrollsByPageKeysWheelAndDrag) {
     GameFolder folder("keys_lists");
     app_testing::RecordFirstFightDone(folder);
-    const auto run = folder.Play("keys_lists", R"(
-wait-text "CHOOSE YOUR NAME" 30
-tap-text "Player"
-type Nova
-press GameController.SetUserName
-wait 0.2
-press DailyRewardsScreen.Close
+    const auto run = folder.Play("keys_lists", std::string(app_testing::OnTheShip) + R"(
 tap-component OnboardPC
 wait-text "Dax Orrin" 2
 tap-text "TAVERN"

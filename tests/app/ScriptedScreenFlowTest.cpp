@@ -9,15 +9,7 @@ namespace {
 using app_testing::GameFolder;
 using app_testing::ScriptLines;
 
-// The named player on the ship, the daily rewards closed.
-constexpr const char* OnTheShip = R"(
-wait-text "CHOOSE YOUR NAME" 30
-tap-text "Player"
-type Nova
-press GameController.SetUserName
-wait 0.2
-press DailyRewardsScreen.Close
-)";
+using app_testing::OnTheShip;
 
 // The network lost while the fight is paused: the ship is reached without
 // the pause screen, so no SURRENDER is left to record a defeat there.
