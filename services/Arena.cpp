@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "services/BalanceDefaults.h"
+#include "services/Ids.h"
 #include "services/TreeLimits.h"
 
 namespace services {
@@ -62,6 +63,11 @@ std::string UserRating(const std::string& uid) {
 
 std::string ResultsOf(const std::string& uid) {
     return "arena/results/" + uid;
+}
+
+// The seeds drawn for the fights a player opened, by opponent.
+std::string SeedsOf(const std::string& uid) {
+    return "arena/seeds/" + uid;
 }
 
 std::string AgainstOf(const std::string& uid) {
@@ -152,7 +158,7 @@ Result<Snapshot> Arena::FindOpponents(const Caller& caller, std::int64_t low, st
     return Snapshot("users", *found);
 }
 
-Status Arena::StartFight(const Caller& caller, std::string_view fightId, std::string_view opponentUid) {
+Result<std::uint64_t> Arena::StartFight(const Caller& caller, std::string_view fightId, std::string_view opponentUid) {
     if (Status status = NeedsPlayer(caller); !status) {
         return status;
     }
@@ -165,47 +171,87 @@ Status Arena::StartFight(const Caller& caller, std::string_view fightId, std::st
     const std::string& uid = caller.Uid();
     const std::string id(fightId);
     const std::string opponent(opponentUid);
-    return m_database.Transact(Caller::Operator(), [this, uid, id, opponent](TreeTransaction& tx) -> Status {
-        Result<NodePtr> offered = tx.Read("arena/offers/" + uid + "/" + opponent);
-        if (!offered) {
-            return offered.GetStatus();
-        }
-        const auto opponentRating = IntegerOf(offered.Value());
-        if (!opponentRating) {
-            return Status::Error(ErrorCode::PermissionDenied, "This opponent was not offered to you");
-        }
-        Result<NodePtr> own = tx.Read(UserRating(uid));
-        if (!own) {
-            return own.GetStatus();
-        }
-        const auto playerRating = IntegerOf(own.Value());
-        if (!playerRating) {
-            return Status::Error(ErrorCode::NotFound, "Your account has no arena rating yet");
-        }
-        if (Status bounded = CheckHourlyLimits(tx, uid, opponent); !bounded) {
-            return bounded;
-        }
-        // The squads as they stand now are the ones the fight's replay must match.
-        Node::Children squads;
-        for (const auto& [name, path] : {std::pair{"opponentHeroes", "users/" + opponent + "/HeroesData"},
-                                         std::pair{"opponentSquad", "users/" + opponent + "/SquadData"},
-                                         std::pair{"playerHeroes", "users/" + uid + "/HeroesData"},
-                                         std::pair{"playerSquad", "users/" + uid + "/SquadData"}}) {
-            Result<NodePtr> stored = tx.Read(path);
-            if (!stored) {
-                return stored.GetStatus();
+    auto seed = std::make_shared<std::uint64_t>(0);
+    Status started =
+        m_database.Transact(Caller::Operator(), [this, uid, id, opponent, seed](TreeTransaction& tx) -> Status {
+            Result<NodePtr> offered = tx.Read("arena/offers/" + uid + "/" + opponent);
+            if (!offered) {
+                return offered.GetStatus();
             }
-            squads.emplace_back(name, Node::Leaf(PlainValue(NodeToJsonText(stored.Value()))));
+            const auto opponentRating = IntegerOf(offered.Value());
+            if (!opponentRating) {
+                return Status::Error(ErrorCode::PermissionDenied, "This opponent was not offered to you");
+            }
+            Result<NodePtr> own = tx.Read(UserRating(uid));
+            if (!own) {
+                return own.GetStatus();
+            }
+            const auto playerRating = IntegerOf(own.Value());
+            if (!playerRating) {
+                return Status::Error(ErrorCode::NotFound, "Your account has no arena rating yet");
+            }
+            if (Status bounded = CheckHourlyLimits(tx, uid, opponent); !bounded) {
+                return bounded;
+            }
+            // The squads as they stand now are the ones the fight's replay must match.
+            Node::Children squads;
+            for (const auto& [name, path] : {std::pair{"opponentHeroes", "users/" + opponent + "/HeroesData"},
+                                             std::pair{"opponentSquad", "users/" + opponent + "/SquadData"},
+                                             std::pair{"playerHeroes", "users/" + uid + "/HeroesData"},
+                                             std::pair{"playerSquad", "users/" + uid + "/SquadData"}}) {
+                Result<NodePtr> stored = tx.Read(path);
+                if (!stored) {
+                    return stored.GetStatus();
+                }
+                squads.emplace_back(name, Node::Leaf(PlainValue(NodeToJsonText(stored.Value()))));
+            }
+            Node::Children fight;
+            fight.emplace_back("id", Node::Leaf(PlainValue(id)));
+            fight.emplace_back("opponent", Node::Leaf(PlainValue(opponent)));
+            fight.emplace_back("opponentRating", IntegerLeaf(*opponentRating));
+            fight.emplace_back("playerRating", IntegerLeaf(*playerRating));
+            fight.emplace_back("squads", Node::Branch(std::move(squads)));
+            fight.emplace_back("started", IntegerLeaf(tx.NowMs()));
+            Result<std::uint64_t> drawn = FightSeed(tx, uid, opponent);
+            if (!drawn) {
+                return drawn.GetStatus();
+            }
+            *seed = drawn.Value();
+            fight.emplace_back("seed", IntegerLeaf(static_cast<std::int64_t>(*seed)));
+            return tx.Write("arena/fights/" + uid, Node::Branch(std::move(fight)));
+        });
+    if (!started) {
+        return started;
+    }
+    return *seed;
+}
+
+Result<std::uint64_t> Arena::FightSeed(TreeTransaction& tx, const std::string& uid, const std::string& opponent) {
+    const std::string branch = SeedsOf(uid);
+    Result<NodePtr> kept = tx.Read(branch + "/" + opponent);
+    if (!kept) {
+        return kept.GetStatus();
+    }
+    if (const auto stored = IntegerOf(kept.Value()); stored && *stored > 0 && *stored < std::int64_t{1} << 53) {
+        return static_cast<std::uint64_t>(*stored);
+    }
+    // Bounded: a player who opened fights against many opponents and finished
+    // none starts the list again.
+    Result<NodePtr> all = tx.Read(branch);
+    if (!all) {
+        return all.GetStatus();
+    }
+    if (all.Value() && !all.Value()->IsLeaf() && all.Value()->GetChildren().size() >= MaxKeptSeeds) {
+        if (Status cleared = tx.Write(branch, nullptr); !cleared) {
+            return cleared;
         }
-        Node::Children fight;
-        fight.emplace_back("id", Node::Leaf(PlainValue(id)));
-        fight.emplace_back("opponent", Node::Leaf(PlainValue(opponent)));
-        fight.emplace_back("opponentRating", IntegerLeaf(*opponentRating));
-        fight.emplace_back("playerRating", IntegerLeaf(*playerRating));
-        fight.emplace_back("squads", Node::Branch(std::move(squads)));
-        fight.emplace_back("started", IntegerLeaf(tx.NowMs()));
-        return tx.Write("arena/fights/" + uid, Node::Branch(std::move(fight)));
-    });
+    }
+    // Exact in any JSON reader, as the fight's log carries it.
+    const std::uint64_t seed = RandomBelow(std::uint64_t{1} << 53);
+    if (Status write = tx.Write(branch + "/" + opponent, IntegerLeaf(static_cast<std::int64_t>(seed))); !write) {
+        return write;
+    }
+    return seed;
 }
 
 Status Arena::CheckHourlyLimits(TreeTransaction& tx, const std::string& uid, const std::string& opponent) const {
@@ -305,6 +351,9 @@ Result<ArenaResult> Arena::FinishFight(const Caller& caller, std::string_view fi
     fight.playerSquad = TextOf(squads ? squads->Child("playerSquad") : nullptr);
     fight.opponentHeroes = TextOf(squads ? squads->Child("opponentHeroes") : nullptr);
     fight.opponentSquad = TextOf(squads ? squads->Child("opponentSquad") : nullptr);
+    if (const auto seed = IntegerOf(open->Child("seed")); seed && *seed > 0) {
+        fight.seed = static_cast<std::uint64_t>(*seed);
+    }
     Result<RefereeVerdict> verdict = m_referee->Judge(fight);
     if (!verdict) {
         Refuse(uid, id, TextOf(open->Child("opponent")), verdict.GetStatus());
@@ -399,6 +448,10 @@ Result<ArenaResult> Arena::Settle(const std::string& uid, const std::string& id,
             }
             if (Status kept = RecordHistory(tx, uid, record, logText); !kept) {
                 return kept;
+            }
+            // The next fight against this opponent rolls a new battle.
+            if (Status drop = tx.Write(SeedsOf(uid) + "/" + opponent, nullptr); !drop) {
+                return drop;
             }
             return tx.Write("arena/fights/" + uid, nullptr);
         });
@@ -536,6 +589,9 @@ void Arena::Refuse(const std::string& uid, const std::string& id, const std::str
         if (TextOf(open.Value()) == id) {
             if (Status closed = tx.Write("arena/fights/" + uid, nullptr); !closed) {
                 return closed;
+            }
+            if (Status drop = tx.Write(SeedsOf(uid) + "/" + opponent, nullptr); !drop) {
+                return drop;
             }
         }
         Node::Children fields;

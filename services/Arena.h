@@ -122,8 +122,11 @@ public:
     // The accounts whose "arenaRating" lies in [low, high], lowest first, the
     // first `limit` of them (the caller's own included, as the query gives it).
     Result<Snapshot> FindOpponents(const Caller& caller, std::int64_t low, std::int64_t high, std::size_t limit);
-    // `fightId`: chosen by the client, so it can report the result without waiting.
-    Status StartFight(const Caller& caller, std::string_view fightId, std::string_view opponentUid);
+    // `fightId`: chosen by the client. Answers the seed the fight must be
+    // fought with: the arena draws it, and keeps it for this opponent until a
+    // fight against them is settled or refused, so opening fights again does
+    // not offer another battle to choose from.
+    Result<std::uint64_t> StartFight(const Caller& caller, std::string_view fightId, std::string_view opponentUid);
     // Settles the open fight `fightId` by replaying `log` (see ArenaReferee).
     Result<ArenaResult> FinishFight(const Caller& caller, std::string_view fightId, const nlohmann::json& log);
 
@@ -143,6 +146,9 @@ public:
 
 private:
     Status CheckHourlyLimits(TreeTransaction& tx, const std::string& uid, const std::string& opponent) const;
+    // The seed of the next fight against `opponent`: the one kept for them, or a new one.
+    static Result<std::uint64_t> FightSeed(TreeTransaction& tx, const std::string& uid, const std::string& opponent);
+    static constexpr std::size_t MaxKeptSeeds = 64;
     // Records the result and drops what the bookkeeping no longer needs.
     Status RecordResult(TreeTransaction& tx, const std::string& uid, const ArenaResultRecord& record) const;
     // Applies a replay's verdict to the fight `id` if it is still the open one.

@@ -4,6 +4,8 @@
 // server) gives the arena a referee that runs the game's own battle code on
 // the content it loaded.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -22,6 +24,9 @@ struct RefereeCase {
     std::string playerSquad;
     std::string opponentHeroes;
     std::string opponentSquad;
+    // The seed the arena handed out when the fight was opened; none for a
+    // fight opened before the arena chose seeds (its log's own seed stands).
+    std::optional<std::uint64_t> seed;
 };
 
 struct RefereeVerdict {

@@ -32,6 +32,22 @@ std::string RandomBase62(std::size_t length) {
     return text;
 }
 
+std::uint64_t RandomBelow(std::uint64_t bound) {
+    EnsureSodium();
+    if (bound <= 2) {
+        return 1;
+    }
+    // Draws above the largest multiple of the range are drawn again, so every
+    // value is equally likely.
+    const std::uint64_t range = bound - 1;
+    const std::uint64_t limit = UINT64_MAX - UINT64_MAX % range;
+    std::uint64_t draw = 0;
+    do {
+        randombytes_buf(&draw, sizeof draw);
+    } while (draw >= limit);
+    return 1 + draw % range;
+}
+
 std::string NewUserId() {
     return RandomBase62(28);
 }

@@ -35,10 +35,11 @@ RequestHandler::Response RequestHandler::ArenaStart(ClientSession& session, cons
     if (!fight || !opponent) {
         return !fight ? fight.GetStatus() : opponent.GetStatus();
     }
-    if (Status status = m_core.Arenas().StartFight(session.caller, fight.Value(), opponent.Value()); !status) {
-        return status;
+    Result<std::uint64_t> seed = m_core.Arenas().StartFight(session.caller, fight.Value(), opponent.Value());
+    if (!seed) {
+        return seed.GetStatus();
     }
-    return nlohmann::ordered_json();
+    return nlohmann::ordered_json{{"seed", seed.Value()}};
 }
 
 RequestHandler::Response RequestHandler::ArenaFinish(ClientSession& session, const protocol::Request& request) {

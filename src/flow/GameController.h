@@ -448,6 +448,8 @@ private:
     engine::Handle<HeroController> m_selectedHero;
     bool m_paused = false;
     bool m_arenaFight = false;
+    // FIGHT was pressed: the arena's answer (the fight's seed) is awaited.
+    std::optional<online::Task<std::uint64_t>> m_arenaOpening;
     bool m_2x = false;
     float m_gameSpeed = 1.0f;
     bool m_autoBattle = false;  // the player's auto-battle choice; the running room follows it
@@ -505,6 +507,10 @@ private:
 
     // Arena.
     void RunArenaLevel();
+    // Waits for the arena to open the fight and answer its seed.
+    engine::Coroutine OpenArenaFight();
+    // Loads an arena room for the fight against the current opponent, fought with `seed`.
+    void LoadArenaFight(std::uint64_t seed);
     // The arena fight's input log (GameControllerArenaLog.cpp): begun when
     // the room is loaded, filled where the player's inputs are taken, and
     // handed to the profile with the result, which sends it to be refereed.

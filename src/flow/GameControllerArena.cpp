@@ -91,16 +91,44 @@ void GameController::StartArenaFight(const OpponentData& opponent) {
 }
 
 void GameController::RunArenaLevel() {
-    // The room loads first: a fight that cannot start leaves the player on
-    // the squad screen with the reason, and the ship as it was.
+    // A fight that cannot start leaves the player on the squad screen with
+    // the reason, and the ship as it was.
     if (m_arenaLevels.empty()) {
         TellBattleRefused(services::Status::Error(services::ErrorCode::NotFound, "there are no arena rooms"));
         return;
     }
+    if (m_arenaOpening) {
+        return;  // FIGHT was pressed already: the arena's answer is on its way
+    }
+    PlayerProfile* profile = m_playerProfile.Get();
+    if (profile == nullptr) {
+        // No player to report to (the flow's tests): a seed of the game's own.
+        LoadArenaFight(((std::uint64_t{MathHelper::Rng().NextU32()} << 32) | MathHelper::Rng().NextU32()) %
+                       BattleInputLog::MaxSeed);
+        return;
+    }
+    // The arena draws the fight's seed, so a player cannot try seeds until
+    // one wins: the room loads once it has answered.
+    m_arenaOpening = profile->BeginArenaFight(m_currArenaOpponent);
+    StartCoroutine(OpenArenaFight());
+}
+
+engine::Coroutine GameController::OpenArenaFight() {
+    co_await engine::WaitUntil([this] { return m_arenaOpening && m_arenaOpening->IsCompleted(); });
+    const online::Task<std::uint64_t> opened = *std::exchange(m_arenaOpening, std::nullopt);
+    if (!IsSquadScreenOpened()) {
+        co_return;  // the player left the squad screen meanwhile
+    }
+    if (!opened.IsCompletedSuccessfully()) {
+        TellBattleRefused(services::Status::Error(opened.FaultCode(), opened.Error()));
+        co_return;
+    }
+    LoadArenaFight(opened.Result());
+}
+
+void GameController::LoadArenaFight(std::uint64_t seed) {
     const int roomIdx = MathHelper::RandomRange(0, static_cast<int>(m_arenaLevels.size()));
-    // The fight rolls from a seed of its own, so the services can replay it.
-    const std::uint64_t seed =
-        ((std::uint64_t{MathHelper::Rng().NextU32()} << 32) | MathHelper::Rng().NextU32()) % BattleInputLog::MaxSeed;
+    // The battle rolls from the fight's seed, so the services can replay it.
     MathHelper::SetSeed(seed);
     const ArenaOpponent opponent = ToArenaOpponent(m_currArenaOpponent);
     if (services::Status loaded = LoadArenaRoom(roomIdx, opponent); !loaded) {
@@ -113,9 +141,6 @@ void GameController::RunArenaLevel() {
     PlayUiSound(SoundType::UI_Button);
     CloseSquadScreen();
     CloseArena();
-    if (PlayerProfile* profile = m_playerProfile.Get()) {
-        profile->BeginArenaFight(m_currArenaOpponent);
-    }
 }
 
 // ---- player cards --------------------------------------------------------------------

@@ -196,7 +196,10 @@ public:
     // rating (then ArenaSearchExhausted).
     void GetArenaOpponents(int ratingGap);
     // Tells the back end that a fight against this opponent of the last search begins.
-    void BeginArenaFight(const OpponentData& opponent);
+    // Opens the arena fight against `opponent` with the services; the task
+    // answers the seed the arena drew for it (the fight must be fought with
+    // it, or its result is refused).
+    online::Task<std::uint64_t> BeginArenaFight(const OpponentData& opponent);
     // The result of the fight begun last: the back end changes both stored
     // ratings (a negative change to the opponent is the player's win).
     void ChangeOpponentRating(const OpponentData& od, int ratingChange);

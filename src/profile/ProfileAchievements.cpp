@@ -213,7 +213,10 @@ void PlayerProfile::InitAchievementsDesc(std::vector<online::AchievementDescript
 }
 
 std::optional<online::AchievementDescription> PlayerProfile::GetAchievementDescription(const std::string& id) const {
-    for (const online::AchievementDescription& description : *m_achievementsDesc.load(std::memory_order_acquire)) {
+    // Held for the loop: the list may be replaced by a worker meanwhile, and a
+    // range-for keeps no temporary of its range alive.
+    const auto descriptions = m_achievementsDesc.load(std::memory_order_acquire);
+    for (const online::AchievementDescription& description : *descriptions) {
         if (description.id == id) {
             return description;
         }
@@ -222,7 +225,8 @@ std::optional<online::AchievementDescription> PlayerProfile::GetAchievementDescr
 }
 
 bool PlayerProfile::IsAchievementUnlocked(const std::string& id) const {
-    for (const online::AchievementState& state : *m_achievementsState.load(std::memory_order_acquire)) {
+    const auto states = m_achievementsState.load(std::memory_order_acquire);  // held for the loop
+    for (const online::AchievementState& state : *states) {
         if (state.id == id) {
             return state.completed;
         }
@@ -231,7 +235,8 @@ bool PlayerProfile::IsAchievementUnlocked(const std::string& id) const {
 }
 
 double PlayerProfile::GetAchievementProgress(const std::string& id) const {
-    for (const online::AchievementState& state : *m_achievementsState.load(std::memory_order_acquire)) {
+    const auto states = m_achievementsState.load(std::memory_order_acquire);  // held for the loop
+    for (const online::AchievementState& state : *states) {
         if (state.id == id) {
             return state.percent;
         }

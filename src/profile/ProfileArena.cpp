@@ -86,19 +86,20 @@ std::vector<OpponentData> PlayerProfile::CurrArenaOpponents() const {
     return *m_currOpponents.load(std::memory_order_acquire);
 }
 
-void PlayerProfile::BeginArenaFight(const OpponentData& opponent) {
+online::Task<std::uint64_t> PlayerProfile::BeginArenaFight(const OpponentData& opponent) {
     if (!m_backend) {
-        return;
+        return online::Task<std::uint64_t>::FromError("There are no online services to fight in the arena",
+                                                      online::ErrorCode::Storage);
     }
     m_arenaFightId = services::RandomBase62(20);
     m_arenaFightOpponent = opponent.userID;
-    m_backend->Arena()
-        .StartFightAsync(m_arenaFightId, opponent.userID)
-        .ContinueWith([opponent = opponent.userID](const online::Task<online::Unit>& task) {
-            if (!task.IsCompletedSuccessfully()) {
-                spdlog::error("the arena fight against {} could not be started: {}", opponent, task.Error());
-            }
-        });
+    online::Task<std::uint64_t> opened = m_backend->Arena().StartFightAsync(m_arenaFightId, opponent.userID);
+    opened.ContinueWith([opponent = opponent.userID](const online::Task<std::uint64_t>& task) {
+        if (!task.IsCompletedSuccessfully()) {
+            spdlog::error("the arena fight against {} could not be started: {}", opponent, task.Error());
+        }
+    });
+    return opened;
 }
 
 void PlayerProfile::ChangeOpponentRating(const OpponentData& od, int ratingChange) {

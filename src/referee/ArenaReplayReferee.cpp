@@ -142,6 +142,9 @@ services::Result<services::RefereeVerdict> ArenaReplayReferee::Judge(const servi
                                                             log.contentVersion + ") than the arena has (" +
                                                             m_contentVersion + "): please update the game");
     }
+    if (fight.seed && log.seed != *fight.seed) {
+        return Refused("the log's seed " + std::to_string(log.seed) + " is not the one the arena gave the fight");
+    }
     if (std::string differs = CompareSquads("the squad", log.squad, StoredSquad(fight.playerHeroes, fight.playerSquad));
         !differs.empty()) {
         return Refused(differs);

@@ -40,7 +40,8 @@ protected:
         ASSERT_TRUE(Press("PlayerSlot.StartFight"));
         ASSERT_TRUE(Game()->IsSquadScreenOpened());
         ASSERT_TRUE(RunUntil([&] { return Press("SquadScreen.ApplySquad"); }, 1.0f));
-        ASSERT_TRUE(Game()->IsArenaFight());
+        // The room loads once the arena has answered the fight's seed.
+        ASSERT_TRUE(RunUntil([&] { return Game()->IsArenaFight(); }, 10.0f));
         ASSERT_TRUE(RunUntil([&] { return Game()->State() == State::Battle; }, 30.0f));
     }
     std::int64_t StoredRating(const std::string& uid) {

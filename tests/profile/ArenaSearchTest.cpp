@@ -43,7 +43,7 @@ public:
         }
         return source.GetTask();
     }
-    online::Task<online::Unit> StartFightAsync(const std::string& id, const std::string& opponent) override {
+    online::Task<std::uint64_t> StartFightAsync(const std::string& id, const std::string& opponent) override {
         return m_real.StartFightAsync(id, opponent);
     }
     online::Task<online::ArenaFightResult> FinishFightAsync(const std::string& id, const std::string& log) override {

@@ -40,7 +40,7 @@ public:
     // first, at most `limit` (the same snapshot an ordered query gives).
     virtual Task<DataSnapshot> FindOpponentsAsync(std::int64_t low, std::int64_t high, std::size_t limit) = 0;
     // Starts a fight against an opponent of the last search; `fightId` is the client's own.
-    virtual Task<Unit> StartFightAsync(const std::string& fightId, const std::string& opponentUid) = 0;
+    virtual Task<std::uint64_t> StartFightAsync(const std::string& fightId, const std::string& opponentUid) = 0;
     // The fight's end: its input log (JSON text, see battle/BattleInputLog.h),
     // which the back end replays to settle both ratings. A log that does not
     // replay is refused; OutdatedClient when the back end has other content.

@@ -14,8 +14,8 @@ public:
     Task<DataSnapshot> FindOpponentsAsync(std::int64_t, std::int64_t, std::size_t) override {
         return Task<DataSnapshot>::FromError(Missing);
     }
-    Task<Unit> StartFightAsync(const std::string&, const std::string&) override {
-        return Task<Unit>::FromError(Missing);
+    Task<std::uint64_t> StartFightAsync(const std::string&, const std::string&) override {
+        return Task<std::uint64_t>::FromError(Missing);
     }
     Task<ArenaFightResult> FinishFightAsync(const std::string&, const std::string&) override {
         return Task<ArenaFightResult>::FromError(Missing);

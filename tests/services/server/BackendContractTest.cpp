@@ -347,19 +347,18 @@ TEST_P(BackendContractTest, ArenaFightsAreSettledByReplayingTheirLog) {
         }
     }
     ASSERT_TRUE(rival.Exists()) << "the seeded rivals are offered";
-    const online::Task<online::Unit> unoffered = device.Arena().StartFightAsync("fight-0", "nobody");
+    const online::Task<std::uint64_t> unoffered = device.Arena().StartFightAsync("fight-0", "nobody");
     unoffered.Wait();
     EXPECT_EQ(unoffered.FaultCode(), online::ErrorCode::PermissionDenied);
 
+    // Each fight is played honestly with the seed the arena answered for it.
     const std::unique_ptr<BattleRunner> runner = arena_testing::MakeRunner();
-    const arena_testing::PlayedFight honest =
-        arena_testing::PlayFight(*runner, arena_testing::LoggedSquad(heroes, squad),
-                                 arena_testing::LoggedSquad(rival.Child("HeroesData").GetRawJsonValue(),
-                                                            rival.Child("SquadData").GetRawJsonValue()),
-                                 7, 3);
-    ASSERT_TRUE(honest.result.error.empty()) << honest.result.error;
-    ASSERT_NE(honest.result.outcome, BattleResult::Outcome::Unfinished);
-    ASSERT_GE(honest.log.inputs.size(), 2u) << "the player chose some turns";
+    const auto playWith = [&](std::uint64_t seed) {
+        return arena_testing::PlayFight(*runner, arena_testing::LoggedSquad(heroes, squad),
+                                        arena_testing::LoggedSquad(rival.Child("HeroesData").GetRawJsonValue(),
+                                                                   rival.Child("SquadData").GetRawJsonValue()),
+                                        seed, 3);
+    };
 
     using Json = nlohmann::json;
     struct Forgery {
@@ -397,10 +396,14 @@ TEST_P(BackendContractTest, ArenaFightsAreSettledByReplayingTheirLog) {
          "has no choice"},
         {"other content", [](Json& log) { log["content"] = "0000000000000000"; }, ErrorCode::OutdatedClient,
          "update the game"},
+        {"a seed of its own", [](Json& log) { log["seed"] = log["seed"].get<std::uint64_t>() % 1000 + 1; },
+         ErrorCode::InvalidArgument, "is not the one the arena gave"},
     };
     for (std::size_t i = 0; i < forgeries.size(); ++i) {
         const std::string fight = "forged-" + std::to_string(i);
-        Await(device.Arena().StartFightAsync(fight, rival.Key()));
+        const arena_testing::PlayedFight honest = playWith(Await(device.Arena().StartFightAsync(fight, rival.Key())));
+        ASSERT_TRUE(honest.result.error.empty()) << honest.result.error;
+        ASSERT_GE(honest.log.inputs.size(), 2u) << "the player chose some turns";
         Json log = Json(ToJson(honest.log));
         forgeries[i].tamper(log);
         const online::Task<online::ArenaFightResult> refused = device.Arena().FinishFightAsync(fight, log.dump());
@@ -420,7 +423,12 @@ TEST_P(BackendContractTest, ArenaFightsAreSettledByReplayingTheirLog) {
     EXPECT_EQ(refusals->size(), forgeries.size()) << "each refusal is kept for operators";
 
     const std::string rivalBefore = m_world->Stored("users/" + rival.Key() + "/arenaRating");
-    Await(device.Arena().StartFightAsync("honest", rival.Key()));
+    // Opening the fight again answers the same seed: no other battle to choose.
+    const std::uint64_t seed = Await(device.Arena().StartFightAsync("first-try", rival.Key()));
+    EXPECT_EQ(Await(device.Arena().StartFightAsync("honest", rival.Key())), seed);
+    const arena_testing::PlayedFight honest = playWith(seed);
+    ASSERT_TRUE(honest.result.error.empty()) << honest.result.error;
+    ASSERT_NE(honest.result.outcome, BattleResult::Outcome::Unfinished);
     const online::ArenaFightResult settled =
         Await(device.Arena().FinishFightAsync("honest", Json(ToJson(honest.log)).dump()));
     const bool won = honest.result.outcome == BattleResult::Outcome::Won;
@@ -433,6 +441,7 @@ TEST_P(BackendContractTest, ArenaFightsAreSettledByReplayingTheirLog) {
     ASSERT_EQ(results->size(), 1u);
     EXPECT_EQ(results->back().won, won);
     EXPECT_EQ(results->back().turns, honest.result.turns);
+    EXPECT_NE(Await(device.Arena().StartFightAsync("next", rival.Key())), seed) << "a settled fight's seed is spent";
 
     // The fight is in the player's history with its log, which only the two
     // players of the fight may read.

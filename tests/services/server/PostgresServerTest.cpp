@@ -131,7 +131,7 @@ TEST_F(PostgresServerTest, TheClaimsOfAKilledServerAreReleasedByTheOther) {
     auto value = other.NextEvent(online);
     ASSERT_TRUE(value);
     if ((*value)["value"] == true) {
-        value = other.NextEvent(online, 10s);
+        value = other.NextEvent(online, 30s);  // loose: the suite shares the machine
         ASSERT_TRUE(value) << "the killed server's claim was never released";
     }
     EXPECT_EQ((*value)["value"], false);

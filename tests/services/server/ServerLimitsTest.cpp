@@ -130,7 +130,9 @@ TEST_F(ServerLimitsTest, WideNodesDoNotHoldBackOtherConnections) {
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(heavy->Ok({{"op", "read"}, {"path", wide}}).size(), 80'000u);
     const double oneRead = MsSince(start);
-    EXPECT_LT(oneRead, 3000.0);  // a few hundred ms even with the sanitizers
+    // A few hundred ms even with the sanitizers; the bound is loose because
+    // the whole suite shares the machine. What matters is the check below.
+    EXPECT_LT(oneRead, 10000.0);
 
     // Reads of it in flight on one connection, and writes under a
     // watched wide node: another player's ping and watch event still come

@@ -16,16 +16,16 @@ Task<DataSnapshot> EmbeddedArena::FindOpponentsAsync(std::int64_t low, std::int6
     return source.GetTask();
 }
 
-Task<Unit> EmbeddedArena::StartFightAsync(const std::string& fightId, const std::string& opponentUid) {
-    TaskSource<Unit> source;
+Task<std::uint64_t> EmbeddedArena::StartFightAsync(const std::string& fightId, const std::string& opponentUid) {
+    TaskSource<std::uint64_t> source;
     EmbeddedContext* context = m_context.get();
     context->DatabaseWorker().Post([context, source, fightId, opponentUid, token = context->SessionToken()]() mutable {
-        const services::Status status =
+        const services::Result<std::uint64_t> seed =
             context->Core().Arenas().StartFight(context->CallerFor(token), fightId, opponentUid);
-        if (status) {
-            source.SetResult(Unit{});
+        if (seed) {
+            source.SetResult(seed.Value());
         } else {
-            source.SetError(status.Message(), status.Code());
+            source.SetError(seed.Message(), seed.Code());
         }
     });
     return source.GetTask();

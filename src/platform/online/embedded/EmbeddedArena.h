@@ -14,7 +14,7 @@ public:
     explicit EmbeddedArena(std::shared_ptr<EmbeddedContext> context) : m_context(std::move(context)) {}
 
     Task<DataSnapshot> FindOpponentsAsync(std::int64_t low, std::int64_t high, std::size_t limit) override;
-    Task<Unit> StartFightAsync(const std::string& fightId, const std::string& opponentUid) override;
+    Task<std::uint64_t> StartFightAsync(const std::string& fightId, const std::string& opponentUid) override;
     Task<ArenaFightResult> FinishFightAsync(const std::string& fightId, const std::string& logJson) override;
     Task<std::vector<ArenaFightRecord>> HistoryAsync() override;
     Task<std::string> FightLogAsync(const std::string& attacker, const std::string& key) override;

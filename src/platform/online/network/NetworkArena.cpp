@@ -35,10 +35,18 @@ Task<DataSnapshot> NetworkArena::FindOpponentsAsync(std::int64_t low, std::int64
                                  });
 }
 
-Task<Unit> NetworkArena::StartFightAsync(const std::string& fightId, const std::string& opponentUid) {
-    // Sent again after a lost connection it only opens the same fight again.
-    return CallFor<Unit>(*m_context, Json{{"op", "arenaStart"}, {"fight", fightId}, {"opponent", opponentUid}},
-                         [](const Json&) -> services::Result<Unit> { return Unit{}; });
+Task<std::uint64_t> NetworkArena::StartFightAsync(const std::string& fightId, const std::string& opponentUid) {
+    // Sent again after a lost connection it only opens the same fight again,
+    // with the same seed.
+    return CallFor<std::uint64_t>(
+        *m_context, Json{{"op", "arenaStart"}, {"fight", fightId}, {"opponent", opponentUid}},
+        [](const Json& answer) -> services::Result<std::uint64_t> {
+            const auto seed = answer.find("seed");
+            if (seed == answer.end() || !seed->is_number_unsigned() || seed->get<std::uint64_t>() == 0) {
+                return services::Status::Error(services::ErrorCode::Storage, "The arena gave no seed for the fight");
+            }
+            return seed->get<std::uint64_t>();
+        });
 }
 
 Task<ArenaFightResult> NetworkArena::FinishFightAsync(const std::string& fightId, const std::string& logJson) {
