@@ -86,6 +86,8 @@ wait-text "TEAM POWER"
 press SquadScreen.ApplySquad
 wait-state Battle 20
 wait-text "VICTORY" 300
+# the victory's buttons wait for its save (5 s at most on a busy machine)
+wait 5.5
 tap-text "TO THE SHIP"
 wait-state HomeScreen 20
 wait 0.5

@@ -52,6 +52,25 @@ protected:
     std::shared_ptr<engine::Dispatcher> m_dispatcher = std::make_shared<engine::Dispatcher>();
 };
 
+// A game that quits right after a change closes its back end with the
+// write still on its way: closing waits for the answer, so the change is kept.
+TEST_F(NetworkClientTest, ClosingRightAfterAWriteKeepsIt) {
+    StartServer();
+    std::string uid;
+    {
+        auto backend = Open();
+        ASSERT_EQ(Await(backend->CheckAndFixDependenciesAsync()), online::DependencyStatus::Available);
+        Await(backend->Games().AuthenticateLocalUserAsync());
+        const std::string code = Await(backend->Games().GetServerAuthCodeAsync());
+        uid = Await(backend->Auth().SignInWithCredentialAsync(online::Credential::FromServerAuthCode(code))).userId;
+        const online::DatabaseReference name = backend->RootReference().Child("users").Child(uid).Child("username");
+        for (int i = 0; i <= 20; ++i) {
+            (void)name.SetValueAsync("Nova " + std::to_string(i));  // not awaited: the game quits at once
+        }
+    }
+    EXPECT_EQ(Stored("users/" + uid + "/username"), "\"Nova 20\"");
+}
+
 TEST_F(NetworkClientTest, TheGameSeesTheSameTreeAndServicesAsEmbedded) {
     StartServer(/*seeded=*/true);
     auto backend = Open();

@@ -56,6 +56,14 @@ NetworkContext::NetworkContext(NetworkOptions options, ServerAddress address)
 }
 
 NetworkContext::~NetworkContext() {
+    // A game that quits right after a change (a new name, a victory's save)
+    // still has that write on its way: give the answers a moment, so what
+    // the screen showed is stored. Not from the results' own thread, which
+    // is the one that counts the answers.
+    if (!m_results.OnWorkerThread()) {
+        std::unique_lock lock(m_flushMutex);
+        m_flushed.wait_for(lock, QuitGrace, [this] { return m_unanswered == 0; });
+    }
     // Pending work on the io thread refers to this by plain pointer: end it first.
     net::post(m_io, [this] {
         m_reconnectTimer.cancel();

@@ -85,6 +85,8 @@ public:
     // Waits (bounded) until every request made so far is answered and its
     // result handed on; false on time-out (tests).
     bool Flush(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // How long closing waits for the answers to requests still on their way.
+    static constexpr std::chrono::milliseconds QuitGrace{3000};
     // Drops the connection as a network fault would (tests).
     void DropConnectionForTest();
 
