@@ -236,6 +236,9 @@ void GameController::RemoveHero(HeroController& hero, float delay) {
 }
 
 void GameController::HeroRemoved(const HeroController& hero, float /*delay*/) {
+    if (m_replay) {
+        return;  // a replay counts no kills
+    }
     CountChallengeKill(hero);
 }
 
@@ -256,6 +259,10 @@ void GameController::Loss() {
 }
 
 void GameController::BattleEnded(BattleOutcome outcome) {
+    if (m_replay) {
+        FinishReplay(outcome);  // shown only: no rewards, saves or result to send
+        return;
+    }
     if (outcome == BattleOutcome::Won) {
         FinishVictory();
     } else {
@@ -499,7 +506,7 @@ void GameController::SavePlayerProfile() {
 // ---- the player's controls ---------------------------------------------------------
 
 void GameController::UseSkill(int number) {
-    if (m_state != GameState::Battle) {
+    if (m_state != GameState::Battle || m_replay) {
         return;
     }
     if (RoomController* room = m_currRoom.Get()) {
@@ -517,8 +524,8 @@ void GameController::UseSkill(int number) {
 
 void GameController::SwitchAutoBattle() {
     RoomController* room = m_currRoom.Get();
-    if (room == nullptr || !room->SwitchAutoBattle()) {
-        return;
+    if (m_replay || room == nullptr || !room->SwitchAutoBattle()) {
+        return;  // a replay's auto battle is the log's
     }
     m_autoBattle = room->AutoBattle();
     RecordArenaInput(LoggedInput{LoggedInput::Kind::Auto, 0, -1, -1, m_autoBattle});
@@ -527,6 +534,9 @@ void GameController::SwitchAutoBattle() {
 }
 
 void GameController::SwitchGameSpeed() {
+    if (m_replay) {
+        return;  // a replay runs at its own speed
+    }
     m_gameSpeed = NextGameSpeed(m_gameSpeed);
     m_2x = m_gameSpeed > 1.0f;
     SetShown(m_active2XIndicator, m_2x);
@@ -544,12 +554,16 @@ void GameController::ResetGameSpeed() {
 
 void GameController::PauseUnpauseGame() {
     m_paused = !m_paused;
-    engine::Time::SetTimeScale(m_paused ? 0.0f : m_gameSpeed);
+    engine::Time::SetTimeScale(m_paused ? 0.0f : BattleTimeScale());
     SetShown(m_pauseScreen, m_paused);
     engine::AudioListener::SetPause(m_paused);
 }
 
 void GameController::Surrender() {
+    if (m_replay) {
+        LeaveReplay();  // the pause screen's way out of a replay
+        return;
+    }
     RecordArenaInput(LoggedInput{LoggedInput::Kind::Surrender, 0, -1, -1, false});
     PauseUnpauseGame();
     Loss();
@@ -570,6 +584,9 @@ void GameController::Update() {
     if (m_state == GameState::HomeScreen || m_paused) {
         return;
     }
+    if (m_replay) {
+        StepReplay();
+    }
     RoomController* room = m_currRoom.Get();
     // The marker follows the acting combatant for the eyes only.
     if (m_state == GameState::Battle && room != nullptr && BattlePresentation::Shown()) {
@@ -581,7 +598,8 @@ void GameController::Update() {
             marker->GetTransform().SetPosition(glm::vec3(at.x, own.y, at.z));
         }
     }
-    if (engine::Input::GetPointerDown() && room != nullptr && room->IsPlayersTurn() && m_state == GameState::Battle) {
+    if (engine::Input::GetPointerDown() && room != nullptr && room->IsPlayersTurn() && m_state == GameState::Battle &&
+        !m_replay) {
         SelectTappedTarget();
     }
 }

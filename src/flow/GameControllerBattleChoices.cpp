@@ -28,10 +28,12 @@ void GameController::RestoreBattleChoices() {
 }
 
 void GameController::ApplyBattleChoices() {
-    SetShown(m_autoBattleIndicator, m_autoBattle);
-    SetShown(m_active2XIndicator, m_2x);
+    // A replay shows its log's auto battle at its own speed; the player's choices wait.
+    const RoomController* room = m_currRoom.Get();
+    SetShown(m_autoBattleIndicator, m_replay ? room != nullptr && room->AutoBattle() : m_autoBattle);
+    SetShown(m_active2XIndicator, m_replay ? true : m_2x);
     if (!m_paused) {
-        engine::Time::SetTimeScale(m_gameSpeed);
+        engine::Time::SetTimeScale(BattleTimeScale());
     }
 }
 
