@@ -7,8 +7,9 @@
 void PlayerProfile::LoadArenaFightLog(const online::ArenaFightRecord& fight) {
     m_fightLogRead.store(std::make_shared<const FightLogRead>(), std::memory_order_release);
     const auto finish = [this](std::string json, std::string error) {
-        m_fightLogRead.store(std::make_shared<const FightLogRead>(FightLogRead{true, std::move(json), std::move(error)}),
-                             std::memory_order_release);
+        m_fightLogRead.store(
+            std::make_shared<const FightLogRead>(FightLogRead{true, std::move(json), std::move(error)}),
+            std::memory_order_release);
     };
     if (!m_backend) {
         finish({}, "the arena is not reachable");

@@ -94,7 +94,8 @@ std::string ArenaScreen::HistoryLine(const online::ArenaFightRecord& fight, std:
 }
 
 void ArenaScreen::SetHistory(const std::vector<online::ArenaFightRecord>& fights, std::int64_t nowMs) {
-    m_fights.assign(fights.begin(), fights.begin() + static_cast<std::ptrdiff_t>(std::min(fights.size(), HistoryLines)));
+    m_fights.assign(fights.begin(),
+                    fights.begin() + static_cast<std::ptrdiff_t>(std::min(fights.size(), HistoryLines)));
     for (std::size_t i = 0; i < m_historyRows.size(); ++i) {
         if (engine::Text* row = m_historyRows[i].Get()) {
             row->text = i < m_fights.size() ? HistoryLine(m_fights[i], nowMs) : std::string();
