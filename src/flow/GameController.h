@@ -363,6 +363,8 @@ public:
     void LeaveReplay();
     static std::string ReplayResultText(bool won);
     static constexpr float ReplaySpeed = 2.0f;
+    // The speed the battle runs at: the player's, or a replay's.
+    float BattleSpeed() const;
     static constexpr float ReplayLogWaitSeconds = 15.0f;  // real seconds
     engine::Handle<engine::GameObject> m_replayHud;
     engine::Handle<engine::GameObject> m_replayResultScreen;
@@ -541,8 +543,6 @@ private:
     // After every frame of a replay: the log's inputs that are due.
     void StepReplay();
     void FinishReplay(BattleOutcome outcome);
-    // The battle's time scale: the player's speed, or a replay's.
-    float BattleTimeScale() const;
 
     // Chat.
     engine::Coroutine ScrollChatToBottom();

@@ -554,7 +554,7 @@ void GameController::ResetGameSpeed() {
 
 void GameController::PauseUnpauseGame() {
     m_paused = !m_paused;
-    engine::Time::SetTimeScale(m_paused ? 0.0f : BattleTimeScale());
+    engine::Time::SetTimeScale(m_paused ? 0.0f : BattleSpeed());
     SetShown(m_pauseScreen, m_paused);
     engine::AudioListener::SetPause(m_paused);
 }

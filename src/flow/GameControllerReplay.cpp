@@ -197,7 +197,9 @@ void GameController::FinishReplay(BattleOutcome outcome) {
     engine::GameObject* screen = m_replayResultScreen.Get();
     if (engine::GameObject* title = screen != nullptr ? screen->FindChild("Panel/Header/Title") : nullptr) {
         if (auto* text = title->GetComponent<engine::Text>()) {
-            text->text = ReplayResultText(outcome == BattleOutcome::Won);
+            const bool won = outcome == BattleOutcome::Won;
+            text->text = std::string("<b><color=") + (won ? "#ffd24a" : "#f87171") + ">" + ReplayResultText(won) +
+                         "</color></b>";
         }
     }
 }
@@ -220,6 +222,6 @@ void GameController::LeaveReplay() {
     OpenArena();
 }
 
-float GameController::BattleTimeScale() const {
+float GameController::BattleSpeed() const {
     return m_replay ? ReplaySpeed : m_gameSpeed;
 }
