@@ -622,8 +622,8 @@ void GameController::SelectTappedTarget() {
 }
 
 void GameController::SelectTarget(HeroController& hero) {
-    if (!hero.IsAI() || hero.HasFallen()) {
-        return;  // only enemies still standing can be picked
+    if (m_replay || !hero.IsAI() || hero.HasFallen()) {
+        return;  // only enemies still standing can be picked, and none in a replay
     }
     m_selectedHero = &hero;
     hero.ShowArrow(true);
