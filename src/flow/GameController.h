@@ -543,6 +543,8 @@ private:
     // After every frame of a replay: the log's inputs that are due.
     void StepReplay();
     void FinishReplay(BattleOutcome outcome);
+    // Takes the replay's HUD, profile link and seed away; false when none ran.
+    bool EndReplay();
 
     // Chat.
     engine::Coroutine ScrollChatToBottom();

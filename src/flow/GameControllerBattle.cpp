@@ -122,6 +122,8 @@ void GameController::GoToShip(bool returnBack) {
         m_paused = false;
         engine::AudioListener::SetPause(false);
     }
+    // However the ship is reached, a replay ends with it.
+    const bool replayed = EndReplay();
     SetShown(m_pauseScreen, false);
     SetShown(m_victoryScreen, false);
     SetShown(m_loseScreen, false);
@@ -142,7 +144,7 @@ void GameController::GoToShip(bool returnBack) {
     } else {
         OpenUserNameScreen();
     }
-    if (m_arenaFight) {
+    if (m_arenaFight || replayed) {
         OpenArena();
         m_arenaFight = false;
     }
@@ -153,6 +155,7 @@ void GameController::GoToShip(bool returnBack) {
 
 void GameController::CloseRoom() {
     StopAllCoroutines();
+    EndReplay();
     ReplaceRoom(nullptr);
     m_state = GameState::HomeScreen;
     HideActiveHeroIndicator();

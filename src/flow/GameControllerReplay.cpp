@@ -76,8 +76,11 @@ services::Result<ArenaOpponent> LoggedOpponent(const BattleInputLog& log, const 
 
 void GameController::ReplayArenaFight(const online::ArenaFightRecord& fight) {
     PlayerProfile* profile = m_playerProfile.Get();
-    if (profile == nullptr || m_replay || m_replayLoading.id != 0) {
-        return;  // one replay at a time
+    if (profile == nullptr || m_replay) {
+        return;
+    }
+    if (m_replayLoading.id != 0) {
+        StopCoroutine(m_replayLoading);  // the last tap's fight is the one to replay
     }
     PlayUiSound(SoundType::UI_Button);
     if (ArenaScreenView* view = ArenaView(m_arenaScreen)) {
@@ -209,17 +212,19 @@ std::string GameController::ReplayResultText(bool won) {
 }
 
 void GameController::LeaveReplay() {
-    if (!m_replay) {
-        return;
+    if (m_replay) {
+        GoToShip(true);  // ends the replay and opens the arena again
     }
-    if (m_paused) {
-        PauseUnpauseGame();
+}
+
+bool GameController::EndReplay() {
+    if (!m_replay) {
+        return false;
     }
     SetShown(m_replayHud, false);
     SetShown(m_replayResultScreen, false);
-    GoToShip(true);
     m_replay.reset();
-    OpenArena();
+    return true;
 }
 
 float GameController::BattleSpeed() const {
