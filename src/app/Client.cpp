@@ -131,8 +131,13 @@ std::string StateLine() {
         const HeroController* target = game->SelectedHero();
         line += " acting=\"" + (acting != nullptr ? acting->Title() : std::string()) + "\"";
         line += " target=\"" + (target != nullptr ? target->Title() : std::string()) + "\"";
-        line += " speed=" + std::to_string(static_cast<int>(game->GameSpeed()));
-        line += std::string(" auto=") + (game->AutoBattle() ? "on" : "off");
+        // A replay plays at its own speed with its log's auto battle.
+        const bool replay = game->IsReplaying();
+        line += " speed=" + std::to_string(static_cast<int>(replay ? GameController::ReplaySpeed : game->GameSpeed()));
+        line += std::string(" auto=") + ((replay ? room->AutoBattle() : game->AutoBattle()) ? "on" : "off");
+        if (replay) {
+            line += " replay=on";
+        }
     }
     return line;
 }

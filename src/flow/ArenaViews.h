@@ -22,6 +22,8 @@ public:
     virtual void ShowNoOpponents() = 0;
     // The player's last fights, attacks and defences, newest first.
     virtual void SetHistory(const std::vector<online::ArenaFightRecord>& fights, std::int64_t nowMs) = 0;
+    // One line on why a fight could not be replayed; empty hides it.
+    virtual void ShowReplayProblem(const std::string& line) = 0;
 };
 
 class PlayerCardView {

@@ -394,9 +394,7 @@ std::optional<GalaxyLocation> BattleRunner::ParseLocation(std::string_view name)
     return std::nullopt;
 }
 
-namespace {
-
-std::shared_ptr<HeroData> MakeRecord(const BattleHero& hero, const HeroController& heroTemplate) {
+std::shared_ptr<HeroData> BattleHeroRecord(const BattleHero& hero, const HeroController& heroTemplate) {
     auto record = std::make_shared<HeroData>();
     record->ID = hero.id;
     record->Level = std::max(1, hero.level);
@@ -411,6 +409,8 @@ std::shared_ptr<HeroData> MakeRecord(const BattleHero& hero, const HeroControlle
     record->SetItemsData(hero.items);
     return record;
 }
+
+namespace {
 
 // One battle's hold on the runner's engine: its seed, its squad in the
 // in-memory profile, and (once the squad is bound) its recorder as the
@@ -480,7 +480,7 @@ std::string BindSquad(const BattleSetup& setup, const GameCatalogs& catalogs, Me
         if (heroTemplate == nullptr) {
             return "hero " + std::to_string(hero.id) + " is not in the hero catalog";
         }
-        *profile.GetHeroData(hero.id) = *MakeRecord(hero, *heroTemplate);
+        *profile.GetHeroData(hero.id) = *BattleHeroRecord(hero, *heroTemplate);
         heroTemplate->SetHeroData(profile.GetHeroData(hero.id));
     }
     return {};
@@ -512,7 +512,7 @@ services::Result<const engine::GameObject*> FindRoom(const BattleSetup& setup, c
             return services::Status::Error(services::ErrorCode::NotFound,
                                            "opponent hero " + std::to_string(hero.id) + " is not in the hero catalog");
         }
-        opponent.heroesData.push_back(MakeRecord(hero, *heroTemplate));
+        opponent.heroesData.push_back(BattleHeroRecord(hero, *heroTemplate));
     }
     return catalogs.FindArenaRoom(setup.arenaRoom);
 }

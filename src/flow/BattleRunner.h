@@ -63,6 +63,11 @@ struct BattleHero {
     std::vector<int> items;        // equipped item ids (the squad only; arena opponents fight without)
 };
 
+// The record `hero` fights with: its level with the upgrades that allow it,
+// a level for every skill of the template, its items. A replay in the game
+// builds its squads with the same records as the runner.
+std::shared_ptr<HeroData> BattleHeroRecord(const BattleHero& hero, const HeroController& heroTemplate);
+
 // Plays the squad's turns in place of auto battle: a replay of an arena
 // fight answers each player turn from the player's logged choices.
 class BattleDriver {

@@ -73,6 +73,7 @@ void RegisterFlowOperations() {
     Game(ops, "SetUserName", &GameController::SetUserName);
     Game(ops, "TryWaitForConnection", &GameController::TryWaitForConnection);
     Game(ops, "Relog", &GameController::Relog);
+    Game(ops, "LeaveReplay", &GameController::LeaveReplay);
     // The menu's buttons ask first.
     ops.Register("Menu.AskQuitGame", [](const engine::OperationCall&) {
         ask::First("Quit the game?", "QUIT", "CANCEL", [] {

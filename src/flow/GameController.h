@@ -350,6 +350,25 @@ public:
     void OpenPlayerInfo(const OpponentData& info);
     void ClosePlayerInfo();
 
+    // ---- replays of past arena fights (GameControllerReplay.cpp) ----
+    // REPLAY on a fight of the arena screen's history: reads the fight's log
+    // and plays it; a log that cannot be played is told on the arena screen.
+    void ReplayArenaFight(const online::ArenaFightRecord& fight);
+    // Plays a fight's log (its JSON text) in the window. Fails, changing
+    // nothing, for a damaged log, one of other content, or a room or hero
+    // this game does not have.
+    services::Status StartReplay(const std::string& logJson);
+    bool IsReplaying() const { return m_replay != nullptr; }
+    // LEAVE, Esc or BACK TO THE ARENA: the replay ends and the arena screen opens.
+    void LeaveReplay();
+    static std::string ReplayResultText(bool won);
+    static constexpr float ReplaySpeed = 2.0f;
+    // The speed the battle runs at: the player's, or a replay's.
+    float BattleSpeed() const;
+    static constexpr float ReplayLogWaitSeconds = 15.0f;  // real seconds
+    engine::Handle<engine::GameObject> m_replayHud;
+    engine::Handle<engine::GameObject> m_replayResultScreen;
+
     // ---- the chat ----
     void OpenCloseChat();
     // Redraws the chat screen's rows and the chat bar from the profile.
@@ -521,6 +540,17 @@ private:
     std::optional<BattleInputLog> m_arenaLog;
     engine::Coroutine ArenaLoadingCoroutine();
     engine::CoroutineHandle m_matchmakingCoroutine;
+
+    // Replays (GameControllerReplay.cpp).
+    struct ArenaReplay;
+    std::shared_ptr<ArenaReplay> m_replay;  // while a replay runs
+    engine::Coroutine ReplayLoadingCoroutine();
+    engine::CoroutineHandle m_replayLoading;
+    // After every frame of a replay: the log's inputs that are due.
+    void StepReplay();
+    void FinishReplay(BattleOutcome outcome);
+    // Takes the replay's HUD, profile link and seed away; false when none ran.
+    bool EndReplay();
 
     // Chat.
     engine::Coroutine ScrollChatToBottom();

@@ -122,6 +122,8 @@ void GameController::GoToShip(bool returnBack) {
         m_paused = false;
         engine::AudioListener::SetPause(false);
     }
+    // However the ship is reached, a replay ends with it.
+    const bool replayed = EndReplay();
     SetShown(m_pauseScreen, false);
     SetShown(m_victoryScreen, false);
     SetShown(m_loseScreen, false);
@@ -142,7 +144,7 @@ void GameController::GoToShip(bool returnBack) {
     } else {
         OpenUserNameScreen();
     }
-    if (m_arenaFight) {
+    if (m_arenaFight || replayed) {
         OpenArena();
         m_arenaFight = false;
     }
@@ -153,6 +155,7 @@ void GameController::GoToShip(bool returnBack) {
 
 void GameController::CloseRoom() {
     StopAllCoroutines();
+    EndReplay();
     ReplaceRoom(nullptr);
     m_state = GameState::HomeScreen;
     HideActiveHeroIndicator();
@@ -236,6 +239,9 @@ void GameController::RemoveHero(HeroController& hero, float delay) {
 }
 
 void GameController::HeroRemoved(const HeroController& hero, float /*delay*/) {
+    if (m_replay) {
+        return;  // a replay counts no kills
+    }
     CountChallengeKill(hero);
 }
 
@@ -256,6 +262,10 @@ void GameController::Loss() {
 }
 
 void GameController::BattleEnded(BattleOutcome outcome) {
+    if (m_replay) {
+        FinishReplay(outcome);  // shown only: no rewards, saves or result to send
+        return;
+    }
     if (outcome == BattleOutcome::Won) {
         FinishVictory();
     } else {
@@ -499,7 +509,7 @@ void GameController::SavePlayerProfile() {
 // ---- the player's controls ---------------------------------------------------------
 
 void GameController::UseSkill(int number) {
-    if (m_state != GameState::Battle) {
+    if (m_state != GameState::Battle || m_replay) {
         return;
     }
     if (RoomController* room = m_currRoom.Get()) {
@@ -517,8 +527,8 @@ void GameController::UseSkill(int number) {
 
 void GameController::SwitchAutoBattle() {
     RoomController* room = m_currRoom.Get();
-    if (room == nullptr || !room->SwitchAutoBattle()) {
-        return;
+    if (m_replay || room == nullptr || !room->SwitchAutoBattle()) {
+        return;  // a replay's auto battle is the log's
     }
     m_autoBattle = room->AutoBattle();
     RecordArenaInput(LoggedInput{LoggedInput::Kind::Auto, 0, -1, -1, m_autoBattle});
@@ -527,6 +537,9 @@ void GameController::SwitchAutoBattle() {
 }
 
 void GameController::SwitchGameSpeed() {
+    if (m_replay) {
+        return;  // a replay runs at its own speed
+    }
     m_gameSpeed = NextGameSpeed(m_gameSpeed);
     m_2x = m_gameSpeed > 1.0f;
     SetShown(m_active2XIndicator, m_2x);
@@ -544,12 +557,16 @@ void GameController::ResetGameSpeed() {
 
 void GameController::PauseUnpauseGame() {
     m_paused = !m_paused;
-    engine::Time::SetTimeScale(m_paused ? 0.0f : m_gameSpeed);
+    engine::Time::SetTimeScale(m_paused ? 0.0f : BattleSpeed());
     SetShown(m_pauseScreen, m_paused);
     engine::AudioListener::SetPause(m_paused);
 }
 
 void GameController::Surrender() {
+    if (m_replay) {
+        LeaveReplay();  // the pause screen's way out of a replay
+        return;
+    }
     RecordArenaInput(LoggedInput{LoggedInput::Kind::Surrender, 0, -1, -1, false});
     PauseUnpauseGame();
     Loss();
@@ -570,6 +587,9 @@ void GameController::Update() {
     if (m_state == GameState::HomeScreen || m_paused) {
         return;
     }
+    if (m_replay) {
+        StepReplay();
+    }
     RoomController* room = m_currRoom.Get();
     // The marker follows the acting combatant for the eyes only.
     if (m_state == GameState::Battle && room != nullptr && BattlePresentation::Shown()) {
@@ -581,7 +601,8 @@ void GameController::Update() {
             marker->GetTransform().SetPosition(glm::vec3(at.x, own.y, at.z));
         }
     }
-    if (engine::Input::GetPointerDown() && room != nullptr && room->IsPlayersTurn() && m_state == GameState::Battle) {
+    if (engine::Input::GetPointerDown() && room != nullptr && room->IsPlayersTurn() && m_state == GameState::Battle &&
+        !m_replay) {
         SelectTappedTarget();
     }
 }
@@ -604,8 +625,8 @@ void GameController::SelectTappedTarget() {
 }
 
 void GameController::SelectTarget(HeroController& hero) {
-    if (!hero.IsAI() || hero.HasFallen()) {
-        return;  // only enemies still standing can be picked
+    if (m_replay || !hero.IsAI() || hero.HasFallen()) {
+        return;  // only enemies still standing can be picked, and none in a replay
     }
     m_selectedHero = &hero;
     hero.ShowArrow(true);

@@ -28,10 +28,16 @@ void GameController::RestoreBattleChoices() {
 }
 
 void GameController::ApplyBattleChoices() {
-    SetShown(m_autoBattleIndicator, m_autoBattle);
-    SetShown(m_active2XIndicator, m_2x);
+    // A replay shows its log's auto battle at its own speed; the player's choices wait.
+    const RoomController* room = m_currRoom.Get();
+    SetShown(m_autoBattleIndicator, m_replay ? room != nullptr && room->AutoBattle() : m_autoBattle);
+    SetShown(m_active2XIndicator, m_replay ? true : m_2x);
+    // The hint on aiming is for the player's own battles.
+    if (engine::GameObject* hint = m_skillsPanel ? m_skillsPanel->FindChild("Hint") : nullptr) {
+        hint->SetActive(!m_replay);
+    }
     if (!m_paused) {
-        engine::Time::SetTimeScale(m_gameSpeed);
+        engine::Time::SetTimeScale(BattleSpeed());
     }
 }
 

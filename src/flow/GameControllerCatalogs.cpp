@@ -37,6 +37,8 @@ void GameController::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_victoryScreen", m_victoryScreen);
     v.Field("m_loseScreen", m_loseScreen);
     v.Field("m_arenaLoseScreen", m_arenaLoseScreen);
+    v.Field("m_replayHud", m_replayHud);
+    v.Field("m_replayResultScreen", m_replayResultScreen);
     v.Field("m_playerProfile", m_playerProfile);
     v.Field("m_topPanel", m_topPanel);
     v.Field("m_heroesScreen", m_heroesScreen);
@@ -93,6 +95,7 @@ void GameController::Awake() {
 }
 
 void GameController::OnDestroy() {
+    m_replay.reset();  // gives the profile link and the generator back
     if (PlayerProfile* profile = m_playerProfile.Get()) {
         profile->SetFlowLinks(nullptr);
         profile->SetChatChangedCallback(nullptr);

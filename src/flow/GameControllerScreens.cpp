@@ -183,6 +183,10 @@ bool GameController::CloseTopmost() {
             return true;
         }
     }
+    if (m_replay) {
+        LeaveReplay();  // Esc ends a replay, running or at its result
+        return true;
+    }
     if (m_state == GameState::Battle) {
         PauseUnpauseGame();
         return true;

@@ -15,7 +15,7 @@ void GameSpeedFace::LateUpdate() {
         return;
     }
     // Written only on a change: the text's texture is rebuilt when it changes.
-    if (std::string text = SpeedText(game->GameSpeed()); label->text != text) {
+    if (std::string text = SpeedText(game->BattleSpeed()); label->text != text) {
         label->text = std::move(text);
     }
 }

@@ -213,6 +213,15 @@ public:
     std::vector<online::ArenaFightRecord> ArenaHistory() const {
         return *m_arenaHistory.load(std::memory_order_acquire);
     }
+    // Reads one fight's input log for its replay (ProfileReplayLog.cpp);
+    // ArenaFightLogRead says when it is in, or why it could not be read.
+    struct FightLogRead {
+        bool done = false;
+        std::string json;   // the log's JSON text
+        std::string error;  // set when the log could not be read
+    };
+    void LoadArenaFightLog(const online::ArenaFightRecord& fight);
+    FightLogRead ArenaFightLogRead() const { return *m_fightLogRead.load(std::memory_order_acquire); }
     // What the player must be told about the last arena result (the game
     // needs an update), once; empty when nothing.
     std::string TakeArenaNotice();
@@ -496,6 +505,7 @@ private:
     std::atomic<std::shared_ptr<const std::vector<online::ArenaFightRecord>>> m_arenaHistory{
         std::make_shared<const std::vector<online::ArenaFightRecord>>()};
     std::atomic<std::shared_ptr<const std::string>> m_arenaNotice{std::make_shared<const std::string>()};
+    std::atomic<std::shared_ptr<const FightLogRead>> m_fightLogRead{std::make_shared<const FightLogRead>()};
     std::atomic<std::shared_ptr<const std::vector<online::AchievementState>>> m_achievementsState;
     std::atomic<std::shared_ptr<const std::vector<online::AchievementDescription>>> m_achievementsDesc;
     std::atomic<std::shared_ptr<const LeaderboardTable>> m_leaderboard;

@@ -1,5 +1,6 @@
 #include "screens/ArenaScreen.h"
 
+#include "flow/GameController.h"
 #include "flow/Shown.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
@@ -13,7 +14,9 @@ void ArenaScreen::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_loadingIcon", m_loadingIcon);
     v.Field("m_ratingLabel", m_ratingLabel);
     v.Field("m_noOpponentsPanel", m_noOpponentsPanel);
-    v.Field("m_historyLabel", m_historyLabel);
+    v.Field("m_historyRows", m_historyRows);
+    v.Field("m_replayButtons", m_replayButtons);
+    v.Field("m_replayProblemLabel", m_replayProblemLabel);
     v.Field("m_firstRowPosition", m_firstRowPosition);
     v.Field("m_rowPitch", m_rowPitch);
     v.Field("m_contentBaseHeight", m_contentBaseHeight);
@@ -21,6 +24,7 @@ void ArenaScreen::VisitFields(engine::FieldVisitor& v) {
 }
 
 void ArenaScreen::LoadingStarted() {
+    ShowReplayProblem("");
     SetShown(m_noOpponentsPanel, false);
     SetShown(m_loadingIcon, true);
 }
@@ -90,13 +94,29 @@ std::string ArenaScreen::HistoryLine(const online::ArenaFightRecord& fight, std:
 }
 
 void ArenaScreen::SetHistory(const std::vector<online::ArenaFightRecord>& fights, std::int64_t nowMs) {
-    engine::Text* label = m_historyLabel.Get();
-    if (label == nullptr) {
+    m_fights.assign(fights.begin(),
+                    fights.begin() + static_cast<std::ptrdiff_t>(std::min(fights.size(), HistoryLines)));
+    for (std::size_t i = 0; i < m_historyRows.size(); ++i) {
+        if (engine::Text* row = m_historyRows[i].Get()) {
+            row->text = i < m_fights.size() ? HistoryLine(m_fights[i], nowMs) : std::string();
+        }
+    }
+    for (std::size_t i = 0; i < m_replayButtons.size(); ++i) {
+        SetShown(m_replayButtons[i], i < m_fights.size());
+    }
+}
+
+void ArenaScreen::ShowReplayProblem(const std::string& line) {
+    if (engine::Text* label = m_replayProblemLabel.Get()) {
+        label->text = line;
+    }
+}
+
+void ArenaScreen::ReplayFight(int row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= m_fights.size()) {
         return;
     }
-    std::string text;
-    for (std::size_t i = 0; i < fights.size() && i < HistoryLines; ++i) {
-        text += (i == 0 ? "" : "\n") + HistoryLine(fights[i], nowMs);
+    if (GameController* game = GameController::instance) {
+        game->ReplayArenaFight(m_fights[static_cast<std::size_t>(row)]);
     }
-    label->text = text;
 }

@@ -2,7 +2,7 @@
 // The arena screen: the player's own rating, a loading icon while opponents
 // are searched, and one PlayerSlot row per opponent found. When the search
 // finds nobody at any rating it says so and offers a retry. Below the list,
-// the player's last fights.
+// the player's last fights, each with its REPLAY button.
 
 #include <string>
 #include <vector>
@@ -22,8 +22,11 @@ public:
     engine::Handle<engine::Text> m_ratingLabel;
     // Shown when the search found nobody: the sentence and its retry button.
     engine::Handle<engine::GameObject> m_noOpponentsPanel;
-    // The last fights, one line each: who, when, result, rating change.
-    engine::Handle<engine::Text> m_historyLabel;
+    // The last fights, one row each (who, when, result, rating change) with
+    // the row's REPLAY button; the line below tells why a replay could not start.
+    std::vector<engine::Handle<engine::Text>> m_historyRows;
+    std::vector<engine::Handle<engine::GameObject>> m_replayButtons;
+    engine::Handle<engine::Text> m_replayProblemLabel;
     // Where row i goes: m_firstRowPosition + i * (0, -m_rowPitch); the
     // content is m_contentBaseHeight + m_contentRowHeight * rows high.
     glm::vec2 m_firstRowPosition{130.0f, -200.0f};
@@ -36,6 +39,9 @@ public:
     void SetInfo(const std::vector<OpponentData>& opponents) override;
     void ShowNoOpponents() override;
     void SetHistory(const std::vector<online::ArenaFightRecord>& fights, std::int64_t nowMs) override;
+    void ShowReplayProblem(const std::string& line) override;
+    // A REPLAY button (its binding's number is the row).
+    void ReplayFight(int row);
     // "ATTACK on Vex, 2 h ago: WON +15" (a defence: "DEFENCE against ...").
     static std::string HistoryLine(const online::ArenaFightRecord& fight, std::int64_t nowMs);
     static constexpr std::size_t HistoryLines = 3;
@@ -46,4 +52,5 @@ public:
 private:
     void ShowOwnRating();
     std::vector<engine::Handle<engine::GameObject>> m_slots;
+    std::vector<online::ArenaFightRecord> m_fights;  // the rows shown, newest first
 };

@@ -156,5 +156,10 @@ void RegisterScreenTypes() {
         types.RegisterComponent<AchievementsScreen>("AchievementsScreen");
         types.RegisterComponent<AchievementSlot>("AchievementSlot");
         ops.RegisterMember<PlayerSlot>("PlayerSlot.StartFight", &PlayerSlot::StartFight);
+        ops.Register("ArenaScreen.ReplayFight", [](const engine::OperationCall& call) {
+            if (ArenaScreen* screen = engine::Operations::FindInParents<ArenaScreen>(call.source)) {
+                screen->ReplayFight(call.intArg);
+            }
+        });
     });
 }

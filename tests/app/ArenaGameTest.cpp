@@ -2,12 +2,20 @@
 // player, on the real embedded services: the ratings of both accounts, the
 // credits, what an arena fight leaves alone, and the way back to the arena.
 
+#include "battle/BattleInputLog.h"
 #include "flow/BattleRewards.h"
+#include "flow/ContentVersion.h"
 #include "flow/ResultScreens.h"
+#include "screens/ArenaScreen.h"
 #include "screens/VictoryScreen.h"
 #include "tests/app/GameSceneFixture.h"
 
+#include <functional>
 #include <set>
+#include <tuple>
+
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Time.h"
 
 namespace {
 
@@ -60,6 +68,31 @@ protected:
 
     PlayerProfile* profile = nullptr;
     std::vector<OpponentData> opponents;
+};
+
+// What a battle showed, turn by turn: who acted (side, hero id, the squad's
+// turn count) and each side's health after every change of the actor.
+struct BattleTrace {
+    std::vector<std::tuple<bool, int, int>> actors;
+    std::vector<std::pair<int, int>> health;  // squad, enemies
+    const HeroController* last = nullptr;
+
+    void Frame(const RoomController& room) {
+        const HeroController* acting = room.GetCurrentHero();
+        if (acting == nullptr || acting == last) {
+            return;
+        }
+        last = acting;
+        actors.emplace_back(acting->IsAI(), acting->ID(), room.TurnsCount());
+        const auto sum = [](const std::vector<HeroController*>& side) {
+            int total = 0;
+            for (const HeroController* hero : side) {
+                total += hero->HasFallen() ? 0 : hero->Health();
+            }
+            return total;
+        };
+        health.emplace_back(sum(room.GetPlayerHeroes()), sum(room.EnemyHeroes()));
+    }
 };
 
 TEST_F(ArenaGameTest, TheSeededRivalsNearTheNewRatingAreOfferedLowestFirst) {
@@ -233,6 +266,151 @@ TEST_F(ArenaGameTest, AFightThatCannotLoadLeavesThePlayerWhereTheyWereWithTheRea
     EXPECT_EQ(Game()->CurrentRoom(), ship);
     EXPECT_EQ(Game()->State(), State::HomeScreen);
     EXPECT_FALSE(Game()->IsArenaFight());
+}
+
+// A fight fought in the game, then watched again from the arena's history:
+// the replay shows the same battle (the same actors in the same order, the
+// same health, the same result) at 2x without the player's controls, and
+// leaves the profile, the ratings, the history and the player's battle
+// choices as they were.
+TEST_F(ArenaGameTest, AReplayShowsTheFoughtBattleAgainAndChangesNothing) {
+    OpenArenaAsNewPlayer();
+    const OpponentData rival = opponents.front();
+    FightFirstOpponent();
+    BattleTrace fought;
+    const auto traceUntil = [&](BattleTrace& trace, const std::function<bool()>& done, float seconds) {
+        return RunUntil(
+            [&] {
+                trace.Frame(*Game()->CurrentRoom());
+                return done();
+            },
+            seconds);
+    };
+    const auto awaited = [&] { return Game()->CurrentRoom()->AwaitsPlayerChoice(); };
+    const auto over = [&] { return Game()->LastBattleResult() != GameController::BattleResult::None; };
+    for (int chosen = 0; chosen < 2; ++chosen) {
+        ASSERT_TRUE(traceUntil(fought, awaited, 120.0f));
+        for (int skill = 0; skill < 4 && awaited(); ++skill) {
+            Game()->UseSkill(skill);
+        }
+    }
+    ASSERT_TRUE(traceUntil(fought, awaited, 120.0f));
+    ASSERT_TRUE(Press("GameController.SwitchAutoBattle"));
+    ASSERT_TRUE(traceUntil(fought, over, 900.0f));
+    ASSERT_GT(fought.actors.size(), 3u);
+    const bool won = Game()->LastBattleResult() == GameController::BattleResult::Won;
+    ASSERT_TRUE(RunUntil([&] { return StoredRating(profile->UserId()) == profile->ArenaRating(); }, 10.0f));
+    // The result screen's way back to the arena.
+    ASSERT_TRUE(RunUntil([&] { return Press("GameController.GoToShip"); }, 10.0f));
+
+    // The squad has grown since: the replay still fights with it as it was.
+    for (int id : profile->SquadHeroes()) {
+        if (id >= 0) {
+            profile->GetHeroData(id)->Level += 3;
+        }
+    }
+    const int money = profile->Money();
+    const int rating = profile->ArenaRating();
+    const std::int64_t stored = StoredRating(profile->UserId());
+    const std::int64_t rivalStored = StoredRating(rival.userID);
+    const int experience = HeroExperience();
+    const bool autoBattle = Game()->AutoBattle();
+    const float speed = Game()->GameSpeed();
+    const int autoStored = engine::PlayerPrefs::GetInt(GameController::AutoBattlePreference, 0);
+    const int speedStored = engine::PlayerPrefs::GetInt(GameController::GameSpeedPreference, 1);
+
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return Shown(std::string("ATTACK on ") + rival.name + ", just now: " + (won ? "WON +" : "LOST ") +
+                         std::to_string(rating - 1000));
+        },
+        10.0f));
+    ASSERT_TRUE(RunUntil([&] { return Press("ArenaScreen.ReplayFight"); }, 10.0f));
+    ASSERT_TRUE(RunUntil([&] { return Game()->IsReplaying() && Game()->State() == State::Battle; }, 30.0f));
+    EXPECT_FALSE(Shown("ARENA")) << "the arena screen closes for the replay";
+    EXPECT_TRUE(Shown("REPLAY"));
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), GameController::ReplaySpeed);
+    BattleTrace replayed;
+    ASSERT_TRUE(traceUntil(
+        replayed,
+        [&] {
+            // The player's controls take no part.
+            Game()->UseSkill(0);
+            Game()->SwitchAutoBattle();
+            return over();
+        },
+        900.0f));
+    EXPECT_EQ(Game()->LastBattleResult() == GameController::BattleResult::Won, won);
+    EXPECT_EQ(replayed.actors, fought.actors);
+    EXPECT_EQ(replayed.health, fought.health);
+    EXPECT_TRUE(RunUntilShown(GameController::ReplayResultText(won), 2.0f));
+    EXPECT_FALSE(Game()->m_victoryScreen->ActiveSelf()) << "no victory screen, no rewards";
+    EXPECT_FALSE(Game()->m_arenaLoseScreen->ActiveSelf());
+
+    ASSERT_TRUE(Press("GameController.LeaveReplay"));
+    EXPECT_FALSE(Game()->IsReplaying());
+    EXPECT_TRUE(RunUntil([&] { return Shown("ARENA") && Game()->State() == State::HomeScreen; }, 10.0f));
+    EXPECT_EQ(profile->Money(), money);
+    EXPECT_EQ(profile->ArenaRating(), rating);
+    EXPECT_EQ(HeroExperience(), experience);
+    EXPECT_EQ(Game()->AutoBattle(), autoBattle);
+    EXPECT_FLOAT_EQ(Game()->GameSpeed(), speed);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(GameController::AutoBattlePreference, 0), autoStored);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(GameController::GameSpeedPreference, 1), speedStored);
+    RunUntil([] { return false; }, 1.0f);
+    EXPECT_EQ(StoredRating(profile->UserId()), stored);
+    EXPECT_EQ(StoredRating(rival.userID), rivalStored);
+    profile->LoadArenaHistory();
+    ASSERT_TRUE(RunUntil([&] { return profile->ArenaHistoryLoaded(); }, 5.0f));
+    EXPECT_EQ(profile->ArenaHistory().size(), 1u) << "a replay is no fight of its own";
+}
+
+// A fight that cannot be replayed is told in one line, and the player stays
+// on the arena screen with the ship's room in place.
+TEST_F(ArenaGameTest, AFightThatCannotBeReplayedIsToldAndTheArenaStays) {
+    OpenArenaAsNewPlayer();
+    const RoomController* ship = Game()->CurrentRoom();
+    BattleInputLog log;
+    log.contentVersion = ContentVersion(engine->GetResources().ContentRoot());
+    log.squad = {LoggedHero{0, 1, 0, {}, {}}};
+    log.opponent = {LoggedHero{1, 1, 0, {}, {}}};
+    struct Case {
+        const char* what;
+        std::function<void(BattleInputLog&)> damage;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"other content", [](BattleInputLog& l) { l.contentVersion = "other"; },
+         "it was fought on another version of the game"},
+        {"a room that does not exist", [](BattleInputLog& l) { l.arenaRoom = 99; }, "there is no arena room 99"},
+        {"a hero this game lacks", [](BattleInputLog& l) { l.opponent[0].id = 9999; },
+         "the opponent's hero 9999 is not in this game"},
+    };
+    for (const Case& c : cases) {
+        BattleInputLog damaged = log;
+        c.damage(damaged);
+        const services::Status started = Game()->StartReplay(ToJson(damaged).dump());
+        EXPECT_FALSE(started) << c.what;
+        EXPECT_EQ(started.Message(), c.reason) << c.what;
+    }
+    EXPECT_FALSE(Game()->StartReplay("{\"version\": 1").IsOk()) << "a damaged record";
+    EXPECT_FALSE(Game()->IsReplaying());
+
+    // Through the screen: a fight the arena has no log of.
+    online::ArenaFightRecord missing;
+    missing.attacker = profile->UserId();
+    missing.key = "no-such-fight";
+    Game()->ReplayArenaFight(missing);
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            const auto* screen = Game()->m_arenaScreen->GetComponent<ArenaScreen>();
+            return screen->m_replayProblemLabel->text.starts_with("This fight cannot be replayed: ");
+        },
+        5.0f));
+    EXPECT_TRUE(Shown("ARENA"));
+    EXPECT_EQ(Game()->CurrentRoom(), ship);
+    EXPECT_EQ(Game()->State(), State::HomeScreen);
+    EXPECT_FALSE(Game()->IsReplaying());
 }
 
 }  // namespace
