@@ -50,6 +50,8 @@ run STARSQUAD_SEED=7 "$prefix/bin/starsquad" --headless --script "$work/opening.
 if grep -q "no seed data" "$work/game.out"; then fail "the installed game found no seed data"; fi
 
 # The server, with the sample config (this run's own addresses and files on top).
+# Its output file exists before it starts: the loop below reads it at once.
+: > "$work/server.out"
 env -u STARSQUAD_SOURCE_DIR ASAN_OPTIONS=detect_leaks=0 "$prefix/bin/starsquad-server" --config "$data/server.conf" --listen 127.0.0.1:0 --metrics 127.0.0.1:0 \
   --db "sqlite:$work/server.db" --seed "$data/seed" > "$work/server.out" 2>&1 &
 server_pid=$!  # env runs the server in its own place, so this is the server's id
