@@ -140,13 +140,7 @@ wait-quit 2
 TEST(ScriptedStart, ALaterNetworkLossInABattleAbandonsItToo) {
     GameFolder folder("second-loss");
     RecordTutorialDone(folder);
-    const auto run = folder.Play("second-loss", std::string(R"(
-wait-text "CHOOSE YOUR NAME"
-tap-text "Player"
-type Nova
-press GameController.SetUserName
-wait 0.2
-press DailyRewardsScreen.Close
+    const auto run = folder.Play("second-loss", std::string(app_testing::OnTheShip) + std::string(R"(
 wait 0.2
 network off
 wait-text "CONNECTION LOST" 2
@@ -233,12 +227,7 @@ TEST(ScriptedStart, ANewPlayerGoesFromTheFirstFightToMarsAndWinsItsFirstLevel) {
     GameFolder folder("campaign");
     const auto run = folder.Play("campaign", std::string(SkipTutorialDialog) + WinTutorialWithAutoBattle + R"(
 tap-text "TO THE SHIP"
-wait-text "CHOOSE YOUR NAME"
-tap-text "Player"
-type Nova
-press GameController.SetUserName
-wait 0.2
-press DailyRewardsScreen.Close
+)" + app_testing::OnTheShip + R"(
 wait 0.2
 state
 )" + IntoMarsLevelOne + R"(
