@@ -271,7 +271,7 @@ int RunSession(const ClientOptions& options) {
     ShowRecoveryNotice(recoveryNotice);
     if (GameController* game = GameController::instance) {
         // A retry after a failed start-up opens the services again.
-        game->SetBackendRestarter([paths, options] {
+        game->Startup().SetBackendRestarter([paths, options] {
             if (!online::Backend::Default()) {
                 ShowRecoveryNotice(StartBackend(paths, options));
             }

@@ -6,8 +6,10 @@
 // battle itself is the room's, RoomController); GameControllerBattleView.cpp:
 // how the game shows it;
 // GameControllerScreens.cpp: screens, dialogs, popups and the menu;
-// GameControllerStartup.cpp: the start-up sequence and the user-name screen;
-// GameControllerConnectivity.cpp: the network watch and re-login;
+// StartupFlow (flow/startup): the start-up sequence, the user-name screen,
+// the network watch and re-login; TravelFlow (flow/travel): the galaxy map's
+// destinations, the squad screen and the challenge bar; this header keeps
+// their public names as forwards;
 // GameControllerArena.cpp: the arena and the player cards;
 // GameControllerChat.cpp: the chat screen, the chat bar and sending).
 
@@ -28,6 +30,8 @@
 #include "battle/HeroController.h"
 #include "battle/ItemData.h"
 #include "battle/RoomController.h"
+#include "flow/startup/StartupFlow.h"
+#include "flow/travel/TravelFlow.h"
 #include "platform/engine/BuiltinAssets.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Coroutine.h"
@@ -281,63 +285,56 @@ public:
     // A message for the player that stays until closed (a damaged save set
     // aside, say), under any dialog raised meanwhile.
     void ShowNotice(const std::string& message);
+    // The start-up sequence, the user-name screen, the network watch and
+    // re-login are StartupFlow's; these are the names the menu, the screens'
+    // buttons and the battle flow call.
+    StartupFlow& Startup() { return m_startup; }
+    const StartupFlow& Startup() const { return m_startup; }
     // Runs again the start-up step that could not complete.
-    void RetryStartup();
-    // Re-opens the online services before a retry (the client sets it).
-    void SetBackendRestarter(std::function<void()> restart) { m_restartBackend = std::move(restart); }
-    static constexpr float StartupStepTimeout = 20.0f;  // real seconds before a stuck step is reported
-    void SetStartupStepTimeout(float seconds) { m_startupStepTimeout = seconds; }
-    bool IsStartupDone() const { return m_startupDone; }
+    void RetryStartup() { m_startup.RetryStartup(); }
+    void GetProfileData() { m_startup.GetProfileData(); }
 
     // ---- user name ----
-    void OpenUserNameScreen();
-    void CheckEnteredUsername(const std::string& text);
-    // Applies the typed name; a name shorter than MinUserNameLength is refused with the reason.
-    void SetUserName();
-    static constexpr int MinUserNameLength = 2;
+    void OpenUserNameScreen() { m_startup.OpenUserNameScreen(); }
+    void CheckEnteredUsername(const std::string& text) { m_startup.CheckEnteredUsername(text); }
+    void SetUserName() { m_startup.SetUserName(); }
 
     // ---- connectivity ----
-    void CheckInternetConnection();
-    void TryWaitForConnection();
-    void Relog();
-    int ConnectionWaitingCount() const { return m_connectionWaitingCount; }
+    void CheckInternetConnection() { m_startup.CheckInternetConnection(); }
+    void TryWaitForConnection() { m_startup.TryWaitForConnection(); }
+    void Relog() { m_startup.Relog(); }
 
-    // ---- galaxy map, travel and the challenge bar (GameControllerTravel.cpp) ----
-    // True when the current level is the last one of its location.
-    bool IsLastRoomLevel() const;
-    // The map's destinations: each Try shows the destination's travel dialog
-    // (Mars only until its first level is won), whose "TRAVEL" runs the
-    // destination's Travel. Every campaign location opens its level selection.
-    void TryTravelToMars();
-    void TravelToMars();
-    void TryTravelToEarth();
-    void TravelToEarth();
-    void TryTravelToProximaB();
-    void TravelToProximaB();
-    void TryTravelToForge();
-    void TravelToForge();
-    void TryTravelToStationPegasus();
-    void TravelToStationPegasus();
-    void TryTravelToLaguna();
-    void TravelToLaguna();
-    void ShowTravelDialog(const std::string& msg, std::function<void()> callback);
-    // The travel dialog of a campaign location whose `completedLevels` levels are won.
-    static std::string TravelText(GalaxyLocation location, int completedLevels);
-    static constexpr const char* EarthTravelText =
-        "Earth \u2013 the first home of Mankind with almost perfect planetary protection. Here you can fight on "
-        "Arena against other commanders.";
-    // The battle room of every level of the location, in level order.
-    std::vector<RoomController*> GetLocationLevels(GalaxyLocation location) const;
-    void ShowChallengeInfo();
-    // Pays out a reached challenge goal (at most one per call) and redraws the bar.
-    void RefreshChallengeBar();
-    bool IsChallengeCoinFlying() const { return m_challengeCoinFlying; }
+    // ---- galaxy map, travel and the challenge bar ----
+    // They are TravelFlow's; these are the names the map's buttons, the
+    // level list, the victory screen and the battle flow call.
+    TravelFlow& Travel() { return m_travel; }
+    const TravelFlow& Travel() const { return m_travel; }
+    bool IsLastRoomLevel() const { return m_travel.IsLastRoomLevel(); }
+    void TryTravelToMars() { m_travel.TryTravelTo(GalaxyLocation::Mars); }
+    void TravelToMars() { m_travel.TravelTo(GalaxyLocation::Mars); }
+    void TryTravelToEarth() { m_travel.TryTravelToEarth(); }
+    void TravelToEarth() { m_travel.TravelToEarth(); }
+    void TryTravelToProximaB() { m_travel.TryTravelTo(GalaxyLocation::Proxima); }
+    void TravelToProximaB() { m_travel.TravelTo(GalaxyLocation::Proxima); }
+    void TryTravelToForge() { m_travel.TryTravelTo(GalaxyLocation::Forge); }
+    void TravelToForge() { m_travel.TravelTo(GalaxyLocation::Forge); }
+    void TryTravelToStationPegasus() { m_travel.TryTravelTo(GalaxyLocation::Pegasus); }
+    void TravelToStationPegasus() { m_travel.TravelTo(GalaxyLocation::Pegasus); }
+    void TryTravelToLaguna() { m_travel.TryTravelTo(GalaxyLocation::Laguna); }
+    void TravelToLaguna() { m_travel.TravelTo(GalaxyLocation::Laguna); }
+    void ShowTravelDialog(const std::string& msg, std::function<void()> callback) {
+        m_travel.ShowTravelDialog(msg, std::move(callback));
+    }
+    std::vector<RoomController*> GetLocationLevels(GalaxyLocation location) const {
+        return m_travel.GetLocationLevels(location);
+    }
+    void ShowChallengeInfo() { m_travel.ShowChallengeInfo(); }
+    void RefreshChallengeBar() { m_travel.RefreshChallengeBar(); }
 
-    // ---- squad screen ----
-    // Shows the squad screen; applying a squad runs `callback` (it replaces an earlier one).
-    void OpenSquadScreen(std::function<void()> callback);
-    void CloseSquadScreen();
-    bool IsSquadScreenOpened() const;
+    // ---- squad screen (TravelFlow's: it comes between a level or an opponent and the fight) ----
+    void OpenSquadScreen(std::function<void()> callback) { m_travel.OpenSquadScreen(std::move(callback)); }
+    void CloseSquadScreen() { m_travel.CloseSquadScreen(); }
+    bool IsSquadScreenOpened() const { return m_travel.IsSquadScreenOpened(); }
 
     // ---- the arena and player cards ----
     // Shows the arena screen and (re)starts the opponent search.
@@ -428,25 +425,10 @@ public:
     engine::Handle<engine::GameObject> m_dailyRewardsScreen;
     engine::Handle<engine::GameObject> m_chatScreen;
     engine::Handle<engine::GameObject> m_leaderboardScreen;
-    engine::Handle<engine::GameObject> m_userNameScreen;
-    engine::Handle<engine::InputField> m_userNameInputField;
-    engine::Handle<engine::Text> m_userNameInputPlaceholder;
-    engine::Handle<engine::Button> m_nameApplyButton;
-    bool m_nameRefusalBound = false;                         // APPLY's refused taps reach SetUserName
     engine::Handle<ChatMessageSlot> m_lastChatMessageLabel;  // its parent is the chat bar
-    engine::Handle<engine::GameObject> m_reconnectScreen;
-    engine::Handle<engine::GameObject> m_noConnectionScreen;
-    engine::Handle<engine::GameObject> m_startupErrorScreen;
-    engine::Handle<engine::Text> m_startupErrorText;
     engine::Handle<DialogPopup> m_dialogPopup;
     engine::Handle<DescriptionPopup> m_descPopup;
     engine::Handle<ItemDescriptionPopup> m_itemDescPopup;
-    // The challenge bar of the top panel; the coin copy flies to the money icon at a payout.
-    engine::Handle<engine::Slider> m_challengeBar;
-    engine::Handle<engine::Text> m_challengeLabel;
-    engine::Handle<engine::RectTransform> m_challengeBarCoin;
-    engine::Handle<engine::GameObject> m_challengeBarCoinCopy;
-    engine::Handle<engine::GameObject> m_moneyIcon;
 
 private:
     void ResetGameSpeed();
@@ -506,21 +488,13 @@ private:
     void SetChatBarShown(bool shown);
     void RegisterOperations();
 
-    // Start-up.
-    engine::Coroutine AwaitForProfile(bool skipSignIn);
-    engine::Coroutine WaitForSignIn(bool relog);
-    engine::Coroutine AwaitStep(std::function<bool()> done, std::string what);
-    void GetProfileData();
-    void ShowStartupError(const std::string& what);
-    bool IsPlayerActing() const;
-    bool m_startupDone = false;
-    float m_startupStepTimeout = StartupStepTimeout;
-    bool m_startupSkipSignIn = false;
-    std::function<void()> m_restartBackend;
+    // Start-up, user name and connectivity. The unit reaches the running
+    // room (the re-login drops it) and the chat bar, which have no unit of
+    // their own yet.
+    friend class StartupFlow;
+    StartupFlow m_startup{*this};
 
-    // Connectivity.
-    engine::Coroutine AwaitForConnection();
-    int m_connectionWaitingCount = 0;
+    // Chat cooldown.
     float m_chatShortCooldown = 5.0f;
     float m_currChatCooldown = 0.0f;
 
@@ -561,13 +535,8 @@ private:
     std::shared_ptr<engine::Material> m_defaultSkybox;
     bool m_soundEnabled = true;
 
-    // Travel and the challenge bar.
-    void TravelToLocation(GalaxyLocation location);
-    void TryTravelTo(GalaxyLocation location, void (GameController::*travel)());
-    int CompletedLevels(GalaxyLocation location) const;
-    // A fallen enemy counts towards the challenge.
-    void CountChallengeKill(const HeroController& hero);
-    engine::Coroutine ChallengeCoinAnim();
-    engine::CoroutineHandle m_challengeCoinAnim;
-    bool m_challengeCoinFlying = false;
+    // Travel and the challenge bar. The unit reaches the UI sounds and the
+    // profile a battle counts its kills in, which have no unit of their own yet.
+    friend class TravelFlow;
+    TravelFlow m_travel{*this};
 };

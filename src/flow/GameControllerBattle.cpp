@@ -234,7 +234,7 @@ void GameController::RemoveHero(HeroController& hero, float delay) {
         room->RemoveHero(hero, delay);  // reports the kill back (HeroRemoved)
         return;
     }
-    CountChallengeKill(hero);
+    m_travel.CountChallengeKill(hero);
     Destroy(&hero.GetGameObject(), delay);
 }
 
@@ -242,7 +242,7 @@ void GameController::HeroRemoved(const HeroController& hero, float /*delay*/) {
     if (m_replay) {
         return;  // a replay counts no kills
     }
-    CountChallengeKill(hero);
+    m_travel.CountChallengeKill(hero);
 }
 
 void GameController::Win() {
@@ -578,7 +578,7 @@ void GameController::Update() {
     if (m_currChatCooldown > 0.0f) {
         m_currChatCooldown -= engine::Time::UnscaledDeltaTime();
     }
-    if (!IsShown(m_reconnectScreen) && !IsShown(m_noConnectionScreen) && IsFirstFightDone()) {
+    if (!m_startup.IsConnectionScreenShown() && IsFirstFightDone()) {
         CheckInternetConnection();
     }
     if (engine::Input::GetBackDown()) {

@@ -30,7 +30,7 @@ TEST_F(DimmedButtonsGameTest, APPLYWithAOneLetterNameSaysWhyAndTheTypingGoesOn) 
     ASSERT_TRUE(app::LoadGameScene());
     ASSERT_TRUE(RunUntilShown("CHOOSE YOUR NAME", 30.0f));
     ASSERT_TRUE(TapAndType("Player", "N"));
-    const engine::Button& apply = *Game()->m_nameApplyButton;
+    const engine::Button& apply = *Game()->Startup().m_nameApplyButton;
     EXPECT_FALSE(apply.interactable);
     TapOn(apply);
     EXPECT_TRUE(Shown("A name needs at least 2 characters."));
@@ -40,7 +40,7 @@ TEST_F(DimmedButtonsGameTest, APPLYWithAOneLetterNameSaysWhyAndTheTypingGoesOn) 
     typing.typedText = "ova";
     frontEnd->QueueInput(typing);
     engine->RunFrame(1.0f / 60.0f);
-    EXPECT_EQ(Game()->m_userNameInputField->GetText(), "Nova");
+    EXPECT_EQ(Game()->Startup().m_userNameInputField->GetText(), "Nova");
     EXPECT_TRUE(apply.interactable);
 }
 

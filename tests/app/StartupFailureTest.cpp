@@ -45,7 +45,7 @@ protected:
 
 TEST_F(StartupFailureTest, AStuckStepIsReportedWithRetryAndQuitAndTheRetryGoesOnOnceTheServicesWork) {
     ASSERT_TRUE(app::LoadGameScene());
-    Game()->SetStartupStepTimeout(3.0f);  // 20 s in the game
+    Game()->Startup().SetStartupStepTimeout(3.0f);  // 20 s in the game
     // The loading text waits on the first step for a while, then says why.
     ASSERT_TRUE(RunUntilShown("CONNECTING TO SERVER...", 1.0f));
     for (int frame = 0; frame < 2 * 60; ++frame) {  // 2 s of frames, in far less real time

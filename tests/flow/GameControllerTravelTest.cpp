@@ -49,9 +49,9 @@ protected:
         coinCopy = GetScene().CreateObject("CoinCopy", panel);
         coinCopy->AddComponent<engine::RectTransform>();
         coinCopy->SetActive(false);
-        game->m_challengeBar = bar;
-        game->m_challengeLabel = label;
-        game->m_challengeBarCoinCopy = coinCopy;
+        game->Travel().m_challengeBar = bar;
+        game->Travel().m_challengeLabel = label;
+        game->Travel().m_challengeBarCoinCopy = coinCopy;
         profile->SetMoneyLabel(money);
     }
 
@@ -76,13 +76,13 @@ TEST(TravelText, NamesTheNextLevelOfEachLocationAndEarthHasItsEnDash) {
         {Location::Laguna, 7, "Laguna [LEVEL 8]\n\nLaguna is the only known fully livable planet"},
     };
     for (const Case& c : cases) {
-        EXPECT_TRUE(GameController::TravelText(c.location, c.completed).starts_with(c.start))
-            << GameController::TravelText(c.location, c.completed);
+        EXPECT_TRUE(TravelFlow::TravelText(c.location, c.completed).starts_with(c.start))
+            << TravelFlow::TravelText(c.location, c.completed);
     }
     EXPECT_EQ(
-        GameController::TravelText(Location::Pegasus, 0),
+        TravelFlow::TravelText(Location::Pegasus, 0),
         "Pegasus [LEVEL 1]\n\nStation Pegasus is our most powerful scientific and communication center in Galaxy.");
-    EXPECT_TRUE(std::string(GameController::EarthTravelText).starts_with("Earth \xE2\x80\x93 the first home"));
+    EXPECT_TRUE(std::string(TravelFlow::EarthTravelText).starts_with("Earth \xE2\x80\x93 the first home"));
 }
 
 TEST_F(GameControllerTravelTest, MarsOpensItsLevelsAtOnceAfterAWinAndEveryCampaignTravelOpensItsOwn) {

@@ -22,7 +22,7 @@ protected:
         // information popup, which would hold the taps back. Its own sign-in
         // may still be under way (it races the account made here): it is
         // stopped where it stands, its loading screen and popup closed.
-        static_cast<void>(WaitFor([&] { return game->IsStartupDone(); }));
+        static_cast<void>(WaitFor([&] { return game->Startup().IsStartupDone(); }));
         game->StopAllCoroutines();
         if (engine::GameObject* loading = game->m_loadingScreen.Get()) {
             loading->SetActive(false);

@@ -172,9 +172,9 @@ struct LongestTexts {
         byField["AchievementSlot.m_desc"] = descriptions;
         // The dialog's longest texts: travel to a location late in its
         // campaign, the credits.
-        std::vector<std::string> dialogs = {GameController::EarthTravelText, GameController::CreditsText};
+        std::vector<std::string> dialogs = {TravelFlow::EarthTravelText, GameController::CreditsText};
         for (int location = 1; location < GalaxyLocationCount; ++location) {
-            dialogs.push_back(GameController::TravelText(static_cast<GalaxyLocation>(location), 99));
+            dialogs.push_back(TravelFlow::TravelText(static_cast<GalaxyLocation>(location), 99));
         }
         byField["DialogPopup.m_msgLabel"] = dialogs;
         for (const std::string& name : names) {

@@ -1,10 +1,10 @@
 // The network watch, the reconnection attempts and the re-login from the menu.
 
-#include <spdlog/spdlog.h>
-
 #include "flow/GameController.h"
 #include "flow/Shown.h"
+#include "flow/startup/StartupFlow.h"
 #include "platform/device/Reachability.h"
+#include "platform/engine/Time.h"
 #include "profile/PlayerProfile.h"
 
 namespace {
@@ -15,45 +15,49 @@ bool NetworkReachable() {
 
 }  // namespace
 
-void GameController::CheckInternetConnection() {
+bool StartupFlow::IsConnectionScreenShown() const {
+    return IsShown(m_reconnectScreen) || IsShown(m_noConnectionScreen);
+}
+
+void StartupFlow::CheckInternetConnection() {
     if (!NetworkReachable()) {
         if (m_connectionWaitingCount > 0) {
             // A later loss stays where the player is, but never in a battle:
             // behind the no-connection screen it would play on and grant its
             // result unseen. Every loss in a battle abandons it.
-            if (m_state == GameState::Battle) {
-                GoToShip(false);
+            if (m_game.State() == GameController::GameState::Battle) {
+                m_game.GoToShip(false);
             }
             SetShown(m_noConnectionScreen, true);
         } else {
-            GoToShip(false);
+            m_game.GoToShip(false);
             SetShown(m_reconnectScreen, true);
         }
         return;
     }
     if (m_connectionWaitingCount > 0) {
-        SetShown(m_loadingScreen, false);
+        SetShown(m_game.m_loadingScreen, false);
     }
 }
 
-void GameController::TryWaitForConnection() {
+void StartupFlow::TryWaitForConnection() {
     ++m_connectionWaitingCount;
-    SetShown(m_loadingScreen, true);
+    SetShown(m_game.m_loadingScreen, true);
     SetShown(m_reconnectScreen, false);
     // Also from the no-connection screen's retry button: the watch runs again.
     SetShown(m_noConnectionScreen, false);
-    StartCoroutine(AwaitForConnection());
+    m_game.StartCoroutine(AwaitForConnection());
 }
 
-engine::Coroutine GameController::AwaitForConnection() {
-    SetLoadingText("RECONNECTING TO SERVER");
+engine::Coroutine StartupFlow::AwaitForConnection() {
+    m_game.SetLoadingText("RECONNECTING TO SERVER");
     for (int attempt = 1;; ++attempt) {
-        if (engine::Text* label = m_loadingText.Get()) {
+        if (engine::Text* label = m_game.m_loadingText.Get()) {
             label->text += ".";
         }
         if (NetworkReachable()) {
             SetShown(m_reconnectScreen, false);
-            SetShown(m_loadingScreen, false);
+            SetShown(m_game.m_loadingScreen, false);
             co_return;
         }
         co_await engine::WaitForSecondsRealtime(0.5f);
@@ -65,21 +69,21 @@ engine::Coroutine GameController::AwaitForConnection() {
     }
 }
 
-void GameController::Relog() {
-    CloseMenu();
-    StopAllCoroutines();
-    if (RoomController* room = m_currRoom.Get()) {
-        Destroy(&room->GetGameObject());
+void StartupFlow::Relog() {
+    m_game.CloseMenu();
+    m_game.StopAllCoroutines();
+    if (RoomController* room = m_game.m_currRoom.Get()) {
+        engine::Object::Destroy(&room->GetGameObject());
     }
-    m_currRoom = nullptr;
-    SetShown(m_skillsPanel, false);
-    SetShown(m_topPanel, false);
-    SetShown(m_loadingScreen, true);
-    SetLoadingText("");
+    m_game.m_currRoom = nullptr;
+    SetShown(m_game.m_skillsPanel, false);
+    SetShown(m_game.m_topPanel, false);
+    SetShown(m_game.m_loadingScreen, true);
+    m_game.SetLoadingText("");
     m_startupDone = false;
-    if (PlayerProfile* profile = m_playerProfile.Get()) {
+    if (PlayerProfile* profile = m_game.GetPlayerProfile()) {
         profile->Logout();
         profile->OpenLoginScreen();
     }
-    StartCoroutine(WaitForSignIn(true));
+    m_game.StartCoroutine(WaitForSignIn(true));
 }
