@@ -122,12 +122,14 @@ bool GameController::IsAnyPopupOpened() const {
         return true;
     }
     // Every screen and popup counts, however it was opened.
-    for (const auto* screen : {&m_achievementsScreen, &m_menuScreen,     &m_playerInfoScreen,  &m_dailyRewardsScreen,
-                               &m_chatScreen,         &m_startup.m_userNameScreen, &m_startup.m_reconnectScreen,   &m_startup.m_noConnectionScreen,
-                               &m_heroesScreen,       &m_galaxyMap,      &m_storageScreen,     &m_levelSelectionScreen,
-                               &m_craftScreen,        &m_arenaScreen,    &m_leaderboardScreen, &m_tavernScreen,
-                               &m_heroEquipScreen,    &m_squadScreen,    &m_loadingScreen,     &m_startup.m_startupErrorScreen,
-                               &m_pauseScreen,        &m_victoryScreen,  &m_loseScreen,        &m_arenaLoseScreen}) {
+    if (m_startup.IsAnyScreenShown()) {
+        return true;
+    }
+    for (const auto* screen : {&m_achievementsScreen,   &m_menuScreen,      &m_playerInfoScreen, &m_dailyRewardsScreen,
+                               &m_chatScreen,           &m_heroesScreen,    &m_galaxyMap,        &m_storageScreen,
+                               &m_levelSelectionScreen, &m_craftScreen,     &m_arenaScreen,      &m_leaderboardScreen,
+                               &m_tavernScreen,         &m_heroEquipScreen, &m_squadScreen,      &m_loadingScreen,
+                               &m_pauseScreen,          &m_victoryScreen,   &m_loseScreen,       &m_arenaLoseScreen}) {
         if (IsShown(*screen)) {
             return true;
         }

@@ -67,7 +67,8 @@ std::string_view FirstStepsHints::Text(Hint hint) {
 }
 
 FirstStepsHints::Hint FirstStepsHints::HintFor(const GameController& game, const PlayerProfile& profile) {
-    if (!game.Startup().IsStartupDone() || !profile.IsFirstFightDone() || game.State() != GameController::GameState::HomeScreen) {
+    if (!game.Startup().IsStartupDone() || !profile.IsFirstFightDone() ||
+        game.State() != GameController::GameState::HomeScreen) {
         return Hint::None;
     }
     const DialogPopup* dialog = game.m_dialogPopup.Get();

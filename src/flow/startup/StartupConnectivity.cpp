@@ -19,6 +19,10 @@ bool StartupFlow::IsConnectionScreenShown() const {
     return IsShown(m_reconnectScreen) || IsShown(m_noConnectionScreen);
 }
 
+bool StartupFlow::IsAnyScreenShown() const {
+    return IsShown(m_userNameScreen) || IsConnectionScreenShown() || IsShown(m_startupErrorScreen);
+}
+
 void StartupFlow::CheckInternetConnection() {
     if (!NetworkReachable()) {
         if (m_connectionWaitingCount > 0) {

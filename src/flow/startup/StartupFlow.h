@@ -54,6 +54,8 @@ public:
     int ConnectionWaitingCount() const { return m_connectionWaitingCount; }
     // The watch stays off while either connection screen is up.
     bool IsConnectionScreenShown() const;
+    // One of its screens (user name, connection, start-up error) is up.
+    bool IsAnyScreenShown() const;
 
     // ---- editor fields ----
     engine::Handle<engine::GameObject> m_userNameScreen;
