@@ -6,10 +6,10 @@
 // battle itself is the room's, RoomController); GameControllerBattleView.cpp:
 // how the game shows it;
 // GameControllerScreens.cpp: screens, dialogs, popups and the menu;
-// StartupFlow (flow/startup): the start-up sequence, the user-name screen,
-// the network watch and re-login; TravelFlow (flow/travel): the galaxy map's
-// destinations, the squad screen and the challenge bar; this header keeps
-// their public names as forwards;
+// StartupFlow (flow/startup, started by GameControllerStartup.cpp): the
+// start-up sequence, the user-name screen, the network watch and re-login;
+// TravelFlow (flow/travel): the galaxy map's destinations, the squad screen
+// and the challenge bar; this header keeps their public names as forwards;
 // GameControllerArena.cpp: the arena and the player cards;
 // GameControllerChat.cpp: the chat screen, the chat bar and sending).
 
