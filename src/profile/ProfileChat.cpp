@@ -127,7 +127,7 @@ void ProfileChat::SendChatData() {
     m_pendingChatMessages.clear();
 }
 
-void ProfileChat::SendChatMessageOver(std::string expected, ChatMessage message, int attempt) {
+void ProfileChat::SendChatMessageOver(const std::string& expected, ChatMessage message, int attempt) {
     ChatInfo chat = ChatFromStoredJson(expected);
     AppendMessage(chat, message);
     m_chatRef.CompareAndSetRawJsonValueAsync(expected, ToJson(chat).dump())
@@ -137,7 +137,7 @@ void ProfileChat::SendChatMessageOver(std::string expected, ChatMessage message,
                     spdlog::error("a chat message could not be sent: {}", task.Error());
                     return;
                 }
-                const online::CompareAndSetOutcome outcome = task.Result();
+                const online::CompareAndSetOutcome& outcome = task.Result();
                 if (outcome.applied) {
                     return;
                 }

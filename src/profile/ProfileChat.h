@@ -43,7 +43,7 @@ public:
 
 private:
     // The chat as `expected` (its stored JSON) with the own message appended; retried on a change.
-    void SendChatMessageOver(std::string expected, ChatMessage message, int attempt);
+    void SendChatMessageOver(const std::string& expected, ChatMessage message, int attempt);
 
     ProfileContext& m_context;
     const ProfileData& m_data;
