@@ -126,7 +126,7 @@ void PlayerProfile::InitializeDatabase() {
     m_context.usersRef = root.Child("users");
     m_chat.Open(root);
     m_storage.Open(root);
-    m_loadedDB.store(true, std::memory_order_release);
+    m_context.databaseOpen.store(true, std::memory_order_release);
 }
 
 void PlayerProfile::StopWatching() {

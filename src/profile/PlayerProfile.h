@@ -376,7 +376,7 @@ public:
     }
 
     // ---- flags (acquire loads) ----
-    bool IsDBLoaded() const { return m_loadedDB.load(std::memory_order_acquire); }
+    bool IsDBLoaded() const { return m_context.IsDatabaseOpen(); }
     bool IsSignedIn() const { return m_context.IsSignedIn(); }
     bool IsSigningIn() const { return m_session.IsSigningIn(); }
     bool IsNewAccount() const { return m_session.IsNewAccount(); }
@@ -447,7 +447,6 @@ private:
     std::atomic<std::shared_ptr<const LeaderboardTable>> m_leaderboard{std::make_shared<const LeaderboardTable>()};
 
     // Flags, published last.
-    std::atomic<bool> m_loadedDB{false};
     std::atomic<bool> m_achievementsLoaded{false};
     std::atomic<bool> m_leaderboardLoaded{false};
 };

@@ -3,10 +3,12 @@
 // account they read and write, the main thread, the game flow above, and
 // the profile's lifetime. PlayerProfile owns it; every unit holds a reference.
 //
-// Threads: `backend`, `clock`, `mainThread`, `flowLinks` and `usersRef` are
-// set on the main thread during start-up and only read afterwards. The
-// sign-in's continuation (a worker) assigns `userId` before it publishes
-// `signedIn` (release store); readers check `signedIn` (acquire load) first.
+// Threads: `backend`, `clock`, `mainThread` and `flowLinks` are set on the
+// main thread during start-up and only read afterwards. The database set-up
+// (possibly on the dependency check's worker) assigns `usersRef` before it
+// publishes `databaseOpen`; the sign-in's continuation (a worker) assigns
+// `userId` before it publishes `signedIn` (release stores). Readers check
+// the flag (acquire load) first.
 
 #include <atomic>
 #include <functional>
@@ -26,6 +28,7 @@ struct ProfileContext {
     std::shared_ptr<engine::Dispatcher> mainThread;
     ProfileFlowLinks* flowLinks = nullptr;
     online::DatabaseReference usersRef;
+    std::atomic<bool> databaseOpen{false};
 
     // The account signed in last (kept after a sign-out until the next one).
     std::string userId;
@@ -34,6 +37,7 @@ struct ProfileContext {
     // Continuations run through it; PlayerProfile ends it first when it goes.
     LifetimeGuard lifetime;
 
+    bool IsDatabaseOpen() const { return databaseOpen.load(std::memory_order_acquire); }
     bool IsSignedIn() const { return signedIn.load(std::memory_order_acquire); }
     online::DatabaseReference OwnNode() const { return usersRef.Child(userId); }
     // Runs `work` on the main thread at the start of a frame, while the profile lives.

@@ -111,8 +111,7 @@ bool ProfileSession::RefuseClaimedAccount(const online::DataSnapshot& stored) {
 
 void ProfileSession::Pause(bool paused) {
     m_paused = paused;
-    // Nothing is written before the database is set up (and so the users' node known).
-    if (m_closeGameOnError || !m_context.usersRef.IsValid() || !m_context.IsSignedIn()) {
+    if (m_closeGameOnError || !m_context.IsDatabaseOpen() || !m_context.IsSignedIn()) {
         return;
     }
     m_context.OwnNode().Child("online").SetValueAsync(!paused).ContinueWith(
