@@ -1,4 +1,5 @@
-// Reading the profile, the balance record and the daily reward table.
+// Reading the profile, the balance record and the daily reward table, with
+// the fall-backs for a record that is missing or damaged.
 
 #include <spdlog/spdlog.h>
 

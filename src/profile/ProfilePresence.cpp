@@ -1,6 +1,7 @@
 // The online presence of the signed-in account: its "online" claim with this
-// device's id, the heartbeat that keeps the claim fresh, and what pausing,
-// quitting and signing out write.
+// device's id, the heartbeat that keeps the claim fresh, the refusal of an
+// account another device holds, and what pausing, quitting and signing out
+// write.
 //
 // A claim is held by the connection: the back end writes "online" = false
 // when this client's connection ends, and a claim whose heartbeat

@@ -1,6 +1,6 @@
 // Signing in: the game service, the stored e-mail credentials, the login
-// screen with account creation, the credentials kept on the device, and the
-// watch that reports a failed attempt.
+// screen's attempts and account creation, the credentials kept on the
+// device, and the watch that reports a failed attempt.
 
 #include <spdlog/spdlog.h>
 
