@@ -27,9 +27,13 @@
 // leaderboard) are swapped whole through atomic shared pointers. Each unit's
 // header says which of its members which thread touches.
 //
-// Files: PlayerProfile.cpp (start-up, database set-up), ProfileOperations.cpp
-// and ProfileRewards.cpp (operations with their saves), ProfileAchievements.cpp,
-// ProfileLeaderboard.cpp, ProfileAnalytics.cpp; the units' own files.
+// Files of this class: PlayerProfile.cpp (start-up, database set-up, the
+// login screen), ProfileOperations.cpp and ProfileRewards.cpp (operations
+// with their saves), ProfileAchievements.cpp, ProfileLeaderboard.cpp,
+// ProfileAnalytics.cpp. Of the units: ProfileData.cpp; ProfileLoad.cpp and
+// ProfileSave.cpp (storage); ProfileSignIn.cpp, ProfilePresence.cpp and
+// ProfileRetention.cpp (session); ProfileChat.cpp; ProfileArena.cpp and
+// ProfileReplayLog.cpp; ProfileContext.cpp.
 
 #include <atomic>
 #include <cstdint>
