@@ -1,32 +1,47 @@
+// Start-up: the back end's dependency check and retry, the database set-up,
+// the session's hooks into the rest of the profile, and shutting down.
+
 #include "profile/PlayerProfile.h"
 
 #include <spdlog/spdlog.h>
 
-#include <algorithm>
 #include <mutex>
 
-#include "platform/device/DeviceCredentials.h"
-#include "platform/device/DeviceId.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Fields.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Registry.h"
 #include "profile/GameSettings.h"
-#include "profile/records/LenientJson.h"
 
-PlayerProfile::PlayerProfile()
-    : m_backendProblem(std::make_shared<const std::string>()),
-      m_balanceData(std::make_shared<const BalanceInfo>()),
-      m_chatInfo(std::make_shared<const ChatInfo>()),
-      m_chatStoredJson(std::make_shared<const std::string>()),
-      m_currOpponents(std::make_shared<const std::vector<OpponentData>>()),
-      m_currPlayerInfo(std::make_shared<const OpponentData>()),
-      m_achievementsState(std::make_shared<const std::vector<online::AchievementState>>()),
-      m_achievementsDesc(std::make_shared<const std::vector<online::AchievementDescription>>()),
-      m_leaderboard(std::make_shared<const LeaderboardTable>()) {}
+PlayerProfile::PlayerProfile() {
+    m_storage.SetAccountCheck(
+        [this](const online::DataSnapshot& stored) { return m_session.RefuseClaimedAccount(stored); });
+    m_session.SetHooks(SessionHooks());
+}
 
 PlayerProfile::~PlayerProfile() {
-    m_lifetime.End();
+    m_context.lifetime.End();
     GameLinks::RemoveProfile(this);
+}
+
+ProfileSessionHooks PlayerProfile::SessionHooks() {
+    ProfileSessionHooks hooks;
+    hooks.signedIn = [this](bool created) {
+        if (created) {
+            AuthorizeEvent();
+        } else {
+            LoginEvent();
+        }
+    };
+    hooks.gameServiceConnected = [this] { LoadAchievementStates(); };
+    hooks.retryLogin = [this] { OpenLoginScreen(); };
+    hooks.wentOnline = [this] { RefreshMenuRewardsButtons(); };
+    // Whoever signs in next does not find this account's password filled in.
+    hooks.loggedOut = [this] {
+        if (engine::InputField* password = m_passField.Get()) {
+            password->SetTextWithoutNotify("");
+        }
+    };
+    return hooks;
 }
 
 void PlayerProfile::VisitFields(engine::FieldVisitor& v) {
@@ -49,28 +64,23 @@ void PlayerProfile::Awake() {
     } else {
         spdlog::info("a second PlayerProfile was created; the first one stays the game's");
     }
-    if (m_deviceId.empty()) {
-        m_deviceId = device::DeviceUniqueIdentifier();
-    }
-    m_mainThread = engine::Dispatcher::Main();
-    const std::shared_ptr<const GameSettings> settings = GameSettings::Current();
-    m_presenceTimeoutMs = std::int64_t{settings->PresenceTimeoutSeconds()} * 1000;
-    m_presenceHeartbeatSeconds = static_cast<float>(std::max(1, settings->presenceHeartbeatSeconds));
+    m_session.Start();
+    m_context.mainThread = engine::Dispatcher::Main();
     // The game service is configured by its back end (server codes are always issued).
-    if (!m_backend) {
-        m_backend = online::Backend::Default();
+    if (!m_context.backend) {
+        m_context.backend = online::Backend::Default();
     }
     RunDependencyCheck();
 }
 
 void PlayerProfile::RunDependencyCheck() {
-    if (!m_backend) {
+    if (!m_context.backend) {
         spdlog::error("no online back end: the profile stays off line");
         SetBackendProblem("There is no online back end.");
         return;
     }
-    m_backend->CheckAndFixDependenciesAsync().ContinueWith(
-        m_lifetime.Wrap([this](const online::Task<online::DependencyStatus>& task) {
+    m_context.backend->CheckAndFixDependenciesAsync().ContinueWith(
+        m_context.lifetime.Wrap([this](const online::Task<online::DependencyStatus>& task) {
             if (!task.IsCompletedSuccessfully()) {
                 spdlog::error("the online back end's dependency check failed: {}", task.Error());
                 SetBackendProblem("The online services could not be checked: " +
@@ -101,133 +111,69 @@ std::string PlayerProfile::BackendProblem() const {
 }
 
 void PlayerProfile::RetryBackend() {
-    if (!m_backendChosen) {
-        if (std::shared_ptr<online::Backend> current = online::Backend::Default(); current && current != m_backend) {
+    if (!m_context.backendChosen) {
+        if (std::shared_ptr<online::Backend> current = online::Backend::Default();
+            current && current != m_context.backend) {
             spdlog::info("the profile takes the newly opened online back end");
-            m_backend = std::move(current);
+            m_context.backend = std::move(current);
         }
     }
     RunDependencyCheck();
 }
 
-online::CredentialStore* PlayerProfile::Credentials() {
-    if (!m_credentials) {
-        engine::Engine* running = engine::Engine::Current();
-        if (running == nullptr) {
-            return nullptr;
-        }
-        m_credentials = device::OpenCredentialStore(running->Config().dataDir);
-    }
-    return m_credentials.get();
-}
-
-void PlayerProfile::ShowMessage(const std::string& title, const std::string& message) {
-    if (m_flowLinks == nullptr) {
-        spdlog::info("no game flow to show the message \"{}\": {}", title, message);
-        return;
-    }
-    m_flowLinks->ShowMessage(title, message);
-}
-
-void PlayerProfile::CloseGame() {
-    if (m_flowLinks == nullptr) {
-        spdlog::info("no game flow to close the game");
-        return;
-    }
-    m_flowLinks->CloseGame();
-}
-
-void PlayerProfile::OnMainThread(std::function<void()> work) {
-    if (!m_mainThread) {
-        spdlog::error("no main-thread dispatcher: the profile drops an answer of the game service");
-        return;
-    }
-    m_mainThread->Post(m_lifetime.Wrap([work = std::move(work)] { work(); }));
-}
-
 void PlayerProfile::InitializeDatabase() {
-    const online::DatabaseReference root = m_backend->RootReference();
-    m_usersRef = root.Child("users");
-    m_chatRef = root.Child("chat");
-    m_dailyRewardsRef = root.Child("dailyRewards");
-    m_balanceRef = root.Child("balance");
-    // The handlers run on the main thread.
-    m_chatWatch = m_chatRef.SubscribeValueChanged(
-        [this](const online::ValueChangedEventArgs& args) { HandleChatValueChanged(args); });
-    m_balanceWatch = m_balanceRef.SubscribeValueChanged(
-        [this](const online::ValueChangedEventArgs& args) { HandleBalanceValueChanged(args); });
-    ReloadChat();
-    LoadDailyRewards();
-    LoadBalance();
-    m_loadedDB.store(true, std::memory_order_release);
+    const online::DatabaseReference root = m_context.backend->RootReference();
+    m_context.usersRef = root.Child("users");
+    m_chat.Open(root);
+    m_storage.Open(root);
+    m_context.databaseOpen.store(true, std::memory_order_release);
 }
 
 void PlayerProfile::StopWatching() {
-    if (m_chatWatch != 0) {
-        m_chatRef.UnsubscribeValueChanged(m_chatWatch);
-        m_chatWatch = 0;
-    }
-    if (m_balanceWatch != 0) {
-        m_balanceRef.UnsubscribeValueChanged(m_balanceWatch);
-        m_balanceWatch = 0;
-    }
+    m_chat.StopWatching();
+    m_storage.StopWatching();
 }
 
 void PlayerProfile::OnDestroy() {
-    m_lifetime.End();
+    m_context.lifetime.End();
     StopWatching();
-    StopLoginTimeWatch();
+    m_session.StopLoginTimeWatch();
     if (instance == this) {
         instance = nullptr;
     }
     GameLinks::RemoveProfile(this);
 }
 
-// ---- chat ----
-
-void PlayerProfile::ReloadChat() {
-    m_chatRef.GetValueAsync().ContinueWith(m_lifetime.Wrap([this](const online::Task<online::DataSnapshot>& task) {
-        if (!task.IsCompletedSuccessfully()) {
-            spdlog::info("the chat could not be read yet: {}", task.Error());
-            m_chatLoaded.store(false, std::memory_order_release);
-            return;
-        }
-        RefreshChat(task.Result());
-        m_chatLoaded.store(true, std::memory_order_release);
-    }));
+void PlayerProfile::OnApplicationQuit() {
+    StopWatching();
+    m_session.Quit();
 }
 
-void PlayerProfile::RefreshChat(const online::DataSnapshot& snapshot) {
-    auto chat = std::make_shared<ChatInfo>();
-    const std::string text = snapshot.GetRawJsonValue();
-    if (text.size() >= 2) {
-        if (auto json = records::ParseObject(text)) {
-            *chat = ChatInfoFromJson(*json);
-        } else {
-            spdlog::error("the chat is not a chat record; shown empty");
-        }
-    }
-    if (!chat->messages) {
-        chat->messages.emplace();
-    }
-    m_chatInfo.store(std::move(chat), std::memory_order_release);
-    m_chatStoredJson.store(std::make_shared<const std::string>(text), std::memory_order_release);
+// ---- the login screen ----
+
+void PlayerProfile::SignIn() {
+    const std::string email = m_loginField ? m_loginField->GetText() : "";
+    const std::string password = m_passField ? m_passField->GetText() : "";
+    m_session.SignInFromScreen(email, password);
 }
 
-void PlayerProfile::HandleChatValueChanged(const online::ValueChangedEventArgs& args) {
-    if (args.error) {
-        spdlog::info("chat watch: {}", args.error->message);
-        return;
-    }
-    RefreshChat(args.snapshot);
-    if (m_chatChanged) {
-        m_chatChanged();
+void PlayerProfile::SignUp() {
+    const std::string email = m_loginField ? m_loginField->GetText() : "";
+    const std::string password = m_passField ? m_passField->GetText() : "";
+    m_session.SignUpFromScreen(email, password);
+}
+
+void PlayerProfile::OpenLoginScreen() {
+    m_session.EndSigningIn();
+    if (engine::GameObject* screen = m_loginScreen.Get()) {
+        screen->SetActive(true);
     }
 }
 
-std::vector<ChatMessage> PlayerProfile::ChatMessages() const {
-    const std::shared_ptr<const ChatInfo> chat = m_chatInfo.load(std::memory_order_acquire);
-    return chat->messages.value_or(std::vector<ChatMessage>{});
+void PlayerProfile::CloseLoginScreen() {
+    if (engine::GameObject* screen = m_loginScreen.Get()) {
+        screen->SetActive(false);
+    }
 }
 
 void RegisterProfileTypes() {

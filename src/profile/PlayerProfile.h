@@ -1,21 +1,39 @@
 #pragma once
 // The player's profile and the game's handle on the online services: the
-// in-memory profile, the balance record, the daily reward table and the
-// chat, read from the online database and written back part by part.
+// component the scene holds, a façade over the profile's units. The
+// callers (game flow, screens, scripts, tests) use only this class.
+//
+// Who owns what:
+// - ProfileData: the records the player sees (credits, heroes, inventory,
+//   levels, squad, challenge, daily rewards, the balance) and their rules.
+// - ProfileStorage: loading them from and saving them into the online
+//   database part by part, the save batches, the damaged-record fall-backs.
+// - ProfileSession: sign-in, presence with its on-disconnect write, the
+//   login-time watch and streak, "already logged in", signing out.
+// - ProfileChat and ProfileArena: the global chat; opponents, fights,
+//   history and player cards of the arena.
+// - ProfileContext: what they share (back end, signed-in account, main
+//   thread, the game flow's links, the lifetime guard).
+// This class keeps the editor fields (labels, the login screen), start-up,
+// the achievements, the leaderboard and the analytics events, and the glue
+// between the units (an operation's save, its achievement check).
 //
 // Threads: reads and sign-in complete on worker threads, where their
 // continuations only assign fields and then publish a flag (release store);
 // the main thread polls the flags (acquire load) before it uses the data.
 // Watch notifications ("balance", "chat", "loginTime") arrive on the main
 // thread. Records that a worker may replace while the main thread reads them
-// (the balance, the chat, the achievement lists, the leaderboard) are swapped
-// whole through atomic shared pointers.
+// (the balance, the chat, the arena's results, the achievement lists, the
+// leaderboard) are swapped whole through atomic shared pointers. Each unit's
+// header says which of its members which thread touches.
 //
-// Split by concern: PlayerProfile.cpp (start-up, database set-up, chat),
-// ProfileSignIn.cpp, ProfilePresence.cpp, ProfileRetention.cpp,
-// ProfileAchievements.cpp, ProfileLeaderboard.cpp, ProfileAnalytics.cpp,
-// ProfileLoad.cpp, ProfileSave.cpp, ProfileOperations.cpp, ProfileArena.cpp,
-// ProfileChat.cpp.
+// Files of this class: PlayerProfile.cpp (start-up, database set-up, the
+// login screen), ProfileOperations.cpp and ProfileRewards.cpp (operations
+// with their saves), ProfileAchievements.cpp, ProfileLeaderboard.cpp,
+// ProfileAnalytics.cpp. Of the units: ProfileData.cpp; ProfileLoad.cpp and
+// ProfileSave.cpp (storage); ProfileSignIn.cpp, ProfilePresence.cpp and
+// ProfileRetention.cpp (session); ProfileChat.cpp; ProfileArena.cpp and
+// ProfileReplayLog.cpp; ProfileContext.cpp.
 
 #include <atomic>
 #include <cstdint>
@@ -25,22 +43,25 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "battle/GameLinks.h"
 #include "battle/HeroData.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Dispatcher.h"
 #include "platform/engine/PerEngine.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/InputField.h"
 #include "platform/online/Backend.h"
 #include "platform/online/CredentialStore.h"
 #include "profile/LeaderboardTable.h"
-#include "profile/LifetimeGuard.h"
+#include "profile/ProfileArena.h"
+#include "profile/ProfileChat.h"
+#include "profile/ProfileContext.h"
+#include "profile/ProfileData.h"
 #include "profile/ProfileFlowLinks.h"
+#include "profile/ProfileSession.h"
+#include "profile/ProfileStorage.h"
 #include "profile/records/BalanceInfo.h"
 #include "profile/records/ChallengeInfo.h"
 #include "profile/records/ChatInfo.h"
@@ -49,7 +70,6 @@
 #include "profile/records/HeroesData.h"
 #include "profile/records/Inventory.h"
 #include "profile/records/LevelsInfo.h"
-#include "profile/records/LocationsInfo.h"
 #include "profile/records/OpponentData.h"
 #include "profile/records/SaveMode.h"
 #include "profile/records/SquadInfo.h"
@@ -60,10 +80,9 @@ public:
     // The one profile of the game; empty before it exists and after it is destroyed.
     inline static engine::PerEngine<engine::Handle<PlayerProfile>> instance;
 
-    static constexpr const char* AlreadyLoggedInMessage =
-        "Someone is already logged in your account. Game will be closed.";
-    static constexpr int DefaultNeededProgress = 30;
-    static constexpr const char* LoginErrorTitle = "Login error";
+    static constexpr const char* AlreadyLoggedInMessage = ProfileSession::AlreadyLoggedInMessage;
+    static constexpr int DefaultNeededProgress = ProfileData::DefaultNeededProgress;
+    static constexpr const char* LoginErrorTitle = ProfileSession::LoginErrorTitle;
     static constexpr int SocialReward = 1000;
 
     PlayerProfile();
@@ -72,21 +91,23 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void OnApplicationQuit() override;
-    void OnApplicationPause(bool paused) override;
+    void OnApplicationPause(bool paused) override { m_session.Pause(paused); }
     void VisitFields(engine::FieldVisitor& v) override;
 
     // ---- start-up ----
     // Uses `backend` instead of the default one (before Awake; tests).
     void UseBackend(std::shared_ptr<online::Backend> backend) {
-        m_backend = std::move(backend);
-        m_backendChosen = true;
+        m_context.backend = std::move(backend);
+        m_context.backendChosen = true;
     }
     // Uses `store` for the sign-in credentials instead of the device's (before use; tests).
-    void UseCredentialStore(std::unique_ptr<online::CredentialStore> store) { m_credentials = std::move(store); }
+    void UseCredentialStore(std::unique_ptr<online::CredentialStore> store) {
+        m_session.UseCredentialStore(std::move(store));
+    }
     // The clock the presence heartbeats are compared with (tests; default: the system clock).
-    void UseClock(std::shared_ptr<const services::Clock> clock) { m_clock = std::move(clock); }
+    void UseClock(std::shared_ptr<const services::Clock> clock) { m_context.clock = std::move(clock); }
     // The game flow's dialog, closing and leaderboard screen; null: those calls are skipped.
-    void SetFlowLinks(ProfileFlowLinks* links) { m_flowLinks = links; }
+    void SetFlowLinks(ProfileFlowLinks* links) { m_context.flowLinks = links; }
     // Takes the node references, watches "chat" and "balance", starts the
     // one-time reads of the chat, the daily rewards and the balance.
     void InitializeDatabase();
@@ -98,41 +119,47 @@ public:
 
     // ---- saving and loading ----
     // Writes the parts of `saveMode` as one write (or adds them to the open batch).
-    void SaveProfile(SaveMode saveMode);
+    void SaveProfile(SaveMode saveMode) { m_storage.SaveProfile(saveMode); }
     // Writes the parts of all these modes as one write: all of them or none is stored.
-    void SaveProfile(std::initializer_list<SaveMode> saveModes);
+    void SaveProfile(std::initializer_list<SaveMode> saveModes) { m_storage.SaveProfile(saveModes); }
     // Between Begin and End every save is gathered and then written as one
     // (see ProfileSaveBatch); nested batches write at the outermost End.
-    void BeginSaveBatch();
-    void EndSaveBatch();
+    void BeginSaveBatch() { m_storage.BeginSaveBatch(); }
+    void EndSaveBatch() { m_storage.EndSaveBatch(); }
     // Saves sent and not yet answered by the back end.
-    bool SavesPending() const { return m_savesInFlight->load(std::memory_order_acquire) > 0; }
-    void LoadProfile(bool defaultProfile);
+    bool SavesPending() const { return m_storage.SavesPending(); }
+    void LoadProfile(bool defaultProfile) { m_storage.LoadProfile(defaultProfile); }
     // Null: no snapshot (a new account). Runs on the calling thread.
-    void LoadProfileFromSnapshot(const online::DataSnapshot* snapshot);
-    void LoadBalance();
-    void RefreshBalance(const online::DataSnapshot& snapshot);
-    void HandleBalanceValueChanged(const online::ValueChangedEventArgs& args);
-    void LoadDailyRewards();
-    void LoadDailyRewardsFromSnapshot(const online::DataSnapshot& snapshot);
+    void LoadProfileFromSnapshot(const online::DataSnapshot* snapshot) { m_storage.LoadProfileFromSnapshot(snapshot); }
+    void LoadBalance() { m_storage.LoadBalance(); }
+    void RefreshBalance(const online::DataSnapshot& snapshot) { m_storage.RefreshBalance(snapshot); }
+    void HandleBalanceValueChanged(const online::ValueChangedEventArgs& args) {
+        m_storage.HandleBalanceValueChanged(args);
+    }
+    void LoadDailyRewards() { m_storage.LoadDailyRewards(); }
+    void LoadDailyRewardsFromSnapshot(const online::DataSnapshot& snapshot) {
+        m_storage.LoadDailyRewardsFromSnapshot(snapshot);
+    }
 
     // ---- sign-in ----
     // Signs the game service's local user in, takes its server authorization
     // code and loads the achievement states.
-    void InitGP();
+    void InitGP() { m_session.InitGP(); }
     // Starts the stored e-mail sign-in when an e-mail is stored and the first
     // fight is recorded done on this device; false when nothing was started.
-    bool TrySignIn();
+    bool TrySignIn() { return m_session.TrySignIn(); }
     // Signs in with the game service's credential.
-    void SignInGP();
-    void SignIn(const std::string& email, const std::string& password);
+    void SignInGP() { m_session.SignInGP(); }
+    void SignIn(const std::string& email, const std::string& password) { m_session.SignIn(email, password); }
     // The login screen's buttons: sign in / create an account with the two fields' texts.
     void SignIn();
     void SignUp();
-    void CreateAccount(const std::string& email, const std::string& password);
+    void CreateAccount(const std::string& email, const std::string& password) {
+        m_session.CreateAccount(email, password);
+    }
     // Keeps the e-mail and password on the device; unless `onlyLocal`, also
     // writes the e-mail into the account.
-    void SaveCredentials(bool onlyLocal);
+    void SaveCredentials(bool onlyLocal) { m_session.SaveCredentials(onlyLocal); }
     void OpenLoginScreen();
     void CloseLoginScreen();
     bool IsLoginScreenOpened() const {
@@ -149,21 +176,23 @@ public:
     // ---- presence ----
     // Records the login time, claims the account for this device and keeps
     // the claim fresh with a heartbeat.
-    void SetOnline();
+    void SetOnline() { m_session.SetOnline(); }
     // Gives up the claim and signs out (re-login).
-    void Logout();
-    void SignOut();
+    void Logout() { m_session.Logout(); }
+    void SignOut() { m_session.SignOut(); }
 
     // ---- retention and social rewards ----
-    void UpdateLoginTime();
+    void UpdateLoginTime() { m_session.UpdateLoginTime(); }
     // Today's login time is written and its delivery (the streak after this
     // login) has not arrived yet (main thread).
-    bool IsLoginBeingRecorded() const { return m_loginTimeDeliveries >= 0 && m_loginTimeDeliveries < 2; }
-    void CheckRetention(const online::ValueChangedEventArgs& args);
+    bool IsLoginBeingRecorded() const { return m_session.IsLoginBeingRecorded(); }
+    void CheckRetention(const online::ValueChangedEventArgs& args) { m_session.CheckRetention(args); }
     // The instant `unixTimeStamp` milliseconds after the epoch, in the device's local time zone.
-    static std::tm UnixTimeStampToDateTime(std::int64_t unixTimeStamp);
-    void DailyRewardClaimed(int dayNumber);
-    void ResetDailyRewards();
+    static std::tm UnixTimeStampToDateTime(std::int64_t unixTimeStamp) {
+        return ProfileSession::UnixTimeStampToDateTime(unixTimeStamp);
+    }
+    void DailyRewardClaimed(int dayNumber) { m_session.DailyRewardClaimed(dayNumber); }
+    void ResetDailyRewards() { m_session.ResetDailyRewards(); }
     void GetFacebookReward();
     void GetDiscordReward();
     void RefreshMenuRewardsButtons();
@@ -177,68 +206,67 @@ public:
     }
 
     // ---- chat ----
-    void ReloadChat();
-    void RefreshChat(const online::DataSnapshot& snapshot);
-    void HandleChatValueChanged(const online::ValueChangedEventArgs& args);
+    void ReloadChat() { m_chat.ReloadChat(); }
+    void RefreshChat(const online::DataSnapshot& snapshot) { m_chat.RefreshChat(snapshot); }
+    void HandleChatValueChanged(const online::ValueChangedEventArgs& args) { m_chat.HandleChatValueChanged(args); }
     // Called on the main thread after every chat change (the game flow redraws its panel).
-    void SetChatChangedCallback(std::function<void()> callback) { m_chatChanged = std::move(callback); }
+    void SetChatChangedCallback(std::function<void()> callback) { m_chat.SetChatChangedCallback(std::move(callback)); }
 
     // ---- chat: sending ----
     // Appends a message under the own name (dropping the oldest at 21) and sends the chat.
-    void SendChatMessage(const std::string& msg);
-    void SendChatData();
+    void SendChatMessage(const std::string& msg) { m_chat.SendChatMessage(msg); }
+    void SendChatData() { m_chat.SendChatData(); }
 
     // ---- arena ----
     // Starts an opponent search with this first gap unless one is under way.
-    void TryGetArenaOpponents(int ratingGap);
+    void TryGetArenaOpponents(int ratingGap) { m_arena.TryGetArenaOpponents(ratingGap); }
     // Searches the accounts rated within `ratingGap` of the own rating,
     // doubling the gap while none is found, until the window holds every
     // rating (then ArenaSearchExhausted).
-    void GetArenaOpponents(int ratingGap);
-    // Tells the back end that a fight against this opponent of the last search begins.
-    // Opens the arena fight against `opponent` with the services; the task
-    // answers the seed the arena drew for it (the fight must be fought with
-    // it, or its result is refused).
-    online::Task<std::uint64_t> BeginArenaFight(const OpponentData& opponent);
+    void GetArenaOpponents(int ratingGap) { m_arena.GetArenaOpponents(ratingGap); }
+    // Opens the arena fight against `opponent` of the last search with the
+    // services; the task answers the seed the arena drew for it (the fight
+    // must be fought with it, or its result is refused).
+    online::Task<std::uint64_t> BeginArenaFight(const OpponentData& opponent) {
+        return m_arena.BeginArenaFight(opponent);
+    }
     // The result of the fight begun last: the back end changes both stored
     // ratings (a negative change to the opponent is the player's win).
-    void ChangeOpponentRating(const OpponentData& od, int ratingChange);
+    void ChangeOpponentRating(const OpponentData& od, int ratingChange) {
+        m_arena.ChangeOpponentRating(od, ratingChange);
+    }
     // The fight's input log (its JSON text), sent with its result: the back
     // end replays it and settles both ratings by what the replay gives.
-    void SetArenaFightLog(std::string logJson) { m_arenaFightLog = std::move(logJson); }
+    void SetArenaFightLog(std::string logJson) { m_arena.SetArenaFightLog(std::move(logJson)); }
     // Reads the player's last arena fights (ArenaHistoryLoaded once they are in).
-    void LoadArenaHistory();
-    std::int64_t NowMs() const { return m_clock->NowMs(); }
-    bool ArenaHistoryLoaded() const { return m_arenaHistoryLoaded.load(std::memory_order_acquire); }
-    std::vector<online::ArenaFightRecord> ArenaHistory() const {
-        return *m_arenaHistory.load(std::memory_order_acquire);
-    }
-    // Reads one fight's input log for its replay (ProfileReplayLog.cpp);
-    // ArenaFightLogRead says when it is in, or why it could not be read.
-    struct FightLogRead {
-        bool done = false;
-        std::string json;   // the log's JSON text
-        std::string error;  // set when the log could not be read
-    };
-    void LoadArenaFightLog(const online::ArenaFightRecord& fight);
-    FightLogRead ArenaFightLogRead() const { return *m_fightLogRead.load(std::memory_order_acquire); }
+    void LoadArenaHistory() { m_arena.LoadArenaHistory(); }
+    std::int64_t NowMs() const { return m_context.clock->NowMs(); }
+    bool ArenaHistoryLoaded() const { return m_arena.ArenaHistoryLoaded(); }
+    std::vector<online::ArenaFightRecord> ArenaHistory() const { return m_arena.ArenaHistory(); }
+    // Reads one fight's input log for its replay; ArenaFightLogRead says
+    // when it is in, or why it could not be read.
+    using FightLogRead = ProfileArena::FightLogRead;
+    void LoadArenaFightLog(const online::ArenaFightRecord& fight) { m_arena.LoadArenaFightLog(fight); }
+    FightLogRead ArenaFightLogRead() const { return m_arena.ArenaFightLogRead(); }
     // What the player must be told about the last arena result (the game
     // needs an update), once; empty when nothing.
-    std::string TakeArenaNotice();
+    std::string TakeArenaNotice() { return m_arena.TakeArenaNotice(); }
     // Reads the account `userId` once into CurrPlayerInfo.
-    void GetPlayerInfo(const std::string& userId);
-    void LoadPlayerDataFromSnapshot(const online::DataSnapshot& snapshot);
-    bool ArenaOpponentsLoaded() const { return m_arenaOpponentsLoaded.load(std::memory_order_acquire); }
-    bool IsArenaOpponentsLoading() const { return m_arenaOpponentsLoading.load(std::memory_order_acquire); }
+    void GetPlayerInfo(const std::string& userId) { m_arena.GetPlayerInfo(userId); }
+    void LoadPlayerDataFromSnapshot(const online::DataSnapshot& snapshot) {
+        m_arena.LoadPlayerDataFromSnapshot(snapshot);
+    }
+    bool ArenaOpponentsLoaded() const { return m_arena.ArenaOpponentsLoaded(); }
+    bool IsArenaOpponentsLoading() const { return m_arena.IsArenaOpponentsLoading(); }
     // The last search ended without an opponent at any rating.
-    bool ArenaSearchExhausted() const { return m_arenaSearchExhausted.load(std::memory_order_acquire); }
-    bool IsPlayerInfoLoaded() const { return m_playerInfoLoaded.load(std::memory_order_acquire); }
+    bool ArenaSearchExhausted() const { return m_arena.ArenaSearchExhausted(); }
+    bool IsPlayerInfoLoaded() const { return m_arena.IsPlayerInfoLoaded(); }
 
     // ---- credits ----
-    int Money() const { return m_money; }
+    int Money() const { return m_data.money; }
     // Sets the credits, runs the achievement check and shows the amount.
     void SetMoney(int value);
-    void AddMoney(int amount) { m_money += amount; }
+    void AddMoney(int amount) { m_data.money += amount; }
     void RefreshMoneyLabel();
     // The credits label (an editor field; tests and screens made in code set it here).
     void SetMoneyLabel(engine::Text* label) { m_moneyLabel = label; }
@@ -246,7 +274,7 @@ public:
     // ---- inventory ----
     void AddItemToInventory(int id, int amount) override;
     void RemoveItemFromInventory(int id, int amount) override;
-    int GetInventoryItemCount(int id) const;
+    int GetInventoryItemCount(int id) const { return m_data.ItemCount(id); }
 
     // ---- heroes ----
     std::shared_ptr<HeroData> GetHeroData(int id) override;
@@ -259,21 +287,25 @@ public:
     // Keeps the fewest turns and the most stars (squad members standing) of
     // the level's wins.
     void LevelCompleted(int locationID, int levelNumber, int turnsCount, int stars = 0);
-    int GetLevelBestResult(int locationID, int levelNumber) const;
-    int GetLevelBestStars(int locationID, int levelNumber) const;
-    std::map<GalaxyLocation, int>& LocationLevels() { return m_locationLevels; }
-    bool IsFirstFightDone() const override { return m_firstFightDone; }
+    int GetLevelBestResult(int locationID, int levelNumber) const {
+        return m_data.LevelBestResult(locationID, levelNumber);
+    }
+    int GetLevelBestStars(int locationID, int levelNumber) const {
+        return m_data.LevelBestStars(locationID, levelNumber);
+    }
+    std::map<GalaxyLocation, int>& LocationLevels() { return m_data.locationLevels; }
+    bool IsFirstFightDone() const override { return m_data.firstFightDone; }
     // The furthest opened level of a location (a GalaxyLocation value); 0 when unknown.
-    int LocationLevels(int location) const override;
-    void SetFirstFightDone(bool done) { m_firstFightDone = done; }
-    int ArenaRating() const { return m_arenaRating; }
-    void SetArenaRating(int rating) { m_arenaRating = rating; }
-    int LoginDaysInRow() const { return m_loginDaysInRow; }
-    const std::string& UserName() const { return m_userName; }
+    int LocationLevels(int location) const override { return m_data.LocationLevel(location); }
+    void SetFirstFightDone(bool done) { m_data.firstFightDone = done; }
+    int ArenaRating() const { return m_data.arenaRating; }
+    void SetArenaRating(int rating) { m_data.arenaRating = rating; }
+    int LoginDaysInRow() const { return m_data.loginDaysInRow; }
+    const std::string& UserName() const { return m_data.userName; }
     // Sets the display name and saves the whole profile.
     void SetUserName(const std::string& name);
-    bool NameChanged() const { return m_nameChanged; }
-    void SetNameChanged(bool changed) { m_nameChanged = changed; }
+    bool NameChanged() const { return m_data.nameChanged; }
+    void SetNameChanged(bool changed) { m_data.nameChanged = changed; }
 
     // ---- achievements and leaderboards ----
     void CheckAchievements() override;
@@ -314,105 +346,80 @@ public:
     void MoneySpendEvent(int amount, const std::string& itemName);
 
     // ---- records ----
-    HeroesData& GetHeroesData() { return m_heroesData; }
-    Inventory& InventoryData() { return m_inventoryData; }
-    LevelsInfo& LevelsData() { return m_levelsData; }
-    SquadInfo& SquadData() { return m_squadData; }
-    ChallengeInfo& ChallengeData() { return m_challengeData; }
-    DailyRewardsState& GetDailyRewardsState() { return m_dailyRewardsState; }
-    const Inventory& DailyRewardsData() const { return m_dailyRewards; }
+    HeroesData& GetHeroesData() { return m_data.heroes; }
+    Inventory& InventoryData() { return m_data.inventory; }
+    LevelsInfo& LevelsData() { return m_data.levels; }
+    SquadInfo& SquadData() { return m_data.squad; }
+    ChallengeInfo& ChallengeData() { return m_data.challenge; }
+    DailyRewardsState& GetDailyRewardsState() { return m_data.dailyRewardsState; }
+    const Inventory& DailyRewardsData() const { return m_data.dailyRewards; }
     // The current balance record (a copy: a change may replace it at any time).
-    BalanceInfo Balance() const { return *m_balanceData.load(std::memory_order_acquire); }
+    BalanceInfo Balance() const { return m_data.Balance(); }
     // The chat as last read, oldest first.
-    std::vector<ChatMessage> ChatMessages() const;
+    std::vector<ChatMessage> ChatMessages() const { return m_chat.ChatMessages(); }
     // The opponents of the last search that found any (read once ArenaOpponentsLoaded).
-    std::vector<OpponentData> CurrArenaOpponents() const;
+    std::vector<OpponentData> CurrArenaOpponents() const { return m_arena.CurrArenaOpponents(); }
     // The player card read last (read once IsPlayerInfoLoaded).
-    OpponentData CurrPlayerInfo() const;
+    OpponentData CurrPlayerInfo() const { return m_arena.CurrPlayerInfo(); }
 
     // ---- account ----
-    const std::string& UserId() const { return m_userId; }
-    const std::string& Email() const { return m_email; }
-    const std::string& DeviceId() const { return m_deviceId; }
-    void SetDeviceId(std::string deviceId) { m_deviceId = std::move(deviceId); }
-    const std::string& LoginError() const { return m_loginError; }
-    const std::string& AuthCode() const { return authCode; }
-    int AchievementsScore() const { return m_achievementsScore; }
-    void SetAchievementsScore(int score) { m_achievementsScore = score; }
-    std::int64_t LastLoginTime() const { return m_lastLoginTime; }
-    bool FbRewardUsed() const { return m_fbRewardUsed; }
-    bool DiscordRewardUsed() const { return m_discordRewardUsed; }
+    const std::string& UserId() const { return m_context.userId; }
+    const std::string& Email() const { return m_data.email; }
+    const std::string& DeviceId() const { return m_session.DeviceId(); }
+    void SetDeviceId(std::string deviceId) { m_session.SetDeviceId(std::move(deviceId)); }
+    const std::string& LoginError() const { return m_session.LoginError(); }
+    const std::string& AuthCode() const { return m_session.AuthCode(); }
+    int AchievementsScore() const { return m_data.achievementsScore; }
+    void SetAchievementsScore(int score) { m_data.achievementsScore = score; }
+    std::int64_t LastLoginTime() const { return m_data.lastLoginTime; }
+    bool FbRewardUsed() const { return m_data.fbRewardUsed; }
+    bool DiscordRewardUsed() const { return m_data.discordRewardUsed; }
     void SetSocialRewardsUsed(bool fb, bool discord) {
-        m_fbRewardUsed = fb;
-        m_discordRewardUsed = discord;
+        m_data.fbRewardUsed = fb;
+        m_data.discordRewardUsed = discord;
     }
 
     // ---- flags (acquire loads) ----
-    bool IsDBLoaded() const { return m_loadedDB.load(std::memory_order_acquire); }
-    bool IsSignedIn() const { return m_signedIn.load(std::memory_order_acquire); }
-    bool IsSigningIn() const { return m_signingIn.load(std::memory_order_acquire); }
-    bool IsNewAccount() const { return m_newAccount; }
-    bool IsGooglePlayConnected() const { return m_googlePlayConnected.load(std::memory_order_acquire); }
-    bool AreCredentialsSaved() const { return m_credentialsSaved.load(std::memory_order_acquire); }
+    bool IsDBLoaded() const { return m_context.IsDatabaseOpen(); }
+    bool IsSignedIn() const { return m_context.IsSignedIn(); }
+    bool IsSigningIn() const { return m_session.IsSigningIn(); }
+    bool IsNewAccount() const { return m_session.IsNewAccount(); }
+    bool IsGooglePlayConnected() const { return m_session.IsGooglePlayConnected(); }
+    bool AreCredentialsSaved() const { return m_session.AreCredentialsSaved(); }
     bool IsAchievementsLoaded() const { return m_achievementsLoaded.load(std::memory_order_acquire); }
-    bool IsRetentionDataLoaded() const { return m_retentionDataLoaded.load(std::memory_order_acquire); }
+    bool IsRetentionDataLoaded() const { return m_session.IsRetentionDataLoaded(); }
     bool IsLeaderboardLoaded() const { return m_leaderboardLoaded.load(std::memory_order_acquire); }
-    bool IsSignedInByEmail() const { return m_email.size() > 2; }
-    bool SignInFailed() const { return m_signInFailed.load(std::memory_order_acquire); }
-    bool CloseGameOnError() const { return m_closeGameOnError; }
-    bool IsProfileLoaded() const { return m_loadedProfile.load(std::memory_order_acquire); }
-    bool IsBalanceLoaded() const { return m_loadedBalance.load(std::memory_order_acquire); }
-    bool IsDailyRewardsLoaded() const { return m_dailyRewardsLoaded.load(std::memory_order_acquire); }
-    bool IsChatLoaded() const { return m_chatLoaded.load(std::memory_order_acquire); }
+    bool IsSignedInByEmail() const { return m_data.email.size() > 2; }
+    bool SignInFailed() const { return m_session.SignInFailed(); }
+    bool CloseGameOnError() const { return m_session.CloseGameOnError(); }
+    bool IsProfileLoaded() const { return m_data.IsProfileLoaded(); }
+    bool IsBalanceLoaded() const { return m_data.IsBalanceLoaded(); }
+    bool IsDailyRewardsLoaded() const { return m_data.IsDailyRewardsLoaded(); }
+    bool IsChatLoaded() const { return m_chat.IsChatLoaded(); }
 
     // ---- balance values for the battle rules ----
-    std::vector<int> SquadHeroes() const override;
+    std::vector<int> SquadHeroes() const override { return m_data.SquadHeroes(); }
     float UpgradeCostModRare() const override { return Balance().upgradeCostModRare; }
     float UpgradeCostModEpic() const override { return Balance().upgradeCostModEpic; }
     float UpgradeCostModLegendary() const override { return Balance().upgradeCostModLegendary; }
 
     // "Player" followed by the 32-bit hash of the user id (possibly negative).
-    static std::string DefaultUserName(const std::string& userId);
+    static std::string DefaultUserName(const std::string& userId) { return ProfileData::DefaultUserName(userId); }
 
 private:
-    void LoadProfileFromSnapshot(const online::DataSnapshot* snapshot, bool firstFightPreference);
-    // A stored claim of another device that is still fresh refuses this one.
-    bool ClaimedByAnotherDevice(const online::DataSnapshot& stored) const;
     void RunDependencyCheck();
     void SetBackendProblem(std::string problem);
-    // Clears the failure, restarts the login-failure watch and marks an attempt under way.
-    void BeginSignInAttempt();
-    engine::Coroutine WaitForLoginFail();
-    engine::Coroutine CloseGameAfter(float seconds);
-    engine::Coroutine PresenceHeartbeat(float period);
-    void WriteHeartbeat() const;
-    void StopLoginTimeWatch();
-    void OnSignedIn(const std::string& userId);
+    // What the session's events mean for the rest of the profile.
+    ProfileSessionHooks SessionHooks();
     void StopWatching();
-    online::CredentialStore* Credentials();
-    void ShowMessage(const std::string& title, const std::string& message);
-    void CloseGame();
-    // Runs `work` on the main thread at the start of a frame, while the profile lives.
-    void OnMainThread(std::function<void()> work);
     void LoadAchievementStates();
     // The identifier the settings give a constant name; the name itself when unknown.
     static std::string SettingsId(const std::string& constant);
-    online::DatabaseReference OwnNode() const { return m_usersRef.Child(m_userId); }
-    // Copies the opened levels per location into the stored list.
-    void SyncLocationsList();
-    // The stored keys and JSON texts a save mode writes.
-    void AddSaveParts(SaveMode saveMode, std::map<std::string, std::string>& parts);
-    // Writes the parts of these modes as one write.
-    void WriteParts(const std::set<SaveMode>& saveModes);
-    std::shared_ptr<HeroData> FindHero(int id) const;
     // The leaderboard of every stored account that holds a score, best first.
     LeaderboardTable RankAccounts(const online::DataSnapshot& users, bool teamPower,
                                   const std::string& leaderboardId) const;
-    void SearchArenaOpponents(std::int64_t ownRating, std::int64_t gap);
-    void FinishArenaSearch(bool found);
-    // The chat as `expected` (its stored JSON) with the own message appended; retried on a change.
-    void SendChatMessageOver(std::string expected, ChatMessage message, int attempt);
-    std::shared_ptr<HeroData> NewHeroRecord(int id, int level, int experience, int skills) const;
+    // The social reward `used` names, once: credits, their event, one save.
+    void GetSocialReward(bool& used);
     static int TemplateSkillCount(int heroId);
     static int StackSizeOf(int itemId);
 
@@ -427,110 +434,25 @@ private:
     engine::Handle<engine::GameObject> m_fbRewardGottenLabel;
     engine::Handle<engine::GameObject> m_discordRewardGottenLabel;
 
-    std::shared_ptr<online::Backend> m_backend;
-    bool m_backendChosen = false;  // given by UseBackend, not the default
-    std::unique_ptr<online::CredentialStore> m_credentials;
-    std::shared_ptr<const services::Clock> m_clock = std::make_shared<services::SystemClock>();
-    std::shared_ptr<engine::Dispatcher> m_mainThread;
-    ProfileFlowLinks* m_flowLinks = nullptr;
-    std::atomic<std::shared_ptr<const std::string>> m_backendProblem;
-    online::DatabaseReference m_usersRef;
-    online::DatabaseReference m_chatRef;
-    online::DatabaseReference m_dailyRewardsRef;
-    online::DatabaseReference m_balanceRef;
-    online::ListenerId m_chatWatch = 0;
-    online::ListenerId m_balanceWatch = 0;
-    std::function<void()> m_chatChanged;
-    online::DatabaseReference m_loginTimeRef;
-    online::ListenerId m_loginTimeWatch = 0;
-    // Deliveries of the login time watch: the stored previous login, then
-    // this login's own (-1: no login under way).
-    int m_loginTimeDeliveries = -1;
+    // The units (each header says what it owns and which thread touches it).
+    ProfileContext m_context;
+    ProfileData m_data;
+    ProfileStorage m_storage{m_context, m_data};
+    ProfileSession m_session{m_context, m_data, m_storage, *this};
+    ProfileChat m_chat{m_context, m_data};
+    ProfileArena m_arena{m_context, m_data};
 
-    // Timed sequences of the profile.
-    engine::CoroutineHandle m_loginFailWatch;
-    engine::CoroutineHandle m_heartbeat;
-    // Presence: SetOnline done (until Logout), and the application paused.
-    bool m_online = false;
-    bool m_paused = false;
-    std::int64_t m_presenceTimeoutMs = 90'000;
-    float m_presenceHeartbeatSeconds = 30.0f;
-
-    // Account scalars.
-    bool m_nameChanged = false;
-    std::string m_userName = "Player";
-    std::string m_email;
-    std::string m_password;
-    std::string m_userId;
-    std::string m_deviceId;
-    std::string m_loginError;
-    std::string authCode;
-    int m_arenaRating = 1000;
-    int m_achievementsScore = 0;
-    int m_money = 0;
-    bool m_firstFightDone = false;
-    bool m_fbRewardUsed = false;
-    bool m_discordRewardUsed = false;
-    int m_loginDaysInRow = 0;
-    std::int64_t m_lastLoginTime = 0;
-    bool m_newAccount = false;
-    bool m_closeGameOnError = false;
-    int m_saveBatchDepth = 0;
-    std::set<SaveMode> m_batchedSaves;
-    // Shared with the saves' continuations, which may outlive the profile.
-    std::shared_ptr<std::atomic<int>> m_savesInFlight = std::make_shared<std::atomic<int>>(0);
-
-    // Records.
-    HeroesData m_heroesData;
-    Inventory m_inventoryData;
-    LevelsInfo m_levelsData;
-    LocationsInfo m_locationsData;
-    SquadInfo m_squadData;
-    ChallengeInfo m_challengeData;
-    DailyRewardsState m_dailyRewardsState;
-    std::map<GalaxyLocation, int> m_locationLevels;
-    Inventory m_dailyRewards;
-    std::atomic<std::shared_ptr<const BalanceInfo>> m_balanceData;
-    std::atomic<std::shared_ptr<const ChatInfo>> m_chatInfo;
-    // The "chat" record's JSON as last read: what a send expects to replace.
-    std::atomic<std::shared_ptr<const std::string>> m_chatStoredJson;
-    std::vector<ChatMessage> m_pendingChatMessages;  // main thread
-    std::atomic<std::shared_ptr<const std::vector<OpponentData>>> m_currOpponents;
-    std::atomic<std::shared_ptr<const OpponentData>> m_currPlayerInfo;
-    // The fight begun last at the back end (main thread).
-    std::string m_arenaFightId;
-    std::string m_arenaFightOpponent;
-    std::string m_arenaFightLog;
-    std::atomic<bool> m_arenaHistoryLoaded{false};
-    std::atomic<std::shared_ptr<const std::vector<online::ArenaFightRecord>>> m_arenaHistory{
-        std::make_shared<const std::vector<online::ArenaFightRecord>>()};
-    std::atomic<std::shared_ptr<const std::string>> m_arenaNotice{std::make_shared<const std::string>()};
-    std::atomic<std::shared_ptr<const FightLogRead>> m_fightLogRead{std::make_shared<const FightLogRead>()};
-    std::atomic<std::shared_ptr<const std::vector<online::AchievementState>>> m_achievementsState;
-    std::atomic<std::shared_ptr<const std::vector<online::AchievementDescription>>> m_achievementsDesc;
-    std::atomic<std::shared_ptr<const LeaderboardTable>> m_leaderboard;
+    // Start-up, achievements and leaderboard: swapped whole by workers.
+    std::atomic<std::shared_ptr<const std::string>> m_backendProblem{std::make_shared<const std::string>()};
+    std::atomic<std::shared_ptr<const std::vector<online::AchievementState>>> m_achievementsState{
+        std::make_shared<const std::vector<online::AchievementState>>()};
+    std::atomic<std::shared_ptr<const std::vector<online::AchievementDescription>>> m_achievementsDesc{
+        std::make_shared<const std::vector<online::AchievementDescription>>()};
+    std::atomic<std::shared_ptr<const LeaderboardTable>> m_leaderboard{std::make_shared<const LeaderboardTable>()};
 
     // Flags, published last.
-    std::atomic<bool> m_loadedDB{false};
-    std::atomic<bool> m_signingIn{false};
-    std::atomic<bool> m_signedIn{false};
-    std::atomic<bool> m_signInFailed{false};
-    std::atomic<bool> m_loadedProfile{false};
-    std::atomic<bool> m_loadedBalance{false};
-    std::atomic<bool> m_dailyRewardsLoaded{false};
-    std::atomic<bool> m_chatLoaded{false};
-    std::atomic<bool> m_googlePlayConnected{false};
-    std::atomic<bool> m_credentialsSaved{false};
     std::atomic<bool> m_achievementsLoaded{false};
-    std::atomic<bool> m_retentionDataLoaded{false};
     std::atomic<bool> m_leaderboardLoaded{false};
-    std::atomic<bool> m_arenaOpponentsLoading{false};
-    std::atomic<bool> m_arenaOpponentsLoaded{false};
-    std::atomic<bool> m_arenaSearchExhausted{false};
-    std::atomic<bool> m_playerInfoLoaded{false};
-
-    // Last member: destroyed first, so no continuation runs into a half-destroyed profile.
-    LifetimeGuard m_lifetime;
 };
 
 // Gathers every save of one operation while it lives and writes them as one

@@ -62,37 +62,37 @@ std::string PlayerProfile::SettingsId(const std::string& constant) {
 }
 
 void PlayerProfile::CheckAchievements() {
-    if (!m_backend) {
+    if (!m_context.backend) {
         return;
     }
-    online::GameServiceClient& games = m_backend->Games();
+    online::GameServiceClient& games = m_context.backend->Games();
     const bool signedIn = games.IsAuthenticated();
     const std::shared_ptr<const GameSettings> ids = GameSettings::Current();
 
-    if (m_money >= RichCredits) {
+    if (m_data.money >= RichCredits) {
         IncrementAchievement(ids->achievement_am_i_rich, 0);
-        if (m_money >= ActuallyRichCredits) {
+        if (m_data.money >= ActuallyRichCredits) {
             IncrementAchievement(ids->achievement_actually_rich, 0);
         }
     }
-    if (m_arenaRating >= FighterRating) {
+    if (m_data.arenaRating >= FighterRating) {
         IncrementAchievement(ids->achievement_fighter, 0);
-        if (m_arenaRating >= GladiatorRating) {
+        if (m_data.arenaRating >= GladiatorRating) {
             IncrementAchievement(ids->achievement_gladiator, 0);
-            if (m_arenaRating >= ChampionRating) {
+            if (m_data.arenaRating >= ChampionRating) {
                 IncrementAchievement(ids->achievement_champion, 0);
             }
         }
     }
     if (signedIn) {
-        games.ReportScoreAsync(ids->leaderboard_arena_rating, m_arenaRating)
-            .ContinueWith(m_lifetime.Wrap([this](const online::Task<bool>& task) {
+        games.ReportScoreAsync(ids->leaderboard_arena_rating, m_data.arenaRating)
+            .ContinueWith(m_context.lifetime.Wrap([this](const online::Task<bool>& task) {
                 ScoreUpdated(task.IsCompletedSuccessfully() && task.Result());
             }));
     }
 
     const std::vector<std::shared_ptr<HeroData>> heroes =
-        m_heroesData.heroesData.value_or(std::vector<std::shared_ptr<HeroData>>{});
+        m_data.heroes.heroesData.value_or(std::vector<std::shared_ptr<HeroData>>{});
     for (const auto& hero : heroes) {
         if (hero && !hero->Locked && hero->ID >= FirstRecruitedHero) {
             IncrementAchievement(ids->achievement_team_building, 0);
@@ -119,7 +119,7 @@ void PlayerProfile::CheckAchievements() {
     }
     if (signedIn) {
         games.ReportScoreAsync(ids->leaderboard_team_power, power)
-            .ContinueWith(m_lifetime.Wrap([this](const online::Task<bool>& task) {
+            .ContinueWith(m_context.lifetime.Wrap([this](const online::Task<bool>& task) {
                 ScoreUpdated(task.IsCompletedSuccessfully() && task.Result());
             }));
     }
@@ -128,11 +128,11 @@ void PlayerProfile::CheckAchievements() {
 }
 
 void PlayerProfile::IncrementAchievement(const std::string& id, int value) {
-    if (!m_backend || !m_backend->Games().IsAuthenticated() || IsAchievementUnlocked(id)) {
+    if (!m_context.backend || !m_context.backend->Games().IsAuthenticated() || IsAchievementUnlocked(id)) {
         return;
     }
-    online::GameServiceClient& games = m_backend->Games();
-    const auto answer = m_lifetime.Wrap([this, id, value](const online::Task<online::AchievementState>& task) {
+    online::GameServiceClient& games = m_context.backend->Games();
+    const auto answer = m_context.lifetime.Wrap([this, id, value](const online::Task<online::AchievementState>& task) {
         LogAnswer(value <= 0 ? "unlock" : "advance", id, task);
         achievementUpdated(task.IsCompletedSuccessfully());
     });
@@ -144,11 +144,11 @@ void PlayerProfile::IncrementAchievement(const std::string& id, int value) {
 }
 
 void PlayerProfile::SetAchievementSteps(const std::string& id, int steps) {
-    if (!m_backend || !m_backend->Games().IsAuthenticated() || IsAchievementUnlocked(id)) {
+    if (!m_context.backend || !m_context.backend->Games().IsAuthenticated() || IsAchievementUnlocked(id)) {
         return;
     }
-    m_backend->Games().SetStepsAtLeastAsync(id, steps).ContinueWith(
-        m_lifetime.Wrap([this, id](const online::Task<online::AchievementState>& task) {
+    m_context.backend->Games().SetStepsAtLeastAsync(id, steps).ContinueWith(
+        m_context.lifetime.Wrap([this, id](const online::Task<online::AchievementState>& task) {
             LogAnswer("set the steps of", id, task);
             achievementUpdated(task.IsCompletedSuccessfully());
         }));
@@ -160,11 +160,11 @@ void PlayerProfile::achievementUpdated(bool /*updated*/) {
 }
 
 void PlayerProfile::LoadAchievementStates() {
-    if (!m_backend) {
+    if (!m_context.backend) {
         return;
     }
-    m_backend->Games().LoadAchievementsAsync().ContinueWith(
-        m_lifetime.Wrap([this](const online::Task<std::vector<online::AchievementState>>& task) {
+    m_context.backend->Games().LoadAchievementsAsync().ContinueWith(
+        m_context.lifetime.Wrap([this](const online::Task<std::vector<online::AchievementState>>& task) {
             if (!task.IsCompletedSuccessfully()) {
                 spdlog::error("the achievement states could not be loaded: {}", task.Error());
                 return;
@@ -177,17 +177,17 @@ void PlayerProfile::InitAchievements(std::vector<online::AchievementState> achie
     m_achievementsState.store(std::make_shared<const std::vector<online::AchievementState>>(std::move(achievements)),
                               std::memory_order_release);
     m_achievementsLoaded.store(true, std::memory_order_release);
-    if (!m_backend) {
+    if (!m_context.backend) {
         return;
     }
-    m_backend->Games().LoadAchievementDescriptionsAsync().ContinueWith(
-        m_lifetime.Wrap([this](const online::Task<std::vector<online::AchievementDescription>>& task) {
+    m_context.backend->Games().LoadAchievementDescriptionsAsync().ContinueWith(
+        m_context.lifetime.Wrap([this](const online::Task<std::vector<online::AchievementDescription>>& task) {
             if (!task.IsCompletedSuccessfully()) {
                 spdlog::error("the achievement descriptions could not be loaded: {}", task.Error());
                 return;
             }
             // The score is saved, which only the main thread does.
-            OnMainThread([this, descriptions = task.Result()] { InitAchievementsDesc(descriptions); });
+            m_context.OnMainThread([this, descriptions = task.Result()] { InitAchievementsDesc(descriptions); });
         }));
 }
 
@@ -208,7 +208,7 @@ void PlayerProfile::InitAchievementsDesc(std::vector<online::AchievementDescript
             }
         }
     }
-    m_achievementsScore = score;
+    m_data.achievementsScore = score;
     SaveProfile(SaveMode::AchievementScore);
 }
 
@@ -255,11 +255,11 @@ double PlayerProfile::ShownAchievementPercent(const online::AchievementState& st
         int have;
         int needed;
     } thresholds[] = {
-        {"achievement_am_i_rich", m_money, RichCredits},
-        {"achievement_actually_rich", m_money, ActuallyRichCredits},
-        {"achievement_fighter", m_arenaRating, FighterRating},
-        {"achievement_gladiator", m_arenaRating, GladiatorRating},
-        {"achievement_champion", m_arenaRating, ChampionRating},
+        {"achievement_am_i_rich", m_data.money, RichCredits},
+        {"achievement_actually_rich", m_data.money, ActuallyRichCredits},
+        {"achievement_fighter", m_data.arenaRating, FighterRating},
+        {"achievement_gladiator", m_data.arenaRating, GladiatorRating},
+        {"achievement_champion", m_data.arenaRating, ChampionRating},
     };
     for (const auto& threshold : thresholds) {
         if (state.id == SettingsId(threshold.constant)) {

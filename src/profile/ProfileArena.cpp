@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "profile/PlayerProfile.h"
+#include "profile/ProfileArena.h"
 #include "profile/records/OpponentRecord.h"
 #include "services/Ids.h"
 
@@ -17,7 +17,7 @@ constexpr std::int64_t HighestRating = std::numeric_limits<std::int32_t>::max();
 
 }  // namespace
 
-void PlayerProfile::TryGetArenaOpponents(int ratingGap) {
+void ProfileArena::TryGetArenaOpponents(int ratingGap) {
     // A search under way is joined, not restarted.
     if (m_arenaOpponentsLoading.load(std::memory_order_acquire)) {
         return;
@@ -25,15 +25,15 @@ void PlayerProfile::TryGetArenaOpponents(int ratingGap) {
     GetArenaOpponents(ratingGap);
 }
 
-void PlayerProfile::GetArenaOpponents(int ratingGap) {
+void ProfileArena::GetArenaOpponents(int ratingGap) {
     m_arenaOpponentsLoaded.store(false, std::memory_order_release);
     m_arenaSearchExhausted.store(false, std::memory_order_release);
     m_arenaOpponentsLoading.store(true, std::memory_order_release);
-    SearchArenaOpponents(m_arenaRating, std::max<std::int64_t>(1, ratingGap));
+    SearchArenaOpponents(m_data.arenaRating, std::max<std::int64_t>(1, ratingGap));
 }
 
-void PlayerProfile::SearchArenaOpponents(std::int64_t ownRating, std::int64_t gap) {
-    if (!m_backend) {
+void ProfileArena::SearchArenaOpponents(std::int64_t ownRating, std::int64_t gap) {
+    if (!m_context.backend) {
         FinishArenaSearch(false);
         return;
     }
@@ -41,14 +41,14 @@ void PlayerProfile::SearchArenaOpponents(std::int64_t ownRating, std::int64_t ga
     const std::int64_t high = std::min(HighestRating, ownRating + gap);
     // Once the window holds every rating there is, a wider one finds nobody new.
     const bool lastWindow = low == 0 && high == HighestRating;
-    m_backend->Arena()
+    m_context.backend->Arena()
         .FindOpponentsAsync(low, high, OpponentsPerSearch)
         .ContinueWith(
-            m_lifetime.Wrap([this, ownRating, gap, lastWindow](const online::Task<online::DataSnapshot>& task) {
+            m_context.lifetime.Wrap([this, ownRating, gap, lastWindow](const online::Task<online::DataSnapshot>& task) {
                 std::vector<OpponentData> found;
                 if (task.IsCompletedSuccessfully()) {
                     for (const online::DataSnapshot& account : task.Result().Children()) {
-                        if (account.Key() == m_userId) {
+                        if (account.Key() == m_context.userId) {
                             continue;
                         }
                         if (std::optional<OpponentData> opponent = OpponentFromAccount(account)) {
@@ -73,7 +73,7 @@ void PlayerProfile::SearchArenaOpponents(std::int64_t ownRating, std::int64_t ga
             }));
 }
 
-void PlayerProfile::FinishArenaSearch(bool found) {
+void ProfileArena::FinishArenaSearch(bool found) {
     if (found) {
         m_arenaOpponentsLoaded.store(true, std::memory_order_release);
     } else {
@@ -82,18 +82,18 @@ void PlayerProfile::FinishArenaSearch(bool found) {
     m_arenaOpponentsLoading.store(false, std::memory_order_release);
 }
 
-std::vector<OpponentData> PlayerProfile::CurrArenaOpponents() const {
+std::vector<OpponentData> ProfileArena::CurrArenaOpponents() const {
     return *m_currOpponents.load(std::memory_order_acquire);
 }
 
-online::Task<std::uint64_t> PlayerProfile::BeginArenaFight(const OpponentData& opponent) {
-    if (!m_backend) {
+online::Task<std::uint64_t> ProfileArena::BeginArenaFight(const OpponentData& opponent) {
+    if (!m_context.backend) {
         return online::Task<std::uint64_t>::FromError("There are no online services to fight in the arena",
                                                       online::ErrorCode::Storage);
     }
     m_arenaFightId = services::RandomBase62(20);
     m_arenaFightOpponent = opponent.userID;
-    online::Task<std::uint64_t> opened = m_backend->Arena().StartFightAsync(m_arenaFightId, opponent.userID);
+    online::Task<std::uint64_t> opened = m_context.backend->Arena().StartFightAsync(m_arenaFightId, opponent.userID);
     opened.ContinueWith([opponent = opponent.userID](const online::Task<std::uint64_t>& task) {
         if (!task.IsCompletedSuccessfully()) {
             spdlog::error("the arena fight against {} could not be started: {}", opponent, task.Error());
@@ -102,10 +102,10 @@ online::Task<std::uint64_t> PlayerProfile::BeginArenaFight(const OpponentData& o
     return opened;
 }
 
-void PlayerProfile::ChangeOpponentRating(const OpponentData& od, int ratingChange) {
+void ProfileArena::ChangeOpponentRating(const OpponentData& od, int ratingChange) {
     // The back end applies the result to both stored ratings at once (see
     // services/Arena.h); a negative change to the opponent is the player's win.
-    if (!m_backend || m_arenaFightId.empty() || od.userID != m_arenaFightOpponent) {
+    if (!m_context.backend || m_arenaFightId.empty() || od.userID != m_arenaFightOpponent) {
         spdlog::error("no arena fight against {} was started: its result is not recorded", od.userID);
         return;
     }
@@ -119,9 +119,9 @@ void PlayerProfile::ChangeOpponentRating(const OpponentData& od, int ratingChang
         spdlog::error("the arena fight against {} has no input log: its result is not sent", od.userID);
         return;
     }
-    m_backend->Arena()
+    m_context.backend->Arena()
         .FinishFightAsync(fightId, log)
-        .ContinueWith(m_lifetime.Wrap([this](const online::Task<online::ArenaFightResult>& task) {
+        .ContinueWith(m_context.lifetime.Wrap([this](const online::Task<online::ArenaFightResult>& task) {
             if (!task.IsCompletedSuccessfully()) {
                 spdlog::error("the arena result could not be recorded: {}", task.Error());
                 if (task.FaultCode() == online::ErrorCode::OutdatedClient) {
@@ -134,17 +134,18 @@ void PlayerProfile::ChangeOpponentRating(const OpponentData& od, int ratingChang
             }
             const online::ArenaFightResult result = task.Result();
             // The stored rating also holds what other players' fights against us changed.
-            OnMainThread([this, rating = result.playerRating] { m_arenaRating = static_cast<int>(rating); });
+            m_context.OnMainThread(
+                [this, rating = result.playerRating] { m_data.arenaRating = static_cast<int>(rating); });
         }));
 }
 
-void PlayerProfile::LoadArenaHistory() {
+void ProfileArena::LoadArenaHistory() {
     m_arenaHistoryLoaded.store(false, std::memory_order_release);
-    if (!m_backend) {
+    if (!m_context.backend) {
         return;
     }
-    m_backend->Arena().HistoryAsync().ContinueWith(
-        m_lifetime.Wrap([this](const online::Task<std::vector<online::ArenaFightRecord>>& task) {
+    m_context.backend->Arena().HistoryAsync().ContinueWith(
+        m_context.lifetime.Wrap([this](const online::Task<std::vector<online::ArenaFightRecord>>& task) {
             if (!task.IsCompletedSuccessfully()) {
                 spdlog::info("the arena history could not be read: {}", task.Error());
                 return;
@@ -155,17 +156,17 @@ void PlayerProfile::LoadArenaHistory() {
         }));
 }
 
-std::string PlayerProfile::TakeArenaNotice() {
+std::string ProfileArena::TakeArenaNotice() {
     return *m_arenaNotice.exchange(std::make_shared<const std::string>(), std::memory_order_acq_rel);
 }
 
-void PlayerProfile::GetPlayerInfo(const std::string& userId) {
+void ProfileArena::GetPlayerInfo(const std::string& userId) {
     m_playerInfoLoaded.store(false, std::memory_order_release);
     if (userId.empty()) {
         return;
     }
-    m_usersRef.Child(userId).GetValueAsync().ContinueWith(
-        m_lifetime.Wrap([this](const online::Task<online::DataSnapshot>& task) {
+    m_context.usersRef.Child(userId).GetValueAsync().ContinueWith(
+        m_context.lifetime.Wrap([this](const online::Task<online::DataSnapshot>& task) {
             if (!task.IsCompletedSuccessfully()) {
                 spdlog::info("a player card could not be read: {}", task.Error());
                 return;
@@ -174,7 +175,7 @@ void PlayerProfile::GetPlayerInfo(const std::string& userId) {
         }));
 }
 
-void PlayerProfile::LoadPlayerDataFromSnapshot(const online::DataSnapshot& snapshot) {
+void ProfileArena::LoadPlayerDataFromSnapshot(const online::DataSnapshot& snapshot) {
     std::optional<OpponentData> card = OpponentFromAccount(snapshot);
     if (!card) {
         spdlog::info("the account {} has no player card", snapshot.Key());
@@ -184,6 +185,6 @@ void PlayerProfile::LoadPlayerDataFromSnapshot(const online::DataSnapshot& snaps
     m_playerInfoLoaded.store(true, std::memory_order_release);
 }
 
-OpponentData PlayerProfile::CurrPlayerInfo() const {
+OpponentData ProfileArena::CurrPlayerInfo() const {
     return *m_currPlayerInfo.load(std::memory_order_acquire);
 }

@@ -64,16 +64,16 @@ LeaderboardTable PlayerProfile::RankAccounts(const online::DataSnapshot& users, 
             }
             entry.score = *value;
         }
-        if (entry.uid != m_userId) {
+        if (entry.uid != m_context.userId) {
             ranked.push_back(std::move(entry));
         }
     }
     // The player is ranked as this device knows the player now, under the chosen name.
-    if (!m_userId.empty()) {
+    if (!m_context.userId.empty()) {
         const std::int64_t own =
-            teamPower ? PowerOf(m_heroesData.heroesData.value_or(std::vector<std::shared_ptr<HeroData>>{}))
-                      : m_arenaRating;
-        ranked.push_back(RankedAccount{m_userId, m_userName, own});
+            teamPower ? PowerOf(m_data.heroes.heroesData.value_or(std::vector<std::shared_ptr<HeroData>>{}))
+                      : m_data.arenaRating;
+        ranked.push_back(RankedAccount{m_context.userId, m_data.userName, own});
     }
     // Best first; equal scores by account id, so the order is the same for everyone.
     std::sort(ranked.begin(), ranked.end(), [](const RankedAccount& a, const RankedAccount& b) {
@@ -83,7 +83,7 @@ LeaderboardTable PlayerProfile::RankAccounts(const online::DataSnapshot& users, 
     table.leaderboardId = leaderboardId;
     std::size_t own = ranked.size();
     for (std::size_t i = 0; i < ranked.size(); ++i) {
-        if (ranked[i].uid == m_userId) {
+        if (ranked[i].uid == m_context.userId) {
             own = i;
         }
     }
@@ -104,13 +104,13 @@ LeaderboardTable PlayerProfile::RankAccounts(const online::DataSnapshot& users, 
 
 void PlayerProfile::LoadLeaderboard(const std::string& leaderboardConstant) {
     m_leaderboardLoaded.store(false, std::memory_order_release);
-    if (!m_usersRef.IsValid()) {
+    if (!m_context.usersRef.IsValid()) {
         return;
     }
     const std::string id = SettingsId(leaderboardConstant);
     const bool teamPower = leaderboardConstant == "leaderboard_team_power";
-    m_usersRef.GetValueAsync().ContinueWith(
-        m_lifetime.Wrap([this, id, teamPower](const online::Task<online::DataSnapshot>& task) {
+    m_context.usersRef.GetValueAsync().ContinueWith(
+        m_context.lifetime.Wrap([this, id, teamPower](const online::Task<online::DataSnapshot>& task) {
             if (!task.IsCompletedSuccessfully()) {
                 spdlog::error("the leaderboard {} could not be read: {}", id, task.Error());
                 auto table = std::make_shared<LeaderboardTable>();
@@ -121,7 +121,7 @@ void PlayerProfile::LoadLeaderboard(const std::string& leaderboardConstant) {
                 return;
             }
             // The heroes' power needs the catalog, which lives on the main thread.
-            OnMainThread([this, users = task.Result(), id, teamPower] {
+            m_context.OnMainThread([this, users = task.Result(), id, teamPower] {
                 m_leaderboard.store(std::make_shared<LeaderboardTable>(RankAccounts(users, teamPower, id)),
                                     std::memory_order_release);
                 m_leaderboardLoaded.store(true, std::memory_order_release);
@@ -130,16 +130,16 @@ void PlayerProfile::LoadLeaderboard(const std::string& leaderboardConstant) {
 }
 
 void PlayerProfile::OpenLeaderboard() {
-    if (!m_backend || !m_backend->Games().IsAuthenticated()) {
+    if (!m_context.backend || !m_context.backend->Games().IsAuthenticated()) {
         spdlog::info("the leaderboard needs the game service's sign-in");
         return;
     }
     LoadLeaderboard("leaderboard_arena_rating");
-    if (m_flowLinks == nullptr) {
+    if (m_context.flowLinks == nullptr) {
         spdlog::info("no game flow to show the leaderboard screen");
         return;
     }
-    m_flowLinks->OpenLeaderboardScreen();
+    m_context.flowLinks->OpenLeaderboardScreen();
 }
 
 LeaderboardTable PlayerProfile::LeaderboardData() const {

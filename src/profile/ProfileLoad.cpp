@@ -1,9 +1,10 @@
-// Reading the profile, the balance record and the daily reward table.
+// Reading the profile, the balance record and the daily reward table, with
+// the fall-backs for a record that is missing or damaged.
 
 #include <spdlog/spdlog.h>
 
 #include "platform/engine/PlayerPrefs.h"
-#include "profile/PlayerProfile.h"
+#include "profile/ProfileStorage.h"
 #include "profile/records/LenientJson.h"
 
 namespace {
@@ -71,28 +72,19 @@ void ReadStored(const online::DataSnapshot* snapshot, const char* key, std::stri
 }
 }  // namespace
 
-std::string PlayerProfile::DefaultUserName(const std::string& userId) {
-    // FNV-1a: deterministic on every platform.
-    std::uint32_t hash = 2166136261u;
-    for (unsigned char c : userId) {
-        hash = (hash ^ c) * 16777619u;
-    }
-    return "Player" + std::to_string(static_cast<std::int32_t>(hash));
-}
-
-void PlayerProfile::LoadProfile(bool defaultProfile) {
+void ProfileStorage::LoadProfile(bool defaultProfile) {
     // The preference is read here, on the main thread, for the load that follows.
     const bool firstFightPreference = engine::PlayerPrefs::GetInt("firstFightDone") == 1;
     if (defaultProfile) {
         LoadProfileFromSnapshot(nullptr, firstFightPreference);
         return;
     }
-    if (m_userId.empty() || !m_usersRef.IsValid()) {
+    if (m_context.userId.empty() || !m_context.usersRef.IsValid()) {
         spdlog::error("the profile cannot be read before an account is signed in");
         return;
     }
-    OwnNode().GetValueAsync().ContinueWith(
-        m_lifetime.Wrap([this, firstFightPreference](const online::Task<online::DataSnapshot>& task) {
+    m_context.OwnNode().GetValueAsync().ContinueWith(
+        m_context.lifetime.Wrap([this, firstFightPreference](const online::Task<online::DataSnapshot>& task) {
             if (!task.IsCompletedSuccessfully()) {
                 spdlog::error("reading the profile failed: {}", task.Error());
                 return;
@@ -101,11 +93,11 @@ void PlayerProfile::LoadProfile(bool defaultProfile) {
         }));
 }
 
-void PlayerProfile::LoadProfileFromSnapshot(const online::DataSnapshot* snapshot) {
+void ProfileStorage::LoadProfileFromSnapshot(const online::DataSnapshot* snapshot) {
     LoadProfileFromSnapshot(snapshot, engine::PlayerPrefs::GetInt("firstFightDone") == 1);
 }
 
-void PlayerProfile::LoadProfileFromSnapshot(const online::DataSnapshot* snapshot, bool firstFightPreference) {
+void ProfileStorage::LoadProfileFromSnapshot(const online::DataSnapshot* snapshot, bool firstFightPreference) {
     // A node with fewer than 2 children (such as only the "email" of a new
     // account) is a new account.
     const bool existing = snapshot != nullptr && snapshot->Exists() && snapshot->ChildrenCount() >= 2;
@@ -113,87 +105,79 @@ void PlayerProfile::LoadProfileFromSnapshot(const online::DataSnapshot* snapshot
 
     // One device per account: a live claim of another device stops the load
     // before anything is taken, so this device never writes to the account.
-    if (existing && ClaimedByAnotherDevice(*stored)) {
-        m_closeGameOnError = true;
-        m_loginError = AlreadyLoggedInMessage;
-        m_signInFailed.store(true, std::memory_order_release);
+    if (existing && m_accountCheck && m_accountCheck(*stored)) {
         return;
     }
 
-    const BalanceInfo balance = Balance();
-    m_nameChanged = false;
-    ReadStored(stored, "nameChanged", m_nameChanged);
+    ProfileData& d = m_data;
+    const BalanceInfo balance = d.Balance();
+    d.nameChanged = false;
+    ReadStored(stored, "nameChanged", d.nameChanged);
     std::optional<std::string> userName = StoredText(stored, "username");
-    m_userName = userName ? *userName : DefaultUserName(m_userId);
-    m_email.clear();
-    ReadStored(stored, "email", m_email);
-    m_arenaRating = balance.initArenaRating;
-    ReadStored(stored, "arenaRating", m_arenaRating);
-    m_money = balance.initialCurrencyCount;
-    ReadStored(stored, "currency", m_money);
-    m_achievementsScore = 0;
-    ReadStored(stored, "achievementsScore", m_achievementsScore);
-    m_lastLoginTime = 0;
-    ReadStored(stored, "loginTime", m_lastLoginTime);
-    m_loginDaysInRow = 0;
-    ReadStored(stored, "activeDaysInRow", m_loginDaysInRow);
-    m_firstFightDone = firstFightPreference;
-    ReadStored(stored, "firstFightDone", m_firstFightDone);
-    m_fbRewardUsed = false;
-    ReadStored(stored, "fbRewardUsed", m_fbRewardUsed);
-    m_discordRewardUsed = false;
-    ReadStored(stored, "discordRewardUsed", m_discordRewardUsed);
+    d.userName = userName ? *userName : ProfileData::DefaultUserName(m_context.userId);
+    d.email.clear();
+    ReadStored(stored, "email", d.email);
+    d.arenaRating = balance.initArenaRating;
+    ReadStored(stored, "arenaRating", d.arenaRating);
+    d.money = balance.initialCurrencyCount;
+    ReadStored(stored, "currency", d.money);
+    d.achievementsScore = 0;
+    ReadStored(stored, "achievementsScore", d.achievementsScore);
+    d.lastLoginTime = 0;
+    ReadStored(stored, "loginTime", d.lastLoginTime);
+    d.loginDaysInRow = 0;
+    ReadStored(stored, "activeDaysInRow", d.loginDaysInRow);
+    d.firstFightDone = firstFightPreference;
+    ReadStored(stored, "firstFightDone", d.firstFightDone);
+    d.fbRewardUsed = false;
+    ReadStored(stored, "fbRewardUsed", d.fbRewardUsed);
+    d.discordRewardUsed = false;
+    ReadStored(stored, "discordRewardUsed", d.discordRewardUsed);
 
     auto heroes = StoredRecord(stored, "HeroesData");
-    m_heroesData = heroes ? HeroesDataFromJson(*heroes) : HeroesData{};
+    d.heroes = heroes ? HeroesDataFromJson(*heroes) : HeroesData{};
     auto inventory = StoredRecord(stored, "InventoryData");
-    m_inventoryData = inventory ? InventoryFromJson(*inventory) : Inventory{std::vector<InventoryCell>{}};
+    d.inventory = inventory ? InventoryFromJson(*inventory) : Inventory{std::vector<InventoryCell>{}};
     auto daily = StoredRecord(stored, "DailyRewardsData");
-    m_dailyRewardsState = daily ? DailyRewardsStateFromJson(*daily) : DailyRewardsState{std::vector<int>{}};
+    d.dailyRewardsState = daily ? DailyRewardsStateFromJson(*daily) : DailyRewardsState{std::vector<int>{}};
     auto levels = StoredRecord(stored, "LevelsData");
-    m_levelsData = levels ? LevelsInfoFromJson(*levels) : LevelsInfo{};
+    d.levels = levels ? LevelsInfoFromJson(*levels) : LevelsInfo{};
     auto locations = StoredRecord(stored, "LocationsData");
-    m_locationsData =
+    d.locations =
         locations ? LocationsInfoFromJson(*locations) : LocationsInfo{std::vector<int>(GalaxyLocationCount, 0)};
     auto squad = StoredRecord(stored, "SquadData");
-    m_squadData = squad ? SquadInfoFromJson(*squad) : SquadInfo{std::vector<int>{0, 2, 1}};
+    d.squad = squad ? SquadInfoFromJson(*squad) : SquadInfo{std::vector<int>{0, 2, 1}};
     auto challenge = StoredRecord(stored, "ChallengeData");
-    m_challengeData = challenge ? ChallengeInfoFromJson(*challenge)
-                                : ChallengeInfo{0, DefaultNeededProgress, balance.challengesCurrencyBase};
+    d.challenge = challenge ? ChallengeInfoFromJson(*challenge)
+                            : ChallengeInfo{0, ProfileData::DefaultNeededProgress, balance.challengesCurrencyBase};
+    d.TakeLocationsList();
 
-    m_locationLevels.clear();
-    for (GalaxyLocation location : {GalaxyLocation::Spaceship, GalaxyLocation::Forge, GalaxyLocation::Mars,
-                                    GalaxyLocation::Laguna, GalaxyLocation::Pegasus, GalaxyLocation::Proxima}) {
-        const auto index = static_cast<std::size_t>(location);
-        m_locationLevels[location] =
-            index < m_locationsData.locationLevels.size() ? m_locationsData.locationLevels[index] : 0;
+    if (d.challenge.neededProgress == 0) {
+        d.challenge.neededProgress = ProfileData::DefaultNeededProgress;
     }
-
-    if (m_challengeData.neededProgress == 0) {
-        m_challengeData.neededProgress = DefaultNeededProgress;
+    if (!d.heroes.heroesData) {
+        d.heroes.heroesData.emplace();
     }
-    if (!m_heroesData.heroesData) {
-        m_heroesData.heroesData.emplace();
+    if (!d.squad.squadHeroes) {
+        d.squad.squadHeroes.emplace();
     }
-    if (!m_squadData.squadHeroes) {
-        m_squadData.squadHeroes.emplace();
-    }
-    m_loadedProfile.store(true, std::memory_order_release);
+    d.loadedProfile.store(true, std::memory_order_release);
 }
 
 // ---- balance ----
 
-void PlayerProfile::LoadBalance() {
-    m_balanceRef.GetValueAsync().ContinueWith(m_lifetime.Wrap([this](const online::Task<online::DataSnapshot>& task) {
-        if (!task.IsCompletedSuccessfully()) {
-            spdlog::error("reading the balance failed: {}", task.Error());
-            return;
-        }
-        RefreshBalance(task.Result());
-    }));
+void ProfileStorage::LoadBalance() {
+    m_balanceRef.GetValueAsync().ContinueWith(
+        m_context.lifetime.Wrap([this](const online::Task<online::DataSnapshot>& task) {
+            if (!task.IsCompletedSuccessfully()) {
+                spdlog::error("reading the balance failed: {}", task.Error());
+                return;
+            }
+            RefreshBalance(task.Result());
+        }));
 }
 
-void PlayerProfile::RefreshBalance(const online::DataSnapshot& snapshot) {
+void ProfileStorage::RefreshBalance(const online::DataSnapshot& snapshot) {
     const std::string text = snapshot.GetRawJsonValue();
     auto balance = std::make_shared<BalanceInfo>(SeededBalanceInfo());
     if (text.size() < 2) {
@@ -202,18 +186,18 @@ void PlayerProfile::RefreshBalance(const online::DataSnapshot& snapshot) {
         std::optional<nlohmann::json> json = records::ParseObject(text);
         if (!json) {
             spdlog::error("the stored balance is not a balance record; the current values stay");
-            if (IsBalanceLoaded()) {
+            if (m_data.IsBalanceLoaded()) {
                 return;
             }
         } else {
             *balance = BalanceInfoFromJson(*json);
         }
     }
-    m_balanceData.store(std::move(balance), std::memory_order_release);
-    m_loadedBalance.store(true, std::memory_order_release);
+    m_data.balance.store(std::move(balance), std::memory_order_release);
+    m_data.loadedBalance.store(true, std::memory_order_release);
 }
 
-void PlayerProfile::HandleBalanceValueChanged(const online::ValueChangedEventArgs& args) {
+void ProfileStorage::HandleBalanceValueChanged(const online::ValueChangedEventArgs& args) {
     if (args.error) {
         spdlog::error("balance watch: {}", args.error->message);
         return;
@@ -223,9 +207,9 @@ void PlayerProfile::HandleBalanceValueChanged(const online::ValueChangedEventArg
 
 // ---- daily rewards ----
 
-void PlayerProfile::LoadDailyRewards() {
+void ProfileStorage::LoadDailyRewards() {
     m_dailyRewardsRef.GetValueAsync().ContinueWith(
-        m_lifetime.Wrap([this](const online::Task<online::DataSnapshot>& task) {
+        m_context.lifetime.Wrap([this](const online::Task<online::DataSnapshot>& task) {
             if (!task.IsCompletedSuccessfully()) {
                 spdlog::error("reading the daily rewards failed: {}", task.Error());
                 return;
@@ -234,7 +218,7 @@ void PlayerProfile::LoadDailyRewards() {
         }));
 }
 
-void PlayerProfile::LoadDailyRewardsFromSnapshot(const online::DataSnapshot& snapshot) {
+void ProfileStorage::LoadDailyRewardsFromSnapshot(const online::DataSnapshot& snapshot) {
     Inventory rewards{std::vector<InventoryCell>{}};
     const std::string text = snapshot.GetRawJsonValue();
     if (auto json = text.size() >= 2 ? records::ParseObject(text) : std::nullopt) {
@@ -243,6 +227,25 @@ void PlayerProfile::LoadDailyRewardsFromSnapshot(const online::DataSnapshot& sna
             rewards.items.emplace();
         }
     }
-    m_dailyRewards = std::move(rewards);
-    m_dailyRewardsLoaded.store(true, std::memory_order_release);
+    m_data.dailyRewards = std::move(rewards);
+    m_data.dailyRewardsLoaded.store(true, std::memory_order_release);
+}
+
+// ---- opening ----
+
+void ProfileStorage::Open(const online::DatabaseReference& root) {
+    m_dailyRewardsRef = root.Child("dailyRewards");
+    m_balanceRef = root.Child("balance");
+    // The handler runs on the main thread.
+    m_balanceWatch = m_balanceRef.SubscribeValueChanged(
+        [this](const online::ValueChangedEventArgs& args) { HandleBalanceValueChanged(args); });
+    LoadDailyRewards();
+    LoadBalance();
+}
+
+void ProfileStorage::StopWatching() {
+    if (m_balanceWatch != 0) {
+        m_balanceRef.UnsubscribeValueChanged(m_balanceWatch);
+        m_balanceWatch = 0;
+    }
 }

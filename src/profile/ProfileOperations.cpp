@@ -1,9 +1,9 @@
-// Operations on the in-memory profile: credits, inventory stacks, hero
-// records, the squad and level results, each with its save rule.
+// Operations on the profile with their save rules: credits, inventory
+// stacks, hero records, the squad, level results and the display name. The
+// record rules themselves are ProfileData's; this adds the catalog, the
+// saves and the achievement check.
 
 #include <spdlog/spdlog.h>
-
-#include <algorithm>
 
 #include "battle/HeroController.h"
 #include "profile/PlayerProfile.h"
@@ -16,14 +16,14 @@ constexpr int TeamBuildingFirstHero = 3;
 // ---- credits ----
 
 void PlayerProfile::SetMoney(int value) {
-    m_money = value;
+    m_data.money = value;
     CheckAchievements();
     RefreshMoneyLabel();
 }
 
 void PlayerProfile::RefreshMoneyLabel() {
     if (engine::Text* label = m_moneyLabel.Get()) {
-        label->text = std::to_string(m_money);
+        label->text = std::to_string(m_data.money);
     }
 }
 
@@ -50,106 +50,30 @@ int PlayerProfile::StackSizeOf(int itemId) {
 // ---- inventory ----
 
 void PlayerProfile::AddItemToInventory(int id, int amount) {
-    if (!m_inventoryData.items) {
-        m_inventoryData.items.emplace();
-    }
-    const int stackSize = StackSizeOf(id);
-    int remaining = amount;
-    for (InventoryCell& cell : *m_inventoryData.items) {
-        if (remaining <= 0) {
-            break;
-        }
-        if (cell.itemID != id || cell.amount >= stackSize) {
-            continue;
-        }
-        const int put = std::min(stackSize - cell.amount, remaining);
-        cell.amount += put;
-        remaining -= put;
-    }
-    // What is left goes into one new cell, even beyond the stack size.
-    if (remaining > 0) {
-        m_inventoryData.items->push_back(InventoryCell{id, remaining});
-    }
+    m_data.AddItem(id, amount, StackSizeOf(id));
     SaveProfile(SaveMode::Inventory);
 }
 
 void PlayerProfile::RemoveItemFromInventory(int id, int amount) {
-    if (!m_inventoryData.items) {
-        m_inventoryData.items.emplace();
-    }
-    std::vector<InventoryCell>& cells = *m_inventoryData.items;
-    int remaining = amount;
-    for (std::size_t i = 0; i < cells.size() && remaining > 0;) {
-        if (cells[i].itemID != id) {
-            ++i;
-            continue;
-        }
-        const int taken = std::min(cells[i].amount, remaining);
-        cells[i].amount -= taken;
-        remaining -= taken;
-        if (cells[i].amount <= 0) {
-            cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            ++i;
-        }
-    }
+    m_data.RemoveItem(id, amount);
     SaveProfile(SaveMode::Inventory);
-}
-
-int PlayerProfile::GetInventoryItemCount(int id) const {
-    int count = 0;
-    if (m_inventoryData.items) {
-        for (const InventoryCell& cell : *m_inventoryData.items) {
-            if (cell.itemID == id) {
-                count += cell.amount;
-            }
-        }
-    }
-    return count;
 }
 
 // ---- heroes ----
 
-std::shared_ptr<HeroData> PlayerProfile::FindHero(int id) const {
-    if (!m_heroesData.heroesData) {
-        return nullptr;
-    }
-    for (const auto& hero : *m_heroesData.heroesData) {
-        if (hero && hero->ID == id) {
-            return hero;
-        }
-    }
-    return nullptr;
-}
-
-std::shared_ptr<HeroData> PlayerProfile::NewHeroRecord(int id, int level, int experience, int skills) const {
-    auto hero = std::make_shared<HeroData>();
-    hero->ID = id;
-    hero->Level = level;
-    hero->Experience = experience;
-    hero->m_equippedItems.emplace();
-    hero->Locked = true;
-    hero->SetSkillsCount(skills);
-    return hero;
-}
-
 std::shared_ptr<HeroData> PlayerProfile::GetHeroData(int id) {
-    if (std::shared_ptr<HeroData> found = FindHero(id)) {
+    if (std::shared_ptr<HeroData> found = m_data.FindHero(id)) {
         return found;
     }
-    if (!m_heroesData.heroesData) {
-        m_heroesData.heroesData.emplace();
-    }
-    std::shared_ptr<HeroData> hero = NewHeroRecord(id, 1, 0, TemplateSkillCount(id));
-    m_heroesData.heroesData->push_back(hero);
-    return hero;
+    return m_data.AddHero(ProfileData::NewHeroRecord(id, 1, 0, TemplateSkillCount(id)));
 }
 
 void PlayerProfile::UnlockHero(int id) {
-    if (std::shared_ptr<HeroData> found = FindHero(id)) {
+    if (std::shared_ptr<HeroData> found = m_data.FindHero(id)) {
         found->Locked = false;
-        if (id >= TeamBuildingFirstHero && m_backend && m_backend->Games().IsAuthenticated()) {
-            m_backend->Games().UnlockAchievementAsync(TeamBuildingAchievement);
+        const std::shared_ptr<online::Backend>& backend = m_context.backend;
+        if (id >= TeamBuildingFirstHero && backend && backend->Games().IsAuthenticated()) {
+            backend->Games().UnlockAchievementAsync(TeamBuildingAchievement);
         }
         return;
     }
@@ -157,115 +81,34 @@ void PlayerProfile::UnlockHero(int id) {
 }
 
 void PlayerProfile::SaveHeroState(const HeroData& heroData) {
-    // A copy first: callers usually pass the profile's own record.
-    const std::vector<int> equipped = heroData.m_equippedItems.value_or(std::vector<int>{});
-    if (std::shared_ptr<HeroData> record = FindHero(heroData.ID)) {
-        record->Level = heroData.Level;
-        record->Experience = heroData.Experience;
-        record->SetSkillsCount(TemplateSkillCount(heroData.ID));
-        record->SetItemsData(equipped);
-        record->UpgradeLevel = heroData.UpgradeLevel;
-        return;
-    }
-    if (!m_heroesData.heroesData) {
-        m_heroesData.heroesData.emplace();
-    }
-    std::shared_ptr<HeroData> record =
-        NewHeroRecord(heroData.ID, heroData.Level, heroData.Experience, TemplateSkillCount(heroData.ID));
-    record->SetItemsData(equipped);
-    record->UpgradeLevel = heroData.UpgradeLevel;
-    m_heroesData.heroesData->push_back(record);
+    m_data.StoreHeroState(heroData, TemplateSkillCount(heroData.ID));
 }
 
 void PlayerProfile::LoadHeroState(HeroController& hero) {
     const int skills = static_cast<int>(hero.m_skills.size());
-    std::shared_ptr<HeroData> record = FindHero(hero.ID());
+    std::shared_ptr<HeroData> record = m_data.FindHero(hero.ID());
     if (record) {
         record->SetSkillsCount(skills);
     } else {
-        if (!m_heroesData.heroesData) {
-            m_heroesData.heroesData.emplace();
-        }
-        record = NewHeroRecord(hero.ID(), hero.Level(), hero.Experience(), skills);
-        m_heroesData.heroesData->push_back(record);
+        record = m_data.AddHero(ProfileData::NewHeroRecord(hero.ID(), hero.Level(), hero.Experience(), skills));
     }
     hero.SetHeroData(record);
 }
 
-// ---- squad, levels, flags ----
+// ---- squad, levels, name ----
 
 void PlayerProfile::SetSquadHero(int squadCell, int heroID) {
-    if (!m_squadData.squadHeroes) {
-        m_squadData.squadHeroes.emplace();
-    }
-    std::vector<int>& squad = *m_squadData.squadHeroes;
-    if (!squad.empty() && squadCell >= 0 && squadCell <= static_cast<int>(squad.size()) - 1) {
-        squad[static_cast<std::size_t>(squadCell)] = heroID;
-    } else {
-        squad.push_back(heroID);
-    }
+    m_data.SetSquadHero(squadCell, heroID);
     SaveProfile(SaveMode::Squad);
 }
 
-std::vector<int> PlayerProfile::SquadHeroes() const {
-    return m_squadData.squadHeroes.value_or(std::vector<int>{});
-}
-
 void PlayerProfile::LevelCompleted(int locationID, int levelNumber, int turnsCount, int stars) {
-    if (!m_levelsData.levelsInfo) {
-        m_levelsData.levelsInfo.emplace();
+    if (m_data.RecordLevelResult(locationID, levelNumber, turnsCount, stars)) {
+        SaveProfile(SaveMode::Locations);
     }
-    for (LevelInfo& level : *m_levelsData.levelsInfo) {
-        if (level.locationID == locationID && level.levelNumber == levelNumber) {
-            const bool fewerTurns = level.bestResult == 0 || turnsCount < level.bestResult;
-            const bool moreStars = stars > level.bestStars;
-            if (fewerTurns) {
-                level.bestResult = turnsCount;
-            }
-            if (moreStars) {
-                level.bestStars = stars;
-            }
-            if (fewerTurns || moreStars) {
-                SaveProfile(SaveMode::Locations);
-            }
-            return;
-        }
-    }
-    m_levelsData.levelsInfo->push_back(LevelInfo{locationID, levelNumber, turnsCount, stars});
-    SaveProfile(SaveMode::Locations);
-}
-
-namespace {
-
-const LevelInfo* FindLevel(const LevelsInfo& levels, int locationID, int levelNumber) {
-    if (levels.levelsInfo) {
-        for (const LevelInfo& level : *levels.levelsInfo) {
-            if (level.locationID == locationID && level.levelNumber == levelNumber) {
-                return &level;
-            }
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
-
-int PlayerProfile::GetLevelBestResult(int locationID, int levelNumber) const {
-    const LevelInfo* level = FindLevel(m_levelsData, locationID, levelNumber);
-    return level != nullptr ? level->bestResult : 0;
-}
-
-int PlayerProfile::GetLevelBestStars(int locationID, int levelNumber) const {
-    const LevelInfo* level = FindLevel(m_levelsData, locationID, levelNumber);
-    return level != nullptr ? level->bestStars : 0;
 }
 
 void PlayerProfile::SetUserName(const std::string& name) {
-    m_userName = name;
+    m_data.userName = name;
     SaveProfile(SaveMode::All);
-}
-
-int PlayerProfile::LocationLevels(int location) const {
-    const auto found = m_locationLevels.find(static_cast<GalaxyLocation>(location));
-    return found == m_locationLevels.end() ? 0 : found->second;
 }

@@ -2,22 +2,22 @@
 
 #include <spdlog/spdlog.h>
 
-#include "profile/PlayerProfile.h"
+#include "profile/ProfileArena.h"
 
-void PlayerProfile::LoadArenaFightLog(const online::ArenaFightRecord& fight) {
+void ProfileArena::LoadArenaFightLog(const online::ArenaFightRecord& fight) {
     m_fightLogRead.store(std::make_shared<const FightLogRead>(), std::memory_order_release);
     const auto finish = [this](std::string json, std::string error) {
         m_fightLogRead.store(
             std::make_shared<const FightLogRead>(FightLogRead{true, std::move(json), std::move(error)}),
             std::memory_order_release);
     };
-    if (!m_backend) {
+    if (!m_context.backend) {
         finish({}, "the arena is not reachable");
         return;
     }
-    m_backend->Arena()
+    m_context.backend->Arena()
         .FightLogAsync(fight.attacker, fight.key)
-        .ContinueWith(m_lifetime.Wrap([finish](const online::Task<std::string>& task) {
+        .ContinueWith(m_context.lifetime.Wrap([finish](const online::Task<std::string>& task) {
             if (!task.IsCompletedSuccessfully()) {
                 spdlog::info("an arena fight's log could not be read: {}", task.Error());
                 finish({}, task.Error());

@@ -7,28 +7,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "profile/PlayerProfile.h"
+#include "profile/ProfileStorage.h"
 
-void PlayerProfile::SyncLocationsList() {
-    // The stored list follows the dictionary; it grows when a stored list was short.
-    for (const auto& [location, count] : m_locationLevels) {
-        const auto index = static_cast<std::size_t>(location);
-        if (m_locationsData.locationLevels.size() <= index) {
-            m_locationsData.locationLevels.resize(index + 1, 0);
-        }
-        m_locationsData.locationLevels[index] = count;
-    }
-}
-
-void PlayerProfile::AddSaveParts(SaveMode saveMode, std::map<std::string, std::string>& parts) {
+void ProfileStorage::AddSaveParts(SaveMode saveMode, std::map<std::string, std::string>& parts) {
     const auto put = [&parts](const char* key, const nlohmann::json& value) { parts[key] = value.dump(); };
     switch (saveMode) {
         case SaveMode::All:
-            put("nameChanged", m_nameChanged);
-            put("username", m_userName);
-            put("email", m_email);
-            put("achievementsScore", m_achievementsScore);
-            put("firstFightDone", m_firstFightDone);
+            put("nameChanged", m_data.nameChanged);
+            put("username", m_data.userName);
+            put("email", m_data.email);
+            put("achievementsScore", m_data.achievementsScore);
+            put("firstFightDone", m_data.firstFightDone);
             for (SaveMode part : {SaveMode::Inventory, SaveMode::Heroes, SaveMode::Money, SaveMode::Challenge,
                                   SaveMode::ArenaRating, SaveMode::Locations, SaveMode::Squad, SaveMode::LoginDays,
                                   SaveMode::DailyRewards, SaveMode::SocialRewards}) {
@@ -36,45 +25,45 @@ void PlayerProfile::AddSaveParts(SaveMode saveMode, std::map<std::string, std::s
             }
             break;
         case SaveMode::Inventory:
-            put("InventoryData", ToJson(m_inventoryData));
+            put("InventoryData", ToJson(m_data.inventory));
             break;
         case SaveMode::Heroes:
-            put("HeroesData", ToJson(m_heroesData));
+            put("HeroesData", ToJson(m_data.heroes));
             break;
         case SaveMode::Money:
-            put("currency", m_money);
+            put("currency", m_data.money);
             break;
         case SaveMode::Challenge:
-            put("ChallengeData", ToJson(m_challengeData));
+            put("ChallengeData", ToJson(m_data.challenge));
             break;
         case SaveMode::ArenaRating:
-            put("arenaRating", m_arenaRating);
+            put("arenaRating", m_data.arenaRating);
             break;
         case SaveMode::Locations:
-            SyncLocationsList();
-            put("LevelsData", ToJson(m_levelsData));
-            put("LocationsData", ToJson(m_locationsData));
+            m_data.SyncLocationsList();
+            put("LevelsData", ToJson(m_data.levels));
+            put("LocationsData", ToJson(m_data.locations));
             break;
         case SaveMode::Squad:
-            put("SquadData", ToJson(m_squadData));
+            put("SquadData", ToJson(m_data.squad));
             break;
         case SaveMode::LoginDays:
-            put("activeDaysInRow", m_loginDaysInRow);
+            put("activeDaysInRow", m_data.loginDaysInRow);
             break;
         case SaveMode::DailyRewards:
-            put("DailyRewardsData", ToJson(m_dailyRewardsState));
+            put("DailyRewardsData", ToJson(m_data.dailyRewardsState));
             break;
         case SaveMode::SocialRewards:
-            put("fbRewardUsed", m_fbRewardUsed);
-            put("discordRewardUsed", m_discordRewardUsed);
+            put("fbRewardUsed", m_data.fbRewardUsed);
+            put("discordRewardUsed", m_data.discordRewardUsed);
             break;
         case SaveMode::AchievementScore:
-            put("achievementsScore", m_achievementsScore);
+            put("achievementsScore", m_data.achievementsScore);
             break;
     }
 }
 
-void PlayerProfile::SaveProfile(SaveMode saveMode) {
+void ProfileStorage::SaveProfile(SaveMode saveMode) {
     if (m_saveBatchDepth > 0) {
         m_batchedSaves.insert(saveMode);
         return;
@@ -82,7 +71,7 @@ void PlayerProfile::SaveProfile(SaveMode saveMode) {
     WriteParts({saveMode});
 }
 
-void PlayerProfile::SaveProfile(std::initializer_list<SaveMode> saveModes) {
+void ProfileStorage::SaveProfile(std::initializer_list<SaveMode> saveModes) {
     for (SaveMode saveMode : saveModes) {
         m_batchedSaves.insert(saveMode);
     }
@@ -91,19 +80,19 @@ void PlayerProfile::SaveProfile(std::initializer_list<SaveMode> saveModes) {
     }
 }
 
-void PlayerProfile::BeginSaveBatch() {
+void ProfileStorage::BeginSaveBatch() {
     ++m_saveBatchDepth;
 }
 
-void PlayerProfile::EndSaveBatch() {
+void ProfileStorage::EndSaveBatch() {
     if (m_saveBatchDepth > 0 && --m_saveBatchDepth == 0 && !m_batchedSaves.empty()) {
         WriteParts(std::exchange(m_batchedSaves, {}));
     }
 }
 
-void PlayerProfile::WriteParts(const std::set<SaveMode>& saveModes) {
+void ProfileStorage::WriteParts(const std::set<SaveMode>& saveModes) {
     // Nothing is written before sign-in and load, so never under an empty user id.
-    if (saveModes.empty() || !IsSignedIn() || !IsProfileLoaded() || m_userId.empty()) {
+    if (saveModes.empty() || !m_context.IsSignedIn() || !m_data.IsProfileLoaded() || m_context.userId.empty()) {
         return;
     }
     std::map<std::string, std::string> parts;
@@ -115,9 +104,9 @@ void PlayerProfile::WriteParts(const std::set<SaveMode>& saveModes) {
     // the rest of the save with it, so it travels alone.
     if (const auto rating = parts.find("arenaRating"); rating != parts.end()) {
         parts.erase(rating);
-        OwnNode()
+        m_context.OwnNode()
             .Child("arenaRating")
-            .SetValueAsync(std::int64_t{m_arenaRating})
+            .SetValueAsync(std::int64_t{m_data.arenaRating})
             .ContinueWith([](const online::Task<online::Unit>& task) {
                 if (task.IsFaulted()) {
                     spdlog::info("the stored arena rating was kept: {}", task.Error());
@@ -129,7 +118,7 @@ void PlayerProfile::WriteParts(const std::set<SaveMode>& saveModes) {
     }
     const services::ChildWrites children(parts.begin(), parts.end());
     m_savesInFlight->fetch_add(1, std::memory_order_acq_rel);
-    OwnNode().UpdateChildrenAsync(children).ContinueWith(
+    m_context.OwnNode().UpdateChildrenAsync(children).ContinueWith(
         [inFlight = m_savesInFlight, count = children.size()](const online::Task<online::Unit>& task) {
             if (task.IsFaulted()) {
                 spdlog::error("saving {} parts of the profile failed: {}", count, task.Error());

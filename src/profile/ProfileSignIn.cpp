@@ -1,12 +1,13 @@
 // Signing in: the game service, the stored e-mail credentials, the login
-// screen with account creation, the credentials kept on the device, and the
-// watch that reports a failed attempt.
+// screen's attempts and account creation, the credentials kept on the
+// device, and the watch that reports a failed attempt.
 
 #include <spdlog/spdlog.h>
 
-#include "platform/engine/GameObject.h"
+#include "platform/device/DeviceCredentials.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/PlayerPrefs.h"
-#include "profile/PlayerProfile.h"
+#include "profile/ProfileSession.h"
 
 namespace {
 constexpr const char* CanceledSignIn = "Logging in was canceled.";
@@ -39,41 +40,41 @@ std::string CreationFailureMessage(const online::Task<online::AuthResult>& task)
 
 // ---- the game service ----
 
-void PlayerProfile::InitGP() {
-    if (!m_backend) {
+void ProfileSession::InitGP() {
+    if (!m_context.backend) {
         m_googlePlayConnected.store(false, std::memory_order_release);
         return;
     }
-    std::shared_ptr<online::Backend> backend = m_backend;
+    std::shared_ptr<online::Backend> backend = m_context.backend;
     backend->Games().AuthenticateLocalUserAsync().ContinueWith(
-        m_lifetime.Wrap([this, backend](const online::Task<online::LocalPlayer>& signedIn) {
+        m_context.lifetime.Wrap([this, backend](const online::Task<online::LocalPlayer>& signedIn) {
             if (!signedIn.IsCompletedSuccessfully()) {
                 spdlog::error("the game service did not sign in: {}", signedIn.Error());
                 m_googlePlayConnected.store(false, std::memory_order_release);
                 return;
             }
             backend->Games().GetServerAuthCodeAsync().ContinueWith(
-                m_lifetime.Wrap([this](const online::Task<std::string>& code) {
+                m_context.lifetime.Wrap([this](const online::Task<std::string>& code) {
                     if (!code.IsCompletedSuccessfully()) {
                         spdlog::error("the game service gave no server authorization code: {}", code.Error());
                         m_googlePlayConnected.store(false, std::memory_order_release);
                         return;
                     }
-                    authCode = code.Result();
+                    m_authCode = code.Result();
                     m_googlePlayConnected.store(true, std::memory_order_release);
-                    LoadAchievementStates();
+                    Run(m_hooks.gameServiceConnected);
                 }));
         }));
 }
 
-void PlayerProfile::SignInGP() {
-    if (!m_backend) {
+void ProfileSession::SignInGP() {
+    if (!m_context.backend) {
         return;
     }
     BeginSignInAttempt();
-    m_backend->Auth()
-        .SignInWithCredentialAsync(online::Credential::FromServerAuthCode(authCode))
-        .ContinueWith(m_lifetime.Wrap([this](const online::Task<online::AuthResult>& task) {
+    m_context.backend->Auth()
+        .SignInWithCredentialAsync(online::Credential::FromServerAuthCode(m_authCode))
+        .ContinueWith(m_context.lifetime.Wrap([this](const online::Task<online::AuthResult>& task) {
             if (task.IsCanceled()) {
                 spdlog::error("signing in with the game service was cancelled");
                 m_loginError = CanceledSignIn;
@@ -83,10 +84,10 @@ void PlayerProfile::SignInGP() {
                 m_loginError = task.Error();
                 m_signInFailed.store(true, std::memory_order_release);
             } else {
-                OnSignedIn(task.Result().userId);
+                OnSignedIn(task.Result().userId, false);
                 m_signInFailed.store(false, std::memory_order_release);
                 m_newAccount = false;
-                m_signedIn.store(true, std::memory_order_release);
+                m_context.signedIn.store(true, std::memory_order_release);
             }
             m_signingIn.store(false, std::memory_order_release);
         }));
@@ -94,34 +95,36 @@ void PlayerProfile::SignInGP() {
 
 // ---- e-mail ----
 
-bool PlayerProfile::TrySignIn() {
+bool ProfileSession::TrySignIn() {
     online::CredentialStore* store = Credentials();
-    m_email = store ? store->Get("email").value_or("") : "";
+    m_data.email = store ? store->Get("email").value_or("") : "";
     m_password = store ? store->Get("pass").value_or("") : "";
     const bool firstFightOnDevice = engine::PlayerPrefs::GetInt("firstFightDone") == 1;
-    m_firstFightDone = firstFightOnDevice;
-    if (m_email.size() < StoredEmailMinimum || !firstFightOnDevice) {
+    m_data.firstFightDone = firstFightOnDevice;
+    if (m_data.email.size() < StoredEmailMinimum || !firstFightOnDevice) {
         return false;
     }
     BeginSignInAttempt();
-    SignIn(m_email, m_password);
+    SignIn(m_data.email, m_password);
     return true;
 }
 
-void PlayerProfile::OnSignedIn(const std::string& userId) {
-    m_userId = userId;
-    LoginEvent();
+void ProfileSession::OnSignedIn(const std::string& userId, bool created) {
+    m_context.userId = userId;
+    if (m_hooks.signedIn) {
+        m_hooks.signedIn(created);
+    }
 }
 
-void PlayerProfile::SignIn(const std::string& email, const std::string& password) {
-    if (!m_backend) {
+void ProfileSession::SignIn(const std::string& email, const std::string& password) {
+    if (!m_context.backend) {
         return;
     }
     m_signInFailed.store(false, std::memory_order_release);
     m_signingIn.store(true, std::memory_order_release);
-    m_backend->Auth()
+    m_context.backend->Auth()
         .SignInWithEmailAndPasswordAsync(email, password)
-        .ContinueWith(m_lifetime.Wrap([this, email, password](const online::Task<online::AuthResult>& task) {
+        .ContinueWith(m_context.lifetime.Wrap([this, email, password](const online::Task<online::AuthResult>& task) {
             if (task.IsCanceled()) {
                 spdlog::error("signing in was cancelled");
                 m_loginError = CanceledSignIn;
@@ -131,46 +134,42 @@ void PlayerProfile::SignIn(const std::string& email, const std::string& password
                 m_loginError = task.Error();
                 m_signInFailed.store(true, std::memory_order_release);
             } else {
-                m_email = email;
+                m_data.email = email;
                 m_password = password;
-                OnSignedIn(task.Result().userId);
+                OnSignedIn(task.Result().userId, false);
                 m_newAccount = false;
                 m_signInFailed.store(false, std::memory_order_release);
-                m_signedIn.store(true, std::memory_order_release);
+                m_context.signedIn.store(true, std::memory_order_release);
             }
             m_signingIn.store(false, std::memory_order_release);
         }));
 }
 
-void PlayerProfile::SignIn() {
+void ProfileSession::SignInFromScreen(const std::string& email, const std::string& password) {
     if (IsSigningIn()) {
         return;
     }
-    const std::string email = m_loginField ? m_loginField->GetText() : "";
-    const std::string password = m_passField ? m_passField->GetText() : "";
     BeginSignInAttempt();
     SignIn(email, password);
 }
 
-void PlayerProfile::SignUp() {
+void ProfileSession::SignUpFromScreen(const std::string& email, const std::string& password) {
     if (IsSigningIn()) {
         return;
     }
-    const std::string email = m_loginField ? m_loginField->GetText() : "";
-    const std::string password = m_passField ? m_passField->GetText() : "";
     BeginSignInAttempt();
     CreateAccount(email, password);
 }
 
-void PlayerProfile::CreateAccount(const std::string& email, const std::string& password) {
-    if (!m_backend) {
+void ProfileSession::CreateAccount(const std::string& email, const std::string& password) {
+    if (!m_context.backend) {
         return;
     }
     m_signInFailed.store(false, std::memory_order_release);
     m_signingIn.store(true, std::memory_order_release);
-    m_backend->Auth()
+    m_context.backend->Auth()
         .CreateUserWithEmailAndPasswordAsync(email, password)
-        .ContinueWith(m_lifetime.Wrap([this, email, password](const online::Task<online::AuthResult>& task) {
+        .ContinueWith(m_context.lifetime.Wrap([this, email, password](const online::Task<online::AuthResult>& task) {
             if (task.IsCanceled()) {
                 spdlog::error("account creation was cancelled");
                 m_loginError = CanceledCreation;
@@ -180,32 +179,33 @@ void PlayerProfile::CreateAccount(const std::string& email, const std::string& p
                 m_loginError = CreationFailureMessage(task);
                 m_signInFailed.store(true, std::memory_order_release);
             } else {
-                m_email = email;
+                m_data.email = email;
                 m_password = password;
-                m_userId = task.Result().userId;
-                AuthorizeEvent();
+                OnSignedIn(task.Result().userId, true);
                 m_newAccount = true;
                 m_signInFailed.store(false, std::memory_order_release);
-                m_signedIn.store(true, std::memory_order_release);
+                m_context.signedIn.store(true, std::memory_order_release);
             }
             m_signingIn.store(false, std::memory_order_release);
         }));
 }
 
-void PlayerProfile::SaveCredentials(bool onlyLocal) {
+void ProfileSession::SaveCredentials(bool onlyLocal) {
     if (online::CredentialStore* store = Credentials()) {
-        store->Set("email", m_email);
+        store->Set("email", m_data.email);
         store->Set("pass", m_password);
     } else {
         spdlog::error("no credential store: the sign-in is not kept on this device");
     }
-    if (onlyLocal || m_userId.empty() || !m_usersRef.IsValid()) {
+    if (onlyLocal || m_context.userId.empty() || !m_context.usersRef.IsValid()) {
         m_credentialsSaved.store(true, std::memory_order_release);
         return;
     }
     // Whatever the write's outcome, start-up goes on once it has finished.
-    OwnNode().Child("email").SetValueAsync(m_email).ContinueWith(
-        m_lifetime.Wrap([this](const online::Task<online::Unit>& task) {
+    m_context.OwnNode()
+        .Child("email")
+        .SetValueAsync(m_data.email)
+        .ContinueWith(m_context.lifetime.Wrap([this](const online::Task<online::Unit>& task) {
             if (task.IsFaulted()) {
                 spdlog::error("saving the e-mail into the account failed: {}", task.Error());
             }
@@ -213,42 +213,40 @@ void PlayerProfile::SaveCredentials(bool onlyLocal) {
         }));
 }
 
-// ---- the login screen ----
+// ---- the device's credential store ----
 
-void PlayerProfile::OpenLoginScreen() {
-    m_signingIn.store(false, std::memory_order_release);
-    if (engine::GameObject* screen = m_loginScreen.Get()) {
-        screen->SetActive(true);
+online::CredentialStore* ProfileSession::Credentials() {
+    if (!m_credentials) {
+        engine::Engine* running = engine::Engine::Current();
+        if (running == nullptr) {
+            return nullptr;
+        }
+        m_credentials = device::OpenCredentialStore(running->Config().dataDir);
     }
-}
-
-void PlayerProfile::CloseLoginScreen() {
-    if (engine::GameObject* screen = m_loginScreen.Get()) {
-        screen->SetActive(false);
-    }
+    return m_credentials.get();
 }
 
 // ---- the login-failure watch ----
 
-void PlayerProfile::BeginSignInAttempt() {
+void ProfileSession::BeginSignInAttempt() {
     m_signInFailed.store(false, std::memory_order_release);
     if (m_loginFailWatch) {
-        StopCoroutine(m_loginFailWatch);
+        m_host.StopCoroutine(m_loginFailWatch);
     }
-    m_loginFailWatch = StartCoroutine(WaitForLoginFail());
+    m_loginFailWatch = m_host.StartCoroutine(WaitForLoginFail());
 }
 
-engine::Coroutine PlayerProfile::WaitForLoginFail() {
+engine::Coroutine ProfileSession::WaitForLoginFail() {
     co_await engine::WaitUntil([this] { return SignInFailed(); });
-    ShowMessage(LoginErrorTitle, m_loginError);
+    m_context.ShowMessage(LoginErrorTitle, m_loginError);
     if (m_closeGameOnError) {
         co_await CloseGameAfter(CloseDelaySeconds);
     } else {
-        OpenLoginScreen();
+        Run(m_hooks.retryLogin);
     }
 }
 
-engine::Coroutine PlayerProfile::CloseGameAfter(float seconds) {
+engine::Coroutine ProfileSession::CloseGameAfter(float seconds) {
     co_await engine::WaitForSecondsRealtime(seconds);
-    CloseGame();
+    m_context.CloseGame();
 }

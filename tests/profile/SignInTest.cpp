@@ -90,6 +90,27 @@ TEST_F(SignInTest, AButtonPressedWhileAnAttemptIsUnderWayDoesNothing) {
     EXPECT_EQ(second.Code(), services::ErrorCode::NotFound);
 }
 
+TEST_F(SignInTest, ALogoutEmptiesThePasswordFieldAndKeepsTheNextAccountFromThisOnesSaves) {
+    PlayerProfile* profile = MakeProfile();
+    GiveLoginScreen(*profile);
+    Press(*profile, &PlayerProfile::SignUp, "leaving@example.com", "correct horse");
+    ASSERT_TRUE(profile->IsSignedIn()) << profile->LoginError();
+    profile->LoadProfile(true);
+    profile->SetOnline();
+    ASSERT_TRUE(profile->IsProfileLoaded());
+
+    profile->Logout();
+    EXPECT_FALSE(profile->IsSignedIn());
+    EXPECT_FALSE(profile->IsProfileLoaded());
+    EXPECT_FALSE(profile->IsLoginBeingRecorded());
+    EXPECT_EQ(passField->GetText(), "");
+    EXPECT_EQ(loginField->GetText(), "leaving@example.com");
+    // Until the next account is loaded, nothing of this one is written.
+    profile->AddMoney(500);
+    profile->SaveProfile(SaveMode::Money);
+    EXPECT_FALSE(profile->SavesPending());
+}
+
 TEST_F(SignInTest, TheStoredEmailIsTriedOnlyWhenItIsLongEnoughAndTheFirstFightIsDone) {
     const struct {
         std::string email;
