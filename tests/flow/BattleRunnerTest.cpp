@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include "app/GameTypes.h"
 #include "flow/BattleRunner.h"
@@ -164,7 +167,8 @@ TEST_F(BattleRunnerTest, ADriverPlaysTheSquadsTurnsInsteadOfAutoBattle) {
 TEST_F(BattleRunnerTest, ABattleNeedsNoGameScene) {
     namespace fs = std::filesystem;
     const fs::path frozen = fs::path(STARSQUAD_SOURCE_DIR) / "tests/tools/fixtures/frozen/content";
-    const fs::path sceneless = fs::temp_directory_path() / "starsquad_sceneless_content";
+    const fs::path sceneless =
+        fs::temp_directory_path() / ("starsquad_sceneless_content-" + std::to_string(::getpid()));
     fs::remove_all(sceneless);
     fs::copy(frozen, sceneless, fs::copy_options::recursive);
     fs::remove_all(sceneless / "Scenes");
