@@ -21,7 +21,7 @@ void GameController::CheckInternetConnection() {
             // A later loss stays where the player is, but never in a battle:
             // behind the no-connection screen it would play on and grant its
             // result unseen. Every loss in a battle abandons it.
-            if (m_state == GameState::Battle) {
+            if (State() == GameState::Battle) {
                 GoToShip(false);
             }
             SetShown(m_noConnectionScreen, true);
@@ -68,11 +68,8 @@ engine::Coroutine GameController::AwaitForConnection() {
 void GameController::Relog() {
     CloseMenu();
     StopAllCoroutines();
-    if (RoomController* room = m_currRoom.Get()) {
-        Destroy(&room->GetGameObject());
-    }
-    m_currRoom = nullptr;
-    SetShown(m_skillsPanel, false);
+    Battle().DiscardRoom();
+    SetShown(Battle().m_skillsPanel, false);
     SetShown(m_topPanel, false);
     SetShown(m_loadingScreen, true);
     SetLoadingText("");

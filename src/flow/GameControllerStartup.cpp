@@ -17,8 +17,7 @@
 #include "profile/PlayerProfile.h"
 
 void GameController::Start() {
-    m_state = GameState::HomeScreen;
-    RestoreBattleChoices();
+    Battle().Start();
     StartCoroutine(AwaitForProfile(false));
 }
 

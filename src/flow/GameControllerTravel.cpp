@@ -42,7 +42,7 @@ glm::vec2 CanvasCentre(const engine::RectTransform& rect) {
 }  // namespace
 
 bool GameController::IsLastRoomLevel() const {
-    return m_currLevelIdx >= static_cast<int>(GetLevels(m_currLocation).size()) - 1;
+    return CurrentLevelIndex() >= static_cast<int>(GetLevels(CurrentLocation()).size()) - 1;
 }
 
 std::vector<RoomController*> GameController::GetLocationLevels(GalaxyLocation location) const {
@@ -193,7 +193,7 @@ void GameController::ShowChallengeInfo() {
 }
 
 void GameController::CountChallengeKill(const HeroController& hero) {
-    PlayerProfile* profile = ActiveProfile();
+    PlayerProfile* profile = Battle().ActiveProfile();
     if (profile == nullptr) {
         return;
     }
