@@ -2,15 +2,17 @@
 // The central game-flow component of the game scene; one instance serves the
 // whole game. This header declares all of it; each concern is implemented in
 // a file of its own (GameControllerCatalogs.cpp: creation and the catalogs;
-// GameControllerBattle.cpp: the battle flow's side of a running battle (the
-// battle itself is the room's, RoomController); GameControllerBattleView.cpp:
-// how the game shows it;
+// the battle flow, the arena and the replays are units of their own, which
+// the sections below pass on to: BattleFlow (the running battle, its result
+// and rewards, auto battle, speed and pause), BattlePresenter (how a battle
+// is shown), ArenaFlow (the arena, its fights and their input logs) and
+// ReplayFlow (replays of past arena fights); GameControllerBattle.cpp: the
+// game's every frame;
 // GameControllerScreens.cpp: screens, dialogs, popups and the menu;
 // StartupFlow (flow/startup, started by GameControllerStartup.cpp): the
 // start-up sequence, the user-name screen, the network watch and re-login;
 // TravelFlow (flow/travel): the galaxy map's destinations, the squad screen
 // and the challenge bar; this header keeps their public names as forwards;
-// GameControllerArena.cpp: the arena and the player cards;
 // GameControllerChat.cpp: the chat screen, the chat bar and sending).
 
 #include <cstdint>
@@ -30,6 +32,10 @@
 #include "battle/HeroController.h"
 #include "battle/ItemData.h"
 #include "battle/RoomController.h"
+#include "flow/ArenaFlow.h"
+#include "flow/BattleFlow.h"
+#include "flow/BattlePresenter.h"
+#include "flow/ReplayFlow.h"
 #include "flow/startup/StartupFlow.h"
 #include "flow/travel/TravelFlow.h"
 #include "platform/engine/BuiltinAssets.h"
@@ -58,7 +64,7 @@ class GameController : public engine::Component,
 public:
     // One type with the profile's per-location level counts.
     using GalaxyLocation = ::GalaxyLocation;
-    enum class GameState { HomeScreen = 0, Transition = 1, Battle = 2, Results = 3, Dialog = 4 };
+    using GameState = BattleFlow::GameState;
 
     // The catalogs' names, as the rest of the game knows them (GameCatalogs).
     static constexpr const auto& LocationLoadOrder = GameCatalogs::LocationLoadOrder;
@@ -115,105 +121,102 @@ public:
     const std::shared_ptr<engine::Material>& DefaultSkybox() const { return m_defaultSkybox; }
     void SetLoadingText(const std::string& text);
 
-    // ---- battle flow ----
+    // ---- battle flow (BattleFlow, BattlePresenter) ----
+    // The game controller is the room's BattleObserver and BattleView: the
+    // room keeps one listener, and the calls below pass on to the units.
+    BattleFlow& Battle() { return m_battle; }
+    const BattleFlow& Battle() const { return m_battle; }
+    BattlePresenter& Presenter() { return m_presenter; }
+    const BattlePresenter& Presenter() const { return m_presenter; }
     // Starts the campaign battle of a level; a negative index is the next
     // level to play. Fails, changing nothing, for a level the location does
     // not have or whose room template is missing or holds no room.
-    services::Status LoadLevel(GalaxyLocation location, int levelIdx);
+    services::Status LoadLevel(GalaxyLocation location, int levelIdx) { return m_battle.LoadLevel(location, levelIdx); }
     // For the player's buttons: a failure is logged and told to the player,
     // who stays where they were. False when the battle did not load.
-    bool LoadLevelOrLog(GalaxyLocation location, int levelIdx);
+    bool LoadLevelOrLog(GalaxyLocation location, int levelIdx) { return m_battle.LoadLevelOrLog(location, levelIdx); }
     // Loads arena room `roomIdx` with the opponent's squad as the enemy team;
     // an opponent whose squad holds no hero leaves the room's own enemies in
     // place. Fails, changing nothing, for a room out of range or a missing
     // room template.
-    services::Status LoadArenaRoom(int roomIdx, const ArenaOpponent& opponent);
-    // A battle that could not be loaded: logged, and told in the information popup.
-    void TellBattleRefused(const services::Status& refusal);
-    // Destroys the battle room and stops the turn advances (the way back to
-    // the ship builds on it).
-    void CloseRoom();
-    void UseSkill(int number);
-    void SwitchAutoBattle();
-    void SwitchGameSpeed();
-    void PauseUnpauseGame();
-    void Surrender();
-    void HeroesReady();
-    void HideActiveHeroIndicator();
-    std::vector<engine::GameObject*> GetSkillsButtons() const;
+    services::Status LoadArenaRoom(int roomIdx, const ArenaOpponent& opponent) {
+        return m_battle.LoadArenaRoom(roomIdx, opponent);
+    }
+    void UseSkill(int number) { m_battle.UseSkill(number); }
+    void SwitchAutoBattle() { m_battle.SwitchAutoBattle(); }
+    void SwitchGameSpeed() { m_battle.SwitchGameSpeed(); }
+    void PauseUnpauseGame() { m_battle.PauseUnpauseGame(); }
+    void Surrender() { m_battle.Surrender(); }
+    void HeroesReady() { m_battle.HeroesReady(); }
+    std::vector<engine::GameObject*> GetSkillsButtons() const { return m_presenter.GetSkillsButtons(); }
 
     // The running battle is the current room's (RoomController); these pass
     // on to it, for the game's other parts and its tests.
-    void TransitionEnd();
-    void NextTurn(bool forced);
-    void ActionStarted();
-    void ActionEnded();
-    void RepeatCurrHeroTurn(HeroController& hero);
+    void TransitionEnd() { m_battle.TransitionEnd(); }
+    void NextTurn(bool forced) { m_battle.NextTurn(forced); }
+    void ActionStarted() { m_battle.ActionStarted(); }
+    void ActionEnded() { m_battle.ActionEnded(); }
     // Outside a battle the fallen combatant still counts for the challenge.
-    void RemoveHero(HeroController& hero, float delay);
+    void RemoveHero(HeroController& hero, float delay) { m_battle.RemoveHero(hero, delay); }
     // Ends the running battle won or lost (a later report changes nothing).
-    void Win();
-    void Loss();
+    void Win() { m_battle.Win(); }
+    void Loss() { m_battle.Loss(); }
 
     // What the battle reports (BattleObserver).
-    void SquadArrived() override;
-    void HeroRemoved(const HeroController& hero, float delay) override;
-    void BattleEnded(BattleOutcome outcome) override;
+    void SquadArrived() override { m_battle.TransitionEnd(); }
+    void HeroRemoved(const HeroController& hero, float /*delay*/) override { m_battle.HeroRemoved(hero); }
+    void BattleEnded(BattleOutcome outcome) override { m_battle.BattleEnded(outcome); }
 
-    // How the battle is shown (BattleView, GameControllerBattleView.cpp).
-    void ShowDamageText(int damage, bool critical, glm::vec3 pos) override;
-    void ShowHealingText(int healing, glm::vec3 pos) override;
-    void ShowBuffText(const std::string& txt, glm::vec3 pos) override;
-    void ShowSkillButtons(const HeroController& hero) override;
-    void HideSkillButtons() override;
-    void RefreshSkillButton(int number, const Skill& skill) override;
-    void ShowActiveHeroIndicator() override;
-    void ClearTargetSelection() override;
-    void ResetSkybox() override;
+    // How the battle is shown (BattleView).
+    void ShowDamageText(int damage, bool critical, glm::vec3 pos) override {
+        m_presenter.ShowDamageText(damage, critical, pos);
+    }
+    void ShowHealingText(int healing, glm::vec3 pos) override { m_presenter.ShowHealingText(healing, pos); }
+    void ShowBuffText(const std::string& txt, glm::vec3 pos) override { m_presenter.ShowBuffText(txt, pos); }
+    void ShowSkillButtons(const HeroController& hero) override { m_presenter.ShowSkillButtons(hero); }
+    void HideSkillButtons() override { m_presenter.HideSkillButtons(); }
+    void RefreshSkillButton(int number, const Skill& skill) override { m_presenter.RefreshSkillButton(number, skill); }
+    void ShowActiveHeroIndicator() override { m_presenter.ShowActiveHeroIndicator(); }
+    void ClearTargetSelection() override { m_presenter.ClearTargetSelection(); }
+    void ResetSkybox() override { BattlePresenter::ResetSkybox(m_defaultSkybox); }
 
-    enum class BattleResult { None, Won, Lost };
-    bool IsBattleStarted() const { return m_state == GameState::Battle; }
-    bool AutoBattle() const;
-    bool IsPaused() const { return m_paused; }
-    bool IsArenaFight() const { return m_arenaFight; }
-    bool Is2x() const { return m_2x; }  // a raised speed (2x or 3x) is on
-    float GameSpeed() const { return m_gameSpeed; }
-    // The speed after `speed` on the speed button: 1x, 2x, 3x, then 1x again.
-    static float NextGameSpeed(float speed);
-    static constexpr float MaxGameSpeed = 3.0f;
+    using BattleResult = BattleFlow::BattleResult;
+    bool IsBattleStarted() const { return m_battle.State() == GameState::Battle; }
+    bool AutoBattle() const { return m_battle.AutoBattle(); }
+    bool IsPaused() const { return m_battle.IsPaused(); }
+    bool IsArenaFight() const { return m_battle.IsArenaFight(); }
+    bool Is2x() const { return m_battle.Is2x(); }  // a raised speed (2x or 3x) is on
+    float GameSpeed() const { return m_battle.GameSpeed(); }
     // Preference keys that keep auto battle and the speed across launches.
-    static constexpr const char* AutoBattlePreference = "autoBattle";
-    static constexpr const char* GameSpeedPreference = "gameSpeed";
+    static constexpr const char* AutoBattlePreference = BattleFlow::AutoBattlePreference;
+    static constexpr const char* GameSpeedPreference = BattleFlow::GameSpeedPreference;
     // Aims at `hero` as a tap on it does (enemies still standing only).
-    void SelectTarget(HeroController& hero);
-    bool IsActionRunning() const;
-    bool IsNextTurnQueued() const;
-    GameState State() const { return m_state; }
-    RoomController* CurrentRoom() const { return m_currRoom.Get(); }
-    GalaxyLocation CurrentLocation() const { return m_currLocation; }
-    int CurrentLevelIndex() const { return m_currLevelIdx; }
-    HeroController* SelectedHero() const { return m_selectedHero.Get(); }
+    void SelectTarget(HeroController& hero) { m_battle.SelectTarget(hero); }
+    bool IsActionRunning() const { return m_battle.IsActionRunning(); }
+    bool IsNextTurnQueued() const { return m_battle.IsNextTurnQueued(); }
+    GameState State() const { return m_battle.State(); }
+    RoomController* CurrentRoom() const { return m_battle.CurrentRoom(); }
+    GalaxyLocation CurrentLocation() const { return m_battle.CurrentLocation(); }
+    int CurrentLevelIndex() const { return m_battle.CurrentLevelIndex(); }
+    HeroController* SelectedHero() const { return m_presenter.SelectedHero(); }
     // The result of the current or last battle, set once by Win or Loss.
-    BattleResult LastBattleResult() const { return m_battleResult; }
+    BattleResult LastBattleResult() const { return m_battle.LastBattleResult(); }
 
     // Floating texts: "-25!" for a critical 25, "+12", a buff's name.
-    static std::string DamageText(int damage, bool critical);
-    static std::string HealingText(int healing);
+    static std::string DamageText(int damage, bool critical) { return BattlePresenter::DamageText(damage, critical); }
+    static std::string HealingText(int healing) { return BattlePresenter::HealingText(healing); }
     static constexpr float TurnAdvanceDelay = RoomController::TurnAdvanceDelay;
 
-    // ---- the ship ----
-    // Back to the ship hub (see GameControllerBattle.cpp); `returnBack`: the
-    // player comes back from a screen rather than arriving.
-    void GoToShip(bool returnBack);
+    // ---- the ship (BattleFlow) ----
+    // Back to the ship hub; `returnBack`: the player comes back from a
+    // screen rather than arriving.
+    void GoToShip(bool returnBack) { m_battle.GoToShip(returnBack); }
     // The result screens' buttons.
-    void RestartLevel();
-    void NextLevel();
-    void SavePlayerProfile();
+    void RestartLevel() { m_battle.RestartLevel(); }
+    void NextLevel() { m_battle.NextLevel(); }
+    void SavePlayerProfile() { m_battle.SavePlayerProfile(); }
     // Experience the last victory gave the hero (the victory screen replays it).
-    int LastExperienceGain(int heroId) const {
-        const auto it = m_lastExpGains.find(heroId);
-        return it != m_lastExpGains.end() ? it->second : 0;
-    }
+    int LastExperienceGain(int heroId) const { return m_battle.LastExperienceGain(heroId); }
     PlayerProfile* GetPlayerProfile() const { return m_playerProfile.Get(); }
 
     // ---- screens (each open shows its screen, each close hides it) ----
@@ -336,35 +339,35 @@ public:
     void CloseSquadScreen() { m_travel.CloseSquadScreen(); }
     bool IsSquadScreenOpened() const { return m_travel.IsSquadScreenOpened(); }
 
-    // ---- the arena and player cards ----
+    // ---- the arena and player cards (ArenaFlow) ----
+    ArenaFlow& Arena() { return m_arena; }
+    const ArenaFlow& Arena() const { return m_arena; }
     // Shows the arena screen and (re)starts the opponent search.
-    void OpenArena();
+    void OpenArena() { m_arena.OpenArena(); }
     // Stops the opponent search and hides the arena screen.
-    void CloseArena();
+    void CloseArena() { m_arena.CloseArena(); }
     // Fights `opponent` (an opponent row's fight button).
-    void StartArenaFight(const OpponentData& opponent);
-    const OpponentData& CurrentArenaOpponent() const { return m_currArenaOpponent; }
-    void OpenPlayerInfo(const OpponentData& info);
-    void ClosePlayerInfo();
+    void StartArenaFight(const OpponentData& opponent) { m_arena.StartArenaFight(opponent); }
+    void OpenPlayerInfo(const OpponentData& info) { m_arena.OpenPlayerInfo(info); }
+    void ClosePlayerInfo() { m_arena.ClosePlayerInfo(); }
 
-    // ---- replays of past arena fights (GameControllerReplay.cpp) ----
+    // ---- replays of past arena fights (ReplayFlow) ----
+    ReplayFlow& Replay() { return m_replay; }
+    const ReplayFlow& Replay() const { return m_replay; }
     // REPLAY on a fight of the arena screen's history: reads the fight's log
     // and plays it; a log that cannot be played is told on the arena screen.
-    void ReplayArenaFight(const online::ArenaFightRecord& fight);
+    void ReplayArenaFight(const online::ArenaFightRecord& fight) { m_replay.ReplayArenaFight(fight); }
     // Plays a fight's log (its JSON text) in the window. Fails, changing
     // nothing, for a damaged log, one of other content, or a room or hero
     // this game does not have.
-    services::Status StartReplay(const std::string& logJson);
-    bool IsReplaying() const { return m_replay != nullptr; }
+    services::Status StartReplay(const std::string& logJson) { return m_replay.StartReplay(logJson); }
+    bool IsReplaying() const { return m_replay.IsReplaying(); }
     // LEAVE, Esc or BACK TO THE ARENA: the replay ends and the arena screen opens.
-    void LeaveReplay();
-    static std::string ReplayResultText(bool won);
-    static constexpr float ReplaySpeed = 2.0f;
+    void LeaveReplay() { m_replay.LeaveReplay(); }
+    static std::string ReplayResultText(bool won) { return ReplayFlow::ReplayResultText(won); }
+    static constexpr float ReplaySpeed = ReplayFlow::ReplaySpeed;
     // The speed the battle runs at: the player's, or a replay's.
-    float BattleSpeed() const;
-    static constexpr float ReplayLogWaitSeconds = 15.0f;  // real seconds
-    engine::Handle<engine::GameObject> m_replayHud;
-    engine::Handle<engine::GameObject> m_replayResultScreen;
+    float BattleSpeed() const { return m_battle.BattleSpeed(); }
 
     // ---- the chat ----
     void OpenCloseChat();
@@ -391,22 +394,6 @@ public:
     std::shared_ptr<engine::Sprite> m_soundOnImg;
     std::shared_ptr<engine::Sprite> m_soundOffImg;
 
-    // ---- editor fields: battle ----
-    engine::Handle<engine::GameObject> m_baseRoom;  // the ship hub room
-    engine::Handle<engine::GameObject> m_activeHeroIndicator;
-    engine::Handle<engine::GameObject> m_floatingTextDamage;
-    engine::Handle<engine::GameObject> m_floatingTextHealing;
-    engine::Handle<engine::GameObject> m_floatingTextBuff;
-    engine::Handle<engine::GameObject> m_skillsPanel;
-    std::vector<engine::Handle<engine::GameObject>> m_skillButtons;  // one per skill slot
-    engine::Handle<engine::Button> m_surrenderButton;
-    engine::Handle<engine::GameObject> m_autoBattleIndicator;
-    engine::Handle<engine::GameObject> m_active2XIndicator;
-    engine::Handle<engine::GameObject> m_pauseScreen;
-    engine::Handle<engine::GameObject> m_victoryScreen;
-    engine::Handle<engine::GameObject> m_loseScreen;
-    engine::Handle<engine::GameObject> m_arenaLoseScreen;
-
     // ---- editor fields: screens and popups ----
     engine::Handle<PlayerProfile> m_playerProfile;
     engine::Handle<engine::GameObject> m_topPanel;
@@ -431,56 +418,13 @@ public:
     engine::Handle<ItemDescriptionPopup> m_itemDescPopup;
 
 private:
-    void ResetGameSpeed();
-    // Auto battle and the speed as the player left them (GameControllerBattleChoices.cpp).
-    void RestoreBattleChoices();
-    void ApplyBattleChoices();
-    void RememberBattleChoices() const;
-    void ReplaceRoom(const engine::GameObject* roomTemplate);
-    void SelectTappedTarget();
-    FloatingText* SpawnFloatingText(const engine::Handle<engine::GameObject>& prefab, const std::string& text,
-                                    glm::vec3 pos);
-    static bool IsFirstFightDone();
-
-    engine::Handle<RoomController> m_currRoom;
-    GalaxyLocation m_currLocation = GalaxyLocation::Spaceship;
-    int m_currLevelIdx = 0;
-    GameState m_state = GameState::HomeScreen;
-    engine::Handle<HeroController> m_selectedHero;
-    bool m_paused = false;
-    bool m_arenaFight = false;
-    // FIGHT was pressed: the arena's answer (the fight's seed) is awaited.
-    std::optional<online::Task<std::uint64_t>> m_arenaOpening;
-    bool m_2x = false;
-    float m_gameSpeed = 1.0f;
-    bool m_autoBattle = false;  // the player's auto-battle choice; the running room follows it
-    BattleResult m_battleResult = BattleResult::None;
-    // The flow's side of the result: the victory's rewards and screens, or the defeat's.
-    void FinishVictory();
-    void FinishDefeat();
-    // Records `result`; false for a later report, which is ignored.
-    bool ReportResult(BattleResult result);
-    // The profile when a player plays (the simulator's scene keeps it asleep).
-    PlayerProfile* ActiveProfile() const;
-    std::string CurrentLevelName() const;
-    // Grants the victory's credits, drop, experience, rating and level result and saves them.
-    void GrantVictoryRewards(PlayerProfile& profile);
-    void GrantExperience(PlayerProfile& profile, const BalanceInfo& balance, int lowCreditBound);
-    // The victory screen appears once the back end has stored the victory's
-    // save (or after VictorySaveWaitSeconds without an answer).
-    void ShowVictoryScreenOnceSaved();
-    engine::Coroutine ShowVictoryScreenWhenSaved();
-    void ShowVictoryScreen();
-    // Writes the rating change of an arena defeat on its screen.
-    void ShowArenaLossRating(int before, int after);
-    static constexpr float VictorySaveWaitSeconds = 5.0f;
-    int m_currExpReward = 0;
-    int m_currMoneyReward = 0;
-    int m_currItemReward = -1;
-    int m_lastRatingChange = 0;         // of the last arena result: + won, - lost
-    int m_lastExpGain = 0;              // each squad hero's experience from the last victory
-    std::map<int, int> m_lastExpGains;  // hero id: experience the last victory gave it
-    OpponentData m_currArenaOpponent;
+    // The battle, arena and replay units call the screens', the sound's
+    // own helpers below through the façade.
+    friend class BattleFlow;
+    friend class ArenaFlow;
+    friend class ReplayFlow;
+    BattleFlow m_battle{*this};
+    BattlePresenter m_presenter;
 
     void ApplySoundPreference();
     void ShowScreen(const engine::Handle<engine::GameObject>& screen, bool shown, SoundType sound);
@@ -498,33 +442,9 @@ private:
     float m_chatShortCooldown = 5.0f;
     float m_currChatCooldown = 0.0f;
 
-    // Arena.
-    void RunArenaLevel();
-    // Waits for the arena to open the fight and answer its seed.
-    engine::Coroutine OpenArenaFight();
-    // Loads an arena room for the fight against the current opponent, fought with `seed`.
-    void LoadArenaFight(std::uint64_t seed);
-    // The arena fight's input log (GameControllerArenaLog.cpp): begun when
-    // the room is loaded, filled where the player's inputs are taken, and
-    // handed to the profile with the result, which sends it to be refereed.
-    void BeginArenaLog(std::uint64_t seed, int roomIdx, const ArenaOpponent& opponent);
-    void RecordArenaInput(LoggedInput input);
-    void HandOverArenaLog();
-    static int EnemyPlace(const RoomController& room, const HeroController* target);
-    std::optional<BattleInputLog> m_arenaLog;
-    engine::Coroutine ArenaLoadingCoroutine();
-    engine::CoroutineHandle m_matchmakingCoroutine;
-
-    // Replays (GameControllerReplay.cpp).
-    struct ArenaReplay;
-    std::shared_ptr<ArenaReplay> m_replay;  // while a replay runs
-    engine::Coroutine ReplayLoadingCoroutine();
-    engine::CoroutineHandle m_replayLoading;
-    // After every frame of a replay: the log's inputs that are due.
-    void StepReplay();
-    void FinishReplay(BattleOutcome outcome);
-    // Takes the replay's HUD, profile link and seed away; false when none ran.
-    bool EndReplay();
+    // Arena and replays.
+    ArenaFlow m_arena{*this};
+    ReplayFlow m_replay{*this};
 
     // Chat.
     engine::Coroutine ScrollChatToBottom();

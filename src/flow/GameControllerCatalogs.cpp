@@ -23,22 +23,9 @@ void GameController::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_soundButtonImg", m_soundButtonImg);
     v.Field("m_soundOnImg", m_soundOnImg);
     v.Field("m_soundOffImg", m_soundOffImg);
-    v.Field("m_baseRoom", m_baseRoom);
-    v.Field("m_activeHeroIndicator", m_activeHeroIndicator);
-    v.Field("m_floatingTextDamage", m_floatingTextDamage);
-    v.Field("m_floatingTextHealing", m_floatingTextHealing);
-    v.Field("m_floatingTextBuff", m_floatingTextBuff);
-    v.Field("m_skillsPanel", m_skillsPanel);
-    v.Field("m_skillButtons", m_skillButtons);
-    v.Field("m_surrenderButton", m_surrenderButton);
-    v.Field("m_autoBattleIndicator", m_autoBattleIndicator);
-    v.Field("m_active2XIndicator", m_active2XIndicator);
-    v.Field("m_pauseScreen", m_pauseScreen);
-    v.Field("m_victoryScreen", m_victoryScreen);
-    v.Field("m_loseScreen", m_loseScreen);
-    v.Field("m_arenaLoseScreen", m_arenaLoseScreen);
-    v.Field("m_replayHud", m_replayHud);
-    v.Field("m_replayResultScreen", m_replayResultScreen);
+    m_battle.VisitFields(v);
+    m_presenter.VisitFields(v);
+    m_replay.VisitFields(v);
     v.Field("m_playerProfile", m_playerProfile);
     v.Field("m_topPanel", m_topPanel);
     v.Field("m_heroesScreen", m_heroesScreen);
@@ -84,7 +71,7 @@ void GameController::Awake() {
 }
 
 void GameController::OnDestroy() {
-    m_replay.reset();  // gives the profile link and the generator back
+    m_replay.Discard();  // gives the profile link and the generator back
     if (PlayerProfile* profile = m_playerProfile.Get()) {
         profile->SetFlowLinks(nullptr);
         profile->SetChatChangedCallback(nullptr);

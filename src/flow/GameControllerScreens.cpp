@@ -59,7 +59,7 @@ bool GameController::IsLevelSelectionScreenOpened() const {
 }
 
 void GameController::OpenMap() {
-    SetShown(m_victoryScreen, false);
+    SetShown(Battle().m_victoryScreen, false);
     ShowScreen(m_galaxyMap, true, SoundType::UI_Popup);
 }
 void GameController::CloseMap() {
@@ -125,14 +125,16 @@ bool GameController::IsAnyPopupOpened() const {
     if (m_startup.IsAnyScreenShown()) {
         return true;
     }
-    for (const auto* screen : {&m_achievementsScreen,   &m_menuScreen,      &m_playerInfoScreen, &m_dailyRewardsScreen,
-                               &m_chatScreen,           &m_heroesScreen,    &m_galaxyMap,        &m_storageScreen,
-                               &m_levelSelectionScreen, &m_craftScreen,     &m_arenaScreen,      &m_leaderboardScreen,
-                               &m_tavernScreen,         &m_heroEquipScreen, &m_squadScreen,      &m_loadingScreen,
-                               &m_pauseScreen,          &m_victoryScreen,   &m_loseScreen,       &m_arenaLoseScreen}) {
+    for (const auto* screen : {&m_achievementsScreen, &m_menuScreen, &m_playerInfoScreen, &m_dailyRewardsScreen,
+                               &m_chatScreen, &m_heroesScreen, &m_galaxyMap, &m_storageScreen,
+                               &m_levelSelectionScreen, &m_craftScreen, &m_arenaScreen, &m_leaderboardScreen,
+                               &m_tavernScreen, &m_heroEquipScreen, &m_squadScreen, &m_loadingScreen}) {
         if (IsShown(*screen)) {
             return true;
         }
+    }
+    if (Battle().IsScreenShown()) {
+        return true;
     }
     if (const OptionsController* options = OptionsController::Current(); options && options->IsSettingsShown()) {
         return true;
@@ -185,11 +187,11 @@ bool GameController::CloseTopmost() {
             return true;
         }
     }
-    if (m_replay) {
+    if (IsReplaying()) {
         LeaveReplay();  // Esc ends a replay, running or at its result
         return true;
     }
-    if (m_state == GameState::Battle) {
+    if (State() == GameState::Battle) {
         PauseUnpauseGame();
         return true;
     }
@@ -233,7 +235,7 @@ void GameController::ShowSkillInfo(const Skill& skill) {
 }
 
 void GameController::ShowSkillInfo(int number) {
-    if (RoomController* room = m_currRoom.Get()) {
+    if (RoomController* room = CurrentRoom()) {
         if (const Skill* skill = room->GetSkill(number)) {
             ShowSkillInfo(*skill);
         }

@@ -5,8 +5,7 @@
 #include "flow/chat/ChatMessageSlot.h"
 
 void GameController::Start() {
-    m_state = GameState::HomeScreen;
-    RestoreBattleChoices();
+    Battle().Start();
     m_startup.Start();
 }
 

@@ -151,7 +151,7 @@ TEST_F(ArenaGameTest, AVictoryMovesBothStoredRatingsAndPaysArenaCreditsButNoItem
     // counted up, no dropped item.
     ASSERT_TRUE(RunUntilShown("VICTORY", 5.0f));
     EXPECT_TRUE(Shown(RatingChangeText(1000, 1000 + change))) << RatingChangeText(1000, 1000 + change);
-    auto* victory = Game()->m_victoryScreen->GetComponent<VictoryScreen>();
+    auto* victory = Game()->Battle().m_victoryScreen->GetComponent<VictoryScreen>();
     ASSERT_NE(victory, nullptr);
     RunUntil([] { return false; }, 2.0f);
     EXPECT_FALSE(victory->m_itemIcon->GetGameObject().ActiveSelf());
@@ -344,8 +344,8 @@ TEST_F(ArenaGameTest, AReplayShowsTheFoughtBattleAgainAndChangesNothing) {
     EXPECT_EQ(replayed.actors, fought.actors);
     EXPECT_EQ(replayed.health, fought.health);
     EXPECT_TRUE(RunUntilShown(GameController::ReplayResultText(won), 2.0f));
-    EXPECT_FALSE(Game()->m_victoryScreen->ActiveSelf()) << "no victory screen, no rewards";
-    EXPECT_FALSE(Game()->m_arenaLoseScreen->ActiveSelf());
+    EXPECT_FALSE(Game()->Battle().m_victoryScreen->ActiveSelf()) << "no victory screen, no rewards";
+    EXPECT_FALSE(Game()->Battle().m_arenaLoseScreen->ActiveSelf());
 
     ASSERT_TRUE(Press("GameController.LeaveReplay"));
     EXPECT_FALSE(Game()->IsReplaying());

@@ -18,7 +18,7 @@ TEST_F(GameSceneTest, TheFirstFightCannotBeSurrendered) {
     EXPECT_TRUE(Shown("PAUSED"));
     EXPECT_TRUE(Shown("SURRENDER"));
     EXPECT_TRUE(app::FindWidgetsByOperation(*engine, "GameController.Surrender").empty());
-    EXPECT_FALSE(Game()->m_surrenderButton->interactable);
+    EXPECT_FALSE(Game()->Battle().m_surrenderButton->interactable);
 }
 
 TEST_F(GameSceneTest, ADefeatSavesTheWholeProfileAndShowsTheLoseScreen) {

@@ -56,7 +56,7 @@ TEST_F(DimmedButtonsGameTest, NEXTLEVELAfterTheFirstFightIsDimmedAndSaysWhy) {
     ASSERT_TRUE(RunUntilShown("VICTORY", 5.0f));
     const auto next = app::FindWidgetsByOperation(*engine, "GameController.NextLevel");
     EXPECT_TRUE(next.empty()) << "NEXT LEVEL is not offered as usable";
-    engine::GameObject* victory = Game()->m_victoryScreen.Get();
+    engine::GameObject* victory = Game()->Battle().m_victoryScreen.Get();
     engine::Button* nextButton = nullptr;
     for (engine::Button* button : victory->GetComponentsInChildren<engine::Button>()) {
         if (const auto* binding = button->GetComponent<engine::UiBinding>();

@@ -76,11 +76,8 @@ engine::Coroutine StartupFlow::AwaitForConnection() {
 void StartupFlow::Relog() {
     m_game.CloseMenu();
     m_game.StopAllCoroutines();
-    if (RoomController* room = m_game.m_currRoom.Get()) {
-        engine::Object::Destroy(&room->GetGameObject());
-    }
-    m_game.m_currRoom = nullptr;
-    SetShown(m_game.m_skillsPanel, false);
+    m_game.Battle().DiscardRoom();
+    SetShown(m_game.Battle().m_skillsPanel, false);
     SetShown(m_game.m_topPanel, false);
     SetShown(m_game.m_loadingScreen, true);
     m_game.SetLoadingText("");

@@ -39,7 +39,7 @@ void TravelFlow::ShowChallengeInfo() {
 }
 
 void TravelFlow::CountChallengeKill(const HeroController& hero) {
-    PlayerProfile* profile = m_game.ActiveProfile();
+    PlayerProfile* profile = m_game.Battle().ActiveProfile();
     if (profile == nullptr) {
         return;
     }

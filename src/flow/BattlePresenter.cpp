@@ -1,28 +1,42 @@
-// How the game shows a running battle (the flow's BattleView): the floating
-// texts over the combatants, the acting combatant's skill buttons, the
-// active-combatant marker, the target selection and the sky.
+#include "flow/BattlePresenter.h"
 
 #include "battle/FloatingText.h"
+#include "battle/HeroController.h"
 #include "battle/Skill.h"
 #include "battle/SkillButton.h"
-#include "flow/GameController.h"
 #include "flow/Shown.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/RenderSettings.h"
 
-void GameController::ShowActiveHeroIndicator() {
+void BattlePresenter::VisitFields(engine::FieldVisitor& v) {
+    v.Field("m_activeHeroIndicator", m_activeHeroIndicator);
+    v.Field("m_floatingTextDamage", m_floatingTextDamage);
+    v.Field("m_floatingTextHealing", m_floatingTextHealing);
+    v.Field("m_floatingTextBuff", m_floatingTextBuff);
+    v.Field("m_skillButtons", m_skillButtons);
+}
+
+void BattlePresenter::ShowActiveHeroIndicator() {
     SetShown(m_activeHeroIndicator, true);
 }
 
-void GameController::HideActiveHeroIndicator() {
+void BattlePresenter::HideActiveHeroIndicator() {
     SetShown(m_activeHeroIndicator, false);
 }
 
-void GameController::ResetSkybox() {
-    engine::RenderSettings::SetSkybox(m_defaultSkybox);
+void BattlePresenter::FollowActingHero(const HeroController& hero) {
+    if (engine::GameObject* marker = m_activeHeroIndicator.Get()) {
+        const glm::vec3 at = hero.GetTransform().Position();
+        const glm::vec3 own = marker->GetTransform().Position();
+        marker->GetTransform().SetPosition(glm::vec3(at.x, own.y, at.z));
+    }
 }
 
-std::vector<engine::GameObject*> GameController::GetSkillsButtons() const {
+void BattlePresenter::ResetSkybox(const std::shared_ptr<engine::Material>& defaultSky) {
+    engine::RenderSettings::SetSkybox(defaultSky);
+}
+
+std::vector<engine::GameObject*> BattlePresenter::GetSkillsButtons() const {
     std::vector<engine::GameObject*> buttons;
     buttons.reserve(m_skillButtons.size());
     for (const auto& button : m_skillButtons) {
@@ -33,7 +47,7 @@ std::vector<engine::GameObject*> GameController::GetSkillsButtons() const {
 
 // ---- floating texts ------------------------------------------------------------------
 
-std::string GameController::DamageText(int damage, bool critical) {
+std::string BattlePresenter::DamageText(int damage, bool critical) {
     std::string text(1, '-');
     text += std::to_string(damage);
     if (critical) {
@@ -42,14 +56,14 @@ std::string GameController::DamageText(int damage, bool critical) {
     return text;
 }
 
-std::string GameController::HealingText(int healing) {
+std::string BattlePresenter::HealingText(int healing) {
     std::string text(1, '+');
     text += std::to_string(healing);
     return text;
 }
 
-FloatingText* GameController::SpawnFloatingText(const engine::Handle<engine::GameObject>& prefab,
-                                                const std::string& text, glm::vec3 pos) {
+FloatingText* BattlePresenter::SpawnFloatingText(const engine::Handle<engine::GameObject>& prefab,
+                                                 const std::string& text, glm::vec3 pos) {
     if (!prefab) {
         return nullptr;
     }
@@ -65,24 +79,24 @@ FloatingText* GameController::SpawnFloatingText(const engine::Handle<engine::Gam
     return floating;
 }
 
-void GameController::ShowDamageText(int damage, bool critical, glm::vec3 pos) {
+void BattlePresenter::ShowDamageText(int damage, bool critical, glm::vec3 pos) {
     FloatingText* floating = SpawnFloatingText(m_floatingTextDamage, DamageText(damage, critical), pos);
     if (floating != nullptr && critical) {
         floating->MarkCritical();
     }
 }
 
-void GameController::ShowHealingText(int healing, glm::vec3 pos) {
+void BattlePresenter::ShowHealingText(int healing, glm::vec3 pos) {
     SpawnFloatingText(m_floatingTextHealing, HealingText(healing), pos);
 }
 
-void GameController::ShowBuffText(const std::string& txt, glm::vec3 pos) {
+void BattlePresenter::ShowBuffText(const std::string& txt, glm::vec3 pos) {
     SpawnFloatingText(m_floatingTextBuff, txt, pos);
 }
 
 // ---- skill buttons and the target ----------------------------------------------------
 
-void GameController::ShowSkillButtons(const HeroController& hero) {
+void BattlePresenter::ShowSkillButtons(const HeroController& hero) {
     const std::vector<engine::GameObject*> buttons = GetSkillsButtons();
     const std::vector<Skill*> skills = hero.GetSkills();
     for (std::size_t k = 0; k < skills.size() && k < buttons.size(); ++k) {
@@ -95,7 +109,7 @@ void GameController::ShowSkillButtons(const HeroController& hero) {
     }
 }
 
-void GameController::HideSkillButtons() {
+void BattlePresenter::HideSkillButtons() {
     for (engine::GameObject* button : GetSkillsButtons()) {
         if (button != nullptr) {
             button->SetActive(false);
@@ -103,7 +117,7 @@ void GameController::HideSkillButtons() {
     }
 }
 
-void GameController::RefreshSkillButton(int number, const Skill& skill) {
+void BattlePresenter::RefreshSkillButton(int number, const Skill& skill) {
     const std::vector<engine::GameObject*> buttons = GetSkillsButtons();
     if (number < 0 || static_cast<std::size_t>(number) >= buttons.size()) {
         return;
@@ -115,7 +129,12 @@ void GameController::RefreshSkillButton(int number, const Skill& skill) {
     }
 }
 
-void GameController::ClearTargetSelection() {
+void BattlePresenter::SelectTarget(HeroController& hero) {
+    m_selectedHero = &hero;
+    hero.ShowArrow(true);
+}
+
+void BattlePresenter::ClearTargetSelection() {
     if (HeroController* selected = m_selectedHero.Get()) {
         selected->HideArrow();
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "flow/ArenaFlow.h"
 #include "flow/ContentVersion.h"
 #include "flow/GameController.h"
 #include "platform/engine/Engine.h"
@@ -26,14 +27,14 @@ LoggedHero LoggedFrom(int id, const HeroData* record) {
 
 }  // namespace
 
-void GameController::BeginArenaLog(std::uint64_t seed, int roomIdx, const ArenaOpponent& opponent) {
+void ArenaFlow::BeginArenaLog(std::uint64_t seed, int roomIdx, const ArenaOpponent& opponent) {
     BattleInputLog log;
     if (engine::Engine* engine = engine::Engine::Current()) {
         log.contentVersion = ContentVersion(engine->GetResources().ContentRoot());
     }
     log.seed = seed;
     log.arenaRoom = roomIdx;
-    log.autoAtStart = m_autoBattle;
+    log.autoAtStart = m_game.Battle().AutoBattle();
     for (int id : GameLinks::Profile().SquadHeroes()) {
         const std::shared_ptr<HeroData> record = id >= 0 ? GameLinks::Profile().GetHeroData(id) : nullptr;
         log.squad.push_back(LoggedFrom(id, record.get()));
@@ -46,12 +47,13 @@ void GameController::BeginArenaLog(std::uint64_t seed, int roomIdx, const ArenaO
     m_arenaLog = std::move(log);
 }
 
-void GameController::RecordArenaInput(LoggedInput input) {
-    if (!m_arenaLog || !m_arenaFight || m_state == GameState::Results) {
+void ArenaFlow::RecordArenaInput(LoggedInput input) {
+    const BattleFlow& battle = m_game.Battle();
+    if (!m_arenaLog || !battle.IsArenaFight() || battle.State() == BattleFlow::GameState::Results) {
         return;
     }
-    const RoomController* room = m_currRoom.Get();
-    if ((m_state != GameState::Battle || room == nullptr) && input.kind == LoggedInput::Kind::Auto) {
+    const RoomController* room = battle.CurrentRoom();
+    if ((battle.State() != BattleFlow::GameState::Battle || room == nullptr) && input.kind == LoggedInput::Kind::Auto) {
         // Before the first turn: the fight starts with auto battle so.
         m_arenaLog->autoAtStart = input.on;
         return;
@@ -62,15 +64,15 @@ void GameController::RecordArenaInput(LoggedInput input) {
     }
 }
 
-void GameController::HandOverArenaLog() {
+void ArenaFlow::HandOverArenaLog() {
     std::optional<BattleInputLog> log = std::exchange(m_arenaLog, std::nullopt);
-    PlayerProfile* profile = m_playerProfile.Get();
-    if (log && m_arenaFight && profile != nullptr) {
+    PlayerProfile* profile = m_game.m_playerProfile.Get();
+    if (log && m_game.Battle().IsArenaFight() && profile != nullptr) {
         profile->SetArenaFightLog(ToJson(*log).dump());
     }
 }
 
-int GameController::EnemyPlace(const RoomController& room, const HeroController* target) {
+int ArenaFlow::EnemyPlace(const RoomController& room, const HeroController* target) {
     const std::vector<HeroController*> enemies = room.EnemyHeroes();
     const auto it = std::find(enemies.begin(), enemies.end(), target);
     return target == nullptr || it == enemies.end() ? -1 : static_cast<int>(it - enemies.begin());

@@ -6,16 +6,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "flow/BattleFlow.h"
 #include "flow/GameController.h"
 #include "flow/Shown.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Time.h"
 
-float GameController::NextGameSpeed(float speed) {
+float BattleFlow::NextGameSpeed(float speed) {
     return speed >= MaxGameSpeed ? 1.0f : std::floor(speed) + 1.0f;
 }
 
-void GameController::RestoreBattleChoices() {
+void BattleFlow::RestoreBattleChoices() {
     if (ActiveProfile() == nullptr) {
         return;
     }
@@ -27,21 +28,22 @@ void GameController::RestoreBattleChoices() {
     m_2x = m_gameSpeed > 1.0f;
 }
 
-void GameController::ApplyBattleChoices() {
+void BattleFlow::ApplyBattleChoices() {
     // A replay shows its log's auto battle at its own speed; the player's choices wait.
+    const bool replaying = m_game.IsReplaying();
     const RoomController* room = m_currRoom.Get();
-    SetShown(m_autoBattleIndicator, m_replay ? room != nullptr && room->AutoBattle() : m_autoBattle);
-    SetShown(m_active2XIndicator, m_replay ? true : m_2x);
+    SetShown(m_autoBattleIndicator, replaying ? room != nullptr && room->AutoBattle() : m_autoBattle);
+    SetShown(m_active2XIndicator, replaying ? true : m_2x);
     // The hint on aiming is for the player's own battles.
     if (engine::GameObject* hint = m_skillsPanel ? m_skillsPanel->FindChild("Hint") : nullptr) {
-        hint->SetActive(!m_replay);
+        hint->SetActive(!replaying);
     }
     if (!m_paused) {
         engine::Time::SetTimeScale(BattleSpeed());
     }
 }
 
-void GameController::RememberBattleChoices() const {
+void BattleFlow::RememberBattleChoices() const {
     if (ActiveProfile() == nullptr) {
         return;
     }

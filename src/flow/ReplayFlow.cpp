@@ -5,6 +5,8 @@
 // A replay only shows: it grants, saves and records nothing, and it leaves
 // the player's auto battle and speed as they were.
 
+#include "flow/ReplayFlow.h"
+
 #include <spdlog/spdlog.h>
 
 #include "battle/MathHelper.h"
@@ -22,7 +24,7 @@
 // What a running replay holds. While it lives, the battle sees the log's
 // squad through its own profile link and rolls from the log's seed; both
 // are given back when it goes.
-struct GameController::ArenaReplay {
+struct ReplayFlow::ArenaReplay {
     ArenaReplay(BattleInputLog fought, ProfileLinks& player, ProfileLinks* restore)
         : log(std::move(fought)), profile(log, player), restoreProfile(restore), savedRng(MathHelper::Rng()) {
         GameLinks::SetProfile(&profile);
@@ -74,24 +76,29 @@ services::Result<ArenaOpponent> LoggedOpponent(const BattleInputLog& log, const 
 
 }  // namespace
 
-void GameController::ReplayArenaFight(const online::ArenaFightRecord& fight) {
-    PlayerProfile* profile = m_playerProfile.Get();
+void ReplayFlow::VisitFields(engine::FieldVisitor& v) {
+    v.Field("m_replayHud", m_replayHud);
+    v.Field("m_replayResultScreen", m_replayResultScreen);
+}
+
+void ReplayFlow::ReplayArenaFight(const online::ArenaFightRecord& fight) {
+    PlayerProfile* profile = m_game.m_playerProfile.Get();
     if (profile == nullptr || m_replay) {
         return;
     }
     if (m_replayLoading.id != 0) {
-        StopCoroutine(m_replayLoading);  // the last tap's fight is the one to replay
+        m_game.StopCoroutine(m_replayLoading);  // the last tap's fight is the one to replay
     }
-    PlayUiSound(SoundType::UI_Button);
-    if (ArenaScreenView* view = ArenaView(m_arenaScreen)) {
+    m_game.PlayUiSound(SoundType::UI_Button);
+    if (ArenaScreenView* view = ArenaView(m_game.m_arenaScreen)) {
         view->ShowReplayProblem("");
     }
     profile->LoadArenaFightLog(fight);
-    m_replayLoading = StartCoroutine(ReplayLoadingCoroutine());
+    m_replayLoading = m_game.StartCoroutine(ReplayLoadingCoroutine());
 }
 
-engine::Coroutine GameController::ReplayLoadingCoroutine() {
-    PlayerProfile* profile = m_playerProfile.Get();
+engine::Coroutine ReplayFlow::ReplayLoadingCoroutine() {
+    PlayerProfile* profile = m_game.m_playerProfile.Get();
     // Bounded: an arena that never answers leaves the player on the arena screen.
     const float deadline = engine::Time::RealtimeSinceStartup() + ReplayLogWaitSeconds;
     co_await engine::WaitUntil([profile, deadline] {
@@ -99,7 +106,7 @@ engine::Coroutine GameController::ReplayLoadingCoroutine() {
                engine::Time::RealtimeSinceStartup() >= deadline;
     });
     m_replayLoading = {};
-    if (profile == nullptr || !IsShown(m_arenaScreen)) {
+    if (profile == nullptr || !IsShown(m_game.m_arenaScreen)) {
         co_return;  // the player went elsewhere meanwhile
     }
     const PlayerProfile::FightLogRead read = profile->ArenaFightLogRead();
@@ -108,13 +115,13 @@ engine::Coroutine GameController::ReplayLoadingCoroutine() {
                                                      : StartReplay(read.json);
     if (!started) {
         spdlog::info("the arena fight cannot be replayed: {}", started.Message());
-        if (ArenaScreenView* view = ArenaView(m_arenaScreen)) {
+        if (ArenaScreenView* view = ArenaView(m_game.m_arenaScreen)) {
             view->ShowReplayProblem("This fight cannot be replayed: " + started.Message());
         }
     }
 }
 
-services::Status GameController::StartReplay(const std::string& logJson) {
+services::Status ReplayFlow::StartReplay(const std::string& logJson) {
     const nlohmann::json json = nlohmann::json::parse(logJson, nullptr, false);
     BattleInputLog log;
     std::string malformed;
@@ -128,45 +135,39 @@ services::Status GameController::StartReplay(const std::string& logJson) {
         }
     }
     const std::string index = std::to_string(log.arenaRoom);
-    const services::Result<const engine::GameObject*> roomTemplate =
-        GameCatalogs::FindRoom(m_arenaLevels, log.arenaRoom, "there is no arena room " + index, "arena room " + index);
+    const services::Result<const engine::GameObject*> roomTemplate = GameCatalogs::FindRoom(
+        m_game.m_arenaLevels, log.arenaRoom, "there is no arena room " + index, "arena room " + index);
     if (!roomTemplate) {
         return roomTemplate.GetStatus();
     }
     std::vector<HeroController*> squad;
     for (const LoggedHero& hero : log.squad) {
-        HeroController* heroTemplate = hero.id >= 0 ? GetHeroByID(hero.id) : nullptr;
+        HeroController* heroTemplate = hero.id >= 0 ? m_game.GetHeroByID(hero.id) : nullptr;
         if (hero.id >= 0 && heroTemplate == nullptr) {
             return Refused("the squad's hero " + std::to_string(hero.id) + " is not in this game");
         }
         squad.push_back(heroTemplate);
     }
-    services::Result<ArenaOpponent> opponent = LoggedOpponent(log, m_catalogs);
+    services::Result<ArenaOpponent> opponent = LoggedOpponent(log, m_game.Catalogs());
     if (!opponent) {
         return opponent.GetStatus();
     }
 
-    CloseArena();
-    m_replay = std::make_shared<ArenaReplay>(std::move(log), GameLinks::Profile(), m_playerProfile.Get());
+    m_game.CloseArena();
+    m_replay = std::make_shared<ArenaReplay>(std::move(log), GameLinks::Profile(), m_game.m_playerProfile.Get());
     // Nothing of the arena's own fight is touched: no log is begun, no result is sent.
-    m_arenaFight = false;
-    m_arenaLog.reset();
-    m_currLocation = GalaxyLocation::Spaceship;
-    m_currLevelIdx = m_replay->log.arenaRoom;
-    ReplaceRoom(roomTemplate.Value());
-    RoomController* room = m_currRoom.Get();
-    if (room != nullptr) {
+    m_game.Arena().DropArenaLog();
+    if (RoomController* room = m_game.Battle().LoadReplayRoom(roomTemplate.Value(), m_replay->log.arenaRoom)) {
         room->SpawnHeroes(squad, &opponent.Value());
         m_replay->driver.emplace(m_replay->log, *room);
         m_replay->driver->Begin();
     }
-    m_state = GameState::Transition;
     SetShown(m_replayHud, true);
     return services::Status::Ok();
 }
 
-void GameController::StepReplay() {
-    if (!m_replay || !m_replay->driver || m_state != GameState::Battle) {
+void ReplayFlow::StepReplay() {
+    if (!m_replay || !m_replay->driver || m_game.Battle().State() != BattleFlow::GameState::Battle) {
         return;
     }
     if (!m_replay->driver->Step()) {
@@ -174,50 +175,45 @@ void GameController::StepReplay() {
         const std::string why = m_replay->driver->Error();
         spdlog::error("the replay cannot follow its log: {}", why);
         LeaveReplay();
-        if (ArenaScreenView* view = ArenaView(m_arenaScreen)) {
+        if (ArenaScreenView* view = ArenaView(m_game.m_arenaScreen)) {
             view->ShowReplayProblem("The replay stopped: " + why);
         }
         return;
     }
     // The HUD shows the log's auto battle, not the player's.
-    if (const RoomController* room = m_currRoom.Get()) {
-        SetShown(m_autoBattleIndicator, room->AutoBattle());
+    if (const RoomController* room = m_game.Battle().CurrentRoom()) {
+        SetShown(m_game.Battle().m_autoBattleIndicator, room->AutoBattle());
     }
 }
 
-void GameController::FinishReplay(BattleOutcome outcome) {
-    if (m_state == GameState::Results) {
+void ReplayFlow::FinishReplay(BattleOutcome outcome) {
+    const bool won = outcome == BattleOutcome::Won;
+    if (!m_game.Battle().RecordShownResult(won ? BattleFlow::BattleResult::Won : BattleFlow::BattleResult::Lost)) {
         return;
     }
-    m_state = GameState::Results;
-    m_battleResult = outcome == BattleOutcome::Won ? BattleResult::Won : BattleResult::Lost;
-    ResetGameSpeed();
-    SetShown(m_skillsPanel, false);
     SetShown(m_replayHud, false);
-    HideActiveHeroIndicator();
-    PlayUiSound(outcome == BattleOutcome::Won ? SoundType::Victory : SoundType::Loss);
+    m_game.PlayUiSound(outcome == BattleOutcome::Won ? SoundType::Victory : SoundType::Loss);
     SetShown(m_replayResultScreen, true);
     engine::GameObject* screen = m_replayResultScreen.Get();
     if (engine::GameObject* title = screen != nullptr ? screen->FindChild("Panel/Header/Title") : nullptr) {
         if (auto* text = title->GetComponent<engine::Text>()) {
-            const bool won = outcome == BattleOutcome::Won;
             text->text = std::string("<b><color=") + (won ? "#ffd24a" : "#f87171") + ">" + ReplayResultText(won) +
                          "</color></b>";
         }
     }
 }
 
-std::string GameController::ReplayResultText(bool won) {
+std::string ReplayFlow::ReplayResultText(bool won) {
     return won ? "REPLAY: VICTORY" : "REPLAY: DEFEAT";
 }
 
-void GameController::LeaveReplay() {
+void ReplayFlow::LeaveReplay() {
     if (m_replay) {
-        GoToShip(true);  // ends the replay and opens the arena again
+        m_game.GoToShip(true);  // ends the replay and opens the arena again
     }
 }
 
-bool GameController::EndReplay() {
+bool ReplayFlow::EndReplay() {
     if (!m_replay) {
         return false;
     }
@@ -225,8 +221,4 @@ bool GameController::EndReplay() {
     SetShown(m_replayResultScreen, false);
     m_replay.reset();
     return true;
-}
-
-float GameController::BattleSpeed() const {
-    return m_replay ? ReplaySpeed : m_gameSpeed;
 }

@@ -1,6 +1,7 @@
-// The arena: opening and closing the arena screen with its opponent search,
-// starting a fight against an opponent, loading the arena room with the
-// opponent's squad, and the player cards.
+// Opening and closing the arena screen with its opponent search, starting a
+// fight against an opponent and loading its room, and the player cards.
+
+#include "flow/ArenaFlow.h"
 
 #include "battle/MathHelper.h"
 #include "flow/ArenaViews.h"
@@ -30,45 +31,46 @@ ArenaOpponent ToArenaOpponent(const OpponentData& opponent) {
 
 }  // namespace
 
-void GameController::OpenArena() {
+void ArenaFlow::OpenArena() {
     // Opened from the menu, the arena takes its place (the fight must not find it open).
-    SetShown(m_menuScreen, false);
-    ShowScreen(m_arenaScreen, true, SoundType::UI_Popup);
-    if (ArenaScreenView* view = ArenaView(m_arenaScreen)) {
+    SetShown(m_game.m_menuScreen, false);
+    m_game.ShowScreen(m_game.m_arenaScreen, true, SoundType::UI_Popup);
+    if (ArenaScreenView* view = ArenaView(m_game.m_arenaScreen)) {
         view->ClearSlots();
     }
     if (m_matchmakingCoroutine.id != 0) {
-        StopCoroutine(m_matchmakingCoroutine);
+        m_game.StopCoroutine(m_matchmakingCoroutine);
     }
-    m_matchmakingCoroutine = StartCoroutine(ArenaLoadingCoroutine());
+    m_matchmakingCoroutine = m_game.StartCoroutine(ArenaLoadingCoroutine());
     // The last fight could not be counted because the game is out of date.
-    if (PlayerProfile* profile = m_playerProfile.Get()) {
+    if (PlayerProfile* profile = m_game.m_playerProfile.Get()) {
         if (const std::string notice = profile->TakeArenaNotice(); !notice.empty()) {
-            ShowNotice(notice);
+            m_game.ShowNotice(notice);
         }
     }
 }
 
-void GameController::CloseArena() {
+void ArenaFlow::CloseArena() {
     if (m_matchmakingCoroutine.id != 0) {
-        StopCoroutine(m_matchmakingCoroutine);
+        m_game.StopCoroutine(m_matchmakingCoroutine);
         m_matchmakingCoroutine = {};
     }
-    ShowScreen(m_arenaScreen, false, SoundType::UI_Button);
+    m_game.ShowScreen(m_game.m_arenaScreen, false, SoundType::UI_Button);
 }
 
-engine::Coroutine GameController::ArenaLoadingCoroutine() {
-    PlayerProfile* profile = m_playerProfile.Get();
+engine::Coroutine ArenaFlow::ArenaLoadingCoroutine() {
+    PlayerProfile* profile = m_game.m_playerProfile.Get();
     if (profile == nullptr) {
         co_return;
     }
-    if (ArenaScreenView* view = ArenaView(m_arenaScreen)) {
+    const engine::Handle<engine::GameObject>& arenaScreen = m_game.m_arenaScreen;
+    if (ArenaScreenView* view = ArenaView(arenaScreen)) {
         view->LoadingStarted();
     }
     profile->TryGetArenaOpponents(profile->Balance().matchmakingGapMin);
     co_await engine::WaitUntil(
         [profile] { return profile->ArenaOpponentsLoaded() || profile->ArenaSearchExhausted(); });
-    ArenaScreenView* view = ArenaView(m_arenaScreen);
+    ArenaScreenView* view = ArenaView(arenaScreen);
     if (view == nullptr) {
         co_return;
     }
@@ -80,27 +82,28 @@ engine::Coroutine GameController::ArenaLoadingCoroutine() {
     // Then the player's last fights, below the list.
     profile->LoadArenaHistory();
     co_await engine::WaitUntil([profile] { return profile->ArenaHistoryLoaded(); });
-    if (ArenaScreenView* shown = ArenaView(m_arenaScreen)) {
+    if (ArenaScreenView* shown = ArenaView(arenaScreen)) {
         shown->SetHistory(profile->ArenaHistory(), profile->NowMs());
     }
 }
 
-void GameController::StartArenaFight(const OpponentData& opponent) {
+void ArenaFlow::StartArenaFight(const OpponentData& opponent) {
     m_currArenaOpponent = opponent;
-    OpenSquadScreen([this] { RunArenaLevel(); });
+    m_game.OpenSquadScreen([this] { RunArenaLevel(); });
 }
 
-void GameController::RunArenaLevel() {
+void ArenaFlow::RunArenaLevel() {
     // A fight that cannot start leaves the player on the squad screen with
     // the reason, and the ship as it was.
-    if (m_arenaLevels.empty()) {
-        TellBattleRefused(services::Status::Error(services::ErrorCode::NotFound, "there are no arena rooms"));
+    if (m_game.m_arenaLevels.empty()) {
+        m_game.Battle().TellBattleRefused(
+            services::Status::Error(services::ErrorCode::NotFound, "there are no arena rooms"));
         return;
     }
     if (m_arenaOpening) {
         return;  // FIGHT was pressed already: the arena's answer is on its way
     }
-    PlayerProfile* profile = m_playerProfile.Get();
+    PlayerProfile* profile = m_game.m_playerProfile.Get();
     if (profile == nullptr) {
         // No player to report to (the flow's tests): a seed of the game's own.
         LoadArenaFight(((std::uint64_t{MathHelper::Rng().NextU32()} << 32) | MathHelper::Rng().NextU32()) %
@@ -110,48 +113,48 @@ void GameController::RunArenaLevel() {
     // The arena draws the fight's seed, so a player cannot try seeds until
     // one wins: the room loads once it has answered.
     m_arenaOpening = profile->BeginArenaFight(m_currArenaOpponent);
-    StartCoroutine(OpenArenaFight());
+    m_game.StartCoroutine(OpenArenaFight());
 }
 
-engine::Coroutine GameController::OpenArenaFight() {
+engine::Coroutine ArenaFlow::OpenArenaFight() {
     co_await engine::WaitUntil([this] { return m_arenaOpening && m_arenaOpening->IsCompleted(); });
     const online::Task<std::uint64_t> opened = *std::exchange(m_arenaOpening, std::nullopt);
-    if (!IsSquadScreenOpened()) {
+    if (!m_game.IsSquadScreenOpened()) {
         co_return;  // the player left the squad screen meanwhile
     }
     if (!opened.IsCompletedSuccessfully()) {
-        TellBattleRefused(services::Status::Error(opened.FaultCode(), opened.Error()));
+        m_game.Battle().TellBattleRefused(services::Status::Error(opened.FaultCode(), opened.Error()));
         co_return;
     }
     LoadArenaFight(opened.Result());
 }
 
-void GameController::LoadArenaFight(std::uint64_t seed) {
-    const int roomIdx = MathHelper::RandomRange(0, static_cast<int>(m_arenaLevels.size()));
+void ArenaFlow::LoadArenaFight(std::uint64_t seed) {
+    const int roomIdx = MathHelper::RandomRange(0, static_cast<int>(m_game.m_arenaLevels.size()));
     // The battle rolls from the fight's seed, so the services can replay it.
     MathHelper::SetSeed(seed);
     const ArenaOpponent opponent = ToArenaOpponent(m_currArenaOpponent);
-    if (services::Status loaded = LoadArenaRoom(roomIdx, opponent); !loaded) {
-        TellBattleRefused(loaded);
+    if (services::Status loaded = m_game.Battle().LoadArenaRoom(roomIdx, opponent); !loaded) {
+        m_game.Battle().TellBattleRefused(loaded);
         return;
     }
     BeginArenaLog(seed, roomIdx, opponent);
-    CloseMap();
-    SetShown(m_levelSelectionScreen, false);
-    PlayUiSound(SoundType::UI_Button);
-    CloseSquadScreen();
+    m_game.CloseMap();
+    SetShown(m_game.m_levelSelectionScreen, false);
+    m_game.PlayUiSound(SoundType::UI_Button);
+    m_game.CloseSquadScreen();
     CloseArena();
 }
 
 // ---- player cards --------------------------------------------------------------------
 
-void GameController::OpenPlayerInfo(const OpponentData& info) {
-    SetShown(m_playerInfoScreen, true);
-    if (PlayerCardView* card = FindView<PlayerCardView>(m_playerInfoScreen.Get())) {
+void ArenaFlow::OpenPlayerInfo(const OpponentData& info) {
+    SetShown(m_game.m_playerInfoScreen, true);
+    if (PlayerCardView* card = FindView<PlayerCardView>(m_game.m_playerInfoScreen.Get())) {
         card->SetInfo(info);
     }
 }
 
-void GameController::ClosePlayerInfo() {
-    ShowScreen(m_playerInfoScreen, false, SoundType::UI_Button);
+void ArenaFlow::ClosePlayerInfo() {
+    m_game.ShowScreen(m_game.m_playerInfoScreen, false, SoundType::UI_Button);
 }
