@@ -32,7 +32,7 @@ ArenaOpponent ToArenaOpponent(const OpponentData& opponent) {
 
 void GameController::OpenArena() {
     // Opened from the menu, the arena takes its place (the fight must not find it open).
-    SetShown(m_menuScreen, false);
+    SetShown(m_screens.m_menuScreen, false);
     ShowScreen(m_arenaScreen, true, SoundType::UI_Popup);
     if (ArenaScreenView* view = ArenaView(m_arenaScreen)) {
         view->ClearSlots();
@@ -137,7 +137,7 @@ void GameController::LoadArenaFight(std::uint64_t seed) {
     }
     BeginArenaLog(seed, roomIdx, opponent);
     CloseMap();
-    SetShown(m_levelSelectionScreen, false);
+    SetShown(m_screens.m_levelSelectionScreen, false);
     PlayUiSound(SoundType::UI_Button);
     CloseSquadScreen();
     CloseArena();

@@ -71,7 +71,7 @@ services::Status GameController::LoadLevel(GalaxyLocation location, int levelIdx
     m_currLevelIdx = levelIdx;
     ReplaceRoom(roomTemplate.Value());
     CloseMap();
-    SetShown(m_levelSelectionScreen, false);
+    SetShown(m_screens.m_levelSelectionScreen, false);
     m_state = GameState::Transition;
     m_arenaFight = false;
     if (RoomController* room = m_currRoom.Get()) {
@@ -140,7 +140,7 @@ void GameController::GoToShip(bool returnBack) {
     if (!profile->IsSignedIn()) {
         profile->OpenLoginScreen();
     } else if (profile->NameChanged()) {
-        SetChatBarShown(true);
+        m_chat.SetBarShown(true);
     } else {
         OpenUserNameScreen();
     }
@@ -149,7 +149,7 @@ void GameController::GoToShip(bool returnBack) {
         m_arenaFight = false;
     }
     if (profile->NameChanged() && !returnBack) {
-        SetShown(m_dailyRewardsScreen, true);
+        SetShown(m_screens.m_dailyRewardsScreen, true);
     }
 }
 
@@ -575,14 +575,12 @@ void GameController::Surrender() {
 // ---- every frame -------------------------------------------------------------------
 
 void GameController::Update() {
-    if (m_currChatCooldown > 0.0f) {
-        m_currChatCooldown -= engine::Time::UnscaledDeltaTime();
-    }
+    m_chat.TickCooldown(engine::Time::UnscaledDeltaTime());
     if (!IsShown(m_reconnectScreen) && !IsShown(m_noConnectionScreen) && IsFirstFightDone()) {
         CheckInternetConnection();
     }
     if (engine::Input::GetBackDown()) {
-        CloseTopmost();
+        m_screens.CloseTopmost();
     }
     if (m_state == GameState::HomeScreen || m_paused) {
         return;

@@ -18,11 +18,8 @@ void GameController::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_rarityColors", m_rarityColors);
     v.Field("m_buffColor", m_buffColor);
     v.Field("m_debuffColor", m_debuffColor);
-    v.Field("m_loadingScreen", m_loadingScreen);
-    v.Field("m_loadingText", m_loadingText);
-    v.Field("m_soundButtonImg", m_soundButtonImg);
-    v.Field("m_soundOnImg", m_soundOnImg);
-    v.Field("m_soundOffImg", m_soundOffImg);
+    m_screens.VisitFields(v);
+    m_menu.VisitFields(v);
     v.Field("m_baseRoom", m_baseRoom);
     v.Field("m_activeHeroIndicator", m_activeHeroIndicator);
     v.Field("m_floatingTextDamage", m_floatingTextDamage);
@@ -41,41 +38,24 @@ void GameController::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_replayResultScreen", m_replayResultScreen);
     v.Field("m_playerProfile", m_playerProfile);
     v.Field("m_topPanel", m_topPanel);
-    v.Field("m_heroesScreen", m_heroesScreen);
-    v.Field("m_craftScreen", m_craftScreen);
-    v.Field("m_levelSelectionScreen", m_levelSelectionScreen);
-    v.Field("m_galaxyMap", m_galaxyMap);
-    v.Field("m_menuScreen", m_menuScreen);
-    v.Field("m_tavernScreen", m_tavernScreen);
-    v.Field("m_achievementsScreen", m_achievementsScreen);
-    v.Field("m_storageScreen", m_storageScreen);
     v.Field("m_squadScreen", m_squadScreen);
-    v.Field("m_heroEquipScreen", m_heroEquipScreen);
     v.Field("m_arenaScreen", m_arenaScreen);
     v.Field("m_playerInfoScreen", m_playerInfoScreen);
-    v.Field("m_dailyRewardsScreen", m_dailyRewardsScreen);
-    v.Field("m_chatScreen", m_chatScreen);
-    v.Field("m_leaderboardScreen", m_leaderboardScreen);
     v.Field("m_userNameScreen", m_userNameScreen);
     v.Field("m_userNameInputField", m_userNameInputField);
     v.Field("m_userNameInputPlaceholder", m_userNameInputPlaceholder);
     v.Field("m_nameApplyButton", m_nameApplyButton);
-    v.Field("m_lastChatMessageLabel", m_lastChatMessageLabel);
     v.Field("m_reconnectScreen", m_reconnectScreen);
     v.Field("m_noConnectionScreen", m_noConnectionScreen);
     v.Field("m_startupErrorScreen", m_startupErrorScreen);
     v.Field("m_startupErrorText", m_startupErrorText);
-    v.Field("m_dialogPopup", m_dialogPopup);
-    v.Field("m_descPopup", m_descPopup);
-    v.Field("m_itemDescPopup", m_itemDescPopup);
+    m_popups.VisitFields(v);
     v.Field("m_challengeBar", m_challengeBar);
     v.Field("m_challengeLabel", m_challengeLabel);
     v.Field("m_challengeBarCoin", m_challengeBarCoin);
     v.Field("m_challengeBarCoinCopy", m_challengeBarCoinCopy);
     v.Field("m_moneyIcon", m_moneyIcon);
-    v.Field("m_chatMessagePrefab", m_chatMessagePrefab);
-    v.Field("m_chatScrollContent", m_chatScrollContent);
-    v.Field("m_chatMessageInputField", m_chatMessageInputField);
+    m_chat.VisitFields(v);
 }
 
 void GameController::Awake() {
@@ -90,7 +70,7 @@ void GameController::Awake() {
     // All static content is loaded here, before the first frame is shown.
     SetLoadingText("LOADING CATALOGS...");
     m_catalogs.Load(m_playerHeroes, m_arenaLevels);
-    ApplySoundPreference();
+    m_menu.ApplySoundPreference();
     m_defaultSkybox = engine::RenderSettings::Skybox();
 }
 
@@ -104,21 +84,6 @@ void GameController::OnDestroy() {
         instance = nullptr;
     }
     GameLinks::RemoveCatalog(this);
-}
-
-void GameController::SetLoadingText(const std::string& text) {
-    spdlog::info("{}", text);
-    if (engine::Text* label = m_loadingText.Get()) {
-        label->text = text;
-    }
-}
-
-void GameController::ApplySoundPreference() {
-    m_soundEnabled = engine::PlayerPrefs::GetInt(SoundsPreference, 1) == 1;
-    if (engine::Image* button = m_soundButtonImg.Get()) {
-        button->sprite = m_soundEnabled ? m_soundOnImg : m_soundOffImg;
-    }
-    engine::AudioListener::SetVolume(m_soundEnabled ? 1.0f : 0.0f);
 }
 
 // ---- lookups ----------------------------------------------------------------------

@@ -32,13 +32,13 @@ void GameController::CheckInternetConnection() {
         return;
     }
     if (m_connectionWaitingCount > 0) {
-        SetShown(m_loadingScreen, false);
+        SetShown(m_screens.m_loadingScreen, false);
     }
 }
 
 void GameController::TryWaitForConnection() {
     ++m_connectionWaitingCount;
-    SetShown(m_loadingScreen, true);
+    SetShown(m_screens.m_loadingScreen, true);
     SetShown(m_reconnectScreen, false);
     // Also from the no-connection screen's retry button: the watch runs again.
     SetShown(m_noConnectionScreen, false);
@@ -48,12 +48,12 @@ void GameController::TryWaitForConnection() {
 engine::Coroutine GameController::AwaitForConnection() {
     SetLoadingText("RECONNECTING TO SERVER");
     for (int attempt = 1;; ++attempt) {
-        if (engine::Text* label = m_loadingText.Get()) {
+        if (engine::Text* label = m_screens.m_loadingText.Get()) {
             label->text += ".";
         }
         if (NetworkReachable()) {
             SetShown(m_reconnectScreen, false);
-            SetShown(m_loadingScreen, false);
+            SetShown(m_screens.m_loadingScreen, false);
             co_return;
         }
         co_await engine::WaitForSecondsRealtime(0.5f);
@@ -74,7 +74,7 @@ void GameController::Relog() {
     m_currRoom = nullptr;
     SetShown(m_skillsPanel, false);
     SetShown(m_topPanel, false);
-    SetShown(m_loadingScreen, true);
+    SetShown(m_screens.m_loadingScreen, true);
     SetLoadingText("");
     m_startupDone = false;
     if (PlayerProfile* profile = m_playerProfile.Get()) {

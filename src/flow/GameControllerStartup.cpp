@@ -25,7 +25,7 @@ void GameController::Start() {
 bool GameController::IsPlayerActing() const {
     // A message or the login screen waits for the player, not for a service.
     const PlayerProfile* profile = m_playerProfile.Get();
-    return IsShown(m_startupErrorScreen) || (m_descPopup && m_descPopup->GetGameObject().ActiveInHierarchy()) ||
+    return IsShown(m_startupErrorScreen) || (m_popups.m_descPopup && m_popups.m_descPopup->GetGameObject().ActiveInHierarchy()) ||
            (profile != nullptr && profile->IsLoginScreenOpened());
 }
 
@@ -69,6 +69,12 @@ void GameController::ShowStartupError(const std::string& what) {
     SetShown(m_startupErrorScreen, true);
 }
 
+void GameController::ShowNotice(const std::string& message) {
+    // The information popup, not the dialog: a dialog raised later (the first
+    // fight's) takes the dialog's place, and the notice stays to be read.
+    ShowMessage("Saved data repaired", message);
+}
+
 void GameController::RetryStartup() {
     SetShown(m_startupErrorScreen, false);
     StopAllCoroutines();
@@ -98,7 +104,7 @@ engine::Coroutine GameController::AwaitForProfile(bool skipSignIn) {
         spdlog::error("the game scene has no profile: start-up cannot run");
         co_return;
     }
-    SetShown(m_loadingScreen, true);
+    SetShown(m_screens.m_loadingScreen, true);
     SetLoadingText("CONNECTING TO SERVER...");
     co_await AwaitStep([profile] { return profile->IsDBLoaded(); }, "connect to the server");
 
@@ -188,7 +194,7 @@ void GameController::GetProfileData() {
         }
         profile->SaveProfile(SaveMode::Heroes);
     }
-    SetShown(m_loadingScreen, false);
+    SetShown(m_screens.m_loadingScreen, false);
     SetShown(m_topPanel, true);
     profile->RefreshMoneyLabel();
     RefreshChallengeBar();
@@ -198,17 +204,9 @@ void GameController::GetProfileData() {
         GoToShip(false);
         return;
     }
-    SetChatBarShown(false);
+    m_chat.SetBarShown(false);
     profile->TutorialBeginEvent();
     LoadLevelOrLog(GalaxyLocation::Spaceship, 0);
-}
-
-void GameController::SetChatBarShown(bool shown) {
-    if (ChatMessageSlot* label = m_lastChatMessageLabel.Get()) {
-        if (engine::GameObject* bar = label->GetGameObject().Parent()) {
-            bar->SetActive(shown);
-        }
-    }
 }
 
 // ---- the user-name screen -------------------------------------------------------
@@ -253,6 +251,6 @@ void GameController::SetUserName() {
     profile->SetNameChanged(true);
     profile->SetUserName(field->GetText());
     SetShown(m_userNameScreen, false);
-    SetChatBarShown(true);
-    SetShown(m_dailyRewardsScreen, true);
+    m_chat.SetBarShown(true);
+    SetShown(m_screens.m_dailyRewardsScreen, true);
 }

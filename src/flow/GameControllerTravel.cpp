@@ -99,8 +99,8 @@ void GameController::TryTravelTo(GalaxyLocation location, void (GameController::
 
 void GameController::TravelToLocation(GalaxyLocation location) {
     // The map stays open underneath: closing the level list goes back to it.
-    SetShown(m_levelSelectionScreen, true);
-    if (auto* screen = FindScreen<LevelSelectionLink>(m_levelSelectionScreen)) {
+    SetShown(m_screens.m_levelSelectionScreen, true);
+    if (auto* screen = FindScreen<LevelSelectionLink>(m_screens.m_levelSelectionScreen)) {
         screen->SetLocation(location, CompletedLevels(location));
     }
 }
@@ -180,7 +180,7 @@ bool GameController::IsSquadScreenOpened() const {
 
 void GameController::ShowChallengeInfo() {
     PlayerProfile* profile = m_playerProfile.Get();
-    DescriptionPopup* popup = m_descPopup.Get();
+    DescriptionPopup* popup = m_popups.m_descPopup.Get();
     if (profile == nullptr || popup == nullptr) {
         return;
     }

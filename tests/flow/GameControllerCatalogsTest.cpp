@@ -139,9 +139,9 @@ TEST_F(GameControllerCatalogsTest, SoundIsOnExactlyWhenThePreferenceIsOneOrMissi
     };
     const Case cases[] = {{false, 0, true}, {true, 0, false}, {true, 1, true}, {true, 2, false}};
     for (const Case& c : cases) {
-        engine::PlayerPrefs::DeleteKey(GameController::SoundsPreference);
+        engine::PlayerPrefs::DeleteKey(MenuFlow::SoundsPreference);
         if (c.stored) {
-            engine::PlayerPrefs::SetInt(GameController::SoundsPreference, c.value);
+            engine::PlayerPrefs::SetInt(MenuFlow::SoundsPreference, c.value);
         }
         GameController* game = CreateGame();
         EXPECT_EQ(game->IsSoundEnabled(), c.on) << c.stored << " " << c.value;

@@ -81,7 +81,7 @@ protected:
 
     // The one line the information popup shows now; "" when it is hidden.
     std::string ToldLine() const {
-        const DescriptionPopup* popup = game->m_descPopup.Get();
+        const DescriptionPopup* popup = game->Popups().m_descPopup.Get();
         return popup != nullptr && popup->GetGameObject().ActiveInHierarchy() && popup->m_desc ? popup->m_desc->text
                                                                                                : std::string();
     }
