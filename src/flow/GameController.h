@@ -427,7 +427,7 @@ public:
     engine::Handle<engine::InputField> m_userNameInputField;
     engine::Handle<engine::Text> m_userNameInputPlaceholder;
     engine::Handle<engine::Button> m_nameApplyButton;
-    bool m_nameRefusalBound = false;                         // APPLY's refused taps reach SetUserName
+    bool m_nameRefusalBound = false;  // APPLY's refused taps reach SetUserName
     engine::Handle<engine::GameObject> m_reconnectScreen;
     engine::Handle<engine::GameObject> m_noConnectionScreen;
     engine::Handle<engine::GameObject> m_startupErrorScreen;

@@ -25,7 +25,8 @@ void GameController::Start() {
 bool GameController::IsPlayerActing() const {
     // A message or the login screen waits for the player, not for a service.
     const PlayerProfile* profile = m_playerProfile.Get();
-    return IsShown(m_startupErrorScreen) || (m_popups.m_descPopup && m_popups.m_descPopup->GetGameObject().ActiveInHierarchy()) ||
+    return IsShown(m_startupErrorScreen) ||
+           (m_popups.m_descPopup && m_popups.m_descPopup->GetGameObject().ActiveInHierarchy()) ||
            (profile != nullptr && profile->IsLoginScreenOpened());
 }
 

@@ -188,12 +188,12 @@ bool ScreenFlow::IsAnyPopupOpened() const {
     const GameController& g = m_game;
     // Every screen and popup counts, however it was opened.
     for (const auto* screen :
-         {&m_achievementsScreen, &m_menuScreen,          &g.m_playerInfoScreen, &m_dailyRewardsScreen,
-          &g.Chat().m_chatScreen, &g.m_userNameScreen,   &g.m_reconnectScreen,  &g.m_noConnectionScreen,
-          &m_heroesScreen,       &m_galaxyMap,           &m_storageScreen,      &m_levelSelectionScreen,
-          &m_craftScreen,        &g.m_arenaScreen,       &m_leaderboardScreen,  &m_tavernScreen,
-          &m_heroEquipScreen,    &g.m_squadScreen,       &m_loadingScreen,      &g.m_startupErrorScreen,
-          &g.m_pauseScreen,      &g.m_victoryScreen,     &g.m_loseScreen,       &g.m_arenaLoseScreen}) {
+         {&m_achievementsScreen,  &m_menuScreen,       &g.m_playerInfoScreen, &m_dailyRewardsScreen,
+          &g.Chat().m_chatScreen, &g.m_userNameScreen, &g.m_reconnectScreen,  &g.m_noConnectionScreen,
+          &m_heroesScreen,        &m_galaxyMap,        &m_storageScreen,      &m_levelSelectionScreen,
+          &m_craftScreen,         &g.m_arenaScreen,    &m_leaderboardScreen,  &m_tavernScreen,
+          &m_heroEquipScreen,     &g.m_squadScreen,    &m_loadingScreen,      &g.m_startupErrorScreen,
+          &g.m_pauseScreen,       &g.m_victoryScreen,  &g.m_loseScreen,       &g.m_arenaLoseScreen}) {
         if (IsShown(*screen)) {
             return true;
         }

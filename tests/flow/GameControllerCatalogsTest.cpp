@@ -155,6 +155,31 @@ TEST_F(GameControllerCatalogsTest, SoundIsOnExactlyWhenThePreferenceIsOneOrMissi
     }
 }
 
+// The menu's toggle is kept for the next launch, which starts as it was left.
+TEST_F(GameControllerCatalogsTest, TheSoundToggleIsStoredAndTheNextGameStartsAsItWasLeft) {
+    const auto picture = [](const GameController& game) {
+        return game.GetGameObject().FindChild("Sound")->GetComponent<engine::Image>()->sprite->symbol;
+    };
+    engine::PlayerPrefs::DeleteKey(MenuFlow::SoundsPreference);
+    for (const bool on : {false, true}) {
+        GameController* game = CreateGame();
+        ASSERT_NE(game->IsSoundEnabled(), on);
+        game->ChangeSoundState();
+        EXPECT_EQ(game->IsSoundEnabled(), on);
+        EXPECT_EQ(picture(*game), on ? "+" : "-");
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(MenuFlow::SoundsPreference, -1), on ? 1 : 0);
+        EXPECT_EQ(engine::AudioListener::Volume(), on ? 1.0f : 0.0f);
+        engine::Object::Destroy(&game->GetGameObject());
+        Frames(1);
+
+        game = CreateGame();
+        EXPECT_EQ(game->IsSoundEnabled(), on) << "relaunched after turning sound " << (on ? "on" : "off");
+        EXPECT_EQ(picture(*game), on ? "+" : "-");
+        engine::Object::Destroy(&game->GetGameObject());
+        Frames(1);
+    }
+}
+
 }  // namespace
 
 namespace {

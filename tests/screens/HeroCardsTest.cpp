@@ -52,9 +52,11 @@ TEST_F(HeroCardsTest, TheRosterShowsOwnedHeroesAsHeroCardsAndTheOthersAsPurchase
     EXPECT_NE(slots[2]->GetComponent<HeroPurchaseCell>(), nullptr);
     const auto* rect = slots[2]->GetComponent<engine::RectTransform>();
     EXPECT_EQ(rect->anchoredPosition, glm::vec2(130.0f, -200.0f - 520.0f * 2.0f));
-    EXPECT_EQ(
-        game->Screens().m_heroesScreen->FindChild("Panel/Scroll/Content")->GetComponent<engine::RectTransform>()->sizeDelta.y,
-        470.0f + 470.0f * 3.0f);
+    EXPECT_EQ(game->Screens()
+                  .m_heroesScreen->FindChild("Panel/Scroll/Content")
+                  ->GetComponent<engine::RectTransform>()
+                  ->sizeDelta.y,
+              470.0f + 470.0f * 3.0f);
 }
 
 TEST_F(HeroCardsTest, AnUpgradeNeedsTheWholePriceAndRaisesAnUpgradableSkill) {
@@ -187,9 +189,11 @@ TEST_F(HeroCardsTest, TheTavernSellsForCreditsSendsRecipeHeroesToTheWorkbenchAnd
     profile->UnlockHero(Crafted);
     tavern->RefreshInfo();
     EXPECT_TRUE(tavern->Slots().empty());
-    EXPECT_EQ(
-        game->Screens().m_tavernScreen->FindChild("Panel/Scroll/Content")->GetComponent<engine::RectTransform>()->sizeDelta.y,
-        450.0f);
+    EXPECT_EQ(game->Screens()
+                  .m_tavernScreen->FindChild("Panel/Scroll/Content")
+                  ->GetComponent<engine::RectTransform>()
+                  ->sizeDelta.y,
+              450.0f);
 }
 
 }  // namespace
