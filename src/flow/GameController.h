@@ -5,12 +5,13 @@
 // GameControllerBattle.cpp: the battle flow's side of a running battle (the
 // battle itself is the room's, RoomController); GameControllerBattleView.cpp:
 // how the game shows it;
-// ScreenFlow: the screens and Esc; PopupFlow (flow/popups): the dialog and
-// the information popups; MenuFlow: the menu's buttons and the sound toggle;
+// the units it owns and passes on to: ScreenFlow, the screens and Esc;
+// PopupFlow (flow/popups), the dialog and the information popups; MenuFlow,
+// the menu's buttons and the sound toggle;
 // GameControllerStartup.cpp: the start-up sequence and the user-name screen;
 // GameControllerConnectivity.cpp: the network watch and re-login;
 // GameControllerArena.cpp: the arena and the player cards;
-// ChatFlow (flow/chat): the chat screen, the chat bar and sending).
+// the unit ChatFlow (flow/chat): the chat screen, the chat bar and sending).
 
 #include <cstdint>
 #include <functional>
@@ -46,11 +47,7 @@
 #include "profile/records/GalaxyLocation.h"
 #include "services/Status.h"
 
-class ChatMessageSlot;
-class DialogPopup;
-class DescriptionPopup;
 class FloatingText;
-class ItemDescriptionPopup;
 class GameController : public engine::Component,
                        public CatalogLinks,
                        public BattleObserver,
@@ -216,6 +213,8 @@ public:
     PlayerProfile* GetPlayerProfile() const { return m_playerProfile.Get(); }
 
     // ---- screens (ScreenFlow: each open shows its screen, each close hides it) ----
+    // The units below are made with the controller, in this order (each
+    // unit is handed the ones before it).
     ScreenFlow& Screens() { return m_screens; }
     const ScreenFlow& Screens() const { return m_screens; }
     void OpenHeroesScreen() { m_screens.OpenHeroesScreen(); }
