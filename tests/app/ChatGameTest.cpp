@@ -2,6 +2,8 @@
 // cooldown's warning, blank messages, names shown as typed, the chat bar and
 // the author's player card.
 
+#include <cmath>
+
 #include "flow/chat/ChatMessageSlot.h"
 #include "tests/app/GameSceneFixture.h"
 
@@ -36,7 +38,8 @@ protected:
         return chat ? chat->ChildrenCount() : 0;
     }
     void RunSeconds(float seconds) {
-        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f + 0.5f); ++frame) {
+        const long frames = std::lround(seconds * 60.0f);
+        for (long frame = 0; frame < frames; ++frame) {
             engine->RunFrame(1.0f / 60.0f);
         }
     }

@@ -71,6 +71,7 @@ protected:
     template <class Cell>
     static std::vector<Cell*> Cells(const std::vector<engine::Handle<engine::GameObject>>& slots) {
         std::vector<Cell*> cells;
+        cells.reserve(slots.size());
         for (const auto& slot : slots) {
             cells.push_back(slot ? slot->GetComponent<Cell>() : nullptr);
         }
