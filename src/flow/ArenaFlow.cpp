@@ -6,6 +6,7 @@
 #include "battle/MathHelper.h"
 #include "flow/ArenaViews.h"
 #include "flow/GameController.h"
+#include "flow/ScreenSound.h"
 #include "flow/Shown.h"
 #include "profile/PlayerProfile.h"
 
@@ -33,8 +34,8 @@ ArenaOpponent ToArenaOpponent(const OpponentData& opponent) {
 
 void ArenaFlow::OpenArena() {
     // Opened from the menu, the arena takes its place (the fight must not find it open).
-    SetShown(m_game.m_menuScreen, false);
-    m_game.ShowScreen(m_game.m_arenaScreen, true, SoundType::UI_Popup);
+    SetShown(m_game.Screens().m_menuScreen, false);
+    ShowScreen(m_game.m_arenaScreen, true, SoundType::UI_Popup);
     if (ArenaScreenView* view = ArenaView(m_game.m_arenaScreen)) {
         view->ClearSlots();
     }
@@ -55,7 +56,7 @@ void ArenaFlow::CloseArena() {
         m_game.StopCoroutine(m_matchmakingCoroutine);
         m_matchmakingCoroutine = {};
     }
-    m_game.ShowScreen(m_game.m_arenaScreen, false, SoundType::UI_Button);
+    ShowScreen(m_game.m_arenaScreen, false, SoundType::UI_Button);
 }
 
 engine::Coroutine ArenaFlow::ArenaLoadingCoroutine() {
@@ -140,8 +141,8 @@ void ArenaFlow::LoadArenaFight(std::uint64_t seed) {
     }
     BeginArenaLog(seed, roomIdx, opponent);
     m_game.CloseMap();
-    SetShown(m_game.m_levelSelectionScreen, false);
-    m_game.PlayUiSound(SoundType::UI_Button);
+    SetShown(m_game.Screens().m_levelSelectionScreen, false);
+    PlayUiSound(SoundType::UI_Button);
     m_game.CloseSquadScreen();
     CloseArena();
 }
@@ -156,5 +157,5 @@ void ArenaFlow::OpenPlayerInfo(const OpponentData& info) {
 }
 
 void ArenaFlow::ClosePlayerInfo() {
-    m_game.ShowScreen(m_game.m_playerInfoScreen, false, SoundType::UI_Button);
+    ShowScreen(m_game.m_playerInfoScreen, false, SoundType::UI_Button);
 }

@@ -25,7 +25,7 @@ void BeforeSpending(int credits, std::function<void()> spend) {
 void First(const std::string& question, const std::string& acceptText, const std::string& cancelText,
            std::function<void()> action) {
     GameController* game = GameController::instance;
-    DialogPopup* dialog = game != nullptr ? game->m_dialogPopup.Get() : nullptr;
+    DialogPopup* dialog = game != nullptr ? game->Popups().m_dialogPopup.Get() : nullptr;
     if (dialog == nullptr) {
         return;
     }

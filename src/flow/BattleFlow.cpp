@@ -85,7 +85,7 @@ services::Status BattleFlow::LoadLevel(GalaxyLocation location, int levelIdx) {
     m_currLevelIdx = levelIdx;
     ReplaceRoom(roomTemplate.Value());
     m_game.CloseMap();
-    SetShown(m_game.m_levelSelectionScreen, false);
+    SetShown(m_game.Screens().m_levelSelectionScreen, false);
     m_state = GameState::Transition;
     m_arenaFight = false;
     if (RoomController* room = m_currRoom.Get()) {
@@ -163,7 +163,7 @@ void BattleFlow::GoToShip(bool returnBack) {
     if (!profile->IsSignedIn()) {
         profile->OpenLoginScreen();
     } else if (profile->NameChanged()) {
-        m_game.SetChatBarShown(true);
+        m_game.Chat().SetBarShown(true);
     } else {
         m_game.OpenUserNameScreen();
     }
@@ -172,7 +172,7 @@ void BattleFlow::GoToShip(bool returnBack) {
         m_arenaFight = false;
     }
     if (profile->NameChanged() && !returnBack) {
-        SetShown(m_game.m_dailyRewardsScreen, true);
+        SetShown(m_game.Screens().m_dailyRewardsScreen, true);
     }
 }
 

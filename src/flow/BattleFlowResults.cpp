@@ -8,6 +8,7 @@
 #include "flow/BattleRewards.h"
 #include "flow/GameController.h"
 #include "flow/ResultScreens.h"
+#include "flow/ScreenSound.h"
 #include "flow/Shown.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Time.h"
@@ -26,7 +27,7 @@ void BattleFlow::FinishVictory() {
     if (profile != nullptr) {
         profile->LevelEndEvent(CurrentLevelName(), true);
     }
-    m_game.PlayUiSound(SoundType::Victory);
+    PlayUiSound(SoundType::Victory);
     if (profile == nullptr) {
         return;  // a battle without a player (the simulator): no rewards
     }
@@ -170,7 +171,7 @@ void BattleFlow::FinishDefeat() {
     if (profile != nullptr) {
         profile->LevelEndEvent(CurrentLevelName(), false);
     }
-    m_game.PlayUiSound(SoundType::Loss);
+    PlayUiSound(SoundType::Loss);
     if (profile != nullptr) {
         if (m_arenaFight) {
             const OpponentData& opponent = m_game.Arena().CurrentOpponent();

@@ -19,11 +19,6 @@ bool IsPauseKey(engine::Key key) {
     return key == engine::Key::Space || key == engine::Key::P;
 }
 
-template <class Popup>
-bool PopupShown(const engine::Handle<Popup>& popup) {
-    return popup && popup->GetGameObject().ActiveInHierarchy();
-}
-
 }  // namespace
 
 void BattleKeys::Update() {
@@ -35,8 +30,7 @@ void BattleKeys::Update() {
     if (engine::Engine::Current()->GetUi().Focused() != nullptr) {
         return;  // the keys are typing
     }
-    const bool popupShown =
-        PopupShown(game->m_dialogPopup) || PopupShown(game->m_descPopup) || PopupShown(game->m_itemDescPopup);
+    const bool popupShown = game->Popups().IsDialogShown() || game->Popups().IsInfoShown();
     for (const engine::KeyPress& press : keys) {
         if (press.repeat || press.command) {
             continue;  // a held key acts once; Ctrl, Alt and the system key belong to other commands

@@ -2,18 +2,18 @@
 // The central game-flow component of the game scene; one instance serves the
 // whole game. This header declares all of it; each concern is implemented in
 // a file of its own (GameControllerCatalogs.cpp: creation and the catalogs;
-// the battle flow, the arena and the replays are units of their own, which
-// the sections below pass on to: BattleFlow (the running battle, its result
-// and rewards, auto battle, speed and pause), BattlePresenter (how a battle
-// is shown), ArenaFlow (the arena, its fights and their input logs) and
-// ReplayFlow (replays of past arena fights); GameControllerBattle.cpp: the
-// game's every frame;
-// GameControllerScreens.cpp: screens, dialogs, popups and the menu;
-// StartupFlow (flow/startup, started by GameControllerStartup.cpp): the
-// start-up sequence, the user-name screen, the network watch and re-login;
+// the units it owns and passes on to: BattleFlow (the running battle, its
+// result and rewards, auto battle, speed and pause), BattlePresenter (how a
+// battle is shown), ArenaFlow (the arena, its fights and their input logs),
+// ReplayFlow (replays of past arena fights); ScreenFlow, the screens and
+// Esc; PopupFlow (flow/popups), the dialog and the information popups;
+// MenuFlow, the menu's buttons and the sound toggle; StartupFlow
+// (flow/startup, started by GameControllerStartup.cpp): the start-up
+// sequence, the user-name screen, the network watch and re-login;
 // TravelFlow (flow/travel): the galaxy map's destinations, the squad screen
-// and the challenge bar; this header keeps their public names as forwards;
-// GameControllerChat.cpp: the chat screen, the chat bar and sending).
+// and the challenge bar; ChatFlow (flow/chat): the chat screen, the chat bar
+// and sending. GameControllerBattle.cpp holds the game's every frame. This
+// header keeps their public names as forwards).
 
 #include <cstdint>
 #include <functional>
@@ -38,6 +38,10 @@
 #include "flow/ReplayFlow.h"
 #include "flow/startup/StartupFlow.h"
 #include "flow/travel/TravelFlow.h"
+#include "flow/MenuFlow.h"
+#include "flow/ScreenFlow.h"
+#include "flow/chat/ChatFlow.h"
+#include "flow/popups/PopupFlow.h"
 #include "platform/engine/BuiltinAssets.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Coroutine.h"
@@ -51,11 +55,7 @@
 #include "profile/records/GalaxyLocation.h"
 #include "services/Status.h"
 
-class ChatMessageSlot;
-class DialogPopup;
-class DescriptionPopup;
 class FloatingText;
-class ItemDescriptionPopup;
 class GameController : public engine::Component,
                        public CatalogLinks,
                        public BattleObserver,
@@ -75,8 +75,6 @@ public:
     // Loaded by these paths at the game's start; the content checker requires them.
     static constexpr std::string_view GameScenePath = "Prefabs/Scenes/Game";
     static constexpr std::string_view DefaultSkyPath = "Prefabs/Materials/Sky_Default";
-    // Preference key: 1 when sound is on (missing counts as 1).
-    static constexpr std::string_view SoundsPreference = "sounds";
 
     // The one game controller: the first one created.
     // The running engine's game controller.
@@ -117,9 +115,9 @@ public:
     const std::vector<engine::Color>& RarityColors() const override { return m_rarityColors; }
     engine::Color BuffColor() const override { return m_buffColor; }
     engine::Color DebuffColor() const override { return m_debuffColor; }
-    bool IsSoundEnabled() const { return m_soundEnabled; }
+    bool IsSoundEnabled() const { return m_menu.IsSoundEnabled(); }
     const std::shared_ptr<engine::Material>& DefaultSkybox() const { return m_defaultSkybox; }
-    void SetLoadingText(const std::string& text);
+    void SetLoadingText(const std::string& text) { m_screens.SetLoadingText(text); }
 
     // ---- battle flow (BattleFlow, BattlePresenter) ----
     // The game controller is the room's BattleObserver and BattleView: the
@@ -219,71 +217,84 @@ public:
     int LastExperienceGain(int heroId) const { return m_battle.LastExperienceGain(heroId); }
     PlayerProfile* GetPlayerProfile() const { return m_playerProfile.Get(); }
 
-    // ---- screens (each open shows its screen, each close hides it) ----
-    void OpenHeroesScreen();
-    void CloseHeroesScreen();
-    bool IsHeroesScreenOpened() const;
-    void OpenCraftScreen();
-    void CloseCraftScreen();
-    bool IsCraftScreenOpened() const;
-    void OpenLevelSelectionScreen();
-    void CloseLevelSelectionScreen();
-    bool IsLevelSelectionScreenOpened() const;
-    void OpenMap();
-    void CloseMap();
-    bool IsMapOpened() const;
-    void OpenMenu();
-    void CloseMenu();
-    void OpenTavern();
-    void CloseTavern();
-    void OpenAchievements();
-    void CloseAchievements();
-    void OpenStorage();
-    void CloseStorage();
-    void OpenDailyRewards();
-    void CloseDailyRewards();
-    void CloseLeaderboard();
-    // ---- management screens opened with arguments (GameControllerManagement.cpp) ----
-    // The storage as an item chooser of the equipment screen (no sound).
-    void OpenStorage(ItemData::ItemType itemTypeFilter, std::shared_ptr<HeroData> heroData, int selectedItemID);
-    bool IsStorageOpened() const;
-    void OpenHeroEquipScreen(std::shared_ptr<HeroData> hero, std::function<void()> callback);
-    // Runs the equipment screen's callback, then hides it.
-    void CloseHeroEquipScreen();
-    bool IsHeroEquipScreenOpened() const;
-    bool IsTavernOpened() const;
-    bool IsDailyRewardsOpened() const;
-    // True when the hub's tap targets must ignore taps.
-    bool IsAnyPopupOpened() const;
-    // Closes the topmost screen or popup (Esc); in battle with nothing open,
-    // pauses or resumes. False when nothing could be closed.
-    bool CloseTopmost();
+    // ---- screens (ScreenFlow: each open shows its screen, each close hides it) ----
+    // The units below are made with the controller, in this order (each
+    // unit is handed the ones before it).
+    ScreenFlow& Screens() { return m_screens; }
+    const ScreenFlow& Screens() const { return m_screens; }
+    void OpenHeroesScreen() { m_screens.OpenHeroesScreen(); }
+    void CloseHeroesScreen() { m_screens.CloseHeroesScreen(); }
+    bool IsHeroesScreenOpened() const { return m_screens.IsHeroesScreenOpened(); }
+    void OpenCraftScreen() { m_screens.OpenCraftScreen(); }
+    void CloseCraftScreen() { m_screens.CloseCraftScreen(); }
+    bool IsCraftScreenOpened() const { return m_screens.IsCraftScreenOpened(); }
+    void OpenLevelSelectionScreen() { m_screens.OpenLevelSelectionScreen(); }
+    void CloseLevelSelectionScreen() { m_screens.CloseLevelSelectionScreen(); }
+    bool IsLevelSelectionScreenOpened() const { return m_screens.IsLevelSelectionScreenOpened(); }
+    void OpenMap() { m_screens.OpenMap(); }
+    void CloseMap() { m_screens.CloseMap(); }
+    bool IsMapOpened() const { return m_screens.IsMapOpened(); }
+    void OpenMenu() { m_screens.OpenMenu(); }
+    void CloseMenu() { m_screens.CloseMenu(); }
+    void OpenTavern() { m_screens.OpenTavern(); }
+    void CloseTavern() { m_screens.CloseTavern(); }
+    void OpenAchievements() { m_screens.OpenAchievements(); }
+    void CloseAchievements() { m_screens.CloseAchievements(); }
+    void OpenStorage() { m_screens.OpenStorage(); }
+    void CloseStorage() { m_screens.CloseStorage(); }
+    void OpenDailyRewards() { m_screens.OpenDailyRewards(); }
+    void CloseDailyRewards() { m_screens.CloseDailyRewards(); }
+    void CloseLeaderboard() { m_screens.CloseLeaderboard(); }
+    // ---- management screens opened with arguments (ScreenFlow) ----
+    void OpenStorage(ItemData::ItemType itemTypeFilter, std::shared_ptr<HeroData> heroData, int selectedItemID) {
+        m_screens.OpenStorage(itemTypeFilter, std::move(heroData), selectedItemID);
+    }
+    void OpenHeroEquipScreen(std::shared_ptr<HeroData> hero, std::function<void()> callback) {
+        m_screens.OpenHeroEquipScreen(std::move(hero), std::move(callback));
+    }
+    void CloseHeroEquipScreen() { m_screens.CloseHeroEquipScreen(); }
+    bool IsAnyPopupOpened() const { return m_screens.IsAnyPopupOpened(); }
 
-    // ---- dialogs and popups ----
+private:
+    ScreenFlow m_screens{*this};
+
+public:
+    // ---- dialogs and popups (PopupFlow) ----
+    PopupFlow& Popups() { return m_popups; }
+    const PopupFlow& Popups() const { return m_popups; }
     void ShowDialog(const std::string& msg, std::function<void()> callback, bool skipAnim, bool twoButtons,
-                    const std::string& acceptButtonText);
-    void ShowMessage(const std::string& title, const std::string& message) override;
-    void ShowSkillInfo(const Skill& skill);
-    void ShowSkillInfo(int number);
-    // Item information: the item popup with its sell button while the
-    // storage is shown, the general popup elsewhere.
+                    const std::string& acceptButtonText) {
+        m_popups.ShowDialog(msg, std::move(callback), skipAnim, twoButtons, acceptButtonText);
+    }
+    void ShowMessage(const std::string& title, const std::string& message) override {
+        m_popups.ShowMessage(title, message);
+    }
+    void ShowSkillInfo(const Skill& skill) { m_popups.ShowSkillInfo(skill); }
+    void ShowSkillInfo(int number) { m_popups.ShowSkillInfo(CurrentRoom(), number); }
     void ShowItemInfo(const std::shared_ptr<ItemData>& item, const std::string& title, const std::string& desc,
-                      std::shared_ptr<engine::Sprite> icon);
-    void HideInfoPopup();
-    void RefreshInventory();
+                      std::shared_ptr<engine::Sprite> icon) {
+        m_popups.ShowItemInfo(item, title, desc, std::move(icon));
+    }
+    void HideInfoPopup() { m_popups.HideInfoPopup(); }
+    void RefreshInventory() { m_screens.RefreshInventory(); }
 
-    // ---- the menu ----
-    void ChangeSoundState();
-    void ShowCredits();
-    void OpenDiscord();
-    void OpenFacebook();
-    void CloseGame() override;
-    void OpenLeaderboardScreen() override;
-    static constexpr const char* CreditsText =
-        "Sound effects and music: synthesised for starsquad by the starsquad team with starsquad-synth.\n"
-        "Font: DejaVu Sans, by the DejaVu fonts team.\n"
-        "Thank you for playing!";
+private:
+    PopupFlow m_popups{m_screens};
 
+public:
+    // ---- the menu (MenuFlow) ----
+    MenuFlow& Menu() { return m_menu; }
+    void ChangeSoundState() { m_menu.ChangeSoundState(); }
+    void ShowCredits() { m_menu.ShowCredits(); }
+    void OpenDiscord() { m_menu.OpenDiscord(); }
+    void OpenFacebook() { m_menu.OpenFacebook(); }
+    void CloseGame() override { m_menu.CloseGame(); }
+    void OpenLeaderboardScreen() override { m_screens.OpenLeaderboardScreen(); }
+
+private:
+    MenuFlow m_menu{m_popups, m_playerProfile};
+
+public:
     // ---- start-up ----
     // A message for the player that stays until closed (a damaged save set
     // aside, say), under any dialog raised meanwhile.
@@ -369,53 +380,30 @@ public:
     // The speed the battle runs at: the player's, or a replay's.
     float BattleSpeed() const { return m_battle.BattleSpeed(); }
 
-    // ---- the chat ----
-    void OpenCloseChat();
-    // Redraws the chat screen's rows and the chat bar from the profile.
-    void RefreshChat();
-    // Sends the typed message unless it is blank or the cooldown runs.
-    void SendChatMessage();
-    float ChatCooldown() const { return m_currChatCooldown; }
-    // "You'll be able to send next message N seconds later", N rounded up.
-    static std::string ChatCooldownWarning(float cooldown);
-    engine::Handle<engine::GameObject> m_chatMessagePrefab;
-    engine::Handle<engine::GameObject> m_chatScrollContent;
-    engine::Handle<engine::InputField> m_chatMessageInputField;
+    // ---- the chat (ChatFlow) ----
+    ChatFlow& Chat() { return m_chat; }
+    const ChatFlow& Chat() const { return m_chat; }
+    void OpenCloseChat() { m_chat.OpenCloseChat(); }
+    void RefreshChat() { m_chat.RefreshChat(); }
+    void SendChatMessage() { m_chat.SendChatMessage(); }
 
+private:
+    ChatFlow m_chat{*this, m_playerProfile, m_popups};
+
+public:
     // ---- editor fields: catalogs ----
     std::vector<engine::Handle<engine::GameObject>> m_playerHeroes;  // the hero catalog, in id order
     std::vector<engine::Handle<engine::GameObject>> m_arenaLevels;
     std::vector<engine::Color> m_rarityColors;  // indexed by rarity value
     engine::Color m_buffColor;
     engine::Color m_debuffColor;
-    engine::Handle<engine::GameObject> m_loadingScreen;
-    engine::Handle<engine::Text> m_loadingText;
-    engine::Handle<engine::Image> m_soundButtonImg;
-    std::shared_ptr<engine::Sprite> m_soundOnImg;
-    std::shared_ptr<engine::Sprite> m_soundOffImg;
 
     // ---- editor fields: screens and popups ----
     engine::Handle<PlayerProfile> m_playerProfile;
     engine::Handle<engine::GameObject> m_topPanel;
-    engine::Handle<engine::GameObject> m_heroesScreen;
-    engine::Handle<engine::GameObject> m_craftScreen;
-    engine::Handle<engine::GameObject> m_levelSelectionScreen;
-    engine::Handle<engine::GameObject> m_galaxyMap;
-    engine::Handle<engine::GameObject> m_menuScreen;
-    engine::Handle<engine::GameObject> m_tavernScreen;
-    engine::Handle<engine::GameObject> m_achievementsScreen;
-    engine::Handle<engine::GameObject> m_storageScreen;
     engine::Handle<engine::GameObject> m_squadScreen;
-    engine::Handle<engine::GameObject> m_heroEquipScreen;
     engine::Handle<engine::GameObject> m_arenaScreen;
     engine::Handle<engine::GameObject> m_playerInfoScreen;
-    engine::Handle<engine::GameObject> m_dailyRewardsScreen;
-    engine::Handle<engine::GameObject> m_chatScreen;
-    engine::Handle<engine::GameObject> m_leaderboardScreen;
-    engine::Handle<ChatMessageSlot> m_lastChatMessageLabel;  // its parent is the chat bar
-    engine::Handle<DialogPopup> m_dialogPopup;
-    engine::Handle<DescriptionPopup> m_descPopup;
-    engine::Handle<ItemDescriptionPopup> m_itemDescPopup;
 
 private:
     // The battle, arena and replay units call the screens', the sound's
@@ -426,10 +414,6 @@ private:
     BattleFlow m_battle{*this};
     BattlePresenter m_presenter;
 
-    void ApplySoundPreference();
-    void ShowScreen(const engine::Handle<engine::GameObject>& screen, bool shown, SoundType sound);
-    void PlayUiSound(SoundType sound) const;
-    void SetChatBarShown(bool shown);
     void RegisterOperations();
 
     // Start-up, user name and connectivity. The unit reaches the running
@@ -438,22 +422,13 @@ private:
     friend class StartupFlow;
     StartupFlow m_startup{*this};
 
-    // Chat cooldown.
-    float m_chatShortCooldown = 5.0f;
-    float m_currChatCooldown = 0.0f;
 
     // Arena and replays.
     ArenaFlow m_arena{*this};
     ReplayFlow m_replay{*this};
 
-    // Chat.
-    engine::Coroutine ScrollChatToBottom();
-    std::vector<engine::Handle<engine::GameObject>> m_chatSlots;
-    engine::CoroutineHandle m_chatScroll;
-
     GameCatalogs m_catalogs;
     std::shared_ptr<engine::Material> m_defaultSkybox;
-    bool m_soundEnabled = true;
 
     // Travel and the challenge bar. The unit reaches the UI sounds and the
     // profile a battle counts its kills in, which have no unit of their own yet.

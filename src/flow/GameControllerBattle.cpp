@@ -7,14 +7,12 @@
 #include "platform/engine/Time.h"
 
 void GameController::Update() {
-    if (m_currChatCooldown > 0.0f) {
-        m_currChatCooldown -= engine::Time::UnscaledDeltaTime();
-    }
+    m_chat.TickCooldown(engine::Time::UnscaledDeltaTime());
     if (!m_startup.IsConnectionScreenShown() && BattleFlow::IsFirstFightDone()) {
         CheckInternetConnection();
     }
     if (engine::Input::GetBackDown()) {
-        CloseTopmost();
+        m_screens.CloseTopmost();
     }
     m_battle.Update();
 }

@@ -18,40 +18,20 @@ void GameController::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_rarityColors", m_rarityColors);
     v.Field("m_buffColor", m_buffColor);
     v.Field("m_debuffColor", m_debuffColor);
-    v.Field("m_loadingScreen", m_loadingScreen);
-    v.Field("m_loadingText", m_loadingText);
-    v.Field("m_soundButtonImg", m_soundButtonImg);
-    v.Field("m_soundOnImg", m_soundOnImg);
-    v.Field("m_soundOffImg", m_soundOffImg);
+    m_screens.VisitFields(v);
+    m_menu.VisitFields(v);
     m_battle.VisitFields(v);
     m_presenter.VisitFields(v);
     m_replay.VisitFields(v);
     v.Field("m_playerProfile", m_playerProfile);
     v.Field("m_topPanel", m_topPanel);
-    v.Field("m_heroesScreen", m_heroesScreen);
-    v.Field("m_craftScreen", m_craftScreen);
-    v.Field("m_levelSelectionScreen", m_levelSelectionScreen);
-    v.Field("m_galaxyMap", m_galaxyMap);
-    v.Field("m_menuScreen", m_menuScreen);
-    v.Field("m_tavernScreen", m_tavernScreen);
-    v.Field("m_achievementsScreen", m_achievementsScreen);
-    v.Field("m_storageScreen", m_storageScreen);
     v.Field("m_squadScreen", m_squadScreen);
-    v.Field("m_heroEquipScreen", m_heroEquipScreen);
     v.Field("m_arenaScreen", m_arenaScreen);
     v.Field("m_playerInfoScreen", m_playerInfoScreen);
-    v.Field("m_dailyRewardsScreen", m_dailyRewardsScreen);
-    v.Field("m_chatScreen", m_chatScreen);
-    v.Field("m_leaderboardScreen", m_leaderboardScreen);
     m_startup.VisitFields(v);
-    v.Field("m_lastChatMessageLabel", m_lastChatMessageLabel);
-    v.Field("m_dialogPopup", m_dialogPopup);
-    v.Field("m_descPopup", m_descPopup);
-    v.Field("m_itemDescPopup", m_itemDescPopup);
+    m_popups.VisitFields(v);
     m_travel.VisitFields(v);
-    v.Field("m_chatMessagePrefab", m_chatMessagePrefab);
-    v.Field("m_chatScrollContent", m_chatScrollContent);
-    v.Field("m_chatMessageInputField", m_chatMessageInputField);
+    m_chat.VisitFields(v);
 }
 
 void GameController::Awake() {
@@ -66,7 +46,7 @@ void GameController::Awake() {
     // All static content is loaded here, before the first frame is shown.
     SetLoadingText("LOADING CATALOGS...");
     m_catalogs.Load(m_playerHeroes, m_arenaLevels);
-    ApplySoundPreference();
+    m_menu.ApplySoundPreference();
     m_defaultSkybox = engine::RenderSettings::Skybox();
 }
 
@@ -80,21 +60,6 @@ void GameController::OnDestroy() {
         instance = nullptr;
     }
     GameLinks::RemoveCatalog(this);
-}
-
-void GameController::SetLoadingText(const std::string& text) {
-    spdlog::info("{}", text);
-    if (engine::Text* label = m_loadingText.Get()) {
-        label->text = text;
-    }
-}
-
-void GameController::ApplySoundPreference() {
-    m_soundEnabled = engine::PlayerPrefs::GetInt(SoundsPreference, 1) == 1;
-    if (engine::Image* button = m_soundButtonImg.Get()) {
-        button->sprite = m_soundEnabled ? m_soundOnImg : m_soundOffImg;
-    }
-    engine::AudioListener::SetVolume(m_soundEnabled ? 1.0f : 0.0f);
 }
 
 // ---- lookups ----------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "flow/GameController.h"
 #include "flow/InputLogDriver.h"
 #include "flow/ReplayProfile.h"
+#include "flow/ScreenSound.h"
 #include "flow/Shown.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
@@ -89,7 +90,7 @@ void ReplayFlow::ReplayArenaFight(const online::ArenaFightRecord& fight) {
     if (m_replayLoading.id != 0) {
         m_game.StopCoroutine(m_replayLoading);  // the last tap's fight is the one to replay
     }
-    m_game.PlayUiSound(SoundType::UI_Button);
+    PlayUiSound(SoundType::UI_Button);
     if (ArenaScreenView* view = ArenaView(m_game.m_arenaScreen)) {
         view->ShowReplayProblem("");
     }
@@ -192,7 +193,7 @@ void ReplayFlow::FinishReplay(BattleOutcome outcome) {
         return;
     }
     SetShown(m_replayHud, false);
-    m_game.PlayUiSound(outcome == BattleOutcome::Won ? SoundType::Victory : SoundType::Loss);
+    PlayUiSound(outcome == BattleOutcome::Won ? SoundType::Victory : SoundType::Loss);
     SetShown(m_replayResultScreen, true);
     engine::GameObject* screen = m_replayResultScreen.Get();
     if (engine::GameObject* title = screen != nullptr ? screen->FindChild("Panel/Header/Title") : nullptr) {

@@ -71,11 +71,11 @@ FirstStepsHints::Hint FirstStepsHints::HintFor(const GameController& game, const
         game.State() != GameController::GameState::HomeScreen) {
         return Hint::None;
     }
-    const DialogPopup* dialog = game.m_dialogPopup.Get();
+    const DialogPopup* dialog = game.Popups().m_dialogPopup.Get();
     if (dialog != nullptr && dialog->GetGameObject().ActiveInHierarchy()) {
         return Hint::None;
     }
-    if (game.IsDailyRewardsOpened()) {
+    if (game.Screens().IsDailyRewardsOpened()) {
         return Hint::DailyRewards;
     }
     if (game.IsMapOpened() && !game.IsLevelSelectionScreenOpened()) {

@@ -25,7 +25,7 @@ protected:
 
     // The bar of the achievement row titled `title` as the screen draws it; -1 when absent.
     float Bar(const std::string& title) {
-        auto* screen = Game()->m_achievementsScreen->GetComponent<AchievementsScreen>();
+        auto* screen = Game()->Screens().m_achievementsScreen->GetComponent<AchievementsScreen>();
         for (const auto& row : screen->Slots()) {
             auto* slot = row->GetComponent<AchievementSlot>();
             if (slot != nullptr && slot->m_title->text == title) {

@@ -2,6 +2,8 @@
 // cooldown's warning, blank messages, names shown as typed, the chat bar and
 // the author's player card.
 
+#include <cmath>
+
 #include "flow/chat/ChatMessageSlot.h"
 #include "tests/app/GameSceneFixture.h"
 
@@ -36,7 +38,8 @@ protected:
         return chat ? chat->ChildrenCount() : 0;
     }
     void RunSeconds(float seconds) {
-        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f + 0.5f); ++frame) {
+        const long frames = std::lround(seconds * 60.0f);
+        for (long frame = 0; frame < frames; ++frame) {
             engine->RunFrame(1.0f / 60.0f);
         }
     }
@@ -45,10 +48,10 @@ protected:
 TEST_F(ChatGameTest, ASecondMessageWithinTheCooldownIsRefusedWithTheSecondsLeft) {
     OpenChatAs("Vega");
     Send("   ");
-    EXPECT_EQ(Game()->ChatCooldown(), 0.0f) << "white space alone sends nothing and starts no cooldown";
+    EXPECT_EQ(Game()->Chat().Cooldown(), 0.0f) << "white space alone sends nothing and starts no cooldown";
     Send("hello");
     ASSERT_TRUE(RunUntil([&] { return StoredMessages() == 1; }, 5.0f));
-    const float sentAt = 5.0f - Game()->ChatCooldown();
+    const float sentAt = 5.0f - Game()->Chat().Cooldown();
     RunSeconds(2.3f - sentAt);
     Send("again");
     EXPECT_TRUE(Shown("Warning"));
@@ -59,7 +62,7 @@ TEST_F(ChatGameTest, ASecondMessageWithinTheCooldownIsRefusedWithTheSecondsLeft)
     engine::Time::SetTimeScale(0.0f);
     RunSeconds(3.0f);
     engine::Time::SetTimeScale(1.0f);
-    EXPECT_LE(Game()->ChatCooldown(), 0.0f);
+    EXPECT_LE(Game()->Chat().Cooldown(), 0.0f);
 }
 
 TEST_F(ChatGameTest, TagsInANameShowLiterallyAndTheAuthorButtonOpensTheCard) {
@@ -69,7 +72,7 @@ TEST_F(ChatGameTest, TagsInANameShowLiterallyAndTheAuthorButtonOpensTheCard) {
     RunSeconds(0.2f);
     // Shown texts are compared without tags: the typed tags are still there.
     EXPECT_TRUE(Shown("[<color=red>Ann]: hi <color=#123456>all</color>"));
-    ChatMessageSlot* bar = Game()->m_lastChatMessageLabel.Get();
+    ChatMessageSlot* bar = Game()->Chat().m_lastChatMessageLabel.Get();
     ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(bar->Message());
     EXPECT_EQ(bar->Message()->messageText, "hi <color=#123456>all</color>") << "the chat bar shows the newest message";

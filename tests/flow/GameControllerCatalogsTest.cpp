@@ -139,9 +139,9 @@ TEST_F(GameControllerCatalogsTest, SoundIsOnExactlyWhenThePreferenceIsOneOrMissi
     };
     const Case cases[] = {{false, 0, true}, {true, 0, false}, {true, 1, true}, {true, 2, false}};
     for (const Case& c : cases) {
-        engine::PlayerPrefs::DeleteKey(GameController::SoundsPreference);
+        engine::PlayerPrefs::DeleteKey(MenuFlow::SoundsPreference);
         if (c.stored) {
-            engine::PlayerPrefs::SetInt(GameController::SoundsPreference, c.value);
+            engine::PlayerPrefs::SetInt(MenuFlow::SoundsPreference, c.value);
         }
         GameController* game = CreateGame();
         EXPECT_EQ(game->IsSoundEnabled(), c.on) << c.stored << " " << c.value;
@@ -152,6 +152,31 @@ TEST_F(GameControllerCatalogsTest, SoundIsOnExactlyWhenThePreferenceIsOneOrMissi
         engine::Object::Destroy(&game->GetGameObject());
         Frames(1);
         EXPECT_EQ(GameController::instance, nullptr);
+    }
+}
+
+// The menu's toggle is kept for the next launch, which starts as it was left.
+TEST_F(GameControllerCatalogsTest, TheSoundToggleIsStoredAndTheNextGameStartsAsItWasLeft) {
+    const auto picture = [](const GameController& game) {
+        return game.GetGameObject().FindChild("Sound")->GetComponent<engine::Image>()->sprite->symbol;
+    };
+    engine::PlayerPrefs::DeleteKey(MenuFlow::SoundsPreference);
+    for (const bool on : {false, true}) {
+        GameController* game = CreateGame();
+        ASSERT_NE(game->IsSoundEnabled(), on);
+        game->ChangeSoundState();
+        EXPECT_EQ(game->IsSoundEnabled(), on);
+        EXPECT_EQ(picture(*game), on ? "+" : "-");
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(MenuFlow::SoundsPreference, -1), on ? 1 : 0);
+        EXPECT_EQ(engine::AudioListener::Volume(), on ? 1.0f : 0.0f);
+        engine::Object::Destroy(&game->GetGameObject());
+        Frames(1);
+
+        game = CreateGame();
+        EXPECT_EQ(game->IsSoundEnabled(), on) << "relaunched after turning sound " << (on ? "on" : "off");
+        EXPECT_EQ(picture(*game), on ? "+" : "-");
+        engine::Object::Destroy(&game->GetGameObject());
+        Frames(1);
     }
 }
 

@@ -39,7 +39,7 @@ protected:
         engine::GameObject* list = GetScene().CreateObject("LevelList");
         list->SetActive(false);
         levels = list->AddComponent<RecordingLevelList>();
-        game->m_levelSelectionScreen = list;
+        game->Screens().m_levelSelectionScreen = list;
 
         engine::GameObject* panel = GetScene().CreateObject("TopPanel");
         panel->AddComponent<engine::RectTransform>();

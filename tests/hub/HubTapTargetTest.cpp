@@ -24,7 +24,7 @@ protected:
         // stopped where it stands, its loading screen and popup closed.
         static_cast<void>(WaitFor([&] { return game->Startup().IsStartupDone(); }));
         game->StopAllCoroutines();
-        if (engine::GameObject* loading = game->m_loadingScreen.Get()) {
+        if (engine::GameObject* loading = game->Screens().m_loadingScreen.Get()) {
             loading->SetActive(false);
         }
         game->HideInfoPopup();
@@ -37,7 +37,7 @@ protected:
         // The galaxy map is not built yet: a stand-in tells that the table asked for it.
         engine::GameObject* map = GetScene().CreateObject("Map");
         map->SetActive(false);
-        game->m_galaxyMap = map;
+        game->Screens().m_galaxyMap = map;
         // The computer's screen is a direct child; its frame sits on the screen.
         screenPart = Collider("Screen", pc, {0.0f, 2.0f, 0.0f});
         framePart = Collider("Frame", screenPart, {0.0f, 4.0f, 0.0f});
@@ -70,7 +70,7 @@ protected:
         std::string shown;
         const std::pair<const char*, bool> screens[] = {{"heroes", game->IsHeroesScreenOpened()},
                                                         {"crafting", game->IsCraftScreenOpened()},
-                                                        {"storage", game->IsStorageOpened()},
+                                                        {"storage", game->Screens().IsStorageOpened()},
                                                         {"map", game->IsMapOpened()}};
         for (const auto& [name, open] : screens) {
             if (open) {

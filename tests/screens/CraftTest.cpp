@@ -16,7 +16,9 @@ protected:
         ScreenTest::SetUp();
         LoadAccount();
     }
-    std::vector<CraftSlot*> Rows() { return Cells<CraftSlot>(Screen<CraftScreen>(game->m_craftScreen)->Slots()); }
+    std::vector<CraftSlot*> Rows() {
+        return Cells<CraftSlot>(Screen<CraftScreen>(game->Screens().m_craftScreen)->Slots());
+    }
     CraftSlot* Row(int recipe) {
         for (CraftSlot* row : Rows()) {
             if (row->Scheme()->ID() == recipe) {

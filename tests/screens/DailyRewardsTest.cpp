@@ -13,7 +13,7 @@ using namespace screens_testing;
 
 class DailyRewardsTest : public ScreenTest {
 protected:
-    DailyRewardsScreen* Calendar() { return Screen<DailyRewardsScreen>(game->m_dailyRewardsScreen); }
+    DailyRewardsScreen* Calendar() { return Screen<DailyRewardsScreen>(game->Screens().m_dailyRewardsScreen); }
     DailyRewardSlot* Day(int index) { return Cells<DailyRewardSlot>(Calendar()->Slots()).at(index); }
     bool Claimable(int index) {
         return Day(index)->GetGameObject().GetComponent<engine::Button>()->interactable &&
@@ -33,7 +33,7 @@ TEST_F(DailyRewardsTest, DayNCanBeClaimedFromARunOfNDaysAndTheScreenClosesAfterT
 
     Day(2)->ShowDescription();  // 30 resources
     EXPECT_EQ(profile->GetInventoryItemCount(Resource), 30);
-    EXPECT_TRUE(game->IsDailyRewardsOpened());
+    EXPECT_TRUE(game->Screens().IsDailyRewardsOpened());
     EXPECT_TRUE(Day(2)->m_checkMark->ActiveSelf());
     EXPECT_FALSE(Claimable(2));
 
@@ -41,7 +41,7 @@ TEST_F(DailyRewardsTest, DayNCanBeClaimedFromARunOfNDaysAndTheScreenClosesAfterT
     game->OpenDailyRewards();
     Day(3)->ShowDescription();  // 700 credits, the last open day
     EXPECT_EQ(profile->Money(), 800);
-    EXPECT_FALSE(game->IsDailyRewardsOpened());
+    EXPECT_FALSE(game->Screens().IsDailyRewardsOpened());
     Settle();
     EXPECT_EQ(Stored(*profile, "currency"), 800);
     EXPECT_EQ(Stored(*profile, "DailyRewardsData"), nlohmann::json::parse(R"({"claimedSlots":[0,1,2,3]})"));
@@ -82,7 +82,7 @@ TEST_F(DailyRewardsTest, AFirstLoginOffersOnlyDayOneAndDaysBeyondTheRunCannotBeC
     EXPECT_EQ(profile->Money(), 0);
     Day(0)->ShowDescription();  // two implants
     EXPECT_EQ(profile->GetInventoryItemCount(Implant), 2);
-    EXPECT_FALSE(game->IsDailyRewardsOpened());
+    EXPECT_FALSE(game->Screens().IsDailyRewardsOpened());
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         LoadAccount();
-        equip = Screen<HeroEquipScreen>(game->m_heroEquipScreen);
-        storage = Screen<InventoryScreen>(game->m_storageScreen);
+        equip = Screen<HeroEquipScreen>(game->Screens().m_heroEquipScreen);
+        storage = Screen<InventoryScreen>(game->Screens().m_storageScreen);
     }
     // Opens the equipment screen of `hero` as its hero card does.
     void OpenEquipment(int hero) {
@@ -56,10 +56,10 @@ TEST_F(EquipmentTest, WithTwoArmorSlotsChoosingForSlotOneReplacesItsArmorAndTheN
     EXPECT_EQ(equip->Armor2(), ArmorB);
 
     equip->OpenArmorItemsList(0);
-    ASSERT_TRUE(game->IsStorageOpened());
+    ASSERT_TRUE(game->Screens().IsStorageOpened());
     EXPECT_EQ(Listed(), std::vector<int>({ArmorC}));  // only armors
     ASSERT_TRUE(TapCell(ArmorC));
-    EXPECT_FALSE(game->IsStorageOpened());
+    EXPECT_FALSE(game->Screens().IsStorageOpened());
     EXPECT_EQ(Equipped(Common), std::vector<int>({ArmorB, ArmorC}));
     EXPECT_EQ(equip->Armor1(), ArmorB);
     EXPECT_EQ(equip->Armor2(), ArmorC);
@@ -99,11 +99,11 @@ TEST_F(EquipmentTest, AHeroWithoutTheSlotsKindOpensNoChooserAndClosingTheChooser
     EXPECT_FALSE(weaponButton->interactable);
     equip->OpenWeaponItemsList(0);
     equip->OpenHeadItemsList();
-    EXPECT_FALSE(game->IsStorageOpened());
+    EXPECT_FALSE(game->Screens().IsStorageOpened());
 
     OpenEquipment(Common);
     equip->OpenHeadItemsList();
-    ASSERT_TRUE(game->IsStorageOpened());
+    ASSERT_TRUE(game->Screens().IsStorageOpened());
     EXPECT_EQ(Listed(), std::vector<int>({Implant}));
     game->CloseStorage();
     EXPECT_TRUE(Equipped(Common).empty());
@@ -118,7 +118,7 @@ TEST_F(EquipmentTest, InTheBrowserATapShowsTheItemAndSellingTheLastUnitRemovesIt
     game->OpenStorage();
     EXPECT_EQ(Listed(), std::vector<int>({ArmorA, Resource, Resource}));
     ASSERT_TRUE(TapCell(ArmorA));
-    ItemDescriptionPopup* popup = game->m_itemDescPopup.Get();
+    ItemDescriptionPopup* popup = game->Popups().m_itemDescPopup.Get();
     ASSERT_TRUE(popup->GetGameObject().ActiveSelf());
     EXPECT_EQ(popup->m_desc->text,
               "Armor Enhancement\n\n\nArmor bonus: <color=#0fff00>+5%</color>\n\nCost: <color=#ffff00>150</color>");

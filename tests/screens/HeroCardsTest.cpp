@@ -37,7 +37,7 @@ TEST(UpgradePrice, FollowsTheRarityCoefficientAndTheBalanceModifierInSinglePreci
 class HeroCardsTest : public ScreenTest {
 protected:
     HeroInfoCell* OwnedCard(int index) {
-        return Cells<HeroInfoCell>(Screen<HeroesScreen>(game->m_heroesScreen)->Slots()).at(index);
+        return Cells<HeroInfoCell>(Screen<HeroesScreen>(game->Screens().m_heroesScreen)->Slots()).at(index);
     }
 };
 
@@ -45,16 +45,18 @@ TEST_F(HeroCardsTest, TheRosterShowsOwnedHeroesAsHeroCardsAndTheOthersAsPurchase
     LoadAccount();
     profile->UnlockHero(Rare);
     game->OpenHeroesScreen();
-    const auto& slots = Screen<HeroesScreen>(game->m_heroesScreen)->Slots();
+    const auto& slots = Screen<HeroesScreen>(game->Screens().m_heroesScreen)->Slots();
     ASSERT_EQ(slots.size(), 3u);
     EXPECT_NE(slots[0]->GetComponent<HeroPurchaseCell>(), nullptr);
     EXPECT_NE(slots[1]->GetComponent<HeroInfoCell>(), nullptr);
     EXPECT_NE(slots[2]->GetComponent<HeroPurchaseCell>(), nullptr);
     const auto* rect = slots[2]->GetComponent<engine::RectTransform>();
     EXPECT_EQ(rect->anchoredPosition, glm::vec2(130.0f, -200.0f - 520.0f * 2.0f));
-    EXPECT_EQ(
-        game->m_heroesScreen->FindChild("Panel/Scroll/Content")->GetComponent<engine::RectTransform>()->sizeDelta.y,
-        470.0f + 470.0f * 3.0f);
+    EXPECT_EQ(game->Screens()
+                  .m_heroesScreen->FindChild("Panel/Scroll/Content")
+                  ->GetComponent<engine::RectTransform>()
+                  ->sizeDelta.y,
+              470.0f + 470.0f * 3.0f);
 }
 
 TEST_F(HeroCardsTest, AnUpgradeNeedsTheWholePriceAndRaisesAnUpgradableSkill) {
@@ -142,7 +144,7 @@ TEST_F(HeroCardsTest, HireIsDimmedBelowThePriceAndATapSaysWhy) {
     profile->SetMoney(1499);
     game->OpenTavern();
     game->HideInfoPopup();
-    auto cards = Cells<HeroPurchaseCell>(Screen<TavernScreen>(game->m_tavernScreen)->Slots());
+    auto cards = Cells<HeroPurchaseCell>(Screen<TavernScreen>(game->Screens().m_tavernScreen)->Slots());
     ASSERT_FALSE(cards.empty());
     auto* hire = cards[0]->m_buyButton->GetComponent<engine::Button>();
     EXPECT_FALSE(hire->interactable);
@@ -154,7 +156,7 @@ TEST_F(HeroCardsTest, HireIsDimmedBelowThePriceAndATapSaysWhy) {
     profile->SetMoney(1500);
     game->CloseTavern();
     game->OpenTavern();
-    cards = Cells<HeroPurchaseCell>(Screen<TavernScreen>(game->m_tavernScreen)->Slots());
+    cards = Cells<HeroPurchaseCell>(Screen<TavernScreen>(game->Screens().m_tavernScreen)->Slots());
     EXPECT_TRUE(cards[0]->m_buyButton->GetComponent<engine::Button>()->interactable);
 }
 
@@ -163,7 +165,7 @@ TEST_F(HeroCardsTest, TheTavernSellsForCreditsSendsRecipeHeroesToTheWorkbenchAnd
     profile->UnlockHero(Common);
     profile->SetMoney(1500);
     game->OpenTavern();
-    auto* tavern = Screen<TavernScreen>(game->m_tavernScreen);
+    auto* tavern = Screen<TavernScreen>(game->Screens().m_tavernScreen);
     auto cards = Cells<HeroPurchaseCell>(tavern->Slots());
     ASSERT_EQ(cards.size(), 2u);
     EXPECT_TRUE(cards[0]->m_buyButton->ActiveSelf());
@@ -182,14 +184,16 @@ TEST_F(HeroCardsTest, TheTavernSellsForCreditsSendsRecipeHeroesToTheWorkbenchAnd
     cards[0]->CraftHero();
     EXPECT_TRUE(game->IsCraftScreenOpened());
     EXPECT_FALSE(game->IsHeroesScreenOpened());
-    EXPECT_TRUE(game->IsTavernOpened());
+    EXPECT_TRUE(game->Screens().IsTavernOpened());
 
     profile->UnlockHero(Crafted);
     tavern->RefreshInfo();
     EXPECT_TRUE(tavern->Slots().empty());
-    EXPECT_EQ(
-        game->m_tavernScreen->FindChild("Panel/Scroll/Content")->GetComponent<engine::RectTransform>()->sizeDelta.y,
-        450.0f);
+    EXPECT_EQ(game->Screens()
+                  .m_tavernScreen->FindChild("Panel/Scroll/Content")
+                  ->GetComponent<engine::RectTransform>()
+                  ->sizeDelta.y,
+              450.0f);
 }
 
 }  // namespace

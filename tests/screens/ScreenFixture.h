@@ -71,6 +71,7 @@ protected:
     template <class Cell>
     static std::vector<Cell*> Cells(const std::vector<engine::Handle<engine::GameObject>>& slots) {
         std::vector<Cell*> cells;
+        cells.reserve(slots.size());
         for (const auto& slot : slots) {
             cells.push_back(slot ? slot->GetComponent<Cell>() : nullptr);
         }
@@ -81,7 +82,7 @@ protected:
 
     // The one line the information popup shows now; "" when it is hidden.
     std::string ToldLine() const {
-        const DescriptionPopup* popup = game->m_descPopup.Get();
+        const DescriptionPopup* popup = game->Popups().m_descPopup.Get();
         return popup != nullptr && popup->GetGameObject().ActiveInHierarchy() && popup->m_desc ? popup->m_desc->text
                                                                                                : std::string();
     }

@@ -172,7 +172,7 @@ struct LongestTexts {
         byField["AchievementSlot.m_desc"] = descriptions;
         // The dialog's longest texts: travel to a location late in its
         // campaign, the credits.
-        std::vector<std::string> dialogs = {TravelFlow::EarthTravelText, GameController::CreditsText};
+        std::vector<std::string> dialogs = {TravelFlow::EarthTravelText, MenuFlow::CreditsText};
         for (int location = 1; location < GalaxyLocationCount; ++location) {
             dialogs.push_back(TravelFlow::TravelText(static_cast<GalaxyLocation>(location), 99));
         }

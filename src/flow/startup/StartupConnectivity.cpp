@@ -40,13 +40,13 @@ void StartupFlow::CheckInternetConnection() {
         return;
     }
     if (m_connectionWaitingCount > 0) {
-        SetShown(m_game.m_loadingScreen, false);
+        SetShown(m_game.Screens().m_loadingScreen, false);
     }
 }
 
 void StartupFlow::TryWaitForConnection() {
     ++m_connectionWaitingCount;
-    SetShown(m_game.m_loadingScreen, true);
+    SetShown(m_game.Screens().m_loadingScreen, true);
     SetShown(m_reconnectScreen, false);
     // Also from the no-connection screen's retry button: the watch runs again.
     SetShown(m_noConnectionScreen, false);
@@ -56,12 +56,12 @@ void StartupFlow::TryWaitForConnection() {
 engine::Coroutine StartupFlow::AwaitForConnection() {
     m_game.SetLoadingText("RECONNECTING TO SERVER");
     for (int attempt = 1;; ++attempt) {
-        if (engine::Text* label = m_game.m_loadingText.Get()) {
+        if (engine::Text* label = m_game.Screens().m_loadingText.Get()) {
             label->text += ".";
         }
         if (NetworkReachable()) {
             SetShown(m_reconnectScreen, false);
-            SetShown(m_game.m_loadingScreen, false);
+            SetShown(m_game.Screens().m_loadingScreen, false);
             co_return;
         }
         co_await engine::WaitForSecondsRealtime(0.5f);
@@ -79,7 +79,7 @@ void StartupFlow::Relog() {
     m_game.Battle().DiscardRoom();
     SetShown(m_game.Battle().m_skillsPanel, false);
     SetShown(m_game.m_topPanel, false);
-    SetShown(m_game.m_loadingScreen, true);
+    SetShown(m_game.Screens().m_loadingScreen, true);
     m_game.SetLoadingText("");
     m_startupDone = false;
     if (PlayerProfile* profile = m_game.GetPlayerProfile()) {

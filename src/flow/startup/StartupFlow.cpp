@@ -33,7 +33,7 @@ void StartupFlow::Start() {
 bool StartupFlow::IsPlayerActing() const {
     // A message or the login screen waits for the player, not for a service.
     const PlayerProfile* profile = m_game.GetPlayerProfile();
-    const DescriptionPopup* message = m_game.m_descPopup.Get();
+    const DescriptionPopup* message = m_game.Popups().m_descPopup.Get();
     return IsShown(m_startupErrorScreen) || (message != nullptr && message->GetGameObject().ActiveInHierarchy()) ||
            (profile != nullptr && profile->IsLoginScreenOpened());
 }
@@ -107,7 +107,7 @@ engine::Coroutine StartupFlow::AwaitForProfile(bool skipSignIn) {
         spdlog::error("the game scene has no profile: start-up cannot run");
         co_return;
     }
-    SetShown(m_game.m_loadingScreen, true);
+    SetShown(m_game.Screens().m_loadingScreen, true);
     m_game.SetLoadingText("CONNECTING TO SERVER...");
     co_await AwaitStep([profile] { return profile->IsDBLoaded(); }, "connect to the server");
 
@@ -197,7 +197,7 @@ void StartupFlow::GetProfileData() {
         }
         profile->SaveProfile(SaveMode::Heroes);
     }
-    SetShown(m_game.m_loadingScreen, false);
+    SetShown(m_game.Screens().m_loadingScreen, false);
     SetShown(m_game.m_topPanel, true);
     profile->RefreshMoneyLabel();
     m_game.RefreshChallengeBar();
@@ -207,7 +207,7 @@ void StartupFlow::GetProfileData() {
         m_game.GoToShip(false);
         return;
     }
-    m_game.SetChatBarShown(false);
+    m_game.Chat().SetBarShown(false);
     profile->TutorialBeginEvent();
     m_game.LoadLevelOrLog(GalaxyLocation::Spaceship, 0);
 }

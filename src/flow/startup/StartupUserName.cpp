@@ -51,6 +51,6 @@ void StartupFlow::SetUserName() {
     profile->SetNameChanged(true);
     profile->SetUserName(field->GetText());
     SetShown(m_userNameScreen, false);
-    m_game.SetChatBarShown(true);
-    SetShown(m_game.m_dailyRewardsScreen, true);
+    m_game.Chat().SetBarShown(true);
+    SetShown(m_game.Screens().m_dailyRewardsScreen, true);
 }

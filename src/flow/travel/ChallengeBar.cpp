@@ -26,7 +26,7 @@ glm::vec2 CanvasCentre(const engine::RectTransform& rect) {
 
 void TravelFlow::ShowChallengeInfo() {
     PlayerProfile* profile = m_game.GetPlayerProfile();
-    DescriptionPopup* popup = m_game.m_descPopup.Get();
+    DescriptionPopup* popup = m_game.Popups().m_descPopup.Get();
     if (profile == nullptr || popup == nullptr) {
         return;
     }

@@ -96,8 +96,8 @@ void TravelFlow::TryTravelTo(GalaxyLocation location) {
 
 void TravelFlow::TravelTo(GalaxyLocation location) {
     // The map stays open underneath: closing the level list goes back to it.
-    SetShown(m_game.m_levelSelectionScreen, true);
-    if (auto* screen = FindScreen<LevelSelectionLink>(m_game.m_levelSelectionScreen)) {
+    SetShown(m_game.Screens().m_levelSelectionScreen, true);
+    if (auto* screen = FindScreen<LevelSelectionLink>(m_game.Screens().m_levelSelectionScreen)) {
         screen->SetLocation(location, CompletedLevels(location));
     }
 }
@@ -118,11 +118,11 @@ void TravelFlow::OpenSquadScreen(std::function<void()> callback) {
     if (auto* screen = FindScreen<SquadScreenLink>(m_game.m_squadScreen)) {
         screen->SetCallback(std::move(callback));
     }
-    m_game.PlayUiSound(SoundType::UI_Button);
+    PlayUiSound(SoundType::UI_Button);
 }
 
 void TravelFlow::CloseSquadScreen() {
-    m_game.ShowScreen(m_game.m_squadScreen, false, SoundType::UI_Button);
+    ShowScreen(m_game.m_squadScreen, false, SoundType::UI_Button);
 }
 
 bool TravelFlow::IsSquadScreenOpened() const {

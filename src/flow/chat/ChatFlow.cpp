@@ -1,13 +1,12 @@
-// The global chat on the game's side: the chat screen with one row per
-// message, the chat bar on the hub with the newest one, and sending with a
-// short cooldown in real time.
+#include "flow/chat/ChatFlow.h"
 
 #include <cmath>
 
-#include "flow/GameController.h"
-#include "flow/Shown.h"
+#include "flow/ScreenSound.h"
 #include "flow/chat/ChatMessageSlot.h"
+#include "flow/popups/PopupFlow.h"
 #include "platform/engine/Instantiate.h"
+#include "platform/engine/ui/InputField.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "profile/PlayerProfile.h"
 
@@ -24,12 +23,20 @@ bool IsBlank(const std::string& text) {
 
 }  // namespace
 
-std::string GameController::ChatCooldownWarning(float cooldown) {
+void ChatFlow::VisitFields(engine::FieldVisitor& v) {
+    v.Field("m_chatScreen", m_chatScreen);
+    v.Field("m_lastChatMessageLabel", m_lastChatMessageLabel);
+    v.Field("m_chatMessagePrefab", m_chatMessagePrefab);
+    v.Field("m_chatScrollContent", m_chatScrollContent);
+    v.Field("m_chatMessageInputField", m_chatMessageInputField);
+}
+
+std::string ChatFlow::CooldownWarning(float cooldown) {
     return "You'll be able to send next message " + std::to_string(static_cast<int>(std::ceil(cooldown))) +
            " seconds later";
 }
 
-void GameController::OpenCloseChat() {
+void ChatFlow::OpenCloseChat() {
     const bool shown = !IsShown(m_chatScreen);
     ShowScreen(m_chatScreen, shown, shown ? SoundType::UI_Popup : SoundType::UI_Button);
     if (shown) {
@@ -37,10 +44,10 @@ void GameController::OpenCloseChat() {
     }
 }
 
-void GameController::RefreshChat() {
+void ChatFlow::RefreshChat() {
     for (const auto& row : m_chatSlots) {
         if (engine::GameObject* object = row.Get()) {
-            Destroy(object);
+            engine::Object::Destroy(object);
         }
     }
     m_chatSlots.clear();
@@ -48,7 +55,7 @@ void GameController::RefreshChat() {
     if (bar != nullptr) {
         bar->SetMessage(std::nullopt, false);
     }
-    const PlayerProfile* profile = m_playerProfile.Get();
+    const PlayerProfile* profile = m_profile.Get();
     if (profile == nullptr) {
         return;
     }
@@ -68,32 +75,46 @@ void GameController::RefreshChat() {
         }
     }
     if (m_chatScroll) {
-        StopCoroutine(m_chatScroll);
+        m_owner.StopCoroutine(m_chatScroll);
     }
-    m_chatScroll = StartCoroutine(ScrollChatToBottom());
+    m_chatScroll = m_owner.StartCoroutine(ScrollToBottom(m_chatScrollContent));
 }
 
-engine::Coroutine GameController::ScrollChatToBottom() {
+engine::Coroutine ChatFlow::ScrollToBottom(engine::Handle<engine::GameObject> content) {
     // The new rows are measured by the next layout pass.
     co_await engine::NextFrame();
-    engine::GameObject* content = m_chatScrollContent.Get();
-    if (auto* scroll = content != nullptr ? content->GetComponentInParent<engine::ScrollRect>() : nullptr) {
+    engine::GameObject* object = content.Get();
+    if (auto* scroll = object != nullptr ? object->GetComponentInParent<engine::ScrollRect>() : nullptr) {
         scroll->ScrollBy(glm::vec2(0.0f, -1.0e6f));
     }
 }
 
-void GameController::SendChatMessage() {
+void ChatFlow::SendChatMessage() {
     engine::InputField* field = m_chatMessageInputField.Get();
-    PlayerProfile* profile = m_playerProfile.Get();
+    PlayerProfile* profile = m_profile.Get();
     if (field == nullptr || profile == nullptr || IsBlank(field->GetText())) {
         return;
     }
     if (m_currChatCooldown > 0.0f) {
-        ShowMessage("Warning", ChatCooldownWarning(m_currChatCooldown));
+        m_popups.ShowMessage("Warning", CooldownWarning(m_currChatCooldown));
         return;
     }
     m_currChatCooldown = m_chatShortCooldown;
     profile->SendChatMessage(field->GetText());
     RefreshChat();
     field->SetText("");
+}
+
+void ChatFlow::SetBarShown(bool shown) {
+    if (ChatMessageSlot* label = m_lastChatMessageLabel.Get()) {
+        if (engine::GameObject* bar = label->GetGameObject().Parent()) {
+            bar->SetActive(shown);
+        }
+    }
+}
+
+void ChatFlow::TickCooldown(float unscaledDelta) {
+    if (m_currChatCooldown > 0.0f) {
+        m_currChatCooldown -= unscaledDelta;
+    }
 }
