@@ -35,13 +35,13 @@
 #include "flow/ArenaFlow.h"
 #include "flow/BattleFlow.h"
 #include "flow/BattlePresenter.h"
-#include "flow/ReplayFlow.h"
-#include "flow/startup/StartupFlow.h"
-#include "flow/travel/TravelFlow.h"
 #include "flow/MenuFlow.h"
+#include "flow/ReplayFlow.h"
 #include "flow/ScreenFlow.h"
 #include "flow/chat/ChatFlow.h"
 #include "flow/popups/PopupFlow.h"
+#include "flow/startup/StartupFlow.h"
+#include "flow/travel/TravelFlow.h"
 #include "platform/engine/BuiltinAssets.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Coroutine.h"
@@ -406,22 +406,15 @@ public:
     engine::Handle<engine::GameObject> m_playerInfoScreen;
 
 private:
-    // The battle, arena and replay units call the screens', the sound's
-    // own helpers below through the façade.
-    friend class BattleFlow;
-    friend class ArenaFlow;
-    friend class ReplayFlow;
+    // The units that touch several concerns hold the façade; none reaches
+    // its private part.
     BattleFlow m_battle{*this};
     BattlePresenter m_presenter;
 
     void RegisterOperations();
 
-    // Start-up, user name and connectivity. The unit reaches the running
-    // room (the re-login drops it) and the chat bar, which have no unit of
-    // their own yet.
-    friend class StartupFlow;
+    // Start-up, user name and connectivity.
     StartupFlow m_startup{*this};
-
 
     // Arena and replays.
     ArenaFlow m_arena{*this};
@@ -430,8 +423,6 @@ private:
     GameCatalogs m_catalogs;
     std::shared_ptr<engine::Material> m_defaultSkybox;
 
-    // Travel and the challenge bar. The unit reaches the UI sounds and the
-    // profile a battle counts its kills in, which have no unit of their own yet.
-    friend class TravelFlow;
+    // Travel and the challenge bar.
     TravelFlow m_travel{*this};
 };

@@ -190,10 +190,10 @@ bool ScreenFlow::IsAnyPopupOpened() const {
     if (g.Startup().IsAnyScreenShown() || g.Battle().IsScreenShown()) {
         return true;
     }
-    for (const auto* screen : {&m_achievementsScreen, &m_menuScreen, &g.m_playerInfoScreen, &m_dailyRewardsScreen,
-                               &g.Chat().m_chatScreen, &m_heroesScreen, &m_galaxyMap, &m_storageScreen,
-                               &m_levelSelectionScreen, &m_craftScreen, &g.m_arenaScreen, &m_leaderboardScreen,
-                               &m_tavernScreen, &m_heroEquipScreen, &g.m_squadScreen, &m_loadingScreen}) {
+    for (const auto* screen :
+         {&m_achievementsScreen, &m_menuScreen, &g.m_playerInfoScreen, &m_dailyRewardsScreen, &g.Chat().m_chatScreen,
+          &m_heroesScreen, &m_galaxyMap, &m_storageScreen, &m_levelSelectionScreen, &m_craftScreen, &g.m_arenaScreen,
+          &m_leaderboardScreen, &m_tavernScreen, &m_heroEquipScreen, &g.m_squadScreen, &m_loadingScreen}) {
         if (IsShown(*screen)) {
             return true;
         }
