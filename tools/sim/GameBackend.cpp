@@ -1,9 +1,11 @@
 #include "tools/sim/GameBackend.h"
 
+#include <optional>
 #include <utility>
 
 #include "app/GameTypes.h"
 #include "flow/BattleRunner.h"
+#include "flow/InputLogDriver.h"
 
 namespace sim {
 
@@ -63,7 +65,10 @@ public:
         battle.seed = seed;
         battle.frameStep = setup.frameStep;
         battle.recordLog = setup.recordLog;
-        battle.inputLog = setup.inputLog;
+        std::optional<InputLogDriver> logDriver;
+        if (setup.inputLog != nullptr) {
+            battle.driver = &logDriver.emplace(*setup.inputLog);
+        }
 
         BattleResult ran = m_runner->Run(battle);
         result.error = std::move(ran.error);
