@@ -157,8 +157,8 @@ services::Status GameController::StartReplay(const std::string& logJson) {
     RoomController* room = m_currRoom.Get();
     if (room != nullptr) {
         room->SpawnHeroes(squad, &opponent.Value());
-        m_replay->driver.emplace(m_replay->log, *room);
-        m_replay->driver->Begin();
+        m_replay->driver.emplace(m_replay->log);
+        m_replay->driver->Begin(*room);
     }
     m_state = GameState::Transition;
     SetShown(m_replayHud, true);
@@ -169,7 +169,7 @@ void GameController::StepReplay() {
     if (!m_replay || !m_replay->driver || m_state != GameState::Battle) {
         return;
     }
-    if (!m_replay->driver->Step()) {
+    if (RoomController* battle = m_currRoom.Get(); battle != nullptr && !m_replay->driver->AfterFrame(*battle)) {
         // Cannot happen for a log the arena accepted; told rather than shown wrong.
         const std::string why = m_replay->driver->Error();
         spdlog::error("the replay cannot follow its log: {}", why);
