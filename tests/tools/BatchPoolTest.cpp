@@ -55,6 +55,7 @@ TEST(SimBatchPool, BatchesOnOnePoolKeepTheirThreadsAndTheOneThreadFigures) {
     SeededBackend alone;
     std::vector<SeededBackend> backends(4);
     std::vector<sim::BattleBackend*> pointers;
+    pointers.reserve(backends.size());
     for (SeededBackend& backend : backends) {
         pointers.push_back(&backend);
     }
