@@ -248,15 +248,16 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    const sim::ContentSummary summary = sim::ReadContentSummary(root);
-    // One backend (its own engine and loaded content) per thread.
-    std::vector<std::unique_ptr<sim::BattleBackend>> owned;
+    // One backend (its own engine and loaded content) per thread; the first
+    // one's content also gives the summary, so this thread loads it once.
+    std::vector<std::unique_ptr<sim::GameBattleBackend>> owned;
     std::vector<sim::BattleBackend*> backends;
     for (int t = 0; t < (replay >= 0 ? 1 : threads); ++t) {
-        owned.push_back(sim::MakeGameBackend(root));
+        owned.push_back(std::make_unique<sim::GameBattleBackend>(root));
         backends.push_back(owned.back().get());
     }
     sim::BattleBackend* backend = backends.front();
+    const sim::ContentSummary summary = owned.front()->Summary();
     const bool showProgress = !quiet && replay < 0 && isatty(fileno(stderr)) == 1;
 
     if (table) {
