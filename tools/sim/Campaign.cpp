@@ -215,8 +215,13 @@ std::vector<CampaignRow> RunCampaign(BattleBackend& backend, const ContentSummar
 
 std::vector<CampaignRow> RunCampaign(const std::vector<BattleBackend*>& backends, const ContentSummary& content,
                                      const CampaignOptions& options, const ProgressFn& progress) {
-    ModelPlayer player(content, options);
     BatchPool pool(backends);  // one set of threads for every level
+    return RunCampaign(pool, content, options, progress);
+}
+
+std::vector<CampaignRow> RunCampaign(BatchPool& pool, const ContentSummary& content, const CampaignOptions& options,
+                                     const ProgressFn& progress) {
+    ModelPlayer player(content, options);
     std::vector<CampaignRow> rows;
     std::vector<std::string> notes;
     int total = static_cast<int>(content.levels.size());

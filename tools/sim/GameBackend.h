@@ -22,6 +22,8 @@ public:
     GameBattleBackend& operator=(const GameBattleBackend&) = delete;
 
     MatchResult Run(const MatchSetup& setup, std::uint64_t seed) override;
+    // Loads the content now rather than at the first battle.
+    void Load() { Runner(); }
     // The content's levels, heroes and arena rooms from this backend's own
     // catalogs (loading them now if no battle has): the content is loaded
     // once for both. Empty when it cannot be loaded.

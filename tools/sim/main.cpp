@@ -20,6 +20,7 @@
 
 #include "platform/engine/Paths.h"
 #include "tools/sim/Batch.h"
+#include "tools/sim/BatchPool.h"
 #include "tools/sim/Campaign.h"
 #include "tools/sim/Chart.h"
 #include "tools/sim/ContentChecker.h"
@@ -132,6 +133,22 @@ bool ParseSkillLevels(const std::string& text, std::vector<int>& levels) {
     }
     return true;
 }
+
+// Frees every backend on the pool thread that drove it.
+class FreeOnTheirThreads {
+public:
+    FreeOnTheirThreads(sim::BatchPool& pool, std::vector<std::unique_ptr<sim::GameBattleBackend>>& owned)
+        : m_pool(pool), m_owned(owned) {}
+    FreeOnTheirThreads(const FreeOnTheirThreads&) = delete;
+    FreeOnTheirThreads& operator=(const FreeOnTheirThreads&) = delete;
+    ~FreeOnTheirThreads() {
+        m_pool.RunOnAll([this](sim::BattleBackend&, std::size_t index) { m_owned[index].reset(); });
+    }
+
+private:
+    sim::BatchPool& m_pool;
+    std::vector<std::unique_ptr<sim::GameBattleBackend>>& m_owned;
+};
 
 }  // namespace
 
@@ -248,8 +265,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // One backend (its own engine and loaded content) per thread; the first
-    // one's content also gives the summary, so this thread loads it once.
+    // One backend (its own engine and loaded content) per thread of a pool.
+    // Every thread loads its content side by side; the first one's gives the
+    // summary, so this thread loads it once.
     std::vector<std::unique_ptr<sim::GameBattleBackend>> owned;
     std::vector<sim::BattleBackend*> backends;
     for (int t = 0; t < (replay >= 0 ? 1 : threads); ++t) {
@@ -257,7 +275,17 @@ int main(int argc, char** argv) {
         backends.push_back(owned.back().get());
     }
     sim::BattleBackend* backend = backends.front();
-    const sim::ContentSummary summary = owned.front()->Summary();
+    sim::BatchPool pool(backends);
+    // At the end each thread frees its own engine, side by side.
+    const FreeOnTheirThreads freeBackends(pool, owned);
+    sim::ContentSummary summary;
+    pool.RunOnAll([&owned, &summary](sim::BattleBackend&, std::size_t index) {
+        if (index == 0) {
+            summary = owned.front()->Summary();
+        } else {
+            owned[index]->Load();
+        }
+    });
     const bool showProgress = !quiet && replay < 0 && isatty(fileno(stderr)) == 1;
 
     if (table) {
@@ -283,7 +311,7 @@ int main(int argc, char** argv) {
         options.levelLimit = tableLevels;
         sim::ProgressBar bar("table", showProgress);
         const auto rows =
-            sim::RunCampaign(backends, summary, options, [&](int done, int total) { bar.Update(done, total); });
+            sim::RunCampaign(pool, summary, options, [&](int done, int total) { bar.Update(done, total); });
         bar.Finish();
         if (!svgFile.empty()) {
             std::FILE* out = std::fopen(svgFile.c_str(), "w");
@@ -351,7 +379,7 @@ int main(int argc, char** argv) {
 
     sim::ProgressBar bar("battles", showProgress && runs >= ProgressBarRuns);
     const sim::BatchSummary batch =
-        sim::RunBatch(backends, setup, runs, seed, [&](int done, int total) { bar.Update(done, total); });
+        sim::RunBatch(pool, setup, runs, seed, [&](int done, int total) { bar.Update(done, total); });
     bar.Finish();
     if (!batch.error.empty()) {
         std::fprintf(stderr, "%s\n", batch.error.c_str());
