@@ -13,7 +13,9 @@
 // - One runner is used by one thread at a time; runners on several threads
 //   run side by side, since the engine, the game links, the game's single
 //   instances and the random generator belong to each runner's own engine.
-//   A batch split over threads gives the results of one thread.
+//   A batch split over threads gives the results of one thread. Handing a
+//   runner to another thread needs a lock or a join between their uses (its
+//   objects' handles count their owners without atomics).
 // - `Run(setup)`: seeds the shared generator with `setup.seed`, gives the
 //   squad heroes their levels, upgrades, skill levels and items (an
 //   in-memory profile with the seeded balance's rarity coefficients; a level
