@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
+#include <typeinfo>
 #include <utility>
 
 #include "battle/Ambience.h"
@@ -13,9 +15,9 @@
 #include "battle/MathHelper.h"
 #include "battle/RoomController.h"
 #include "battle/Skill.h"
-#include "flow/InputLogDriver.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Audio.h"
+#include "platform/engine/BuiltinAssets.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Instantiate.h"
@@ -90,6 +92,41 @@ void DropRootShapeAndSound(engine::GameObject& prototype) {
     }
 }
 
+// Icons and sounds are for the eyes and ears only, and every copy of a
+// skill, buff, projectile or hero took a counted reference to each of its
+// own; the template's copies hold none once its fields are cleared.
+class DropIconsAndSounds final : public engine::FieldVisitor {
+public:
+    void Visit(std::string_view, int&) override {}
+    void Visit(std::string_view, float&) override {}
+    void Visit(std::string_view, bool&) override {}
+    void Visit(std::string_view, std::string&) override {}
+    void Visit(std::string_view, engine::Color&) override {}
+    void Visit(std::string_view, glm::vec2&) override {}
+    void Visit(std::string_view, glm::vec3&) override {}
+    void Visit(std::string_view, glm::vec4&) override {}
+    void VisitEnum(std::string_view, engine::EnumAccess&) override {}
+    void VisitList(std::string_view, engine::ListAccess& list) override {
+        for (std::size_t i = 0; i < list.Size(); ++i) {
+            list.VisitElement(*this, i);
+        }
+    }
+    void VisitStruct(std::string_view, engine::StructAccess& value) override { value.VisitFields(*this); }
+    void VisitObjectRef(std::string_view, engine::ObjectRefAccess&) override {}
+    void VisitAssetRef(std::string_view, engine::AssetRefAccess& ref) override {
+        if (ref.AssetType() == typeid(engine::Sprite) || ref.AssetType() == typeid(engine::AudioClip)) {
+            ref.Set(nullptr);
+        }
+    }
+};
+
+void DropIconsAndSoundsOf(engine::GameObject& prototype) {
+    DropIconsAndSounds visitor;
+    for (engine::Component* component : prototype.GetComponentsInChildren<engine::Component>(true)) {
+        component->VisitFields(visitor);
+    }
+}
+
 // Every battle copies a room and its heroes and destroys them again; the
 // scenery, body parts, labels and bars nothing in the battle reads go from
 // this runner's own templates once, and what stays is switched off there, so
@@ -100,6 +137,7 @@ void StripTemplates(const GameCatalogs& catalogs) {
             DropHealthBars(*object);
             engine::StripVisualChildren(*object);
             SwitchOffVisuals(*object);
+            DropIconsAndSoundsOf(*object);
         }
     };
     for (const GalaxyLocation location : GameCatalogs::LocationLoadOrder) {
@@ -153,11 +191,6 @@ public:
     void PlayerTurn(HeroController& hero) override {
         if (m_driver != nullptr) {
             m_driver->PlayerTurn(m_room, hero);
-        }
-    }
-    void TurnEnded(bool forced) override {
-        if (m_driver != nullptr) {
-            m_driver->TurnEnded(m_room, forced);
         }
     }
     void BattleEnded(BattleOutcome) override {}
@@ -532,8 +565,8 @@ void RegisterCombatants(const BattleSetup& setup, const RoomController& room, Re
 }
 
 // Frames until the battle reports its result or the time limit is reached.
-void StepUntilResult(const BattleSetup& setup, engine::Engine& engine, const RoomController& room, Recorder& recorder,
-                     InputLogDriver* logDriver, BattleResult& result) {
+void StepUntilResult(const BattleSetup& setup, engine::Engine& engine, RoomController& room, Recorder& recorder,
+                     BattleResult& result) {
     engine::TimeState& time = engine.GetTime();
     const double origin = time.gameTime;
     const double step = setup.frameStep > 0.0f ? static_cast<double>(setup.frameStep) : 0.25;
@@ -555,8 +588,8 @@ void StepUntilResult(const BattleSetup& setup, engine::Engine& engine, const Roo
         if (result.frames == 1) {
             recorder.RefreshLevels();  // the squad's levels are applied at its first frame
         }
-        if (logDriver != nullptr && !logDriver->Step()) {
-            result.error = logDriver->Error();
+        if (setup.driver != nullptr && !setup.driver->AfterFrame(room)) {
+            result.error = setup.driver->Error();
             break;
         }
     }
@@ -599,22 +632,19 @@ BattleResult BattleRunner::Run(const BattleSetup& setup, const std::function<voi
         result.error = "the room could not be copied";
         return result;
     }
-    std::optional<InputLogDriver> logDriver;
-    if (setup.inputLog != nullptr) {
-        logDriver.emplace(*setup.inputLog, *room);
-    }
-    // Without a driver or a log the squad is played by the same automatic
-    // choice as the enemies.
-    room->SetAutoBattle(setup.driver == nullptr && !logDriver);
+    // Without a driver the squad is played by the same automatic choice as
+    // the enemies.
+    room->SetAutoBattle(setup.driver == nullptr);
     room->SpawnHeroes(SquadTemplates(setup, *m_catalogs), setup.IsArena() ? &opponent : nullptr);
-    if (logDriver) {
-        logDriver->Begin();
+    if (setup.driver != nullptr) {
+        setup.driver->Begin(*room);
     }
     RegisterCombatants(setup, *room, recorder);
-    StepUntilResult(setup, *m_engine, *room, recorder, logDriver ? &*logDriver : nullptr, result);
+    StepUntilResult(setup, *m_engine, *room, recorder, result);
     CollectOutcome(*room, result);
-    if (logDriver && result.error.empty() && result.outcome != BattleResult::Outcome::Unfinished && !logDriver->End()) {
-        result.error = logDriver->Error();
+    if (setup.driver != nullptr && result.error.empty() && result.outcome != BattleResult::Outcome::Unfinished &&
+        !setup.driver->End(*room)) {
+        result.error = setup.driver->Error();
     }
     return result;
 }

@@ -13,13 +13,17 @@
 // - One runner is used by one thread at a time; runners on several threads
 //   run side by side, since the engine, the game links, the game's single
 //   instances and the random generator belong to each runner's own engine.
-//   A batch split over threads gives the results of one thread.
+//   A batch split over threads gives the results of one thread. Handing a
+//   runner to another thread needs a lock or a join between their uses (its
+//   objects' handles count their owners without atomics).
 // - `Run(setup)`: seeds the shared generator with `setup.seed`, gives the
 //   squad heroes their levels, upgrades, skill levels and items (an
 //   in-memory profile with the seeded balance's rarity coefficients; a level
 //   above the cap of the given upgrade level raises the upgrade level to fit), loads the campaign level or the arena
 //   room, switches auto battle on (the squad is played by the same automatic
-//   choice as the enemies; with `setup.driver` the driver plays them), opens the battle once the squad has walked in
+//   choice as the enemies; with `setup.driver` the driver plays them: its
+//   Begin once they are spawned, PlayerTurn at their turns, AfterFrame after
+//   every frame, End at the result), opens the battle once the squad has walked in
 //   and runs frames until the battle reports its result or `timeLimit` seconds of game time have passed (Unfinished).
 // - Frames: each frame advances game time by at most `frameStep`, and never
 //   past the next deadline of a battle sequence (turn advance, run, strike,
@@ -46,13 +50,13 @@
 #include <vector>
 
 #include "battle/GameCatalogs.h"
+#include "flow/BattleDriver.h"
 #include "flow/GameController.h"  // GameController::GalaxyLocation, as callers name it
 
 namespace engine {
 class Engine;
 }
 class MemoryProfile;
-struct BattleInputLog;
 
 // A hero as the profile would hold it for one battle.
 struct BattleHero {
@@ -68,18 +72,6 @@ struct BattleHero {
 // builds its squads with the same records as the runner.
 std::shared_ptr<HeroData> BattleHeroRecord(const BattleHero& hero, const HeroController& heroTemplate);
 
-// Plays the squad's turns in place of auto battle: a replay of an arena
-// fight answers each player turn from the player's logged choices.
-class BattleDriver {
-public:
-    virtual ~BattleDriver() = default;
-    // A squad combatant waits for its choice: answer through the room
-    // (UseSkill, SwitchAutoBattle or Surrender), now or at a later turn end.
-    virtual void PlayerTurn(RoomController& room, HeroController& hero) = 0;
-    // The acting combatant's turn is over (where a logged auto switch falls).
-    virtual void TurnEnded(RoomController& /*room*/, bool /*forced*/) {}
-};
-
 struct BattleSetup {
     // Campaign: a location and the level index within it.
     GameController::GalaxyLocation location = GameController::GalaxyLocation::Mars;
@@ -94,12 +86,10 @@ struct BattleSetup {
     float frameStep = 0.25f;    // largest game-time step of a frame, seconds
     double timeLimit = 1800.0;  // game seconds before the battle counts as unfinished
     bool recordLog = false;
-    // Null: the squad is played by auto battle. Not owned; it must outlive Run.
+    // Null: the squad is played by auto battle. Else the driver plays it
+    // (an InputLogDriver: from a fight's log); a driver that cannot go on
+    // ends the run with its error. Not owned; it must outlive Run.
     BattleDriver* driver = nullptr;
-    // When given, the squad is played from this log (its choices, its auto
-    // battle switches and surrender) instead of by the automatic choice; a
-    // log the battle cannot follow ends the run with `error`.
-    const BattleInputLog* inputLog = nullptr;
 
     bool IsArena() const { return arenaRoom >= 0; }
 };

@@ -12,23 +12,17 @@ std::string InputName(std::size_t index) {
 
 }  // namespace
 
-void InputLogDriver::Begin() {
-    m_room.SetAutoBattle(m_log.autoAtStart);
+void InputLogDriver::Begin(RoomController& room) {
+    room.SetAutoBattle(m_log.autoAtStart);
 }
 
-bool InputLogDriver::Fail(std::string why) {
-    m_error = std::move(why);
-    return false;
-}
-
-bool InputLogDriver::Step() {
-    RoomController* room = &m_room;
-    if (!room->IsBattleStarted()) {
+bool InputLogDriver::AfterFrame(RoomController& room) {
+    if (!room.IsBattleStarted()) {
         return true;
     }
     while (true) {
-        const int turn = room->TurnsCount();
-        const bool awaited = room->AwaitsPlayerChoice() && !room->AutoBattle();
+        const int turn = room.TurnsCount();
+        const bool awaited = room.AwaitsPlayerChoice() && !room.AutoBattle();
         if (m_next >= m_log.inputs.size() || m_log.inputs[m_next].turn > turn) {
             if (awaited) {
                 return Fail("the squad's turn " + std::to_string(turn) + " has no choice in the log");
@@ -38,7 +32,7 @@ bool InputLogDriver::Step() {
         const LoggedInput& input = m_log.inputs[m_next];
         if (input.kind == LoggedInput::Kind::Surrender) {
             ++m_next;  // the player may give up at any moment
-            room->Surrender();
+            room.Surrender();
             return true;
         }
         if (input.turn < turn) {
@@ -47,13 +41,13 @@ bool InputLogDriver::Step() {
         }
         switch (input.kind) {
             case LoggedInput::Kind::Auto:
-                if (input.on == room->AutoBattle()) {
+                if (input.on == room.AutoBattle()) {
                     return Fail(InputName(m_next) + " switches auto battle to what it already is");
                 }
-                if (input.on && room->IsActionRunning()) {
+                if (input.on && room.IsActionRunning()) {
                     return true;  // the game lets it on only between actions: the next frame
                 }
-                room->SwitchAutoBattle();
+                room.SwitchAutoBattle();
                 break;
             case LoggedInput::Kind::Surrender:
                 break;  // taken above
@@ -61,7 +55,7 @@ bool InputLogDriver::Step() {
                 if (!awaited) {
                     return true;  // chosen when the squad's hero waits for it
                 }
-                if (!ApplySkill(input)) {
+                if (!ApplySkill(room, input)) {
                     return false;
                 }
                 break;
@@ -70,8 +64,7 @@ bool InputLogDriver::Step() {
     }
 }
 
-bool InputLogDriver::ApplySkill(const LoggedInput& input) {
-    RoomController& room = m_room;
+bool InputLogDriver::ApplySkill(RoomController& room, const LoggedInput& input) {
     const Skill* skill = room.GetSkill(input.skill);
     if (skill == nullptr || skill->IsPassive() || skill->OnCooldown()) {
         return Fail(InputName(m_next) + " uses skill " + std::to_string(input.skill) +
@@ -95,7 +88,7 @@ bool InputLogDriver::ApplySkill(const LoggedInput& input) {
     return true;
 }
 
-bool InputLogDriver::End() {
+bool InputLogDriver::End(RoomController& /*room*/) {
     if (m_next < m_log.inputs.size()) {
         return Fail(InputName(m_next) + " comes after the battle's end");
     }

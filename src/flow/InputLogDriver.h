@@ -4,33 +4,30 @@
 // made the log, and refuses a log that cannot have come from a real fight
 // (an input for a turn that is over or not the squad's, a skill that cannot
 // be used, a target that is not standing, a turn left without a choice).
+// Inputs are taken after each frame, as taps are: a logged auto switch
+// falls between actions, where the game lets it on.
 
 #include <cstddef>
 #include <string>
 
 #include "battle/BattleInputLog.h"
+#include "flow/BattleDriver.h"
 
-class RoomController;
-
-class InputLogDriver {
+class InputLogDriver final : public BattleDriver {
 public:
-    InputLogDriver(const BattleInputLog& log, RoomController& room) : m_log(log), m_room(room) {}
+    // The log must outlive the driver.
+    explicit InputLogDriver(const BattleInputLog& log) : m_log(log) {}
 
-    // Once the squad is spawned: auto battle as the fight began.
-    void Begin();
-    // After every frame: applies the inputs that are due. False once the log
-    // cannot be followed; Error() says why.
-    bool Step();
-    // After the result: every input was used.
-    bool End();
-    const std::string& Error() const { return m_error; }
+    // Auto battle as the fight began.
+    void Begin(RoomController& room) override;
+    // Applies the inputs that are due.
+    bool AfterFrame(RoomController& room) override;
+    // Every input was used.
+    bool End(RoomController& room) override;
 
 private:
-    bool Fail(std::string why);
-    bool ApplySkill(const LoggedInput& input);
+    bool ApplySkill(RoomController& room, const LoggedInput& input);
 
     const BattleInputLog& m_log;
-    RoomController& m_room;
     std::size_t m_next = 0;
-    std::string m_error;
 };

@@ -160,8 +160,8 @@ services::Status ReplayFlow::StartReplay(const std::string& logJson) {
     m_game.Arena().DropArenaLog();
     if (RoomController* room = m_game.Battle().LoadReplayRoom(roomTemplate.Value(), m_replay->log.arenaRoom)) {
         room->SpawnHeroes(squad, &opponent.Value());
-        m_replay->driver.emplace(m_replay->log, *room);
-        m_replay->driver->Begin();
+        m_replay->driver.emplace(m_replay->log);
+        m_replay->driver->Begin(*room);
     }
     SetShown(m_replayHud, true);
     return services::Status::Ok();
@@ -171,7 +171,7 @@ void ReplayFlow::StepReplay() {
     if (!m_replay || !m_replay->driver || m_game.Battle().State() != BattleFlow::GameState::Battle) {
         return;
     }
-    if (!m_replay->driver->Step()) {
+    if (RoomController* battle = m_currRoom.Get(); battle != nullptr && !m_replay->driver->AfterFrame(*battle)) {
         // Cannot happen for a log the arena accepted; told rather than shown wrong.
         const std::string why = m_replay->driver->Error();
         spdlog::error("the replay cannot follow its log: {}", why);

@@ -8,6 +8,7 @@
 #include "battle/BattleInputLog.h"
 #include "flow/BattleRunner.h"
 #include "flow/ContentVersion.h"
+#include "flow/InputLogDriver.h"
 #include "platform/engine/Paths.h"
 #include "profile/records/HeroesData.h"
 #include "profile/records/LenientJson.h"
@@ -162,7 +163,8 @@ services::Result<services::RefereeVerdict> ArenaReplayReferee::Judge(const servi
     setup.arenaRoom = log.arenaRoom;
     setup.seed = log.seed;
     setup.frameStep = 1.0f;
-    setup.inputLog = &log;
+    InputLogDriver driver(log);
+    setup.driver = &driver;
     for (const LoggedHero& hero : log.squad) {
         setup.squad.push_back(ToBattleHero(hero));
     }

@@ -11,6 +11,7 @@
 #include "battle/BattleInputLog.h"
 #include "flow/BattleRunner.h"
 #include "flow/ContentVersion.h"
+#include "flow/InputLogDriver.h"
 #include "platform/engine/Paths.h"
 #include "profile/records/HeroesData.h"
 #include "profile/records/SquadInfo.h"
@@ -69,7 +70,8 @@ inline PlayedFight PlayFight(BattleRunner& runner, std::vector<LoggedHero> squad
         setup.arenaRoom = fight.log.arenaRoom;
         setup.seed = seed;
         setup.frameStep = 1.0f;
-        setup.inputLog = &fight.log;
+        InputLogDriver driver(fight.log);
+        setup.driver = &driver;
         for (const LoggedHero& hero : fight.log.squad) {
             setup.squad.push_back(BattleHero{hero.id, hero.level, hero.upgradeLevel, hero.skillLevels, hero.items});
         }

@@ -14,6 +14,7 @@
 #include "platform/engine/Paths.h"
 #include "tests/support/ArenaFightLogs.h"
 #include "tools/sim/Batch.h"
+#include "tools/sim/ContentSummary.h"
 #include "tools/sim/GameBackend.h"
 #include "tools/sim/Match.h"
 
@@ -150,6 +151,41 @@ TEST(SimBattle, ThreadsGiveTheResultsOfOneThread) {
     const std::string one = RunSim(batch + " --threads 1");
     ASSERT_FALSE(one.empty());
     EXPECT_EQ(RunSim(batch + " --threads 3"), one);
+}
+
+// Every fact of the summary, one line each, to compare two summaries.
+std::vector<std::string> SummaryLines(const sim::ContentSummary& summary) {
+    std::vector<std::string> lines;
+    for (const sim::LevelInfo& level : summary.levels) {
+        std::string line = level.location + " " + std::to_string(level.index) + " exp " +
+                           std::to_string(level.expReward) + " money " + std::to_string(level.minMoney) + "-" +
+                           std::to_string(level.maxMoney);
+        for (const sim::EnemyInfo& enemy : level.enemies) {
+            line += " | " + std::to_string(enemy.id) + " " + enemy.title + " " + std::to_string(enemy.baseLevel);
+        }
+        lines.push_back(line);
+    }
+    for (const sim::HeroInfo& hero : summary.heroes) {
+        std::string line = "hero " + std::to_string(hero.id) + " " + hero.title + " " + std::to_string(hero.rarity) +
+                           " " + std::to_string(hero.cost) + (hero.crafted ? " crafted" : "");
+        for (const sim::SkillInfo& skill : hero.skills) {
+            line += " | " + skill.title + " " + std::to_string(skill.upgradable) + " " + std::to_string(skill.maxLevel);
+        }
+        lines.push_back(line);
+    }
+    lines.push_back("arena rooms " + std::to_string(summary.arenaRooms));
+    return lines;
+}
+
+// The simulator reads its summary from the first backend's loaded catalogs
+// (whose templates are stripped for unseen battles): the facts are those of
+// a load of its own.
+TEST(SimBattle, TheSummaryOfABackendsCatalogsIsTheContentsOwn) {
+    const sim::ContentSummary own = sim::ReadContentSummary(engine::DefaultContentRoot());
+    sim::GameBattleBackend backend(engine::DefaultContentRoot());
+    const sim::ContentSummary fromBackend = backend.Summary();
+    ASSERT_GT(own.levels.size(), 20u);
+    EXPECT_EQ(SummaryLines(fromBackend), SummaryLines(own));
 }
 
 // Match-ups the game could not have, and command-line mistakes, are refused

@@ -1,10 +1,11 @@
 #include "tools/sim/Batch.h"
 
+#include "tools/sim/BatchPool.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -139,19 +140,31 @@ BatchSummary RunBatch(BattleBackend& backend, const MatchSetup& setup, int runs,
 
 BatchSummary RunBatch(const std::vector<BattleBackend*>& backends, const MatchSetup& setup, int runs,
                       std::uint64_t seed, const ProgressFn& progress) {
+    BatchPool pool(backends);
+    return RunBatch(pool, setup, runs, seed, progress);
+}
+
+BatchSummary RunBatch(BatchPool& pool, const MatchSetup& setup, int runs, std::uint64_t seed,
+                      const ProgressFn& progress) {
     // Runs are handed out one at a time; a setup error stops every thread
     // at its next run, and the batch reports the runs before the first failed one.
-    std::atomic<int> next{0};
-    std::atomic<int> done{0};
+    // Every thread writes the run counter: it has a cache line of its own,
+    // away from the flag they all read.
+    struct alignas(64) Counter {
+        std::atomic<int> value{0};
+    };
+    Counter next;
+    Counter done;
     std::atomic<bool> failed{false};
     std::mutex merge;
     Tally total;
     std::vector<CombatantRecord> lineUp;
 
-    const auto work = [&](BattleBackend& backend, bool reports) {
-        Tally tally;
+    pool.RunOnAll([&](BattleBackend& backend, std::size_t index) {
+        const bool reports = index == 0;
+        Tally tally;  // on this thread's own stack until the merge
         while (!failed.load(std::memory_order_relaxed)) {
-            const int run = next.fetch_add(1);
+            const int run = next.value.fetch_add(1, std::memory_order_relaxed);
             if (run >= runs) {
                 break;
             }
@@ -166,24 +179,17 @@ BatchSummary RunBatch(const std::vector<BattleBackend*>& backends, const MatchSe
                 lineUp = result.combatants;
             }
             tally.Add(result);
-            const int finished = done.fetch_add(1) + 1;
-            if (reports && progress) {
-                progress(finished, runs);
+            if (progress) {
+                const int finished = done.value.fetch_add(1, std::memory_order_relaxed) + 1;
+                if (reports) {
+                    progress(finished, runs);
+                }
             }
         }
         const std::lock_guard lock(merge);
         total.Merge(std::move(tally));
-    };
-
-    std::vector<std::thread> helpers;
-    for (std::size_t t = 1; t < backends.size(); ++t) {
-        helpers.emplace_back(work, std::ref(*backends[t]), false);
-    }
-    work(*backends.front(), true);
-    for (std::thread& helper : helpers) {
-        helper.join();
-    }
-    if (progress && !helpers.empty() && !failed && runs > 0) {
+    });
+    if (progress && pool.Size() > 1 && !failed && runs > 0) {
         progress(runs, runs);
     }
     return MakeSummary(std::move(total), lineUp);

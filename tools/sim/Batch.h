@@ -55,4 +55,9 @@ BatchSummary RunBatch(BattleBackend& backend, const MatchSetup& setup, int runs,
 BatchSummary RunBatch(const std::vector<BattleBackend*>& backends, const MatchSetup& setup, int runs,
                       std::uint64_t seed, const ProgressFn& progress = {});
 
+// The same on a pool's threads, which stay up for the next batch.
+class BatchPool;
+BatchSummary RunBatch(BatchPool& pool, const MatchSetup& setup, int runs, std::uint64_t seed,
+                      const ProgressFn& progress = {});
+
 }  // namespace sim

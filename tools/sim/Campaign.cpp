@@ -7,6 +7,7 @@
 
 #include "battle/HeroController.h"
 #include "battle/RoomController.h"
+#include "tools/sim/BatchPool.h"
 #include "tools/sim/Report.h"
 
 namespace sim {
@@ -214,6 +215,12 @@ std::vector<CampaignRow> RunCampaign(BattleBackend& backend, const ContentSummar
 
 std::vector<CampaignRow> RunCampaign(const std::vector<BattleBackend*>& backends, const ContentSummary& content,
                                      const CampaignOptions& options, const ProgressFn& progress) {
+    BatchPool pool(backends);  // one set of threads for every level
+    return RunCampaign(pool, content, options, progress);
+}
+
+std::vector<CampaignRow> RunCampaign(BatchPool& pool, const ContentSummary& content, const CampaignOptions& options,
+                                     const ProgressFn& progress) {
     ModelPlayer player(content, options);
     std::vector<CampaignRow> rows;
     std::vector<std::string> notes;
@@ -257,7 +264,7 @@ std::vector<CampaignRow> RunCampaign(const std::vector<BattleBackend*>& backends
         setup.level = level.index;
         setup.squad = row.squad;
         setup.frameStep = options.frameStep;
-        row.summary = RunBatch(backends, setup, options.runs, RunSeed(options.seed, k));
+        row.summary = RunBatch(pool, setup, options.runs, RunSeed(options.seed, k));
 
         // The model player wins the level (after however many losses) and
         // replays it; a win pays for the squad as it stood in the battles.

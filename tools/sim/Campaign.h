@@ -72,6 +72,9 @@ std::vector<CampaignRow> RunCampaign(BattleBackend& backend, const ContentSummar
 // The same with each level's batch on one thread per backend (see RunBatch).
 std::vector<CampaignRow> RunCampaign(const std::vector<BattleBackend*>& backends, const ContentSummary& content,
                                      const CampaignOptions& options, const ProgressFn& progress = {});
+class BatchPool;
+std::vector<CampaignRow> RunCampaign(BatchPool& pool, const ContentSummary& content, const CampaignOptions& options,
+                                     const ProgressFn& progress = {});
 
 // Enemy levels raised by half the gap when the squad's average level (empty
 // slots counted) is above theirs, as the battle rooms do.

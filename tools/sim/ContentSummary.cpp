@@ -53,11 +53,16 @@ const std::vector<std::string>& CampaignLocations() {
 ContentSummary ReadContentSummary(const std::filesystem::path& contentRoot) {
     RegisterBattleTypes();
     engine::Engine engine(std::make_unique<engine::NullFrontEnd>(), engine::EngineConfig{contentRoot, {}, {}});
-    ContentSummary summary;
     // The catalogs as the battles read them, without the game scene.
     GameCatalogs catalogs;
     catalogs.LoadFromContent();
+    ContentSummary summary = SummariseCatalogs(catalogs);
+    summary.problems = engine.GetResources().Problems();
+    return summary;
+}
 
+ContentSummary SummariseCatalogs(const GameCatalogs& catalogs) {
+    ContentSummary summary;
     for (std::size_t l = 0; l < std::size(GameCatalogs::LocationLoadOrder); ++l) {
         const auto location = static_cast<GalaxyLocation>(l);
         const std::string name(GameCatalogs::LocationName(location));
@@ -96,7 +101,6 @@ ContentSummary ReadContentSummary(const std::filesystem::path& contentRoot) {
         }
         summary.heroes.push_back(std::move(info));
     }
-    summary.problems = engine.GetResources().Problems();
     return summary;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class GameCatalogs;
+
 namespace sim {
 
 struct EnemyInfo {
@@ -55,5 +57,7 @@ struct ContentSummary {
 const std::vector<std::string>& CampaignLocations();
 
 ContentSummary ReadContentSummary(const std::filesystem::path& contentRoot);
+// The same from catalogs already loaded (a battle runner's): no second load.
+ContentSummary SummariseCatalogs(const GameCatalogs& catalogs);
 
 }  // namespace sim

@@ -20,6 +20,7 @@
 
 #include "platform/engine/Paths.h"
 #include "tools/sim/Batch.h"
+#include "tools/sim/BatchPool.h"
 #include "tools/sim/Campaign.h"
 #include "tools/sim/Chart.h"
 #include "tools/sim/ContentChecker.h"
@@ -132,6 +133,22 @@ bool ParseSkillLevels(const std::string& text, std::vector<int>& levels) {
     }
     return true;
 }
+
+// Frees every backend on the pool thread that drove it.
+class FreeOnTheirThreads {
+public:
+    FreeOnTheirThreads(sim::BatchPool& pool, std::vector<std::unique_ptr<sim::GameBattleBackend>>& owned)
+        : m_pool(pool), m_owned(owned) {}
+    FreeOnTheirThreads(const FreeOnTheirThreads&) = delete;
+    FreeOnTheirThreads& operator=(const FreeOnTheirThreads&) = delete;
+    ~FreeOnTheirThreads() {
+        m_pool.RunOnAll([this](sim::BattleBackend&, std::size_t index) { m_owned[index].reset(); });
+    }
+
+private:
+    sim::BatchPool& m_pool;
+    std::vector<std::unique_ptr<sim::GameBattleBackend>>& m_owned;
+};
 
 }  // namespace
 
@@ -248,15 +265,27 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    const sim::ContentSummary summary = sim::ReadContentSummary(root);
-    // One backend (its own engine and loaded content) per thread.
-    std::vector<std::unique_ptr<sim::BattleBackend>> owned;
+    // One backend (its own engine and loaded content) per thread of a pool.
+    // Every thread loads its content side by side; the first one's gives the
+    // summary, so this thread loads it once.
+    std::vector<std::unique_ptr<sim::GameBattleBackend>> owned;
     std::vector<sim::BattleBackend*> backends;
     for (int t = 0; t < (replay >= 0 ? 1 : threads); ++t) {
-        owned.push_back(sim::MakeGameBackend(root));
+        owned.push_back(std::make_unique<sim::GameBattleBackend>(root));
         backends.push_back(owned.back().get());
     }
     sim::BattleBackend* backend = backends.front();
+    sim::BatchPool pool(backends);
+    // At the end each thread frees its own engine, side by side.
+    const FreeOnTheirThreads freeBackends(pool, owned);
+    sim::ContentSummary summary;
+    pool.RunOnAll([&owned, &summary](sim::BattleBackend&, std::size_t index) {
+        if (index == 0) {
+            summary = owned.front()->Summary();
+        } else {
+            owned[index]->Load();
+        }
+    });
     const bool showProgress = !quiet && replay < 0 && isatty(fileno(stderr)) == 1;
 
     if (table) {
@@ -282,7 +311,7 @@ int main(int argc, char** argv) {
         options.levelLimit = tableLevels;
         sim::ProgressBar bar("table", showProgress);
         const auto rows =
-            sim::RunCampaign(backends, summary, options, [&](int done, int total) { bar.Update(done, total); });
+            sim::RunCampaign(pool, summary, options, [&](int done, int total) { bar.Update(done, total); });
         bar.Finish();
         if (!svgFile.empty()) {
             std::FILE* out = std::fopen(svgFile.c_str(), "w");
@@ -350,7 +379,7 @@ int main(int argc, char** argv) {
 
     sim::ProgressBar bar("battles", showProgress && runs >= ProgressBarRuns);
     const sim::BatchSummary batch =
-        sim::RunBatch(backends, setup, runs, seed, [&](int done, int total) { bar.Update(done, total); });
+        sim::RunBatch(pool, setup, runs, seed, [&](int done, int total) { bar.Update(done, total); });
     bar.Finish();
     if (!batch.error.empty()) {
         std::fprintf(stderr, "%s\n", batch.error.c_str());

@@ -47,7 +47,7 @@ public:
     friend bool operator==(const Handle& a, const T* b) { return a.Get() == b; }
 
 private:
-    std::shared_ptr<ObjectToken> m_token;
+    TokenRef m_token;
 };
 
 // How many of `handles` still have their target.

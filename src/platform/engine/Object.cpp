@@ -19,8 +19,7 @@ Object::~Object() {
 }
 
 void Object::MakeToken() const {
-    m_token = std::make_shared<ObjectToken>();
-    m_token->object = const_cast<Object*>(this);
+    m_token = TokenRef::Make(const_cast<Object*>(this));
 }
 
 void Object::Destroy(Object* object, float delay) {

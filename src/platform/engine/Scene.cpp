@@ -373,7 +373,7 @@ void Scene::ProcessDestroys(double now) {
 
     // OnDestroy hooks may destroy more; keep going until nothing is left.
     for (int round = 0; round < 32 && !m_pendingDestroy.empty(); ++round) {
-        std::vector<std::shared_ptr<ObjectToken>>& batch = lists.batch;
+        std::vector<TokenRef>& batch = lists.batch;
         batch.swap(m_pendingDestroy);
         std::vector<Object*>& started = lists.started;
         started.clear();

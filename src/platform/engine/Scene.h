@@ -151,15 +151,15 @@ private:
     static constexpr std::uint8_t WaitingStartList = 8;
     std::uint8_t m_deadInLists = 0;
     struct DelayedDestroy {
-        std::shared_ptr<ObjectToken> token;
+        TokenRef token;
         double time;
     };
     std::vector<DelayedDestroy> m_delayed;
-    std::vector<std::shared_ptr<ObjectToken>> m_pendingDestroy;
+    std::vector<TokenRef> m_pendingDestroy;
     // The destroy pass's working lists, kept between frames for their memory.
     // The frame runs the pass once and never inside itself; it leaves them empty.
     struct DestroyLists {
-        std::vector<std::shared_ptr<ObjectToken>> batch;
+        std::vector<TokenRef> batch;
         std::vector<Object*> started;
         std::vector<std::unique_ptr<GameObject>> deadObjects;
         std::vector<std::unique_ptr<Component>> deadComponents;

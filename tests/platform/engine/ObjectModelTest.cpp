@@ -145,6 +145,33 @@ TEST_F(ObjectModelTest, HandlesReadEmptyOnlyAfterTheFrameEnds) {
     EXPECT_EQ(GetScene().ComponentCount(), 0u);
 }
 
+// Handles share one counted token per object: copies, moves and
+// assignments keep it alive exactly as long as a handle holds it, also past
+// the object (AddressSanitizer reports a token freed early or never).
+TEST_F(ObjectModelTest, HandlesOutliveTheirObjectThroughCopiesAndMoves) {
+    GameObject* object = GameObject::Create("Shared");
+    std::vector<Handle<GameObject>> copies(5, Handle<GameObject>(object));
+    Handle<GameObject> moved = std::move(copies.back());
+    copies.pop_back();
+    Handle<GameObject>& first = copies.front();
+    const Handle<GameObject>& same = copies.front();
+    first = same;  // assigning a handle to itself keeps its token
+    copies[1] = std::move(copies[2]);
+    EXPECT_EQ(first.Get(), object);
+    EXPECT_EQ(moved.Get(), object);
+
+    Object::Destroy(object);
+    Frames(1);
+    for (const Handle<GameObject>& copy : copies) {
+        EXPECT_FALSE(copy);
+    }
+    Handle<GameObject> late = moved;  // a copy made after the object went
+    EXPECT_FALSE(late);
+    copies.clear();
+    moved.Reset();
+    EXPECT_FALSE(late);
+}
+
 TEST_F(ObjectModelTest, DelayedDestroyUsesGameTime) {
     Handle<GameObject> object = GameObject::Create("Later");
     Object::Destroy(object, 1.0f);

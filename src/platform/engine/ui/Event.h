@@ -44,7 +44,7 @@ private:
     struct Listener {
         int id;
         bool owned;
-        std::shared_ptr<ObjectToken> owner;
+        TokenRef owner;
         Function fn;
     };
     int Add(const Object* owner, Function fn) {
