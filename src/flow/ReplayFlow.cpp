@@ -171,7 +171,7 @@ void ReplayFlow::StepReplay() {
     if (!m_replay || !m_replay->driver || m_game.Battle().State() != BattleFlow::GameState::Battle) {
         return;
     }
-    if (RoomController* battle = m_currRoom.Get(); battle != nullptr && !m_replay->driver->AfterFrame(*battle)) {
+    if (RoomController* battle = m_game.CurrentRoom(); battle != nullptr && !m_replay->driver->AfterFrame(*battle)) {
         // Cannot happen for a log the arena accepted; told rather than shown wrong.
         const std::string why = m_replay->driver->Error();
         spdlog::error("the replay cannot follow its log: {}", why);
