@@ -18,17 +18,18 @@ constexpr const char* HitEffect = "Prefabs/Effects/Hit";
 constexpr const char* CriticalHitEffect = "Prefabs/Effects/CriticalHit";
 constexpr const char* HealEffect = "Prefabs/Effects/Heal";
 
-// The enemies whose blows shake the camera: each location's chief and the
-// other giants of the campaign.
 constexpr int BossIds[] = {901, 905, 908, 911, 914, 917};
 constexpr float BossShake = 0.12f;     // units
 constexpr float BossShakeTime = 0.3f;  // seconds
 
-bool IsBoss(const HeroController* hero) {
-    return hero != nullptr && hero->IsAI() &&
-           std::find(std::begin(BossIds), std::end(BossIds), hero->ID()) != std::end(BossIds);
+bool IsBossActing(const HeroController* hero) {
+    return hero != nullptr && hero->IsAI() && BattlePresentation::IsBoss(hero->ID());
 }
 }  // namespace
+
+bool BattlePresentation::IsBoss(int enemyId) {
+    return std::find(std::begin(BossIds), std::end(BossIds), enemyId) != std::end(BossIds);
+}
 
 bool BattlePresentation::Shown() {
     return engine::ContextSlot<PresentationState>().shown;
@@ -57,7 +58,7 @@ void BattlePresentation::ShowHit(const HeroController& victim, const HeroControl
     }
     SpawnEffect(critical ? CriticalHitEffect : HitEffect, victim.GetTransform().Position(),
                 victim.GetGameObject().Parent());
-    if (IsBoss(attacker)) {
+    if (IsBossActing(attacker)) {
         engine::CameraShake::Shake(critical ? 1.5f * BossShake : BossShake, BossShakeTime);
     }
 }

@@ -22,6 +22,11 @@ public:
     static bool Shown();
     static void SetShown(bool shown);
 
+    // Each location's chief and the other giants of the campaign: enemies
+    // whose models stand twice the size of their kind's and whose blows
+    // shake the camera.
+    static bool IsBoss(int enemyId);
+
     // A hit, death or buff effect at `position` under `parent`: a copy of
     // `effect` that only draws, so unseen battles make none.
     static void SpawnEffect(const engine::GameObject* effect, glm::vec3 position, engine::GameObject* parent);
