@@ -38,4 +38,9 @@ public:
     static void ShowHit(const HeroController& victim, const HeroController* attacker, bool critical);
     // Health restored to `target`: a rising green glow.
     static void ShowHeal(const HeroController& target);
+    // Matches `hero`'s lasting auras to its live buffs: one looping aura per
+    // kind of buff on it, in its kind's colour, fading away once no buff of
+    // that kind is left or the combatant has fallen. Called whenever its
+    // buffs change and at its death.
+    static void ShowAuras(HeroController& hero);
 };
