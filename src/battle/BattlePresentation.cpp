@@ -34,8 +34,12 @@ std::string AuraName(const engine::GameObject& effect) {
     return std::string(AuraPrefix) + effect.Name();
 }
 
-// The combatant's model scale: a boss's aura spreads as far as its body does.
-float ModelScale(const HeroController& hero) {
+bool IsBossActing(const HeroController* hero) {
+    return hero != nullptr && hero->IsAI() && BattlePresentation::IsBoss(hero->ID());
+}
+}  // namespace
+
+float BattlePresentation::ModelScale(const HeroController& hero) {
     for (const auto& child : hero.GetGameObject().Children()) {
         if (child->Name() == "Model") {
             return child->GetTransform().LocalScale().x;
@@ -43,11 +47,6 @@ float ModelScale(const HeroController& hero) {
     }
     return 1.0f;
 }
-
-bool IsBossActing(const HeroController* hero) {
-    return hero != nullptr && hero->IsAI() && BattlePresentation::IsBoss(hero->ID());
-}
-}  // namespace
 
 bool BattlePresentation::IsBoss(int enemyId) {
     return std::find(std::begin(BossIds), std::end(BossIds), enemyId) != std::end(BossIds);

@@ -26,6 +26,8 @@ public:
     // whose models stand twice the size of their kind's and whose blows
     // shake the camera.
     static bool IsBoss(int enemyId);
+    // The scale of a combatant's drawn model (its "Model" child), 1 without one.
+    static float ModelScale(const HeroController& hero);
 
     // A hit, death or buff effect at `position` under `parent`: a copy of
     // `effect` that only draws, so unseen battles make none.
