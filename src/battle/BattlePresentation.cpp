@@ -1,7 +1,10 @@
 #include "battle/BattlePresentation.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "battle/Buff.h"
 #include "battle/HeroController.h"
 #include "platform/engine/CameraShake.h"
 #include "platform/engine/Engine.h"
@@ -18,17 +21,36 @@ constexpr const char* HitEffect = "Prefabs/Effects/Hit";
 constexpr const char* CriticalHitEffect = "Prefabs/Effects/CriticalHit";
 constexpr const char* HealEffect = "Prefabs/Effects/Heal";
 
-// The enemies whose blows shake the camera: each location's chief and the
-// other giants of the campaign.
 constexpr int BossIds[] = {901, 905, 908, 911, 914, 917};
 constexpr float BossShake = 0.12f;     // units
 constexpr float BossShakeTime = 0.3f;  // seconds
 
-bool IsBoss(const HeroController* hero) {
-    return hero != nullptr && hero->IsAI() &&
-           std::find(std::begin(BossIds), std::end(BossIds), hero->ID()) != std::end(BossIds);
+// A lasting aura is a child of its combatant named after its template; one
+// that is fading away is renamed, so a new buff of its kind starts afresh.
+constexpr std::string_view AuraPrefix = "Aura:";
+constexpr const char* FadingAuraName = "FadingAura";
+
+std::string AuraName(const engine::GameObject& effect) {
+    return std::string(AuraPrefix) + effect.Name();
+}
+
+bool IsBossActing(const HeroController* hero) {
+    return hero != nullptr && hero->IsAI() && BattlePresentation::IsBoss(hero->ID());
 }
 }  // namespace
+
+float BattlePresentation::ModelScale(const HeroController& hero) {
+    for (const auto& child : hero.GetGameObject().Children()) {
+        if (child->Name() == "Model") {
+            return child->GetTransform().LocalScale().x;
+        }
+    }
+    return 1.0f;
+}
+
+bool BattlePresentation::IsBoss(int enemyId) {
+    return std::find(std::begin(BossIds), std::end(BossIds), enemyId) != std::end(BossIds);
+}
 
 bool BattlePresentation::Shown() {
     return engine::ContextSlot<PresentationState>().shown;
@@ -57,11 +79,63 @@ void BattlePresentation::ShowHit(const HeroController& victim, const HeroControl
     }
     SpawnEffect(critical ? CriticalHitEffect : HitEffect, victim.GetTransform().Position(),
                 victim.GetGameObject().Parent());
-    if (IsBoss(attacker)) {
+    if (IsBossActing(attacker)) {
         engine::CameraShake::Shake(critical ? 1.5f * BossShake : BossShake, BossShakeTime);
     }
 }
 
 void BattlePresentation::ShowHeal(const HeroController& target) {
     SpawnEffect(HealEffect, target.GetTransform().Position(), target.GetGameObject().Parent());
+}
+
+void BattlePresentation::ShowAuras(HeroController& hero) {
+    if (!Shown()) {
+        return;
+    }
+    std::vector<const engine::GameObject*> wanted;
+    if (hero.State() != HeroController::HeroState::Death) {
+        for (const Buff* buff : hero.GetBuffs()) {
+            const engine::GameObject* effect = buff->m_lastingEffect.Get();
+            if (effect != nullptr && std::find(wanted.begin(), wanted.end(), effect) == wanted.end()) {
+                wanted.push_back(effect);
+            }
+        }
+    }
+    engine::GameObject& owner = hero.GetGameObject();
+    std::vector<std::string> shown;
+    for (const auto& child : owner.Children()) {
+        if (!child->Name().starts_with(AuraPrefix)) {
+            continue;
+        }
+        const bool keep =
+            std::any_of(wanted.begin(), wanted.end(), [&](const auto* e) { return AuraName(*e) == child->Name(); }) &&
+            std::find(shown.begin(), shown.end(), child->Name()) == shown.end();
+        if (keep) {
+            shown.push_back(child->Name());
+            continue;
+        }
+        // Stops emitting; the particles in the air finish and the effect removes itself.
+        child->SetName(FadingAuraName);
+        if (auto* burst = child->GetComponent<engine::ParticleBurst>()) {
+            burst->loop = false;
+        } else {
+            engine::Object::Destroy(child.get());
+        }
+    }
+    const float scale = ModelScale(hero);
+    for (const engine::GameObject* effect : wanted) {
+        if (std::find(shown.begin(), shown.end(), AuraName(*effect)) != shown.end()) {
+            continue;
+        }
+        engine::Handle<engine::GameObject> aura =
+            engine::Instantiate(effect, owner.GetTransform().Position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &owner);
+        if (!aura) {
+            continue;
+        }
+        aura->SetName(AuraName(*effect));
+        if (auto* burst = aura->GetComponent<engine::ParticleBurst>()) {
+            burst->offset *= scale;
+            burst->emitRadius *= scale;
+        }
+    }
 }

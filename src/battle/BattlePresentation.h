@@ -22,6 +22,13 @@ public:
     static bool Shown();
     static void SetShown(bool shown);
 
+    // Each location's chief and the other giants of the campaign: enemies
+    // whose models stand twice the size of their kind's and whose blows
+    // shake the camera.
+    static bool IsBoss(int enemyId);
+    // The scale of a combatant's drawn model (its "Model" child), 1 without one.
+    static float ModelScale(const HeroController& hero);
+
     // A hit, death or buff effect at `position` under `parent`: a copy of
     // `effect` that only draws, so unseen battles make none.
     static void SpawnEffect(const engine::GameObject* effect, glm::vec3 position, engine::GameObject* parent);
@@ -33,4 +40,9 @@ public:
     static void ShowHit(const HeroController& victim, const HeroController* attacker, bool critical);
     // Health restored to `target`: a rising green glow.
     static void ShowHeal(const HeroController& target);
+    // Matches `hero`'s lasting auras to its live buffs: one looping aura per
+    // kind of buff on it, in its kind's colour, fading away once no buff of
+    // that kind is left or the combatant has fallen. Called whenever its
+    // buffs change and at its death.
+    static void ShowAuras(HeroController& hero);
 };

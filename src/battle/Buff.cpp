@@ -15,6 +15,7 @@ void Buff::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_applyToAll", m_applyToAll);
     v.Field("m_isNegative", m_isNegative);
     v.Field("m_applyEffect", m_applyEffect);
+    v.Field("m_lastingEffect", m_lastingEffect);
 }
 
 void Buff::Start() {

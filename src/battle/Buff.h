@@ -67,6 +67,8 @@ public:
     bool m_applyToAll = true;
     bool m_isNegative = false;
     engine::Handle<engine::GameObject> m_applyEffect;
+    // The subtle looping aura shown while the buff lasts (BattlePresentation::ShowAuras).
+    engine::Handle<engine::GameObject> m_lastingEffect;
 
 private:
     void Change(bool applying);

@@ -506,6 +506,7 @@ void HeroController::Die() {
         m_battle->HeroDied(*this, animator != nullptr ? DeathDelay : 0.0f);
     }
     m_state = HeroState::Death;
+    BattlePresentation::ShowAuras(*this);  // a fallen combatant's auras fade with it
     m_dying = false;
 }
 
@@ -611,6 +612,7 @@ void HeroController::RefreshBuffsIndication() {
     if (HealthBar* bar = m_healthBar.Get()) {
         bar->RefreshBuffs();
     }
+    BattlePresentation::ShowAuras(*this);
 }
 
 // ---- teams, skills, points -------------------------------------------------------

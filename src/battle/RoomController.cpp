@@ -63,6 +63,7 @@ void RoomController::FrameCombatants(engine::Camera& camera) const {
     }
     for (const HeroController* enemy : EnemyHeroes()) {
         battle_camera::Spot spot{enemy->GetTransform().Position()};
+        spot.radius *= BattlePresentation::ModelScale(*enemy);  // a boss's body reaches further
         if (const HealthBar* bar = enemy->GetHealthBar()) {
             // Room for the target marker over the bar.
             spot.top = std::max(spot.top, bar->GetTransform().Position().y - spot.feet.y + 0.6f);

@@ -5,15 +5,18 @@
 #include "tests/app/GameSceneFixture.h"
 
 #include "battle/ArenaOpponent.h"
+#include "battle/BattlePresentation.h"
 #include "battle/HealthBar.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/PrimitiveMeshes.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/ui/RectTransform.h"
 
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -130,6 +133,30 @@ Combatant Measure(HeroController& hero, const engine::Camera& camera) {
     return c;
 }
 
+// How tall a combatant's template draws its model, from its lowest to its
+// highest vertex, the health bar left out.
+float ModelHeight(const engine::GameObject& root) {
+    Box box;
+    std::vector<const engine::GameObject*> open{&root};
+    while (!open.empty()) {
+        const engine::GameObject* object = open.back();
+        open.pop_back();
+        if (!object->ActiveSelf() || InsideHealthBar(*object)) {
+            continue;
+        }
+        if (const auto* renderer = object->GetComponent<engine::MeshRenderer>()) {
+            const glm::mat4 world = object->GetTransform().LocalToWorldMatrix();
+            for (const engine::MeshVertex& vertex : engine::MeshFor(renderer->shape, renderer->params).vertices) {
+                box.Add(glm::vec3(world * glm::vec4(vertex.position, 1.0f)));
+            }
+        }
+        for (const auto& child : object->Children()) {
+            open.push_back(child.get());
+        }
+    }
+    return box.max.y - box.min.y;
+}
+
 class BattleSpacingTest : public GameSceneTest {
 protected:
     void SetUp() override {
@@ -215,6 +242,32 @@ TEST_F(BattleSpacingTest, EveryArenaRoomOpensWithTheCombatantsApart) {
         const std::string room = "arena room " + std::to_string(r);
         ASSERT_TRUE(Game()->LoadArenaRoom(static_cast<int>(r), opponent).IsOk()) << room;
         ExpectApart(room);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BattleSpacingTest, BossesStandTwiceAsTallAsTheOthersOfTheirKind) {
+    std::map<HeroController::HeroType, std::vector<float>> others;
+    std::vector<std::pair<const HeroController*, float>> bosses;
+    for (const auto& handle : engine::Resources::LoadAll<HeroController>("Prefabs/Enemies")) {
+        const HeroController* enemy = handle.Get();
+        const float height = ModelHeight(enemy->GetGameObject());
+        if (BattlePresentation::IsBoss(enemy->ID())) {
+            bosses.emplace_back(enemy, height);
+        } else {
+            others[enemy->Type()].push_back(height);
+        }
+    }
+    ASSERT_EQ(bosses.size(), 6u);
+    for (const auto& [boss, height] : bosses) {
+        std::vector<float>& kind = others[boss->Type()];
+        ASSERT_FALSE(kind.empty()) << boss->ID();
+        std::sort(kind.begin(), kind.end());
+        const float typical = kind[kind.size() / 2];
+        EXPECT_GE(height / typical, 1.9f) << boss->ID() << " " << height << " against " << typical;
     }
 }
 

@@ -2,9 +2,13 @@
 
 #include "BattleFixture.h"
 
+#include "battle/BattlePresentation.h"
+#include "platform/engine/Particles.h"
+
 namespace battle_testing {
 namespace {
 
+using ::testing::ElementsAre;
 using Type = Buff::BuffType;
 
 class BuffTest : public BattleTest {
@@ -138,6 +142,61 @@ TEST_F(BuffTest, LevelsLengthenOrStrengthenAndEachCopyCountsItsOwnLifetime) {
     EXPECT_THAT(counts, ::testing::ElementsAre(3u, 1u, 1u, 0u));
     EXPECT_EQ(hero->Attack(), 10);
     EXPECT_EQ(hero->Regen(), 0);
+}
+
+// The lasting auras on a combatant, by name, in the order they were made.
+std::vector<std::string> Auras(const HeroController& hero) {
+    std::vector<std::string> names;
+    for (const auto& child : hero.GetGameObject().Children()) {
+        if (child->Name().starts_with("Aura:")) {
+            names.push_back(child->Name());
+        }
+    }
+    return names;
+}
+
+TEST_F(BuffTest, AurasLastWhileABuffOfTheirKindLastsAndFadeWhenNoneIsLeftOrTheCombatantFalls) {
+    auto aura = [this](const char* name) {
+        engine::ParticleBurst* burst = MakeTemplate<engine::ParticleBurst>(name);
+        burst->loop = true;
+        burst->emitTime = 1.0f;
+        return &burst->GetGameObject();
+    };
+    engine::GameObject* gold = aura("Gold");
+    Buff* rallied = MakeBuff("Rallied", Type::Attack, 2.0f, false, 3);
+    Buff* frenzy = MakeBuff("Frenzy", Type::AttackPercent, 0.1f, false, 3);
+    Buff* stun = MakeBuff("Stunned", Type::Stun, 1.0f, true, 1);
+    rallied->m_lastingEffect = gold;
+    frenzy->m_lastingEffect = gold;
+    stun->m_lastingEffect = aura("Stun");
+
+    HeroController* hero = Receiver();
+    hero->PushBuff(*rallied, nullptr, 1);
+    hero->PushBuff(*frenzy, nullptr, 1);
+    hero->PushBuff(*stun, nullptr, 1);
+    EXPECT_THAT(Auras(*hero), ElementsAre("Aura:Gold", "Aura:Stun")) << "one aura per kind, however many buffs";
+
+    hero->PopBuff(*hero->GetBuff(0));  // dispelled: the other gold buff keeps its aura
+    EXPECT_THAT(Auras(*hero), ElementsAre("Aura:Gold", "Aura:Stun"));
+
+    hero->OnTurnStart();  // the stun's last turn
+    EXPECT_THAT(Auras(*hero), ElementsAre("Aura:Gold"));
+    const auto fading = std::count_if(hero->GetGameObject().Children().begin(), hero->GetGameObject().Children().end(),
+                                      [](const auto& child) {
+                                          const auto* burst = child->template GetComponent<engine::ParticleBurst>();
+                                          return burst != nullptr && !burst->loop;
+                                      });
+    EXPECT_EQ(fading, 1) << "the stun's aura stops emitting and lets its particles finish";
+
+    hero->GetDamage({.damage = 1000});
+    ASSERT_EQ(hero->State(), HeroController::HeroState::Death);
+    EXPECT_TRUE(Auras(*hero).empty());
+
+    BattlePresentation::SetShown(false);  // an unseen battle makes none
+    HeroController* unseen = Receiver();
+    unseen->PushBuff(*rallied, nullptr, 1);
+    EXPECT_TRUE(Auras(*unseen).empty());
+    BattlePresentation::SetShown(true);
 }
 
 }  // namespace

@@ -139,6 +139,7 @@ void Engine::PollInput() {
 }
 
 void Engine::BuildRenderList() {
+    const std::vector<UiDraw> lastUi = std::move(m_renderList.ui);  // what closing screens fade out from
     m_renderList = RenderList{};
     const glm::mat4 mirror = Camera::WorldMirror();
     if (Camera* camera = Camera::Main()) {
@@ -153,7 +154,7 @@ void Engine::BuildRenderList() {
         m_renderList.meshes.push_back(MeshDraw{mesh->shape, mirror * mesh->GetTransform().LocalToWorldMatrix() * mirror,
                                                mesh->color, mesh->params});
     }
-    m_ui->Build(*m_scene, glm::vec2(m_screenSize), m_renderList);
+    m_ui->Build(*m_scene, glm::vec2(m_screenSize), m_renderList, lastUi, m_time.unscaledDeltaTime);
 }
 
 void Engine::SetApplicationPaused(bool paused) {

@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -137,12 +138,46 @@ struct UiDraw {
     friend bool operator==(const UiDraw&, const UiDraw&) = default;
 };
 
+// A screen that closed a moment ago, drawn as it last looked while it fades
+// out. It is only a picture: it takes no taps and is no part of `ui`, which
+// holds what is shown. Painted just before `ui[before]`, or after all of
+// `ui` when `before` is past its end.
+struct UiFadingOut {
+    std::size_t before = 0;
+    std::vector<UiDraw> draws;
+
+    friend bool operator==(const UiFadingOut&, const UiFadingOut&) = default;
+};
+
 struct RenderList {
     bool hasCamera = false;
     CameraView camera;
     std::vector<MeshDraw> meshes;
     std::vector<UiDraw> ui;
+    std::vector<UiFadingOut> fadingOut;  // in the order of `before`
 };
+
+// The UI draws in the order a renderer paints them: `list.ui` with the
+// fading screens in their places. `list.ui` itself when nothing fades.
+inline const std::vector<UiDraw>& PaintedUi(const RenderList& list, std::vector<UiDraw>& scratch) {
+    if (list.fadingOut.empty()) {
+        return list.ui;
+    }
+    scratch.clear();
+    auto fading = list.fadingOut.begin();
+    for (std::size_t i = 0; i <= list.ui.size(); ++i) {
+        for (; fading != list.fadingOut.end() && fading->before <= i; ++fading) {
+            scratch.insert(scratch.end(), fading->draws.begin(), fading->draws.end());
+        }
+        if (i < list.ui.size()) {
+            scratch.push_back(list.ui[i]);
+        }
+    }
+    for (; fading != list.fadingOut.end(); ++fading) {
+        scratch.insert(scratch.end(), fading->draws.begin(), fading->draws.end());
+    }
+    return scratch;
+}
 
 // The keys the game acts on beyond typing, Enter and Esc: battle commands
 // and list paging. Other keys are not reported.

@@ -128,7 +128,7 @@ void GlFrameRenderer::Draw(const RenderList& list, const UiLayer& ui) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_frameFramebuffer.Id());
     glBlitFramebuffer(0, 0, m_size.x, m_size.y, 0, 0, m_size.x, m_size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, m_frameFramebuffer.Id());
-    m_ui.Draw(list.ui, ui, m_size);
+    m_ui.Draw(PaintedUi(list, m_paintedUi), ui, m_size);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -54,6 +54,7 @@ private:
     int m_samples = 0;
     GlScenePass m_scene;
     GlUiOverlay m_ui;
+    std::vector<UiDraw> m_paintedUi;  // the UI with closing screens fading in their places
     glm::ivec2 m_size{0, 0};
     GlName m_sceneFramebuffer;  // multisampled colour and depth
     GlName m_sceneColor;

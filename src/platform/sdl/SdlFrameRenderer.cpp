@@ -54,7 +54,7 @@ void SdlFrameRenderer::Draw(const RenderList& list, const UiLayer& ui) {
                                nullptr, 0);
         }
     }
-    ui.Paint(renderer, list.ui);
+    ui.Paint(renderer, PaintedUi(list, m_paintedUi));
 }
 
 void SdlFrameRenderer::Present() {

@@ -30,6 +30,7 @@ private:
     RendererHandle m_renderer;
     SceneRasterizer m_scene;
     std::vector<SDL_Vertex> m_sceneVertices;
+    std::vector<UiDraw> m_paintedUi;  // the UI with closing screens fading in their places
 };
 
 }  // namespace engine::sdl

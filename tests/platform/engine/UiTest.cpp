@@ -516,5 +516,60 @@ TEST_F(UiTest, AScreenFadesInAndTakesTapsWhileItFades) {
     EXPECT_EQ(ScreenFade::Running(), 1);
 }
 
+// A closing screen is gone at once: the shown draws and the taps reach
+// what lies beneath from the next frame. Only its picture lingers for the
+// fade, as the renderer paints it in its old place with falling alpha.
+TEST_F(UiTest, AClosedScreenFadesOutAsAPictureWhileTapsReachWhatIsBeneath) {
+    int beneathClicks = 0;
+    MakeButton("Beneath", {640, 360}, {200, 60}, beneathClicks);
+    GameObject* screen = Widget("Screen", canvas, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    screen->AddComponent<ScreenFade>();
+    GameObject* popup = Widget("Popup", screen, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    popup->AddComponent<ScreenFade>();  // closes with the screen: faded once, not twice
+    int screenClicks = 0;
+    MakeButton("Close", {640, 360}, {200, 60}, screenClicks, popup);
+    int topClicks = 0;
+    MakeButton("Top", {100, 100}, {50, 50}, topClicks);  // drawn over the screen, stays
+    Frames(12, 1.0f / 60.0f);
+    ASSERT_EQ(ScreenFade::Running(), 0);
+    ASSERT_EQ(frontEnd->LastRenderList().ui.size(), 3u);
+
+    screen->SetActive(false);
+    std::vector<float> alphas;
+    for (int frame = 0; frame < 12; ++frame) {
+        Frames(1, 1.0f / 60.0f);
+        if (frame == 0) {
+            frontEnd->QueueClick({640, 360});  // a tap on the first frame drawn without the screen
+        }
+        const RenderList& list = frontEnd->LastRenderList();
+        ASSERT_EQ(list.ui.size(), 2u) << "only what is shown";
+        if (list.fadingOut.empty()) {
+            break;
+        }
+        ASSERT_EQ(list.fadingOut.size(), 1u);
+        EXPECT_EQ(list.fadingOut[0].before, 1u) << "between the button beneath and the one on top";
+        ASSERT_EQ(list.fadingOut[0].draws.size(), 1u);
+        alphas.push_back(list.fadingOut[0].draws[0].quad.tint.a);
+        std::vector<UiDraw> scratch;
+        EXPECT_EQ(PaintedUi(list, scratch).size(), 3u);
+        EXPECT_EQ(ScreenFade::Running(), 1);
+    }
+    EXPECT_EQ(beneathClicks, 1);
+    EXPECT_EQ(screenClicks, 0);
+    ASSERT_GE(alphas.size(), 7u) << "about 0.12 s of frames";
+    EXPECT_LE(alphas.size(), 9u) << "0.15 s at most";
+    EXPECT_LT(alphas.front(), 1.0f);
+    EXPECT_TRUE(std::is_sorted(alphas.rbegin(), alphas.rend())) << "the alpha only falls";
+    EXPECT_EQ(ScreenFade::Running(), 0);
+
+    screen->SetActive(true);  // opened again while its old picture fades: only the screen is drawn
+    Frames(1, 1.0f / 60.0f);
+    screen->SetActive(false);
+    Frames(1, 1.0f / 60.0f);
+    screen->SetActive(true);
+    Frames(1, 1.0f / 60.0f);
+    EXPECT_TRUE(frontEnd->LastRenderList().fadingOut.empty());
+}
+
 }  // namespace
 }  // namespace engine::testing

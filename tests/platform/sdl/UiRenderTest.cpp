@@ -143,6 +143,27 @@ TEST_P(UiResize, ResizedWindowDrawsAtItsNewSize) {
     EXPECT_TRUE(IsRed(PixelAt(image, 310, 230)));
 }
 
+class UiFading : public BothRenderers {};
+INSTANTIATE_TEST_SUITE_P(BothRenderers, UiFading, testing::Values(RendererChoice::Software, RendererChoice::Gl),
+                         RendererLabel);
+
+// A closed screen's fading picture is painted half clear where it stood:
+// over what was beneath it, under what was drawn over it.
+TEST_P(UiFading, AFadingScreenIsPaintedInItsPlaceWithItsAlpha) {
+    RenderList list =
+        UiOnly({QuadDraw({0.0f, 0.0f, 200.0f, 150.0f}, Blue), QuadDraw({150.0f, 0.0f, 50.0f, 150.0f}, Green)});
+    list.fadingOut.push_back(
+        {.before = 1, .draws = {QuadDraw({0.0f, 0.0f, 200.0f, 150.0f}, Color{1.0f, 0.0f, 0.0f, 0.5f})}});
+    window->Present(list);
+    const FrameImage image = window->CaptureFrame();
+    const Rgb faded = PixelAt(image, 50, 75);
+    EXPECT_NEAR(faded.r, 128, 3);
+    EXPECT_NEAR(faded.b, 127, 3);
+    const Rgb top = PixelAt(image, 175, 75);
+    EXPECT_EQ(top.g, 255);
+    EXPECT_EQ(top.r, 0);
+}
+
 TEST(AlignedPosition, PlacesTheBlockByEachAlignment) {
     const ScreenRect rect{10.0f, 20.0f, 100.0f, 50.0f};
     const glm::ivec2 size{40, 10};

@@ -6,6 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -16,7 +17,9 @@ struct FadeState {
 }  // namespace
 
 int ScreenFade::Running() {
-    return ContextSlot<FadeState>().running;
+    Engine* engine = Engine::Current();
+    const int closing = engine != nullptr ? engine->GetUi().ClosingScreensFading() : 0;
+    return ContextSlot<FadeState>().running + closing;
 }
 
 void ScreenFade::Awake() {
@@ -30,7 +33,7 @@ void ScreenFade::Awake() {
 
 void ScreenFade::OnEnable() {
     CanvasGroup* group = m_group.Get();
-    const float seconds = std::min(duration, MaxDuration);
+    const float seconds = FadeSeconds();
     if (group == nullptr || seconds <= 0.0f) {
         return;
     }
@@ -61,7 +64,7 @@ void ScreenFade::Update() {
         return;
     }
     m_elapsed += Time::UnscaledDeltaTime();
-    const float seconds = std::min(duration, MaxDuration);
+    const float seconds = FadeSeconds();
     const float t = std::clamp(m_elapsed / seconds, 0.0f, 1.0f);
     if (t >= 1.0f) {
         Finish();

@@ -8,6 +8,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/InputField.h"
 #include "platform/engine/ui/Layout.h"
+#include "platform/engine/ui/ScreenFade.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Selectable.h"
 
@@ -266,9 +267,11 @@ void UiSystem::RoutePageKeys(const InputFrame& input, GameObject* hitObject) {
     }
 }
 
-void UiSystem::Build(Scene& scene, glm::vec2 screenSize, RenderList& list) {
+void UiSystem::Build(Scene& scene, glm::vec2 screenSize, RenderList& list, const std::vector<UiDraw>& lastUi,
+                     float dt) {
     m_building.clear();
     m_scrollViewsBuilding.clear();
+    m_screensBuilding.clear();
     BuildWorldTexts(scene, list);
 
     // Root canvases: world-space ones first (behind), then screen-space ones
@@ -327,6 +330,8 @@ void UiSystem::Build(Scene& scene, glm::vec2 screenSize, RenderList& list) {
     }
     m_hits.swap(m_building);
     m_scrollViews.swap(m_scrollViewsBuilding);
+    m_closing.Update(std::move(m_screensBuilding), lastUi, dt, list);
+    m_screensBuilding.clear();
 }
 
 void UiSystem::PrepareNode(GameObject& object) {
@@ -495,6 +500,11 @@ void UiSystem::LayoutNode(GameObject& object, RectTransform& rt, const LocalRect
         state.alpha *= group->alpha;
         state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts;
     }
+    const ScreenFade* fade = object.GetComponent<ScreenFade>();
+    if (fade != nullptr && !fade->IsActiveAndEnabled()) {
+        fade = nullptr;
+    }
+    const std::size_t firstDraw = list.ui.size();
     EmitGraphics(object, screen, state, list);
     if (ScrollRect* scroll = object.GetComponent<ScrollRect>(); scroll != nullptr && scroll->IsActiveAndEnabled()) {
         m_scrollViewsBuilding.emplace_back(scroll);
@@ -515,6 +525,10 @@ void UiSystem::LayoutNode(GameObject& object, RectTransform& rt, const LocalRect
         state.clip = Intersect(state.clip, screen);
     }
     LayoutChildren(object, rect, state, list);
+    if (fade != nullptr) {
+        m_screensBuilding.push_back(
+            {fade->GetGameObject().InstanceId(), firstDraw, list.ui.size(), fade->FadeSeconds()});
+    }
 }
 
 void UiSystem::EmitGraphics(GameObject& object, const ScreenRect& rect, const NodeState& state, RenderList& list) {

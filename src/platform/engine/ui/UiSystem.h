@@ -7,6 +7,7 @@
 
 #include "platform/engine/FrontEnd.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/ui/ClosingScreens.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/PointerEvents.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -38,8 +39,11 @@ public:
         }
         RouteInput(input, previous);
     }
-    // Step 11: lay out and append UI draws (world texts and canvases) to `list`.
-    void Build(Scene& scene, glm::vec2 screenSize, RenderList& list);
+    // Step 11: lay out and append UI draws (world texts and canvases) to
+    // `list`, and the screens closed since `lastUi` was drawn, fading out.
+    void Build(Scene& scene, glm::vec2 screenSize, RenderList& list, const std::vector<UiDraw>& lastUi, float dt);
+    // Screens still fading out in the picture.
+    int ClosingScreensFading() const { return m_closing.Running(); }
 
     bool PointerOverUI() const { return m_pointerOverUI; }
     // The topmost raycast-target graphic at `point`, from the last layout.
@@ -96,6 +100,8 @@ private:
     std::vector<Handle<ScrollRect>> m_scrollViews;          // last frame's, painter's order
     std::vector<Handle<ScrollRect>> m_scrollViewsBuilding;  // this frame's
     bool m_pointerOverUI = false;
+    std::vector<ClosingScreens::Drawn> m_screensBuilding;  // this frame's screens that fade
+    ClosingScreens m_closing;
 
     Handle<Component> m_pressTarget;
     Handle<Component> m_hoverTarget;  // under a hovering mouse
