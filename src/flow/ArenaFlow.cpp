@@ -8,6 +8,7 @@
 #include "flow/GameController.h"
 #include "flow/ScreenSound.h"
 #include "flow/Shown.h"
+#include "platform/engine/Fields.h"
 #include "profile/PlayerProfile.h"
 
 namespace {
@@ -32,11 +33,16 @@ ArenaOpponent ToArenaOpponent(const OpponentData& opponent) {
 
 }  // namespace
 
+void ArenaFlow::VisitFields(engine::FieldVisitor& v) {
+    v.Field("m_arenaScreen", m_arenaScreen);
+    v.Field("m_playerInfoScreen", m_playerInfoScreen);
+}
+
 void ArenaFlow::OpenArena() {
     // Opened from the menu, the arena takes its place (the fight must not find it open).
     SetShown(m_game.Screens().m_menuScreen, false);
-    ShowScreen(m_game.m_arenaScreen, true, SoundType::UI_Popup);
-    if (ArenaScreenView* view = ArenaView(m_game.m_arenaScreen)) {
+    ShowScreen(m_arenaScreen, true, SoundType::UI_Popup);
+    if (ArenaScreenView* view = ArenaView(m_arenaScreen)) {
         view->ClearSlots();
     }
     if (m_matchmakingCoroutine.id != 0) {
@@ -56,7 +62,7 @@ void ArenaFlow::CloseArena() {
         m_game.StopCoroutine(m_matchmakingCoroutine);
         m_matchmakingCoroutine = {};
     }
-    ShowScreen(m_game.m_arenaScreen, false, SoundType::UI_Button);
+    ShowScreen(m_arenaScreen, false, SoundType::UI_Button);
 }
 
 engine::Coroutine ArenaFlow::ArenaLoadingCoroutine() {
@@ -64,7 +70,7 @@ engine::Coroutine ArenaFlow::ArenaLoadingCoroutine() {
     if (profile == nullptr) {
         co_return;
     }
-    const engine::Handle<engine::GameObject>& arenaScreen = m_game.m_arenaScreen;
+    const engine::Handle<engine::GameObject>& arenaScreen = m_arenaScreen;
     if (ArenaScreenView* view = ArenaView(arenaScreen)) {
         view->LoadingStarted();
     }
@@ -150,12 +156,12 @@ void ArenaFlow::LoadArenaFight(std::uint64_t seed) {
 // ---- player cards --------------------------------------------------------------------
 
 void ArenaFlow::OpenPlayerInfo(const OpponentData& info) {
-    SetShown(m_game.m_playerInfoScreen, true);
-    if (PlayerCardView* card = FindView<PlayerCardView>(m_game.m_playerInfoScreen.Get())) {
+    SetShown(m_playerInfoScreen, true);
+    if (PlayerCardView* card = FindView<PlayerCardView>(m_playerInfoScreen.Get())) {
         card->SetInfo(info);
     }
 }
 
 void ArenaFlow::ClosePlayerInfo() {
-    ShowScreen(m_game.m_playerInfoScreen, false, SoundType::UI_Button);
+    ShowScreen(m_playerInfoScreen, false, SoundType::UI_Button);
 }

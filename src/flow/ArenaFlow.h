@@ -10,6 +10,8 @@
 #include "battle/ArenaOpponent.h"
 #include "battle/BattleInputLog.h"
 #include "platform/engine/Coroutine.h"
+#include "platform/engine/Fwd.h"
+#include "platform/engine/Handle.h"
 #include "platform/online/Task.h"
 #include "profile/records/OpponentData.h"
 
@@ -24,6 +26,8 @@ public:
     explicit ArenaFlow(GameController& game) : m_game(game) {}
     ArenaFlow(const ArenaFlow&) = delete;
     ArenaFlow& operator=(const ArenaFlow&) = delete;
+
+    void VisitFields(engine::FieldVisitor& v);
 
     void OpenArena();
     void CloseArena();
@@ -41,6 +45,10 @@ public:
     void DropArenaLog() { m_arenaLog.reset(); }
     // The place of `target` among the room's enemies; -1 for none.
     static int EnemyPlace(const RoomController& room, const HeroController* target);
+
+    // ---- editor fields ----
+    engine::Handle<engine::GameObject> m_arenaScreen;
+    engine::Handle<engine::GameObject> m_playerInfoScreen;
 
 private:
     engine::Coroutine ArenaLoadingCoroutine();

@@ -400,10 +400,6 @@ public:
 
     // ---- editor fields: screens and popups ----
     engine::Handle<PlayerProfile> m_playerProfile;
-    engine::Handle<engine::GameObject> m_topPanel;
-    engine::Handle<engine::GameObject> m_squadScreen;
-    engine::Handle<engine::GameObject> m_arenaScreen;
-    engine::Handle<engine::GameObject> m_playerInfoScreen;
 
 private:
     // The units that touch several concerns hold the façade; none reaches

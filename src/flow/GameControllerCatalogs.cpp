@@ -24,10 +24,7 @@ void GameController::VisitFields(engine::FieldVisitor& v) {
     m_presenter.VisitFields(v);
     m_replay.VisitFields(v);
     v.Field("m_playerProfile", m_playerProfile);
-    v.Field("m_topPanel", m_topPanel);
-    v.Field("m_squadScreen", m_squadScreen);
-    v.Field("m_arenaScreen", m_arenaScreen);
-    v.Field("m_playerInfoScreen", m_playerInfoScreen);
+    m_arena.VisitFields(v);
     m_startup.VisitFields(v);
     m_popups.VisitFields(v);
     m_travel.VisitFields(v);

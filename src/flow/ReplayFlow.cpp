@@ -91,7 +91,7 @@ void ReplayFlow::ReplayArenaFight(const online::ArenaFightRecord& fight) {
         m_game.StopCoroutine(m_replayLoading);  // the last tap's fight is the one to replay
     }
     PlayUiSound(SoundType::UI_Button);
-    if (ArenaScreenView* view = ArenaView(m_game.m_arenaScreen)) {
+    if (ArenaScreenView* view = ArenaView(m_game.Arena().m_arenaScreen)) {
         view->ShowReplayProblem("");
     }
     profile->LoadArenaFightLog(fight);
@@ -107,7 +107,7 @@ engine::Coroutine ReplayFlow::ReplayLoadingCoroutine() {
                engine::Time::RealtimeSinceStartup() >= deadline;
     });
     m_replayLoading = {};
-    if (profile == nullptr || !IsShown(m_game.m_arenaScreen)) {
+    if (profile == nullptr || !IsShown(m_game.Arena().m_arenaScreen)) {
         co_return;  // the player went elsewhere meanwhile
     }
     const PlayerProfile::FightLogRead read = profile->ArenaFightLogRead();
@@ -116,7 +116,7 @@ engine::Coroutine ReplayFlow::ReplayLoadingCoroutine() {
                                                      : StartReplay(read.json);
     if (!started) {
         spdlog::info("the arena fight cannot be replayed: {}", started.Message());
-        if (ArenaScreenView* view = ArenaView(m_game.m_arenaScreen)) {
+        if (ArenaScreenView* view = ArenaView(m_game.Arena().m_arenaScreen)) {
             view->ShowReplayProblem("This fight cannot be replayed: " + started.Message());
         }
     }
@@ -176,7 +176,7 @@ void ReplayFlow::StepReplay() {
         const std::string why = m_replay->driver->Error();
         spdlog::error("the replay cannot follow its log: {}", why);
         LeaveReplay();
-        if (ArenaScreenView* view = ArenaView(m_game.m_arenaScreen)) {
+        if (ArenaScreenView* view = ArenaView(m_game.Arena().m_arenaScreen)) {
             view->ShowReplayProblem("The replay stopped: " + why);
         }
         return;

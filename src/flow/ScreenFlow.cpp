@@ -18,6 +18,7 @@
 void ScreenFlow::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_loadingScreen", m_loadingScreen);
     v.Field("m_loadingText", m_loadingText);
+    v.Field("m_topPanel", m_topPanel);
     v.Field("m_heroesScreen", m_heroesScreen);
     v.Field("m_craftScreen", m_craftScreen);
     v.Field("m_levelSelectionScreen", m_levelSelectionScreen);
@@ -191,9 +192,10 @@ bool ScreenFlow::IsAnyPopupOpened() const {
         return true;
     }
     for (const auto* screen :
-         {&m_achievementsScreen, &m_menuScreen, &g.m_playerInfoScreen, &m_dailyRewardsScreen, &g.Chat().m_chatScreen,
-          &m_heroesScreen, &m_galaxyMap, &m_storageScreen, &m_levelSelectionScreen, &m_craftScreen, &g.m_arenaScreen,
-          &m_leaderboardScreen, &m_tavernScreen, &m_heroEquipScreen, &g.m_squadScreen, &m_loadingScreen}) {
+         {&m_achievementsScreen, &m_menuScreen, &g.Arena().m_playerInfoScreen, &m_dailyRewardsScreen,
+          &g.Chat().m_chatScreen, &m_heroesScreen, &m_galaxyMap, &m_storageScreen, &m_levelSelectionScreen,
+          &m_craftScreen, &g.Arena().m_arenaScreen, &m_leaderboardScreen, &m_tavernScreen, &m_heroEquipScreen,
+          &g.Travel().m_squadScreen, &m_loadingScreen}) {
         if (IsShown(*screen)) {
             return true;
         }
@@ -226,7 +228,7 @@ bool ScreenFlow::CloseTopmost() {
         void (GameController::*close)();
     };
     const Closable closables[] = {
-        {&m_game.m_playerInfoScreen, &GameController::ClosePlayerInfo},
+        {&m_game.Arena().m_playerInfoScreen, &GameController::ClosePlayerInfo},
         {&m_game.Chat().m_chatScreen, &GameController::OpenCloseChat},
         {&m_leaderboardScreen, &GameController::CloseLeaderboard},
         {&m_dailyRewardsScreen, &GameController::CloseDailyRewards},
@@ -237,7 +239,7 @@ bool ScreenFlow::CloseTopmost() {
         {&m_heroesScreen, &GameController::CloseHeroesScreen},
         {&m_levelSelectionScreen, &GameController::CloseLevelSelectionScreen},
         {&m_galaxyMap, &GameController::CloseMap},
-        {&m_game.m_arenaScreen, &GameController::CloseArena},
+        {&m_game.Arena().m_arenaScreen, &GameController::CloseArena},
         {&m_achievementsScreen, &GameController::CloseAchievements},
         {&m_menuScreen, &GameController::CloseMenu},
     };

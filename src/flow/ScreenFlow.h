@@ -88,6 +88,7 @@ public:
     engine::Handle<engine::GameObject> m_leaderboardScreen;
     engine::Handle<engine::GameObject> m_loadingScreen;
     engine::Handle<engine::Text> m_loadingText;
+    engine::Handle<engine::GameObject> m_topPanel;  // money, the challenge bar and MENU
 
 private:
     GameController& m_game;

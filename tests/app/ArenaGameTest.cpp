@@ -403,7 +403,7 @@ TEST_F(ArenaGameTest, AFightThatCannotBeReplayedIsToldAndTheArenaStays) {
     Game()->ReplayArenaFight(missing);
     EXPECT_TRUE(RunUntil(
         [&] {
-            const auto* screen = Game()->m_arenaScreen->GetComponent<ArenaScreen>();
+            const auto* screen = Game()->Arena().m_arenaScreen->GetComponent<ArenaScreen>();
             return screen->m_replayProblemLabel->text.starts_with("This fight cannot be replayed: ");
         },
         5.0f));

@@ -82,7 +82,7 @@ TEST_F(DimmedButtonsGameTest, FIGHTWithAnEmptySquadIsDimmedAndSaysWhy) {
     bool started = false;
     Game()->OpenSquadScreen([&started] { started = true; });
     engine->RunFrame(1.0f / 60.0f);
-    auto* squad = Game()->m_squadScreen->GetComponent<SquadScreen>();
+    auto* squad = Game()->Travel().m_squadScreen->GetComponent<SquadScreen>();
     ASSERT_NE(squad, nullptr);
     const engine::Button& fight = *squad->m_fightButton;
     EXPECT_TRUE(fight.interactable);

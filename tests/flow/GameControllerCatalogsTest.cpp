@@ -219,49 +219,4 @@ TEST(ShippedGameScene, LoadsItsCatalogsAndHeroesComeAlive) {
     }
 }
 
-// The start-up and travel screens are editor fields of the controller's
-// parts: they arrive from the scene like its own, pointing into the copy.
-TEST(ShippedGameScene, TheStartUpAndTravelFieldsPointIntoTheCopiedScene) {
-    battle_testing::FakeProfile profile;
-    RegisterGameTypes();
-    {
-        engine::Engine engine(std::make_unique<engine::NullFrontEnd>(),
-                              engine::EngineConfig{engine::DefaultContentRoot(), {}, {}});
-        GameLinks::SetProfile(&profile);
-        auto scene = engine::Resources::Load<engine::GameObject>("Prefabs/Scenes/Game");
-        ASSERT_TRUE(scene);
-        engine::GameObject* copy = engine::Instantiate(scene.Get()).Get();
-        const GameController& game = *copy->GetComponent<GameController>();
-        const auto object = [](const auto& handle) -> engine::GameObject* {
-            if constexpr (std::is_same_v<std::decay_t<decltype(handle)>, engine::Handle<engine::GameObject>>) {
-                return handle.Get();
-            } else {
-                return handle ? &handle->GetGameObject() : nullptr;
-            }
-        };
-        const StartupFlow& startup = game.Startup();
-        const TravelFlow& travel = game.Travel();
-        const std::pair<const char*, engine::GameObject*> fields[] = {
-            {"m_userNameScreen", object(startup.m_userNameScreen)},
-            {"m_userNameInputField", object(startup.m_userNameInputField)},
-            {"m_userNameInputPlaceholder", object(startup.m_userNameInputPlaceholder)},
-            {"m_nameApplyButton", object(startup.m_nameApplyButton)},
-            {"m_reconnectScreen", object(startup.m_reconnectScreen)},
-            {"m_noConnectionScreen", object(startup.m_noConnectionScreen)},
-            {"m_startupErrorScreen", object(startup.m_startupErrorScreen)},
-            {"m_startupErrorText", object(startup.m_startupErrorText)},
-            {"m_challengeBar", object(travel.m_challengeBar)},
-            {"m_challengeLabel", object(travel.m_challengeLabel)},
-            {"m_challengeBarCoin", object(travel.m_challengeBarCoin)},
-            {"m_challengeBarCoinCopy", object(travel.m_challengeBarCoinCopy)},
-            {"m_moneyIcon", object(travel.m_moneyIcon)},
-        };
-        for (const auto& [name, target] : fields) {
-            ASSERT_NE(target, nullptr) << name;
-            EXPECT_EQ(target->Root(), copy) << name << " points outside the copy";
-        }
-        engine.GetScene().Clear();
-    }
-}
-
 }  // namespace

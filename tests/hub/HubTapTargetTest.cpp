@@ -131,7 +131,7 @@ TEST_F(HubTapTargetTest, OnlyTheReleaseCountsAndAnyShownScreenHoldsTapsBack) {
 
     // The tavern and the squad screen hold taps back like the others.
     engine::GameObject* squad = GetScene().CreateObject("Squad");
-    game->m_squadScreen = squad;
+    game->Travel().m_squadScreen = squad;
     for (const auto& open :
          {std::function<void()>([&] { game->OpenTavern(); }), std::function<void()>([&] { squad->SetActive(true); })}) {
         open();

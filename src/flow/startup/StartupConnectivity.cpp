@@ -78,7 +78,7 @@ void StartupFlow::Relog() {
     m_game.StopAllCoroutines();
     m_game.Battle().DiscardRoom();
     SetShown(m_game.Battle().m_skillsPanel, false);
-    SetShown(m_game.m_topPanel, false);
+    SetShown(m_game.Screens().m_topPanel, false);
     SetShown(m_game.Screens().m_loadingScreen, true);
     m_game.SetLoadingText("");
     m_startupDone = false;

@@ -198,7 +198,7 @@ void StartupFlow::GetProfileData() {
         profile->SaveProfile(SaveMode::Heroes);
     }
     SetShown(m_game.Screens().m_loadingScreen, false);
-    SetShown(m_game.m_topPanel, true);
+    SetShown(m_game.Screens().m_topPanel, true);
     profile->RefreshMoneyLabel();
     m_game.RefreshChallengeBar();
     profile->CheckAchievements();

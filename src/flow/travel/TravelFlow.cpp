@@ -27,6 +27,7 @@ I* FindScreen(const engine::Handle<engine::GameObject>& object) {
 
 void TravelFlow::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_challengeBar", m_challengeBar);
+    v.Field("m_squadScreen", m_squadScreen);
     v.Field("m_challengeLabel", m_challengeLabel);
     v.Field("m_challengeBarCoin", m_challengeBarCoin);
     v.Field("m_challengeBarCoinCopy", m_challengeBarCoinCopy);
@@ -114,17 +115,17 @@ void TravelFlow::TravelToEarth() {
 // ---- the squad screen -------------------------------------------------------------
 
 void TravelFlow::OpenSquadScreen(std::function<void()> callback) {
-    SetShown(m_game.m_squadScreen, true);
-    if (auto* screen = FindScreen<SquadScreenLink>(m_game.m_squadScreen)) {
+    SetShown(m_squadScreen, true);
+    if (auto* screen = FindScreen<SquadScreenLink>(m_squadScreen)) {
         screen->SetCallback(std::move(callback));
     }
     PlayUiSound(SoundType::UI_Button);
 }
 
 void TravelFlow::CloseSquadScreen() {
-    ShowScreen(m_game.m_squadScreen, false, SoundType::UI_Button);
+    ShowScreen(m_squadScreen, false, SoundType::UI_Button);
 }
 
 bool TravelFlow::IsSquadScreenOpened() const {
-    return IsShown(m_game.m_squadScreen);
+    return IsShown(m_squadScreen);
 }

@@ -77,6 +77,7 @@ public:
     engine::Handle<engine::RectTransform> m_challengeBarCoin;
     engine::Handle<engine::GameObject> m_challengeBarCoinCopy;
     engine::Handle<engine::GameObject> m_moneyIcon;
+    engine::Handle<engine::GameObject> m_squadScreen;
 
 private:
     int CompletedLevels(GalaxyLocation location) const;

@@ -1,6 +1,7 @@
-// The screens, popups, menu and chat of the shipped game scene are editor
-// fields of the controller's parts: they arrive from the scene like its own
-// fields, and in a copy of the scene they point into the copy.
+// The screens, popups, HUD and panels of the shipped game scene are editor
+// fields of the controller's units: they arrive from the scene like its own
+// fields, and in a copy of the scene they point into the copy. A unit whose
+// VisitFields leaves one out fails here.
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ engine::GameObject* Target(const engine::Handle<T>& handle) {
     }
 }
 
-TEST(ShippedGameScene, TheScreensPopupsMenuAndChatFieldsPointIntoTheCopiedScene) {
+TEST(ShippedGameScene, EveryUnitsFieldsPointIntoTheCopiedScene) {
     battle_testing::FakeProfile profile;
     RegisterGameTypes();
     engine::Engine engine(std::make_unique<engine::NullFrontEnd>(),
@@ -41,6 +42,12 @@ TEST(ShippedGameScene, TheScreensPopupsMenuAndChatFieldsPointIntoTheCopiedScene)
     const PopupFlow& popups = game.Popups();
     const ChatFlow& chat = game.Chat();
     const MenuFlow& menu = game.Menu();
+    const StartupFlow& startup = game.Startup();
+    const TravelFlow& travel = game.Travel();
+    const ArenaFlow& arena = game.Arena();
+    const BattleFlow& battle = game.Battle();
+    const BattlePresenter& presenter = game.Presenter();
+    const ReplayFlow& replay = game.Replay();
     const std::pair<const char*, engine::GameObject*> fields[] = {
         {"m_heroesScreen", Target(screens.m_heroesScreen)},
         {"m_craftScreen", Target(screens.m_craftScreen)},
@@ -63,15 +70,45 @@ TEST(ShippedGameScene, TheScreensPopupsMenuAndChatFieldsPointIntoTheCopiedScene)
         {"m_lastChatMessageLabel", Target(chat.m_lastChatMessageLabel)},
         {"m_chatScrollContent", Target(chat.m_chatScrollContent)},
         {"m_chatMessageInputField", Target(chat.m_chatMessageInputField)},
+        {"m_topPanel", Target(screens.m_topPanel)},
+        {"m_userNameScreen", Target(startup.m_userNameScreen)},
+        {"m_userNameInputField", Target(startup.m_userNameInputField)},
+        {"m_userNameInputPlaceholder", Target(startup.m_userNameInputPlaceholder)},
+        {"m_nameApplyButton", Target(startup.m_nameApplyButton)},
+        {"m_reconnectScreen", Target(startup.m_reconnectScreen)},
+        {"m_noConnectionScreen", Target(startup.m_noConnectionScreen)},
+        {"m_startupErrorScreen", Target(startup.m_startupErrorScreen)},
+        {"m_startupErrorText", Target(startup.m_startupErrorText)},
+        {"m_challengeBar", Target(travel.m_challengeBar)},
+        {"m_challengeLabel", Target(travel.m_challengeLabel)},
+        {"m_challengeBarCoin", Target(travel.m_challengeBarCoin)},
+        {"m_challengeBarCoinCopy", Target(travel.m_challengeBarCoinCopy)},
+        {"m_moneyIcon", Target(travel.m_moneyIcon)},
+        {"m_squadScreen", Target(travel.m_squadScreen)},
+        {"m_arenaScreen", Target(arena.m_arenaScreen)},
+        {"m_playerInfoScreen", Target(arena.m_playerInfoScreen)},
+        {"m_skillsPanel", Target(battle.m_skillsPanel)},
+        {"m_surrenderButton", Target(battle.m_surrenderButton)},
+        {"m_pauseScreen", Target(battle.m_pauseScreen)},
+        {"m_victoryScreen", Target(battle.m_victoryScreen)},
+        {"m_loseScreen", Target(battle.m_loseScreen)},
+        {"m_arenaLoseScreen", Target(battle.m_arenaLoseScreen)},
+        {"m_activeHeroIndicator", Target(presenter.m_activeHeroIndicator)},
+        {"m_replayHud", Target(replay.m_replayHud)},
+        {"m_replayResultScreen", Target(replay.m_replayResultScreen)},
     };
     for (const auto& [name, target] : fields) {
         ASSERT_NE(target, nullptr) << name;
         EXPECT_EQ(target->Root(), copy) << name << " points outside the copy";
     }
-    // The row template and the toggle's pictures are content of their own.
+    // The row template, the toggle's pictures, the ship room and the floating
+    // texts are content of their own.
     EXPECT_TRUE(chat.m_chatMessagePrefab);
     EXPECT_TRUE(menu.m_soundOnImg);
     EXPECT_TRUE(menu.m_soundOffImg);
+    EXPECT_TRUE(battle.m_baseRoom);
+    EXPECT_TRUE(presenter.m_floatingTextDamage);
+    EXPECT_FALSE(presenter.m_skillButtons.empty());
     engine.GetScene().Clear();
 }
 
