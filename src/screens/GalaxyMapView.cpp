@@ -9,22 +9,71 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cmath>
 
 void GalaxyMapView::VisitFields(engine::FieldVisitor& v) {
     v.Field("m_scenePrefab", m_scenePrefab);
     v.Field("m_destinations", m_destinations);
+    v.Field("m_header", m_header);
+    v.Field("m_footer", m_footer);
     v.Field("m_minAspect", m_minAspect);
     v.Field("m_hoverScale", m_hoverScale);
     v.Field("m_pressScale", m_pressScale);
 }
 
+namespace {
+
+constexpr float Pi = 3.1415927f;
+
+// On the screen, in pixels: a body's parts fit in a sphere of diameter 1
+// before its own scale.
+float BodyRadius(const engine::Camera& camera, const engine::GameObject& body, glm::vec3 restScale, float depth) {
+    const float parentScale = body.GetTransform().LossyScale().x / body.GetTransform().LocalScale().x;
+    return 0.5f * restScale.x * parentScale * camera.PixelsPerUnitAt(depth);
+}
+
+}  // namespace
+
 float GalaxyMapView::FittedFieldOfView(float authoredDegrees, float minAspect, float aspect) {
     if (aspect <= 0.0f || aspect >= minAspect) {
         return authoredDegrees;
     }
-    const float halfTan = std::tan(authoredDegrees * 0.5f * 3.1415927f / 180.0f) * minAspect / aspect;
-    return 2.0f * std::atan(halfTan) * 180.0f / 3.1415927f;
+    const float halfTan = std::tan(authoredDegrees * 0.5f * Pi / 180.0f) * minAspect / aspect;
+    return 2.0f * std::atan(halfTan) * 180.0f / Pi;
+}
+
+float GalaxyMapView::ZoomToFit(const std::vector<Framed>& framed, float top, float bottom, float height) {
+    const float middle = 0.5f * height;
+    float zoom = 1.0f;
+    for (const Framed& f : framed) {
+        // Offsets from the middle and radii shrink with the zoom; the texts keep their size.
+        const float below = f.centreY - middle + f.radius;
+        if (below > 0.0f) {
+            zoom = std::min(zoom, (bottom - middle - f.textsBelow) / below);
+        }
+        const float above = middle - f.centreY + f.radius;
+        if (above > 0.0f) {
+            zoom = std::min(zoom, (middle - top) / above);
+        }
+    }
+    return std::max(zoom, 0.25f);
+}
+
+float GalaxyMapView::TextsBelow(const engine::GameObject& button) {
+    const auto* rect = button.GetComponent<engine::RectTransform>();
+    if (rect == nullptr || !rect->LaidOut()) {
+        return 0.0f;
+    }
+    const float bottom = rect->GetScreenRect().y + rect->GetScreenRect().h;
+    float lowest = bottom;
+    for (const auto& child : button.Children()) {
+        const auto* text = child->ActiveSelf() ? child->GetComponent<engine::RectTransform>() : nullptr;
+        if (text != nullptr && text->LaidOut()) {
+            lowest = std::max(lowest, text->GetScreenRect().y + text->GetScreenRect().h);
+        }
+    }
+    return lowest - bottom;
 }
 
 engine::GameObject* GalaxyMapView::Scene() const {
@@ -98,7 +147,27 @@ void GalaxyMapView::PlaceButtons() {
     if (screen.x <= 0.0f || screen.y <= 0.0f) {
         return;
     }
+    // Wide enough for the window's shape, then narrowed round the middle
+    // until every destination and its texts clear the header and footer.
     camera->fieldOfView = FittedFieldOfView(m_authoredFieldOfView, m_minAspect, screen.x / screen.y);
+    const auto* header = m_header ? m_header->GetComponent<engine::RectTransform>() : nullptr;
+    const auto* footer = m_footer ? m_footer->GetComponent<engine::RectTransform>() : nullptr;
+    if (header != nullptr && footer != nullptr && header->LaidOut() && footer->LaidOut()) {
+        std::vector<Framed> framed;
+        for (const Destination& link : m_links) {
+            if (const engine::GameObject* body = link.body.Get(); body != nullptr && link.button) {
+                const glm::vec3 centre = camera->WorldToScreenPoint(body->GetTransform().Position());
+                if (centre.z > camera->nearClipPlane) {
+                    framed.push_back({centre.y, BodyRadius(*camera, *body, link.restScale, centre.z),
+                                      TextsBelow(*link.button)});
+                }
+            }
+        }
+        const float top = header->GetScreenRect().y + header->GetScreenRect().h;
+        const float zoom = ZoomToFit(framed, top, footer->GetScreenRect().y, screen.y);
+        const float halfTan = std::tan(camera->fieldOfView * 0.5f * Pi / 180.0f) / zoom;
+        camera->fieldOfView = 2.0f * std::atan(halfTan) * 180.0f / Pi;
+    }
     // Pixels per canvas unit of the buttons' parent, from the last layout
     // (before the first one the sizes are a frame late, under the fade-in).
     glm::vec2 unit(1.0f);
@@ -127,9 +196,7 @@ void GalaxyMapView::PlaceButtons() {
         if (centre.z <= camera->nearClipPlane) {
             continue;
         }
-        // The body's parts fit in a sphere of diameter 1 before its scale.
-        const float parentScale = body->GetTransform().LossyScale().x / body->GetTransform().LocalScale().x;
-        const float radius = 0.5f * link.restScale.x * parentScale * camera->PixelsPerUnitAt(centre.z);
+        const float radius = BodyRadius(*camera, *body, link.restScale, centre.z);
         // The parent covers the screen, so its fractions are the screen's.
         const glm::vec2 anchor(centre.x / screen.x, 1.0f - centre.y / screen.y);
         rect->anchorMin = anchor;

@@ -26,6 +26,10 @@ class GalaxyMapView final : public engine::Component {
 public:
     engine::Handle<engine::GameObject> m_scenePrefab;   // the 3D scene, made the first time the map opens
     engine::Handle<engine::GameObject> m_destinations;  // the buttons, each named after its body
+    // The bars over the scene: the destinations and their texts are kept
+    // between the header's bottom and the footer's top.
+    engine::Handle<engine::GameObject> m_header;
+    engine::Handle<engine::GameObject> m_footer;
     // The narrowest window the scene is framed for: narrower ones widen the
     // view so that the outer destinations stay on the screen.
     float m_minAspect = 16.0f / 9.0f;
@@ -44,6 +48,17 @@ public:
     // a screen of `aspect` (width over height).
     static float FittedFieldOfView(float authoredDegrees, float minAspect, float aspect);
 
+    // One destination as the camera frames it now, in pixels.
+    struct Framed {
+        float centreY = 0.0f;
+        float radius = 0.0f;
+        float textsBelow = 0.0f;  // how far its texts reach under the body
+    };
+    // The zoom (at most 1) that keeps every destination, with its texts,
+    // between `top` and `bottom` of a screen of height `height` when the
+    // view narrows round the screen's centre.
+    static float ZoomToFit(const std::vector<Framed>& framed, float top, float bottom, float height);
+
 private:
     struct Destination {
         engine::Handle<engine::GameObject> button;
@@ -54,6 +69,8 @@ private:
 
     void BuildScene();
     void PlaceButtons();
+    // How far the texts under `button` reach below it, from the last layout.
+    static float TextsBelow(const engine::GameObject& button);
 
     engine::Handle<engine::GameObject> m_scene;
     std::vector<Destination> m_links;

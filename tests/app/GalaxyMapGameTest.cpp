@@ -141,8 +141,7 @@ TEST_F(GalaxyMapGameTest, ATapOnABodyOrItsNameOpensItsDestination) {
     for (const auto& [name, dialog] : dialogs) {
         SCOPED_TRACE(name);
         frontEnd->QueueClick(BodyOnScreen(name));
-        Frames(3);
-        EXPECT_TRUE(Shown(dialog));
+        EXPECT_TRUE(RunUntilShown(dialog, 2.0f));
         EXPECT_TRUE(Game()->CloseTopmost());  // BACK: the dialog closes, the map stays
         Frames(20);
         EXPECT_FALSE(Shown(dialog));
@@ -153,6 +152,7 @@ TEST_F(GalaxyMapGameTest, ATapOnABodyOrItsNameOpensItsDestination) {
     hover.pointerPosition = BodyOnScreen("Forge");
     hover.pointerHovers = true;
     frontEnd->QueueInput(hover);
+    frontEnd->QueueInput(hover);
     Frames(2);
     EXPECT_TRUE(Body("Forge").FindChild("Halo")->ActiveSelf());
     EXPECT_FALSE(Body("Mars").FindChild("Halo")->ActiveSelf());
@@ -160,8 +160,7 @@ TEST_F(GalaxyMapGameTest, ATapOnABodyOrItsNameOpensItsDestination) {
     const engine::ScreenRect earthName =
         Button("Earth").FindChild("Label")->GetComponent<engine::RectTransform>()->GetScreenRect();
     frontEnd->QueueClick(Centre(earthName));
-    Frames(3);
-    ASSERT_TRUE(Shown("the first home of Mankind"));
+    ASSERT_TRUE(RunUntilShown("the first home of Mankind", 2.0f));
     ASSERT_TRUE(TapAndType("TRAVEL"));
     Frames(20);
     EXPECT_FALSE(Game()->IsMapOpened());

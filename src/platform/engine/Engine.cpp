@@ -156,7 +156,7 @@ void Engine::BuildRenderList() {
             continue;
         }
         m_renderList.meshes.push_back(MeshDraw{mesh->shape, mirror * mesh->GetTransform().LocalToWorldMatrix() * mirror,
-                                               mesh->color, mesh->params});
+                                               mesh->color, mesh->params, std::clamp(mesh->emission, 0.0f, 1.0f)});
     }
     m_ui->Build(*m_scene, glm::vec2(m_screenSize), m_renderList);
 }
