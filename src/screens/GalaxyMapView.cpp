@@ -128,8 +128,7 @@ void GalaxyMapView::BuildScene() {
             spdlog::error("galaxy map: no body for the destination {}", button->Name());
             continue;
         }
-        m_links.push_back(
-            {button.get(), body, body->FindChild("Halo"), body->GetTransform().LocalScale()});
+        m_links.push_back({button.get(), body, body->FindChild("Halo"), body->GetTransform().LocalScale()});
     }
 }
 
@@ -158,8 +157,8 @@ void GalaxyMapView::PlaceButtons() {
             if (const engine::GameObject* body = link.body.Get(); body != nullptr && link.button) {
                 const glm::vec3 centre = camera->WorldToScreenPoint(body->GetTransform().Position());
                 if (centre.z > camera->nearClipPlane) {
-                    framed.push_back({centre.y, BodyRadius(*camera, *body, link.restScale, centre.z),
-                                      TextsBelow(*link.button)});
+                    framed.push_back(
+                        {centre.y, BodyRadius(*camera, *body, link.restScale, centre.z), TextsBelow(*link.button)});
                 }
             }
         }
@@ -185,9 +184,7 @@ void GalaxyMapView::PlaceButtons() {
         const auto* selectable = button->GetComponent<engine::Selectable>();
         const bool pressed = selectable != nullptr && selectable->IsPressed();
         const bool hovered = selectable != nullptr && selectable->IsHovered();
-        body->GetTransform().SetLocalScale(link.restScale * (pressed   ? m_pressScale
-                                                             : hovered ? m_hoverScale
-                                                                       : 1.0f));
+        body->GetTransform().SetLocalScale(link.restScale * (pressed ? m_pressScale : hovered ? m_hoverScale : 1.0f));
         if (engine::GameObject* halo = link.halo.Get()) {
             halo->SetActive(pressed || hovered);
         }

@@ -79,7 +79,8 @@ TEST_F(GalaxyMapGameTest, TheMapDrawsItsOwnSceneAndClosingItBringsBackTheShip) {
     for (const char* name : Destinations) {
         const engine::ScreenRect tile = Button(name).GetComponent<engine::RectTransform>()->GetScreenRect();
         for (const engine::UiDraw& draw : map.ui) {
-            EXPECT_FALSE(draw.kind == engine::UiDraw::Kind::Quad && draw.quad.rect == tile) << name << "'s tile is drawn";
+            EXPECT_FALSE(draw.kind == engine::UiDraw::Kind::Quad && draw.quad.rect == tile)
+                << name << "'s tile is drawn";
         }
     }
     // The ship's camera stays where the room put it.

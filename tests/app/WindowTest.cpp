@@ -177,8 +177,8 @@ wait-state HomeScreen 30
 tap-component MapTable
 wait-text "Choose a destination"
 screenshot )" + shot + "\n";
-        const auto run = folder.Play(std::string("window_map_") + renderer, script, true, "",
-                                     std::string("--renderer ") + renderer);
+        const auto run =
+            folder.Play(std::string("window_map_") + renderer, script, true, "", std::string("--renderer ") + renderer);
         ASSERT_EQ(run.status, 0) << ScriptLines(run.output);
         const FrameImage map = engine::sdl::LoadImageFile(shot);
         for (const Planet& planet : planets) {
@@ -190,7 +190,7 @@ screenshot )" + shot + "\n";
             }
             EXPECT_GT(matching, planet.box.w * planet.box.h / 2) << planet.name;
         }
-        EXPECT_GT(CountNear(map, {440, 10, 400, 56}, Title), 300);        // GALAXY MAP
+        EXPECT_GT(CountNear(map, {440, 10, 400, 56}, Title), 300);      // GALAXY MAP
         EXPECT_GT(Coverage(map, {520, 648, 40, 40}, Secondary), 0.9f);  // BACK TO SHIP
     }
 }
