@@ -52,6 +52,9 @@ protected:
     glm::vec2 BodyOnScreen(const char* name) const {
         return glm::vec2(View().SceneCamera()->WorldToScreenPoint(Body(name).GetTransform().Position()));
     }
+    engine::ScreenRect Bar(const char* name) const {
+        return Game()->m_galaxyMap->FindChild(name)->GetComponent<engine::RectTransform>()->GetScreenRect();
+    }
     static glm::vec2 Centre(const engine::ScreenRect& r) { return {r.x + r.w / 2.0f, r.y + r.h / 2.0f}; }
     const engine::RenderList& Drawn() const { return frontEnd->LastRenderList(); }
 };
@@ -99,13 +102,15 @@ TEST_F(GalaxyMapGameTest, TheMapDrawsItsOwnSceneAndClosingItBringsBackTheShip) {
 
 // Every destination's button covers its body and its name sits right under
 // it, at the window it was made for and at a narrower one with a larger
-// interface, where every body still fits on the screen.
+// interface, where every body still fits on the screen and its texts stay
+// between the header and the footer.
 TEST_F(GalaxyMapGameTest, EachButtonAndNameSitOnTheirBodyAtEveryWindowSize) {
     struct Window {
         glm::ivec2 size;
         float uiScale;
     };
-    for (const Window window : {Window{{1280, 720}, 1.0f}, Window{{1024, 768}, 1.5f}, Window{{1920, 1080}, 0.8f}}) {
+    for (const Window window : {Window{{1280, 720}, 1.0f}, Window{{1280, 720}, 1.5f}, Window{{1024, 768}, 1.5f},
+                                Window{{1920, 1080}, 0.8f}}) {
         frontEnd->SetScreenSize(window.size);
         engine::Canvas::SetUiScale(window.uiScale);
         OpenMap();
@@ -124,6 +129,11 @@ TEST_F(GalaxyMapGameTest, EachButtonAndNameSitOnTheirBodyAtEveryWindowSize) {
             EXPECT_NEAR(Centre(label).x, body.x, 1.5f);
             EXPECT_GT(label.y, body.y);
             EXPECT_LT(label.y, button.y + button.h + 20.0f * window.uiScale);
+            // Clear of the bars over the scene, the progress mark included.
+            const engine::ScreenRect kind =
+                Button(name).FindChild("Kind")->GetComponent<engine::RectTransform>()->GetScreenRect();
+            EXPECT_LE(kind.y + kind.h, Bar("Footer").y + 0.5f);
+            EXPECT_GE(button.y, Bar("Header").y + Bar("Header").h - 0.5f);
         }
         Game()->CloseMap();
         Frames(2);
