@@ -210,17 +210,25 @@ earth, positions["Earth"] = body("Earth", (900, 505), 0.72, [
 ], tilt=(0, 0, 23), spin=12, extra=[moon_orbit])
 bodies.append(earth)
 
+def glow_discs(count=14, inner=1.04, outer=2.4):
+    discs = []
+    for i in range(count):
+        f = i / (count - 1)
+        size = inner + (outer - inner) * f ** 1.3
+        alpha = int(round(0x46 * (1 - f) ** 1.6 + 4))
+        g = int(round(0xf0 - 0x70 * f))
+        b = int(round(0xb0 - 0x80 * f))
+        discs.append(shape(f"Glow{i}", "Cylinder", f"#ff{g:02x}{b:02x}{alpha:02x}", position=mul(fwd, 0.01 * (i + 1)),
+                           rotation=(90 + PITCH, 0, 0), scale=(size, 0.002, size), segments=40, emission=1.0))
+    return discs
+
 # The star, in the upper left, and the light it gives
 star_pos = unproject(125, 170, 0.0)
 star = obj("Star", None, [
     shape("Core", "Sphere", "#fffbea", emission=1.0),
-    # the glow: discs facing the camera behind the core, larger ones farther back
-    shape("Glow0", "Sphere", "#fff2c070", position=mul(fwd, 0.02), rotation=(PITCH, 0, 0), scale=(1.12, 1.12, 0.01), emission=1.0),
-    shape("Glow1", "Sphere", "#ffe09048", position=mul(fwd, 0.04), rotation=(PITCH, 0, 0), scale=(1.26, 1.26, 0.01), emission=1.0),
-    shape("Glow2", "Sphere", "#ffc86630", position=mul(fwd, 0.06), rotation=(PITCH, 0, 0), scale=(1.42, 1.42, 0.01), emission=1.0),
-    shape("Glow3", "Sphere", "#ffb05020", position=mul(fwd, 0.08), rotation=(PITCH, 0, 0), scale=(1.62, 1.62, 0.01), emission=1.0),
-    shape("Glow4", "Sphere", "#ff9a4414", position=mul(fwd, 0.1), rotation=(PITCH, 0, 0), scale=(1.88, 1.88, 0.01), emission=1.0),
-    shape("Glow5", "Sphere", "#ff8a3a0c", position=mul(fwd, 0.12), rotation=(PITCH, 0, 0), scale=(2.2, 2.2, 0.01), emission=1.0),
+    # the glow: flat discs facing the camera behind the core, each larger
+    # one fainter and farther back, so the light fades out smoothly
+    *glow_discs(),
 ], position=star_pos, scale=[3.2] * 3)
 
 # Orbits: dashed rings round the star through each destination
