@@ -2,6 +2,7 @@
 
 #include "hub/AudioManager.h"
 #include "hub/HubTapTarget.h"
+#include "hub/IdleMotion.h"
 
 void RegisterHubTypes() {
     static const bool registered = [] {
@@ -11,6 +12,7 @@ void RegisterHubTypes() {
         registry.RegisterComponent<OnboardPC>("OnboardPC");
         registry.RegisterComponent<Storage>("Storage");
         registry.RegisterComponent<Workbench>("Workbench");
+        registry.RegisterComponent<IdleMotion>("IdleMotion");
         return true;
     }();
     (void)registered;

@@ -15,6 +15,7 @@
 #include "screens/DailyRewardsScreen.h"
 #include "screens/EmptyListText.h"
 #include "screens/FirstStepsHints.h"
+#include "screens/GalaxyMapView.h"
 #include "screens/HeroEquipScreen.h"
 #include "screens/HeroInfoCell.h"
 #include "screens/HeroInfoSlot.h"
@@ -124,6 +125,7 @@ void RegisterTravelScreens(engine::TypeRegistry& types, engine::Operations& ops)
     types.RegisterComponent<LevelSelectionScreen>("LevelSelectionScreen");
     types.RegisterComponent<SweepScreen>("SweepScreen");
     types.RegisterComponent<MapProgressMarks>("MapProgressMarks");
+    types.RegisterComponent<GalaxyMapView>("GalaxyMapView");
     types.RegisterComponent<EmptyListText>("EmptyListText");
     types.RegisterComponent<FirstStepsHints>("FirstStepsHints");
     ops.RegisterMember<FirstStepsHints>("FirstStepsHints.Dismiss", &FirstStepsHints::Dismiss);

@@ -146,6 +146,55 @@ screenshot )" + shot("squad") + "\n";
     EXPECT_GT(Coverage(squad, {400, 620, 60, 40}, Secondary), 0.9f);  // BACK
 }
 
+// The galaxy map on both renderers: each planet drawn in its own colours
+// under its name, the title and BACK TO SHIP over the scene.
+TEST(WindowTest, TheGalaxyMapDrawsEachPlanetInItsColoursWhereItsNameSitsOnBothRenderers) {
+    struct Planet {
+        const char* name;
+        Box box;  // round the body's centre as the map frames it at 1280 x 720
+        bool (*looksRight)(Rgb);
+    };
+    const Planet planets[] = {
+        {"Mars", {318, 288, 24, 24}, [](Rgb c) { return c.r > c.g + 50 && c.r > c.b + 50; }},
+        {"Forge", {600, 235, 30, 30}, [](Rgb c) { return c.r > c.b + 90 && c.g > c.b + 20; }},
+        {"Laguna", {893, 293, 24, 24}, [](Rgb c) { return c.g > c.r + 30 && c.b > c.r + 30; }},
+        {"Proxima", {288, 488, 24, 24}, [](Rgb c) { return c.b > c.g + 50 && c.r > c.g + 20; }},
+        {"Earth", {888, 493, 24, 24}, [](Rgb c) { return c.b > c.r + 50; }},
+    };
+    for (const char* renderer : {"gl", "software"}) {
+        SCOPED_TRACE(renderer);
+        GameFolder folder(std::string("window_map_") + renderer);
+        app_testing::RecordFirstFightDone(folder);
+        const std::string shot = (folder.Dir() / "map.png").string();
+        const std::string script = R"(
+wait-text "CHOOSE YOUR NAME"
+tap-text "Player"
+type Nova
+press GameController.SetUserName
+wait 0.5
+press DailyRewardsScreen.Close
+wait-state HomeScreen 30
+tap-component MapTable
+wait-text "Choose a destination"
+screenshot )" + shot + "\n";
+        const auto run =
+            folder.Play(std::string("window_map_") + renderer, script, true, "", std::string("--renderer ") + renderer);
+        ASSERT_EQ(run.status, 0) << ScriptLines(run.output);
+        const FrameImage map = engine::sdl::LoadImageFile(shot);
+        for (const Planet& planet : planets) {
+            int matching = 0;
+            for (int y = planet.box.y; y < planet.box.y + planet.box.h; ++y) {
+                for (int x = planet.box.x; x < planet.box.x + planet.box.w; ++x) {
+                    matching += planet.looksRight(app_testing::ColorAt(map, x, y)) ? 1 : 0;
+                }
+            }
+            EXPECT_GT(matching, planet.box.w * planet.box.h / 2) << planet.name;
+        }
+        EXPECT_GT(CountNear(map, {440, 10, 400, 56}, Title), 300);      // GALAXY MAP
+        EXPECT_GT(Coverage(map, {520, 648, 40, 40}, Secondary), 0.9f);  // BACK TO SHIP
+    }
+}
+
 constexpr Rgb Hint{0x8a, 0x97, 0xb3};
 constexpr Rgb Bad{0xf8, 0x71, 0x71};
 constexpr Rgb NameGreen{0x00, 0xff, 0x00};

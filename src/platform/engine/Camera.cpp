@@ -43,6 +43,20 @@ Camera* Camera::Main() {
     return nullptr;
 }
 
+Camera* Camera::Rendering() {
+    Engine* engine = Engine::Current();
+    if (!engine) {
+        return nullptr;
+    }
+    Camera* best = Main();
+    for (Camera* c : engine->GetScene().Registry().cameras) {
+        if (best == nullptr || c->drawPriority > best->drawPriority) {
+            best = c;
+        }
+    }
+    return best;
+}
+
 glm::mat4 Camera::ViewMatrix() const {
     const Transform& t = GetTransform();
     const glm::vec3 eye = MirrorX * glm::vec4(t.Position(), 1.0f);

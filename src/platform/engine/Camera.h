@@ -1,7 +1,14 @@
 #pragma once
 // A perspective camera looking along its +z. Screen points are pixels from
 // the top-left corner.
+//
+// The main camera is the one the game aims with (rooms place it, taps ray
+// cast from it). The frame is drawn from the active camera of the highest
+// `drawPriority`, the main one among equals: a view that covers the whole
+// screen for a while (the galaxy map) brings its own camera of a higher
+// priority and leaves the main camera where the room put it.
 
+#include "platform/engine/BuiltinAssets.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/Physics.h"
@@ -17,9 +24,19 @@ public:
     float farClipPlane = 1000.0f;
     Color backgroundColor{0.05f, 0.06f, 0.1f, 1.0f};  // used when the scene has no sky
     bool isMain = true;
+    int drawPriority = 0;
+    int cullingMask = AllLayers;  // layers whose shapes and world texts this camera draws
+    // Clears with this sky instead of the scene's (and lights with it).
+    std::shared_ptr<Material> skybox;
+    // Towards the key light, in world space.
+    glm::vec3 lightDirection{0.4f, 1.0f, 0.3f};
 
     // The first active main camera, or null.
     static Camera* Main();
+    // The camera the frame is drawn from: the active camera of the highest
+    // draw priority, the main camera among equals; null when none is active.
+    static Camera* Rendering();
+    bool Draws(int layer) const { return (cullingMask & LayerMask(layer)) != 0; }
 
     // World -> view space (right-handed, camera looking along -z there).
     glm::mat4 ViewMatrix() const;
@@ -41,6 +58,10 @@ public:
         v.Field("farClipPlane", farClipPlane);
         v.Field("backgroundColor", backgroundColor);
         v.Field("isMain", isMain);
+        v.Field("drawPriority", drawPriority);
+        v.Field("cullingMask", cullingMask);
+        v.Field("skybox", skybox);
+        v.Field("lightDirection", lightDirection);
     }
 
 protected:

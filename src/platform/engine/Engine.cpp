@@ -142,17 +142,22 @@ void Engine::BuildRenderList() {
     const std::vector<UiDraw> lastUi = std::move(m_renderList.ui);  // what closing screens fade out from
     m_renderList = RenderList{};
     const glm::mat4 mirror = Camera::WorldMirror();
-    if (Camera* camera = Camera::Main()) {
+    Camera* camera = Camera::Rendering();
+    if (camera != nullptr) {
         m_renderList.hasCamera = true;
         m_renderList.camera.view = camera->ViewMatrix() * mirror;
         m_renderList.camera.projection = camera->ProjectionMatrix(glm::vec2(m_screenSize));
-        m_renderList.camera.clearColor = m_sky ? m_sky->color : camera->backgroundColor;
-        const glm::vec3 light = m_renderList.camera.lightDirection;
+        const Material* sky = camera->skybox ? camera->skybox.get() : m_sky.get();
+        m_renderList.camera.clearColor = sky != nullptr ? sky->color : camera->backgroundColor;
+        const glm::vec3 light = camera->lightDirection;
         m_renderList.camera.lightDirection = glm::vec3(-light.x, light.y, light.z);
     }
     for (MeshRenderer* mesh : m_scene->Registry().meshRenderers) {
+        if (camera != nullptr && !camera->Draws(mesh->GetGameObject().Layer())) {
+            continue;
+        }
         m_renderList.meshes.push_back(MeshDraw{mesh->shape, mirror * mesh->GetTransform().LocalToWorldMatrix() * mirror,
-                                               mesh->color, mesh->params});
+                                               mesh->color, mesh->params, std::clamp(mesh->emission, 0.0f, 1.0f)});
     }
     m_ui->Build(*m_scene, glm::vec2(m_screenSize), m_renderList, lastUi, m_time.unscaledDeltaTime);
 }

@@ -70,6 +70,9 @@ struct MeshDraw {
     glm::mat4 model{1.0f};
     Color color;
     ShapeParams params;
+    // Share of the colour shown as it is, whatever the light: 1 for shapes
+    // that give light themselves (a star, a glowing exhaust), 0 for the rest.
+    float emission = 0.0f;
 };
 
 struct CameraView {

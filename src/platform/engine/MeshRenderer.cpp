@@ -13,6 +13,7 @@ void MeshRenderer::VisitFields(FieldVisitor& v) {
     v.Field("innerRadius", params.innerRadius);
     v.Field("segments", params.segments);
     v.Field("smooth", params.smooth);
+    v.Field("emission", emission);
 }
 
 void MeshRenderer::EngineEnable() {

@@ -17,7 +17,8 @@ class MeshRenderer final : public Component {
 public:
     PrimitiveShape shape = PrimitiveShape::Box;
     Color color{0.8f, 0.8f, 0.8f, 1.0f};
-    ShapeParams params;  // for the generated shapes, see ShapeParams
+    ShapeParams params;     // for the generated shapes, see ShapeParams
+    float emission = 0.0f;  // 0..1, see MeshDraw
 
     void VisitFields(FieldVisitor& v) override;
 

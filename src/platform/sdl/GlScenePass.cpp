@@ -35,6 +35,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 uniform vec3 uBase;  // the shape's colour, linear
 uniform float uAlpha;
+uniform float uEmission;  // share of the colour shown unlit
 uniform vec3 uKeyDirection;
 uniform vec3 uFillDirection;
 uniform vec3 uAmbient;  // linear
@@ -85,7 +86,7 @@ void main() {
     // More sky from above than bounced from the ground below.
     vec3 ambient = uAmbient * (0.6 + 0.4 * n.y);
     vec3 light = ambient + KeyColor * key * visible + FillColor * fill;
-    vec3 color = base * light + KeyColor * specular * visible;
+    vec3 color = mix(base * light + KeyColor * specular * visible, base, uEmission);
     fragColor = vec4(ToSrgb(color), uAlpha);
 }
 )";
@@ -321,12 +322,14 @@ void GlScenePass::Draw(const RenderList& list, glm::ivec2 viewport, GLuint targe
     const GLint normalMatrix = Uniform(m_litProgram, "uNormalMatrix");
     const GLint base = Uniform(m_litProgram, "uBase");
     const GLint alpha = Uniform(m_litProgram, "uAlpha");
+    const GLint emission = Uniform(m_litProgram, "uEmission");
     auto drawMesh = [&](const MeshDraw& mesh) {
         const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(mesh.model)));
         glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(mesh.model));
         glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
         glUniform3f(base, ToLinear(mesh.color.r), ToLinear(mesh.color.g), ToLinear(mesh.color.b));
         glUniform1f(alpha, std::min(mesh.color.a, 1.0f));
+        glUniform1f(emission, mesh.emission);
         const ShapeMesh& shape = MeshOf(mesh);
         glBindVertexArray(shape.vertexArray.Id());
         glDrawArrays(GL_TRIANGLES, 0, shape.vertexCount);

@@ -80,7 +80,8 @@ void SceneRasterizer::AddMesh(const MeshDraw& mesh, const CameraView& camera, gl
             depth -= (modelView * local).z;
             const glm::vec3 normal = glm::normalize(normalMatrix * v.normal);
             const float lambert = std::max(0.0f, glm::dot(normal, light));
-            const float intensity = Ambient + (1.0f - Ambient) * lambert;
+            const float lit = Ambient + (1.0f - Ambient) * lambert;
+            const float intensity = lit + (1.0f - lit) * mesh.emission;
             m_polygon.push_back({modelViewProjection * local, glm::vec4{base * intensity, mesh.color.a}});
         }
         AddPolygon(m_polygon, plane, depth / 3.0f, viewport);

@@ -132,6 +132,26 @@ TEST_P(SceneRender, LitFrontFacesShowTheirFullColour) {
     EXPECT_GT(centre.r - std::max(centre.g, centre.b), 100);
 }
 
+// A glowing shape (a star, an exhaust) shows its own colour with the light
+// behind it, where the same shape unlit by the key turns dark.
+TEST_P(SceneRender, GlowingShapesShowTheirOwnColourWhateverTheLight) {
+    RenderList list;
+    list.hasCamera = true;
+    list.camera = CameraAt({0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, 0.0f});
+    list.camera.lightDirection = {0.0f, 0.0f, -1.0f};  // from behind the shapes
+    const Color orange{0.8f, 0.4f, 0.2f, 1.0f};
+    MeshDraw glowing = Mesh(PrimitiveShape::Box, {-1.2f, 0.0f, 0.0f}, glm::vec3{1.5f}, orange);
+    glowing.emission = 1.0f;
+    list.meshes = {glowing, Mesh(PrimitiveShape::Box, {1.2f, 0.0f, 0.0f}, glm::vec3{1.5f}, orange)};
+    window->Present(list);
+    const FrameImage frame = window->CaptureFrame();
+    const Rgb shown = PixelAt(frame, W / 2 - 50, H / 2);
+    EXPECT_NEAR(shown.r, 204, 3);
+    EXPECT_NEAR(shown.g, 102, 3);
+    EXPECT_NEAR(shown.b, 51, 3);
+    EXPECT_LT(PixelAt(frame, W / 2 + 50, H / 2).r, 204 - 60);
+}
+
 TEST_P(SceneRender, ShapeReachingBehindTheCameraIsClippedNotSmeared) {
     RenderList list;
     list.hasCamera = true;

@@ -291,13 +291,13 @@ void UiSystem::Build(Scene& scene, glm::vec2 screenSize, RenderList& list, const
         return a->sortingOrder < b->sortingOrder;
     });
 
-    Camera* camera = Camera::Main();
+    Camera* camera = Camera::Rendering();
     for (Canvas* canvas : roots) {
         GameObject& object = canvas->GetGameObject();
         RectTransform* rt = object.GetComponent<RectTransform>();
         NodeState state;
         if (canvas->renderMode == Canvas::RenderMode::WorldSpace) {
-            if (!camera || !rt) {
+            if (!camera || !rt || !camera->Draws(object.Layer())) {
                 continue;
             }
             const glm::vec3 p = camera->WorldToScreenPoint(object.GetTransform().Position());
@@ -582,12 +582,12 @@ void UiSystem::EmitGraphics(GameObject& object, const ScreenRect& rect, const No
 }
 
 void UiSystem::BuildWorldTexts(Scene& scene, RenderList& list) {
-    Camera* camera = Camera::Main();
+    Camera* camera = Camera::Rendering();
     if (!camera) {
         return;
     }
     for (TextMesh* mesh : scene.Registry().textMeshes) {
-        if (mesh->text.empty()) {
+        if (mesh->text.empty() || !camera->Draws(mesh->GetGameObject().Layer())) {
             continue;
         }
         const Transform& t = mesh->GetTransform();
