@@ -42,9 +42,9 @@ protected:
         Game()->OpenMap();  // what the map table does
         Frames(20);         // past the fade-in
     }
-    GalaxyMapView& View() const { return *Game()->m_galaxyMap->GetComponent<GalaxyMapView>(); }
+    GalaxyMapView& View() const { return *Game()->Screens().m_galaxyMap->GetComponent<GalaxyMapView>(); }
     engine::GameObject& Button(const char* name) const {
-        return *Game()->m_galaxyMap->FindChild(std::string("Destinations/") + name);
+        return *Game()->Screens().m_galaxyMap->FindChild(std::string("Destinations/") + name);
     }
     engine::GameObject& Body(const char* name) const {
         return *View().Scene()->FindChild(std::string("Bodies/") + name);
@@ -53,7 +53,7 @@ protected:
         return glm::vec2(View().SceneCamera()->WorldToScreenPoint(Body(name).GetTransform().Position()));
     }
     engine::ScreenRect Bar(const char* name) const {
-        return Game()->m_galaxyMap->FindChild(name)->GetComponent<engine::RectTransform>()->GetScreenRect();
+        return Game()->Screens().m_galaxyMap->FindChild(name)->GetComponent<engine::RectTransform>()->GetScreenRect();
     }
     static glm::vec2 Centre(const engine::ScreenRect& r) { return {r.x + r.w / 2.0f, r.y + r.h / 2.0f}; }
     const engine::RenderList& Drawn() const { return frontEnd->LastRenderList(); }
@@ -153,7 +153,7 @@ TEST_F(GalaxyMapGameTest, ATapOnABodyOrItsNameOpensItsDestination) {
         SCOPED_TRACE(name);
         frontEnd->QueueClick(BodyOnScreen(name));
         EXPECT_TRUE(RunUntilShown(dialog, 2.0f));
-        EXPECT_TRUE(Game()->CloseTopmost());  // BACK: the dialog closes, the map stays
+        EXPECT_TRUE(Game()->Screens().CloseTopmost());  // BACK: the dialog closes, the map stays
         Frames(20);
         EXPECT_FALSE(Shown(dialog));
         ASSERT_TRUE(Game()->IsMapOpened());
@@ -175,7 +175,7 @@ TEST_F(GalaxyMapGameTest, ATapOnABodyOrItsNameOpensItsDestination) {
     ASSERT_TRUE(TapAndType("TRAVEL"));
     Frames(20);
     EXPECT_FALSE(Game()->IsMapOpened());
-    EXPECT_TRUE(Game()->m_arenaScreen->ActiveInHierarchy());
+    EXPECT_TRUE(Game()->Arena().m_arenaScreen->ActiveInHierarchy());
     EXPECT_EQ(View().Scene(), nullptr);
 }
 
