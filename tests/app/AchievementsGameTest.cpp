@@ -13,12 +13,7 @@ using app_testing::GameSceneTest;
 class AchievementsGameTest : public GameSceneTest {
 protected:
     void NamePlayer(const std::string& name) {
-        RecordTutorialDone();
-        ASSERT_TRUE(app::LoadGameScene());
-        ASSERT_TRUE(RunUntilShown("CHOOSE YOUR NAME", 30.0f));
-        ASSERT_TRUE(TapAndType("Player", name));
-        ASSERT_TRUE(Press("GameController.SetUserName"));
-        ASSERT_TRUE(RunUntil([&] { return Press("DailyRewardsScreen.Close"); }, 1.0f));
+        ASSERT_TRUE(ArriveOnShipNamed(name));
         profile = PlayerProfile::instance.Get();
         ASSERT_TRUE(RunUntil([&] { return profile->IsAchievementsLoaded(); }, 5.0f));
     }

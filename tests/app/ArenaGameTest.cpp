@@ -26,13 +26,7 @@ class ArenaGameTest : public GameSceneTest {
 protected:
     // A named player on the ship with the arena's first opponent row shown.
     void OpenArenaAsNewPlayer() {
-        RecordTutorialDone();
-        ASSERT_TRUE(app::LoadGameScene());
-        ASSERT_TRUE(RunUntilShown("CHOOSE YOUR NAME", 30.0f));
-        ASSERT_TRUE(TapAndType("Player", "Nova"));
-        ASSERT_TRUE(Press("GameController.SetUserName"));
-        // A chosen name brings up the daily rewards, which cover the ship until closed.
-        ASSERT_TRUE(RunUntil([&] { return Press("DailyRewardsScreen.Close"); }, 1.0f));
+        ASSERT_TRUE(ArriveOnShipNamed("Nova"));
         // Earth on the galaxy map is the arena.
         Game()->OpenMap();
         ASSERT_TRUE(RunUntil([&] { return Press("GameController.TryTravelToEarth"); }, 1.0f));

@@ -161,12 +161,7 @@ class BattleSpacingTest : public GameSceneTest {
 protected:
     void SetUp() override {
         GameSceneTest::SetUp();
-        RecordTutorialDone();
-        ASSERT_TRUE(app::LoadGameScene());
-        ASSERT_TRUE(RunUntilShown("CHOOSE YOUR NAME", 30.0f));
-        ASSERT_TRUE(TapAndType("Player", "Nova"));
-        ASSERT_TRUE(Press("GameController.SetUserName"));
-        ASSERT_TRUE(RunUntil([&] { return Press("DailyRewardsScreen.Close"); }, 1.0f));
+        ASSERT_TRUE(ArriveOnShipNamed("Nova"));
     }
 
     // Runs the opened room up to its first turn and checks every pair.

@@ -14,12 +14,7 @@ using app_testing::GameSceneTest;
 class ChatGameTest : public GameSceneTest {
 protected:
     void OpenChatAs(const std::string& name) {
-        RecordTutorialDone();
-        ASSERT_TRUE(app::LoadGameScene());
-        ASSERT_TRUE(RunUntilShown("CHOOSE YOUR NAME", 30.0f));
-        ASSERT_TRUE(TapAndType("Player", name));
-        ASSERT_TRUE(Press("GameController.SetUserName"));
-        ASSERT_TRUE(RunUntil([&] { return Press("DailyRewardsScreen.Close"); }, 1.0f));
+        ASSERT_TRUE(ArriveOnShipNamed(name));
         ASSERT_TRUE(Press("GameController.OpenCloseChat"));
         ASSERT_TRUE(Shown("Type a message"));
     }

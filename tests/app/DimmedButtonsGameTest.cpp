@@ -73,12 +73,7 @@ TEST_F(DimmedButtonsGameTest, NEXTLEVELAfterTheFirstFightIsDimmedAndSaysWhy) {
 // With every hero taken out of the squad FIGHT is dimmed, and a tap on it
 // asks for a hero instead of starting anything.
 TEST_F(DimmedButtonsGameTest, FIGHTWithAnEmptySquadIsDimmedAndSaysWhy) {
-    RecordTutorialDone();
-    ASSERT_TRUE(app::LoadGameScene());
-    ASSERT_TRUE(RunUntilShown("CHOOSE YOUR NAME", 30.0f));
-    ASSERT_TRUE(TapAndType("Player", "Nova"));
-    ASSERT_TRUE(Press("GameController.SetUserName"));
-    ASSERT_TRUE(RunUntil([&] { return Press("DailyRewardsScreen.Close"); }, 1.0f));
+    ASSERT_TRUE(ArriveOnShipNamed("Nova"));
     bool started = false;
     Game()->OpenSquadScreen([&started] { started = true; });
     engine->RunFrame(1.0f / 60.0f);

@@ -24,12 +24,7 @@ class GalaxyMapGameTest : public GameSceneTest {
 protected:
     void SetUp() override {
         GameSceneTest::SetUp();
-        RecordTutorialDone();
-        ASSERT_TRUE(app::LoadGameScene());
-        ASSERT_TRUE(RunUntilShown("CHOOSE YOUR NAME", 30.0f));
-        ASSERT_TRUE(TapAndType("Player", "Nova"));
-        ASSERT_TRUE(Press("GameController.SetUserName"));
-        ASSERT_TRUE(RunUntil([&] { return Press("DailyRewardsScreen.Close"); }, 5.0f));
+        ASSERT_TRUE(ArriveOnShipNamed("Nova"));
         ASSERT_TRUE(RunUntil([&] { return Game()->State() == GameController::GameState::HomeScreen; }, 10.0f));
         Frames(10);
     }

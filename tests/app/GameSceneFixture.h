@@ -53,6 +53,24 @@ protected:
     // The device has won the tutorial: start-up ends in the ship hub.
     void RecordTutorialDone() { engine::PlayerPrefs::SetInt("firstFightDone", 1); }
 
+    // A new player past the tutorial, named `name`, on the ship with the
+    // daily rewards closed. False (with the step) when a step does not come.
+    ::testing::AssertionResult ArriveOnShipNamed(const std::string& name) {
+        RecordTutorialDone();
+        if (!app::LoadGameScene()) {
+            return ::testing::AssertionFailure() << "the game scene did not load";
+        }
+        if (!RunUntilShown("CHOOSE YOUR NAME", 30.0f) || !TapAndType("Player", name) ||
+            !Press("GameController.SetUserName")) {
+            return ::testing::AssertionFailure() << "the name could not be chosen";
+        }
+        // A chosen name brings up the daily rewards, which cover the ship until closed.
+        if (!RunUntil([&] { return Press("DailyRewardsScreen.Close"); }, 5.0f)) {
+            return ::testing::AssertionFailure() << "the daily rewards did not close";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
     // Frames until `done`; gives up after `seconds` of frames and of real
     // time both (the services answer on worker threads in real time).
     bool RunUntil(const std::function<bool()>& done, float seconds) {
