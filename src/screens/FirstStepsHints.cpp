@@ -16,7 +16,7 @@ glm::vec2 PlaceOf(FirstStepsHints::Hint hint) {
         case FirstStepsHints::Hint::MapTable:
             return {0.0f, -130.0f};
         case FirstStepsHints::Hint::Mars:
-            return {0.0f, -120.0f};
+            return {0.0f, -195.0f};  // under the ship, over the map's footer
         case FirstStepsHints::Hint::Heroes:
             return {-250.0f, -210.0f};
         case FirstStepsHints::Hint::DailyRewards:
