@@ -1,19 +1,21 @@
 #pragma once
 // The central game-flow component of the game scene; one instance serves the
-// whole game. This header declares all of it; each concern is implemented in
-// a file of its own (GameControllerCatalogs.cpp: creation and the catalogs;
-// the units it owns and passes on to: BattleFlow (the running battle, its
-// result and rewards, auto battle, speed and pause), BattlePresenter (how a
-// battle is shown), ArenaFlow (the arena, its fights and their input logs),
-// ReplayFlow (replays of past arena fights); ScreenFlow, the screens and
-// Esc; PopupFlow (flow/popups), the dialog and the information popups;
-// MenuFlow, the menu's buttons and the sound toggle; StartupFlow
-// (flow/startup, started by GameControllerStartup.cpp): the start-up
-// sequence, the user-name screen, the network watch and re-login;
-// TravelFlow (flow/travel): the galaxy map's destinations, the squad screen
-// and the challenge bar; ChatFlow (flow/chat): the chat screen, the chat bar
-// and sending. GameControllerBattle.cpp holds the game's every frame. This
-// header keeps their public names as forwards).
+// whole game. It is a façade: each concern is a unit of its own, which the
+// sections below pass on to under the game's names (GameController.cpp holds
+// only the controller's own life and the catalog lookups):
+//   BattleFlow       the running battle, its result and rewards, auto battle,
+//                    speed and pause;
+//   BattlePresenter  how a battle is shown;
+//   ArenaFlow        the arena, its fights and their input logs;
+//   ReplayFlow       replays of past arena fights;
+//   ScreenFlow       the screens and Esc;
+//   PopupFlow        the dialog and the information popups (flow/popups);
+//   MenuFlow         the menu's buttons and the sound toggle;
+//   StartupFlow      the start-up sequence, the user-name screen, the network
+//                    watch and re-login (flow/startup);
+//   TravelFlow       the galaxy map's destinations, the squad screen and the
+//                    challenge bar (flow/travel);
+//   ChatFlow         the chat screen, the chat bar and sending (flow/chat).
 
 #include <cstdint>
 #include <functional>
@@ -218,8 +220,6 @@ public:
     PlayerProfile* GetPlayerProfile() const { return m_playerProfile.Get(); }
 
     // ---- screens (ScreenFlow: each open shows its screen, each close hides it) ----
-    // The units below are made with the controller, in this order (each
-    // unit is handed the ones before it).
     ScreenFlow& Screens() { return m_screens; }
     const ScreenFlow& Screens() const { return m_screens; }
     void OpenHeroesScreen() { m_screens.OpenHeroesScreen(); }
@@ -255,10 +255,6 @@ public:
     void CloseHeroEquipScreen() { m_screens.CloseHeroEquipScreen(); }
     bool IsAnyPopupOpened() const { return m_screens.IsAnyPopupOpened(); }
 
-private:
-    ScreenFlow m_screens{*this};
-
-public:
     // ---- dialogs and popups (PopupFlow) ----
     PopupFlow& Popups() { return m_popups; }
     const PopupFlow& Popups() const { return m_popups; }
@@ -278,10 +274,6 @@ public:
     void HideInfoPopup() { m_popups.HideInfoPopup(); }
     void RefreshInventory() { m_screens.RefreshInventory(); }
 
-private:
-    PopupFlow m_popups{m_screens};
-
-public:
     // ---- the menu (MenuFlow) ----
     MenuFlow& Menu() { return m_menu; }
     void ChangeSoundState() { m_menu.ChangeSoundState(); }
@@ -291,10 +283,6 @@ public:
     void CloseGame() override { m_menu.CloseGame(); }
     void OpenLeaderboardScreen() override { m_screens.OpenLeaderboardScreen(); }
 
-private:
-    MenuFlow m_menu{m_popups, m_playerProfile};
-
-public:
     // ---- start-up ----
     // A message for the player that stays until closed (a damaged save set
     // aside, say), under any dialog raised meanwhile.
@@ -387,10 +375,6 @@ public:
     void RefreshChat() { m_chat.RefreshChat(); }
     void SendChatMessage() { m_chat.SendChatMessage(); }
 
-private:
-    ChatFlow m_chat{*this, m_playerProfile, m_popups};
-
-public:
     // ---- editor fields: catalogs ----
     std::vector<engine::Handle<engine::GameObject>> m_playerHeroes;  // the hero catalog, in id order
     std::vector<engine::Handle<engine::GameObject>> m_arenaLevels;
@@ -402,23 +386,22 @@ public:
     engine::Handle<PlayerProfile> m_playerProfile;
 
 private:
-    // The units that touch several concerns hold the façade; none reaches
-    // its private part.
-    BattleFlow m_battle{*this};
-    BattlePresenter m_presenter;
-
     void RegisterOperations();
-
-    // Start-up, user name and connectivity.
-    StartupFlow m_startup{*this};
-
-    // Arena and replays.
-    ArenaFlow m_arena{*this};
-    ReplayFlow m_replay{*this};
 
     GameCatalogs m_catalogs;
     std::shared_ptr<engine::Material> m_defaultSkybox;
 
-    // Travel and the challenge bar.
+    // The units, made with the controller in this order; each is handed the
+    // ones it works with. Those that touch several concerns hold the façade
+    // and use only its public names and the other units' accessors.
+    ScreenFlow m_screens{*this};
+    PopupFlow m_popups{m_screens};
+    MenuFlow m_menu{m_popups, m_playerProfile};
+    ChatFlow m_chat{*this, m_playerProfile, m_popups};
+    BattleFlow m_battle{*this};
+    BattlePresenter m_presenter;
+    StartupFlow m_startup{*this};
+    ArenaFlow m_arena{*this};
+    ReplayFlow m_replay{*this};
     TravelFlow m_travel{*this};
 };

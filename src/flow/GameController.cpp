@@ -1,4 +1,6 @@
-// Creation of the game controller and the catalogs it serves.
+// The game controller's own life (creation, its first frame, every frame,
+// destruction) and the catalog lookups it serves; everything else is its
+// units'.
 
 #include <spdlog/spdlog.h>
 
@@ -7,9 +9,11 @@
 #include "flow/popups/DescriptionPopup.h"
 #include "flow/popups/DialogPopup.h"
 #include "platform/engine/Audio.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/RenderSettings.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Time.h"
 #include "profile/PlayerProfile.h"
 
 void GameController::VisitFields(engine::FieldVisitor& v) {
@@ -45,6 +49,28 @@ void GameController::Awake() {
     m_catalogs.Load(m_playerHeroes, m_arenaLevels);
     m_menu.ApplySoundPreference();
     m_defaultSkybox = engine::RenderSettings::Skybox();
+}
+
+void GameController::Start() {
+    m_battle.Start();
+    m_startup.Start();
+}
+
+void GameController::Update() {
+    m_chat.TickCooldown(engine::Time::UnscaledDeltaTime());
+    if (!m_startup.IsConnectionScreenShown() && BattleFlow::IsFirstFightDone()) {
+        CheckInternetConnection();
+    }
+    if (engine::Input::GetBackDown()) {
+        m_screens.CloseTopmost();
+    }
+    m_battle.Update();
+}
+
+void GameController::ShowNotice(const std::string& message) {
+    // The information popup, not the dialog: a dialog raised later (the first
+    // fight's) takes the dialog's place, and the notice stays to be read.
+    ShowMessage("Saved data repaired", message);
 }
 
 void GameController::OnDestroy() {
