@@ -50,7 +50,20 @@ struct DepthCase {
 };
 
 // The scene's basic promises hold on both renderers.
-class SceneRender : public BothRenderers {};
+class SceneRender : public BothRenderers {
+protected:
+    // Draws each case's meshes alone and checks the colour at its probe.
+    void ExpectEach(const std::vector<DepthCase>& cases) {
+        for (const DepthCase& c : cases) {
+            RenderList list;
+            list.hasCamera = true;
+            list.camera = c.camera;
+            list.meshes = c.meshes;
+            window->Present(list);
+            EXPECT_EQ(DominantAt(window->CaptureFrame(), c.probe.x, c.probe.y), c.expected) << c.name;
+        }
+    }
+};
 INSTANTIATE_TEST_SUITE_P(BothRenderers, SceneRender, testing::Values(RendererChoice::Software, RendererChoice::Gl),
                          RendererLabel);
 
@@ -68,14 +81,7 @@ TEST_P(SceneRender, NearerSurfaceWinsWhateverTheListOrder) {
         {"capsule standing on a floor", above, {hero, floor}, {W / 2, H / 2}, Dominant::Red},
         {"floor around the capsule", above, {hero, floor}, {W / 2 + 60, H / 2}, Dominant::Green},
     };
-    for (const DepthCase& c : cases) {
-        RenderList list;
-        list.hasCamera = true;
-        list.camera = c.camera;
-        list.meshes = c.meshes;
-        window->Present(list);
-        EXPECT_EQ(DominantAt(window->CaptureFrame(), c.probe.x, c.probe.y), c.expected) << c.name;
-    }
+    ExpectEach(cases);
 }
 
 TEST_P(SceneRender, GeneratedShapesShowTheirOwnSilhouettes) {
@@ -109,14 +115,7 @@ TEST_P(SceneRender, GeneratedShapesShowTheirOwnSilhouettes) {
         {"a torus has a hole", front, {shaped(PrimitiveShape::Torus, {}, facing)}, pixel(0.0f, 0.0f), Dominant::Clear},
         {"around its ring", front, {shaped(PrimitiveShape::Torus, {}, facing)}, pixel(1.1f, 0.0f), Dominant::Red},
     };
-    for (const DepthCase& c : cases) {
-        RenderList list;
-        list.hasCamera = true;
-        list.camera = c.camera;
-        list.meshes = c.meshes;
-        window->Present(list);
-        EXPECT_EQ(DominantAt(window->CaptureFrame(), c.probe.x, c.probe.y), c.expected) << c.name;
-    }
+    ExpectEach(cases);
 }
 
 TEST_P(SceneRender, LitFrontFacesShowTheirFullColour) {
