@@ -56,7 +56,8 @@ CommandLineOutcome ParseServerCommandLine(int argc, char** argv, ServerOptions& 
         ->check(CLI::ExistingFile);
     cli.add_option("--server-id", options.serverId, "This process's name in the database")->capture_default_str();
     cli.add_option("--silent-server-ms", options.silentServerMs,
-                   "On PostgreSQL: after this long without a heartbeat another process releases its claims")
+                   "On PostgreSQL: after this long without a heartbeat another process releases its claims "
+                   "(the same for every process of one database)")
         ->check(CLI::Range(1000, 3'600'000))
         ->capture_default_str();
     cli.add_option("--io-threads", options.ioThreads, "Network threads (default: one per two cores, 2 to 8)")

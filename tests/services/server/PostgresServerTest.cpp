@@ -16,8 +16,12 @@ protected:
         m_cluster = starsquad::testing::PostgresCluster::Start();
         ASSERT_TRUE(m_cluster->Ok()) << m_cluster->Error();
         ASSERT_TRUE(m_cluster->CreateDatabase("shared")) << m_cluster->Error();
-        m_first = std::make_unique<ServerProcess>(m_cluster->Url("shared"), m_folder.File("first.log"),
-                                                  std::vector<std::string>{"--server-id", "first"});
+        // One silence for both, as a cluster must have: each process beats at
+        // a sixth of its own, so a peer with a shorter one would take a live
+        // process's 5 s gaps for silence and release its claims.
+        m_first = std::make_unique<ServerProcess>(
+            m_cluster->Url("shared"), m_folder.File("first.log"),
+            std::vector<std::string>{"--server-id", "first", "--silent-server-ms", "1500"});
         m_second = std::make_unique<ServerProcess>(
             m_cluster->Url("shared"), m_folder.File("second.log"),
             std::vector<std::string>{"--server-id", "second", "--silent-server-ms", "1500"});
